@@ -1,0 +1,42 @@
+#pragma once
+// The level catalogue and the stars file: plain records and their JSON form.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/color_code.h"
+
+struct LevelContainers {
+  int levelNumber = 0;
+  float starsEarned = 0.0f;
+  int containerCount = 0;
+  int itemCount = 0;
+  std::vector<ColorCode> items;
+};
+
+struct LevelsData {
+  std::vector<LevelContainers> levels;
+};
+
+struct StarsData {
+  int levelNumber = 0;
+  float starsValue = 0.0f;
+};
+
+struct StarsLevels {
+  std::vector<StarsData> stars;
+};
+
+namespace levels_json {
+
+// Compact JSON text in the catalogue / stars file format (keys in declaration order).
+std::string WriteLevelsData(const LevelsData& data);
+std::string WriteStarsLevels(const StarsLevels& data);
+
+// Strict readers: keys by name in any order, missing keys keep their defaults; invalid JSON or
+// a wrong type anywhere refuses the whole document (nullopt) with the reason in `error`.
+std::optional<LevelsData> ReadLevelsData(std::string_view text, std::string* error = nullptr);
+std::optional<StarsLevels> ReadStarsLevels(std::string_view text, std::string* error = nullptr);
+
+}  // namespace levels_json

@@ -1,0 +1,31 @@
+#pragma once
+// The persistent data folder: whole-file read, atomic whole-file write.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The folder path (no trailing slash). Set once by the app before any game code runs;
+// defaults to $TUBESORT_DATA_DIR, else $XDG_DATA_HOME/tubesort, else ~/.local/share/tubesort.
+const std::string& PersistentDataPath();
+void SetPersistentDataPath(std::string path);
+
+bool FileExists(const std::string& path);
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Writes a temporary file beside `path`, flushes and syncs it, then renames it over `path`.
+// On failure the old file stays as it was and false is returned (with a log line).
+bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// Moves a file aside (e.g. an unreadable profile) to `path` + suffix + a number if needed.
+// Returns the new path, or an empty string on failure.
+std::string MoveAside(const std::string& path, std::string_view suffix);
+
+// Fault injection for tests: called with the number of bytes written so far before each
+// chunk; returning false aborts the write as a crash would (the temporary file is left).
+using WriteFaultHook = std::function<bool(size_t bytesWritten)>;
+void SetWriteFaultHook(WriteFaultHook hook);
+
+}  // namespace platform
