@@ -1,0 +1,346 @@
+#pragma once
+// Scene objects: objects with a transform, components with a lifecycle, scenes built by
+// builder functions, and the engine that runs the frame loop.
+//
+// Frame order (Engine::Frame): input systems -> trigger systems -> Start of new components ->
+// Update -> tasks and delayed calls due -> tween systems -> deferred destroys -> pending scene load.
+//
+// Lifecycle: Awake -> OnEnable -> Start (before the component's first Update) -> Update ->
+// OnDisable -> OnDestroy. Components added while a tree is being built (a scene builder, a
+// template) get their Awake/OnEnable once the whole build is done, in creation order, so that
+// Awake can already find its neighbours. Components added to a live, active object get Awake
+// and OnEnable at once.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+
+class Component;
+class Engine;
+class GameObject;
+class Scene;
+class Task;
+
+// One time snapshot per frame; everything in the frame reads the same values.
+struct TimeSnapshot {
+  float deltaTime = 0;           // scaled frame duration
+  float unscaledDeltaTime = 0;   // real frame duration
+  double time = 0;               // scaled game time since start
+  double realtimeSinceStartup = 0;
+  float timeScale = 1;
+  int64_t frameCount = 0;
+};
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform* parent() const { return parent_; }
+  // Reparents; with worldPositionStays the world position, rotation and scale are kept.
+  // Passing nullptr makes the object a root of its scene.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  // Child by name, or by a path of names separated by '/', among descendants.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+
+  // Local values (relative to the parent).
+  Vec3 localPosition;
+  Vec3 localScale{1, 1, 1};
+  float localEulerZ = 0;  // rotation about the view axis, degrees
+  Quat localRotation() const { return Quat::FromEulerZ(localEulerZ); }
+  void SetLocalRotation(Quat q) { localEulerZ = q.EulerZ(); }
+
+  // World values, computed through the parents.
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  float eulerZ() const;
+  void SetEulerZ(float worldDegrees);
+  Quat rotation() const { return Quat::FromEulerZ(eulerZ()); }
+  Vec3 lossyScale() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+ private:
+  friend class GameObject;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  // Resumable tasks owned by this component; they end when it is destroyed or its object is
+  // deactivated (as a disabled component's tasks keep running only while the object is active).
+  // Returns an id for StopCoroutine; 0 when the task could not start (inactive object).
+  uint64_t StartCoroutine(Task task);
+  void StopCoroutine(uint64_t id);
+  void StopAllCoroutines();
+
+  // Delayed and repeated calls owned by this component (game time). A name lets them be
+  // cancelled or queried; CancelInvoke() cancels all of this component's calls.
+  void Invoke(std::function<void()> fn, float delaySeconds, std::string name = {});
+  void InvokeRepeating(std::function<void()> fn, float delaySeconds, float repeatSeconds, std::string name = {});
+  void CancelInvoke();
+  void CancelInvoke(std::string_view name);
+  bool IsInvoking(std::string_view name) const;
+
+  // Lifecycle and message hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // A tap went down on this object's collider (world objects; see the input header).
+  virtual void OnMouseDown() {}
+  // A trigger area of this object was entered by `other` (once per entry).
+  virtual void OnTriggerEnter2D(Component& /*otherCollider*/) {}
+  // The app was paused (sent to the background) or resumed.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool destroyed_ = false;
+};
+
+class GameObject {
+ public:
+  GameObject(std::string name, Scene* scene);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  std::string name;
+
+  uint64_t id() const { return id_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene* scene() const { return scene_; }
+  // "Parent/Child/This".
+  std::string Path() const;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool value);
+  // Destroy() was called; the object goes away at the end of the frame.
+  bool IsDestroyed() const { return destroyPending_; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AttachComponent(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) return t;
+    }
+    return nullptr;
+  }
+  // This object first, then descendants depth-first in sibling order.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children()) {
+      if (T* t = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o != nullptr;
+         o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr) {
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Transform;
+  friend class Scene;
+  friend class Engine;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+    }
+    for (Transform* child : transform_.children()) {
+      child->gameObject().template CollectInChildren<T>(out, includeInactive);
+    }
+  }
+  void AttachComponent(std::unique_ptr<Component> c);
+
+  uint64_t id_;
+  Scene* scene_;
+  Transform transform_;
+  bool activeSelf_ = true;
+  bool destroyPending_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<GameObject>> ownedChildren_;  // children own by parent
+};
+
+// A template: a factory function that builds an object tree under `parent` (nullptr: a root
+// of the active scene) and returns its root.
+using Template = std::function<GameObject*(Transform* parent)>;
+
+// Makes an object in the active scene (under `parent` when given).
+GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+// Builds a template's tree; the lifecycle of its components starts when the build is done.
+GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+GameObject* Instantiate(const Template& tmpl, Vec3 worldPosition, Transform* parent);
+// Deferred to the end of the frame: OnDisable / OnDestroy, tasks, delayed calls and tweens of
+// the object and its descendants are cancelled then. The object reports IsDestroyed() at once.
+void Destroy(GameObject* object);
+void Destroy(GameObject* object, float delaySeconds);
+// Moves a root object into the set that survives scene loads.
+void DontDestroyOnLoad(GameObject* object);
+// Finds an active object by name or path ("Canvas/MainMenu/PlayBtn") in the loaded scenes.
+GameObject* FindObject(std::string_view nameOrPath, bool includeInactive = false);
+
+class Scene {
+ public:
+  Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+  int buildIndex() const { return buildIndex_; }
+  const std::string& name() const { return name_; }
+  std::vector<GameObject*> rootObjects() const;
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class Transform;
+  int buildIndex_;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+// Builds the content of a scene into the (empty, active) scene.
+using SceneBuilder = std::function<void(Scene& scene)>;
+
+// Progress of an asynchronous scene load. The new scene is built once the load is allowed to
+// activate (allowSceneActivation) and the frame ends; until then progress stays at 0.9.
+struct AsyncOperation {
+  bool allowSceneActivation = true;
+  float progress = 0;
+  bool isDone = false;
+};
+
+// A per-frame service owned by the engine (tweens, trigger areas, ...).
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void OnFrame(const TimeSnapshot& /*time*/) {}
+  // Called when an object is destroyed (before its memory goes): drop what refers to it.
+  virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+};
+
+// Input runs first in the frame, trigger areas next, tweens after tasks and delayed calls.
+enum class FramePhase { Input, Triggers, Tweens };
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this run (the most recently constructed live one).
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // Scenes.
+  void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+  // Takes effect at the end of the current frame (or at once when called outside a frame).
+  void LoadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  Scene* activeScene();
+  // Called after each scene load, with the new scene.
+  void AddSceneLoadedListener(std::function<void(Scene&)> listener);
+
+  // One frame: advances the clock by `realDeltaSeconds` and runs the frame in the fixed order.
+  void Frame(float realDeltaSeconds);
+  const TimeSnapshot& time() const { return time_; }
+  void SetTimeScale(float scale);
+
+  // App pause / resume / quit notices, forwarded to every live component.
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+
+  // Systems for the frame phases; the engine owns them.
+  void AddSystem(FramePhase phase, std::unique_ptr<FrameSystem> system);
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& entry : systems_) {
+      if (auto* t = dynamic_cast<T*>(entry.system.get())) return t;
+    }
+    return nullptr;
+  }
+
+  // Whether any task, delayed call or system reports pending work (headless "until idle").
+  bool HasPendingWork() const;
+  void AddBusyProbe(std::function<bool()> probe);
+
+  // Every object of the loaded scenes and the survivors (depth-first, sibling order).
+  void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true);
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  struct SystemEntry {
+    FramePhase phase;
+    std::unique_ptr<FrameSystem> system;
+  };
+  TimeSnapshot time_;
+  std::vector<SystemEntry> systems_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The current frame's time snapshot (of Engine::Current()).
+const TimeSnapshot& Time();
+
+}  // namespace platform
