@@ -43,6 +43,7 @@ class InputSystem : public FrameSystem {
 
   void OnFrame(const TimeSnapshot& time) override;
   void OnObjectDestroyed(GameObject& object) override;
+  bool HasPendingWork() const override { return !queue_.empty(); }
 
   // Queued by the app; handled at the start of the next frame.
   void QueuePointerDown(Vec2 screen);

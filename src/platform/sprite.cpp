@@ -235,7 +235,7 @@ void ParticleSystem::OnObjectDestroyed(GameObject& object) {
   }
 }
 
-bool ParticleSystem::Busy() const {
+bool ParticleSystem::HasPendingWork() const {
   return std::any_of(emitters_.begin(), emitters_.end(), [](const ParticleEmitter* e) { return e->isPlaying(); });
 }
 

@@ -157,7 +157,7 @@ class ParticleSystem : public FrameSystem {
   ~ParticleSystem() override;
   void OnFrame(const TimeSnapshot& time) override;
   void OnObjectDestroyed(GameObject& object) override;
-  bool Busy() const;
+  bool HasPendingWork() const override;  // particles are flying
 
  private:
   friend class ParticleEmitter;

@@ -270,7 +270,6 @@ TweenSystem& Tweens() {
   auto owned = std::make_unique<TweenSystem>();
   TweenSystem* raw = owned.get();
   engine.AddSystem(FramePhase::Tweens, std::move(owned));
-  engine.AddBusyProbe([raw] { return raw->FiniteCount() > 0; });
   return *raw;
 }
 
@@ -625,7 +624,8 @@ void TweenSystem::StepSequence(uint32_t index, double dt) {
 
   int64_t k0 = 0;
   double a = -1.0;  // before the start of a run: entries at time 0 are due
-  if (pl >= 0 && length > 0) a = RunPosition(pl, length, k0);
+  if (s.captured && pl >= 0 && length > 0) a = RunPosition(pl, length, k0);
+  s.captured = true;  // for a sequence: its timeline has been swept
   int64_t k1 = 0;
   double b = 0.0;
   if (finished) {
@@ -722,7 +722,7 @@ void TweenSystem::KillSlot(uint32_t index, bool complete) {
     s.sequenceStarted = true;
     double a = -1.0;
     const double local = s.elapsed - s.timing.delay;
-    if (local >= 0 && s.length > 0) {
+    if (s.captured && local >= 0 && s.length > 0) {
       int64_t run = 0;
       a = RunPosition(local, s.length, run);
     }

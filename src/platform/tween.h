@@ -157,6 +157,8 @@ class TweenSystem : public FrameSystem {
 
   void OnFrame(const TimeSnapshot& time) override;
   void OnObjectDestroyed(GameObject& object) override;
+  // Tweens that will end by themselves are running (endless loops do not count).
+  bool HasPendingWork() const override { return FiniteCount() > 0; }
 
   // Live top-level tweens and sequences (children of sequences are not counted).
   int ActiveCount() const;
@@ -221,7 +223,7 @@ class TweenSystem : public FrameSystem {
     bool isSequence = false;
     bool relative = false;
     bool unscaled = false;
-    bool captured = false;     // start value read
+    bool captured = false;     // start value read (a sequence: its timeline has been swept)
     bool childDead = false;    // a child whose target went away: it no longer writes
     bool sequenceStarted = false;
     uint32_t parent = kNoParent;  // sequence slot of a child

@@ -270,7 +270,7 @@ TEST_F(TweenTest, TweensDieWithTheirTarget) {
   Destroy(parent);  // the ball goes with its parent at the end of the frame
   RunFrames(1);
   EXPECT_FALSE(own.IsActive());
-  EXPECT_EQ(TweenCount(*keeper), 1);
+  EXPECT_EQ(TweenCount(*keeper), 2);  // its sequence and the sequence's step on it
   RunFrames(10);  // nothing writes to the freed ball (the sanitizer run checks)
   EXPECT_EQ(keeper->transform().localPosition.x, 3.0f);
   EXPECT_EQ(calls, 1);  // only the keeper's sequence completed

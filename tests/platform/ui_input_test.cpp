@@ -309,6 +309,8 @@ TEST_F(UiTest, AnimatorTriggersBoolsAndStates) {
   EXPECT_FALSE(anim->IsTriggerSet("PlayEnd"));
   EXPECT_EQ(anim->currentState(), "Idle");
   EXPECT_EQ(log, (std::vector<std::string>{"pop", "on", "stop", "idle"}));
+  Destroy(panel);  // while the log still exists
+  Frame();
 }
 
 TEST_F(UiTest, GroupAlphaMultipliesUpTheHierarchy) {
