@@ -91,7 +91,8 @@ class Sequence : public Tween {
   // Length of one run of the timeline.
   double Length() const;
 
-  // Sequences repeat with LoopType::Restart only: a yoyo request runs as Restart.
+  // Sequences repeat with LoopType::Restart only: a yoyo request runs as Restart. An ease set
+  // on a sequence has no effect (its tweens keep their own).
   Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
     Tween::SetLoops(loops, type);
     return *this;
