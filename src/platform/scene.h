@@ -8,8 +8,21 @@
 // Lifecycle: Awake -> OnEnable -> Start (before the component's first Update) -> Update ->
 // OnDisable -> OnDestroy. Components added while a tree is being built (a scene builder, a
 // template) get their Awake/OnEnable once the whole build is done, in creation order, so that
-// Awake can already find its neighbours. Components added to a live, active object get Awake
-// and OnEnable at once.
+// Awake can already find its neighbours: first Awake of every component of the build, then
+// OnEnable of every one. Components added to a live, active object get Awake and OnEnable at
+// once. Components of an inactive object get Awake when it first becomes active in the
+// hierarchy. Start runs in the Start slot of the frame (components enabled after that slot start
+// in the next frame, before their first Update). OnDestroy is sent only to components that had
+// their Awake.
+//
+// Destroy is deferred: the object stays reachable (FindObject, GetComponent) until the end of the
+// frame, but from the call on it gets no Update, no OnEnable, no Start, and its tasks and delayed
+// calls no longer resume or fire. At the end of the frame OnDisable (if enabled) and OnDestroy
+// run for the whole subtree, then its tasks, delayed calls and system entries (tweens) go, then
+// its memory. Objects are freed only there (and on a scene load / engine shutdown), so a raw
+// pointer obtained during a frame stays valid for the rest of that frame.
+//
+// Everything here runs on the main loop only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,7 +72,8 @@ class Transform {
   void SetAsLastSibling();
   void SetAsFirstSibling();
 
-  // Local values (relative to the parent).
+  // Local values (relative to the parent). Rotation angles are not wrapped: the world angle is
+  // the sum of the local angles up the chain.
   Vec3 localPosition;
   Vec3 localScale{1, 1, 1};
   float localEulerZ = 0;  // rotation about the view axis, degrees
@@ -72,12 +86,16 @@ class Transform {
   float eulerZ() const;
   void SetEulerZ(float worldDegrees);
   Quat rotation() const { return Quat::FromEulerZ(eulerZ()); }
+  // Product of the local scales up the chain (exact while rotations are multiples of 90 degrees
+  // or scales uniform).
   Vec3 lossyScale() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
+  bool IsChildOf(const Transform* ancestor) const;  // true also for this itself
 
  private:
   friend class GameObject;
+  friend class Engine;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -96,20 +114,26 @@ class Component {
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
 
-  // Resumable tasks owned by this component; they end when it is destroyed or its object is
-  // deactivated (as a disabled component's tasks keep running only while the object is active).
-  // Returns an id for StopCoroutine; 0 when the task could not start (inactive object).
+  // Resumable tasks owned by this component (see platform/tasks.h); they end when it is
+  // destroyed or its object is deactivated (a disabled component's tasks keep running while the
+  // object is active). The task runs at once up to its first wait. Returns an id for
+  // StopCoroutine; 0 when the task could not start (inactive or destroyed object, empty task).
   uint64_t StartCoroutine(Task task);
   void StopCoroutine(uint64_t id);
   void StopAllCoroutines();
 
   // Delayed and repeated calls owned by this component (game time). A name lets them be
-  // cancelled or queried; CancelInvoke() cancels all of this component's calls.
+  // cancelled or queried; CancelInvoke() cancels all of this component's calls. A call fires in
+  // the "tasks and delayed calls" slot of the first frame after the request whose game time
+  // reaches request time + delay (never in the frame of the request). A repeated call is then due
+  // every repeatSeconds after that (no drift; a long frame fires every call that fell due). Calls
+  // go on while the object is inactive or the component disabled; they end with the component.
   void Invoke(std::function<void()> fn, float delaySeconds, std::string name = {});
   void InvokeRepeating(std::function<void()> fn, float delaySeconds, float repeatSeconds, std::string name = {});
   void CancelInvoke();
   void CancelInvoke(std::string_view name);
   bool IsInvoking(std::string_view name) const;
+  bool IsInvoking() const;
 
   // Lifecycle and message hooks.
   virtual void Awake() {}
@@ -135,6 +159,11 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool destroyed_ = false;
+  bool pendingBuild_ = false;   // waiting for the end of the build it was added in
+  bool queuedStart_ = false;    // in the engine's Start queue
+  uint32_t taskCount_ = 0;      // live tasks owned
+  uint32_t invokeCount_ = 0;    // live delayed calls owned
+  size_t registryIndex_ = 0;    // slot in the engine's flat component list
 };
 
 class GameObject {
@@ -154,9 +183,9 @@ class GameObject {
   std::string Path() const;
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
-  // Destroy() was called; the object goes away at the end of the frame.
+  // Destroy() was called (on it or an ancestor); the object goes away at the end of the frame.
   bool IsDestroyed() const { return destroyPending_; }
 
   template <class T, class... Args>
@@ -215,11 +244,15 @@ class GameObject {
   }
   void AttachComponent(std::unique_ptr<Component> c);
 
+  enum class Life : uint8_t { Alive, Dying, Dead };
   uint64_t id_;
   Scene* scene_;
   Transform transform_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
+  bool inDestroyQueue_ = false;
+  Life life_ = Life::Alive;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> ownedChildren_;  // children own by parent
 };
@@ -237,9 +270,11 @@ GameObject* Instantiate(const Template& tmpl, Vec3 worldPosition, Transform* par
 // the object and its descendants are cancelled then. The object reports IsDestroyed() at once.
 void Destroy(GameObject* object);
 void Destroy(GameObject* object, float delaySeconds);
-// Moves a root object into the set that survives scene loads.
+// Moves a root object into the set that survives scene loads (a child: warning, no effect).
 void DontDestroyOnLoad(GameObject* object);
-// Finds an active object by name or path ("Canvas/MainMenu/PlayBtn") in the loaded scenes.
+// Finds an active object by name or path ("Canvas/MainMenu/PlayBtn") in the active scene, then
+// among the survivors. The first name of a path may be any object (depth-first, sibling order);
+// each further name is a direct child. A leading '/' anchors the path at a root.
 GameObject* FindObject(std::string_view nameOrPath, bool includeInactive = false);
 
 class Scene {
@@ -248,6 +283,7 @@ class Scene {
   int buildIndex() const { return buildIndex_; }
   const std::string& name() const { return name_; }
   std::vector<GameObject*> rootObjects() const;
+  Engine& engine() const { return *engine_; }
 
  private:
   friend class Engine;
@@ -255,14 +291,18 @@ class Scene {
   friend class Transform;
   int buildIndex_;
   std::string name_;
+  Engine* engine_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> roots_;
 };
 
 // Builds the content of a scene into the (empty, active) scene.
 using SceneBuilder = std::function<void(Scene& scene)>;
 
-// Progress of an asynchronous scene load. The new scene is built once the load is allowed to
-// activate (allowSceneActivation) and the frame ends; until then progress stays at 0.9.
+// Progress of an asynchronous scene load. Loads are carried out in request order, one per frame
+// end. At the end of the frame of the request (the next frame when asked outside a frame)
+// progress becomes 0.9; the new scene is built at the end of the first such frame in which
+// allowSceneActivation is true, and then progress is 1 and isDone true. A load held back blocks
+// the loads requested after it.
 struct AsyncOperation {
   bool allowSceneActivation = true;
   float progress = 0;
@@ -276,6 +316,8 @@ class FrameSystem {
   virtual void OnFrame(const TimeSnapshot& /*time*/) {}
   // Called when an object is destroyed (before its memory goes): drop what refers to it.
   virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+  // Whether the system still has work in progress (running tweens, ...): see HasPendingWork.
+  virtual bool HasPendingWork() const { return false; }
 };
 
 // Input runs first in the frame, trigger areas next, tweens after tasks and delayed calls.
@@ -292,21 +334,27 @@ class Engine {
   static Engine& Current();
   static bool HasCurrent();
 
-  // Scenes.
+  // Scenes. Before the first load the active scene is an empty one (build index -1).
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
-  // Takes effect at the end of the current frame (or at once when called outside a frame).
+  // Takes effect at the end of the current frame, or at once when called outside a frame (but
+  // not from inside a build, a task's first run or another engine callback: then at the end of
+  // the next frame). A load requested while a load is carried out comes at the next frame end.
+  // Unloading sends OnDisable / OnDestroy to the old scene's objects (not to the survivors).
   void LoadScene(int buildIndex);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   Scene* activeScene();
-  // Called after each scene load, with the new scene.
-  void AddSceneLoadedListener(std::function<void(Scene&)> listener);
+  // Called after each scene load (after Awake / OnEnable of the new scene, before its Start),
+  // with the new scene. Returns an id for RemoveSceneLoadedListener.
+  uint64_t AddSceneLoadedListener(std::function<void(Scene&)> listener);
+  void RemoveSceneLoadedListener(uint64_t id);
 
   // One frame: advances the clock by `realDeltaSeconds` and runs the frame in the fixed order.
   void Frame(float realDeltaSeconds);
   const TimeSnapshot& time() const { return time_; }
+  // Applies from the next frame's deltaTime on (time().timeScale shows it at once). >= 0.
   void SetTimeScale(float scale);
 
-  // App pause / resume / quit notices, forwarded to every live component.
+  // App pause / resume / quit notices, forwarded to every active and enabled component.
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
 
@@ -320,11 +368,14 @@ class Engine {
     return nullptr;
   }
 
-  // Whether any task, delayed call or system reports pending work (headless "until idle").
+  // Whether any task, delayed call, deferred destroy, scene load, system or busy probe reports
+  // pending work (headless "until idle").
   bool HasPendingWork() const;
   void AddBusyProbe(std::function<bool()> probe);
 
-  // Every object of the loaded scenes and the survivors (depth-first, sibling order).
+  // Every object of the active scene, then the survivors (depth-first, sibling order). With
+  // includeInactive false, inactive subtrees are skipped. fn may destroy objects (deferred) but
+  // should not reparent them.
   void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true);
 
   struct Impl;
