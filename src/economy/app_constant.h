@@ -1,0 +1,93 @@
+#pragma once
+// The preference keys of the game, with their types and defaults on read, and the two
+// process-wide flags that gate taps on tubes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/prefs.h"
+
+struct AppConstant {
+  // Key names (the stored text; `showCurrentLevel` is stored without its second t).
+  static constexpr const char* currentLevel = "currentLevel";
+  static constexpr const char* maxLevelsPlayed = "maxLevelsPlayed";
+  static constexpr const char* showCurrentLevel = "showCurrenLevel";
+  static constexpr const char* SpinWheelIndex = "SpinWheelIndex";
+  static constexpr const char* RewardBoxProgress = "RewardBoxProgress";
+  static constexpr const char* InAppPanelPopUp = "InAppPanelPopUp";
+  static constexpr const char* RemoveAd = "RemoveAd";
+  static constexpr const char* IsTutorialOn = "IsTutorialOn";
+  static constexpr const char* SoundOn = "SoundOn";
+  static constexpr const char* MusicOn = "MusicOn";
+  static constexpr const char* NotificationsOn = "NotificationsOn";
+  static constexpr const char* EulaAccepted = "EulaAccepted";
+  static constexpr const char* AdTimer = "AdTimer";
+  static constexpr const char* IsSubscribed = "IsSubscribed";
+  static constexpr const char* npa = "npa";
+
+  // A menu or overlay owns the screen: taps on tubes are ignored while true.
+  static inline bool isMainMenu = true;
+  // Tube selection is allowed: false while a move runs, the booster prompt is open or a
+  // stuck-help alert is shown.
+  static inline bool isEnableSelection = true;
+};
+
+// A stored key with its type and the default of a read. Booleans are int keys holding 0 or 1.
+struct IntPref {
+  std::string_view key;
+  int32_t defaultValue = 0;
+  int32_t Get() const { return platform::prefs::GetInt(key, defaultValue); }
+  void Set(int32_t value) const { platform::prefs::SetInt(key, value); }
+  bool Has() const { return platform::prefs::HasKey(key); }
+  void Delete() const { platform::prefs::DeleteKey(key); }
+};
+
+struct FloatPref {
+  std::string_view key;
+  float defaultValue = 0.0f;
+  float Get() const { return platform::prefs::GetFloat(key, defaultValue); }
+  void Set(float value) const { platform::prefs::SetFloat(key, value); }
+  bool Has() const { return platform::prefs::HasKey(key); }
+  void Delete() const { platform::prefs::DeleteKey(key); }
+};
+
+// A text key that is absent until set (its absence means something).
+struct TextPref {
+  std::string_view key;
+  std::optional<std::string> Get() const {
+    if (!platform::prefs::HasKey(key)) return std::nullopt;
+    return platform::prefs::GetString(key);
+  }
+  void Set(std::string_view value) const { platform::prefs::SetString(key, value); }
+  bool Has() const { return platform::prefs::HasKey(key); }
+  void Delete() const { platform::prefs::DeleteKey(key); }
+};
+
+// Every key of the game, with its default on read.
+namespace prefs_table {
+
+inline constexpr IntPref currentLevel{AppConstant::currentLevel, 0};
+inline constexpr IntPref maxLevelsPlayed{AppConstant::maxLevelsPlayed, 0};
+inline constexpr IntPref showCurrentLevel{AppConstant::showCurrentLevel, 1};
+inline constexpr IntPref SpinWheelIndex{AppConstant::SpinWheelIndex, 0};
+inline constexpr IntPref RewardBoxProgress{AppConstant::RewardBoxProgress, 0};
+inline constexpr IntPref InAppPanelPopUp{AppConstant::InAppPanelPopUp, 0};
+inline constexpr IntPref RemoveAd{AppConstant::RemoveAd, 0};
+inline constexpr IntPref IsTutorialOn{AppConstant::IsTutorialOn, 1};
+inline constexpr IntPref SoundOn{AppConstant::SoundOn, 1};
+inline constexpr IntPref MusicOn{AppConstant::MusicOn, 1};
+inline constexpr IntPref NotificationsOn{AppConstant::NotificationsOn, 1};
+inline constexpr IntPref EulaAccepted{AppConstant::EulaAccepted, 0};
+inline constexpr FloatPref AdTimer{AppConstant::AdTimer, 0.0f};
+inline constexpr IntPref IsSubscribed{AppConstant::IsSubscribed, 0};
+inline constexpr IntPref npa{AppConstant::npa, 0};  // written only; nothing reads it
+
+// Keys written as literals where they are used.
+inline constexpr TextPref LastCollectedTime{"LastCollectedTime"};
+inline constexpr IntPref interstitialShownCount{"interstitialShownCount", 0};
+inline constexpr IntPref reardedShownCount{"reardedShownCount", 0};
+inline constexpr IntPref app_install{"app_install", 0};
+inline constexpr IntPref TutorialStarted{"TutorialStarted", 0};
+
+}  // namespace prefs_table

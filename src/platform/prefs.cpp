@@ -1,0 +1,190 @@
+#include "platform/prefs.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+#include "platform/data_folder.h"
+#include "platform/json.h"
+#include "platform/log.h"
+
+namespace platform::prefs {
+namespace {
+
+using Entry = std::variant<int32_t, float, std::string>;
+
+struct Store {
+  std::mutex mutex;
+  bool loaded = false;
+  bool dirty = false;
+  std::string path;
+  std::map<std::string, Entry, std::less<>> values;
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+// A float as the shortest decimal that reads back to the same float, so the file shows 0.1
+// rather than 0.10000000149011612.
+double FloatForJson(float f) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  *r.ptr = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+void LoadLocked(Store& s) {
+  if (s.loaded) return;
+  s.loaded = true;
+  s.dirty = false;
+  s.values.clear();
+  s.path = PersistentDataPath() + "/prefs.json";
+  if (!FileExists(s.path)) return;
+  std::optional<std::string> text = ReadWholeFile(s.path);
+  std::string error = "cannot read the file";
+  Json json;
+  bool readable = false;
+  if (text) {
+    if (std::optional<Json> parsed = ParseJson(*text, &error)) {
+      json = std::move(*parsed);
+      readable = json.is_object();
+      if (!readable) error = "not a JSON object";
+    }
+  }
+  if (!readable) {
+    LogWarning("preferences file " + s.path + " unreadable (" + error + "); starting empty");
+    const std::string kept = MoveAside(s.path, ".bad");
+    if (!kept.empty()) LogWarning("unreadable preferences kept at " + kept);
+    return;
+  }
+  for (const auto& [key, value] : json.items()) {
+    if (value.is_number_integer()) {
+      const auto wide = value.get<int64_t>();
+      if (wide >= std::numeric_limits<int32_t>::min() && wide <= std::numeric_limits<int32_t>::max()) {
+        s.values[key] = static_cast<int32_t>(wide);
+        continue;
+      }
+    } else if (value.is_number_float()) {
+      const auto wide = value.get<double>();
+      if (std::fabs(wide) <= std::numeric_limits<float>::max()) {
+        s.values[key] = static_cast<float>(wide);
+        continue;
+      }
+    } else if (value.is_string()) {
+      s.values[key] = value.get<std::string>();
+      continue;
+    }
+    LogWarning("preferences: dropped key " + key + " with a value of unknown shape");
+    s.dirty = true;
+  }
+}
+
+template <class T>
+std::optional<T> Get(std::string_view key) {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  LoadLocked(s);
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return std::nullopt;
+  if (const T* v = std::get_if<T>(&it->second)) return *v;
+  return std::nullopt;
+}
+
+void Set(std::string_view key, Entry value) {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  LoadLocked(s);
+  auto it = s.values.find(key);
+  if (it == s.values.end()) {
+    s.values.emplace(std::string(key), std::move(value));
+  } else if (it->second == value) {
+    return;
+  } else {
+    it->second = std::move(value);
+  }
+  s.dirty = true;
+}
+
+}  // namespace
+
+int32_t GetInt(std::string_view key, int32_t defaultValue) { return Get<int32_t>(key).value_or(defaultValue); }
+void SetInt(std::string_view key, int32_t value) { Set(key, value); }
+float GetFloat(std::string_view key, float defaultValue) { return Get<float>(key).value_or(defaultValue); }
+void SetFloat(std::string_view key, float value) { Set(key, value); }
+std::string GetString(std::string_view key, std::string_view defaultValue) {
+  return Get<std::string>(key).value_or(std::string(defaultValue));
+}
+void SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+bool HasKey(std::string_view key) {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  LoadLocked(s);
+  return s.values.find(key) != s.values.end();
+}
+
+void DeleteKey(std::string_view key) {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  LoadLocked(s);
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return;
+  s.values.erase(it);
+  s.dirty = true;
+}
+
+void DeleteAll() {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  LoadLocked(s);
+  if (s.values.empty()) return;
+  s.values.clear();
+  s.dirty = true;
+}
+
+bool Save() {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  LoadLocked(s);
+  if (!s.dirty && FileExists(s.path)) return true;
+  Json j = Json::object();
+  for (const auto& [key, value] : s.values) {
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+      j[key] = *i;
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      if (std::isfinite(*f)) j[key] = FloatForJson(*f);
+    } else {
+      j[key] = std::get<std::string>(value);
+    }
+  }
+  if (!WriteFileAtomic(s.path, DumpJson(j, 1))) {
+    LogWarning("preferences not saved to " + s.path);
+    return false;
+  }
+  s.dirty = false;
+  return true;
+}
+
+void Reload() {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.loaded = false;
+  s.dirty = false;
+  s.values.clear();
+}
+
+std::string FilePath() {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  LoadLocked(s);
+  return s.path;
+}
+
+}  // namespace platform::prefs
