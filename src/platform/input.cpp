@@ -112,7 +112,7 @@ void InputSystem::OnFrame(const TimeSnapshot& /*time*/) {
   keys_.clear();
   handling_.swap(queue_);  // what handlers queue now waits for the next frame
   for (size_t i = 0; i < handling_.size(); ++i) {
-    const Event e = handling_[i];
+    const QueuedEvent e = handling_[i];
     switch (e.kind) {
       case Kind::Down:
         Down(e.point);

@@ -81,7 +81,7 @@ class InputSystem : public FrameSystem {
 
  private:
   enum class Kind : uint8_t { Down, Move, Up, Key };
-  struct Event {
+  struct QueuedEvent {
     Kind kind;
     Vec2 point;
     KeyCode key;
@@ -91,8 +91,8 @@ class InputSystem : public FrameSystem {
   void Up(Vec2 p);
   void EndPress();
 
-  std::vector<Event> queue_;
-  std::vector<Event> handling_;
+  std::vector<QueuedEvent> queue_;
+  std::vector<QueuedEvent> handling_;
   std::vector<KeyCode> keys_;
   bool down_ = false, up_ = false, held_ = false;
   Vec2 position_;

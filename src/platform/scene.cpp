@@ -501,11 +501,10 @@ void Engine::Impl::Finalize(std::vector<GameObject*>& roots) {
     for (size_t i = before; i < all.size(); ++i) {
       GameObject& o = *all[i];
       for (size_t k = 0; k < o.components_.size(); ++k) {
+        // Each object is collected once, so this runs once; GetComponent still finds the
+        // object's components until the teardown below.
         Component& c = *o.components_[k];
-        if (c.awoken_ && !c.destroyed_) {
-          c.destroyed_ = true;
-          c.OnDestroy();
-        }
+        if (c.awoken_) c.OnDestroy();
       }
     }
   }

@@ -18,7 +18,9 @@
 //   lives in the suspended frame.
 // - A task starts at StartCoroutine and runs at once up to its first wait. It ends when its body
 //   returns, on StopCoroutine / StopAllCoroutines, when its component is destroyed, or when its
-//   object is deactivated. An ended task's frame is destroyed and never resumed again.
+//   object is deactivated. An ended task's frame is destroyed and never resumed again. A task
+//   that stops itself (or deactivates or destroys its own object) runs on to its next wait and
+//   ends there.
 // - Suspended tasks resume in the "tasks and delayed calls" slot of the frame (after Update,
 //   before the tween systems), in the order they were started. A wait never ends in the frame in
 //   which it began; a task whose object is being destroyed does not resume.

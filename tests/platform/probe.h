@@ -1,5 +1,5 @@
 #pragma once
-// Test helpers: a component that records its lifecycle into a shared journal.
+// Test support: a component that records its lifecycle into a shared journal.
 #include <functional>
 #include <string>
 #include <vector>

@@ -17,6 +17,10 @@ class Partner : public Component {
  public:
   Recorder* found = nullptr;
   GameObject* foundObject = nullptr;
+  bool* sawRecorderInOnDestroy = nullptr;
+  void OnDestroy() override {
+    if (sawRecorderInOnDestroy) *sawRecorderInOnDestroy = gameObject().GetComponent<Recorder>() != nullptr;
+  }
 };
 
 struct SceneTest : ::testing::Test {
@@ -148,6 +152,8 @@ TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
   Add(victim, "v");  // updated after the killer
   Add(child, "c")->logUpdates = false;
   rk->logUpdates = false;  // an Update of the victim would show in the journal
+  bool peerFound = false;
+  victim->AddComponent<Partner>()->sawRecorderInOnDestroy = &peerFound;
   app.Step(1);
 
   bool reachable = false;
@@ -160,6 +166,7 @@ TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
   journal.clear();
   app.Step(1);
   EXPECT_TRUE(reachable);
+  EXPECT_TRUE(peerFound) << "neighbours are still found during OnDestroy";
   EXPECT_EQ(journal, (Lines{"v:OnDisable", "c:OnDisable", "v:OnDestroy", "c:OnDestroy"}));
   EXPECT_EQ(FindObject("Victim", true), nullptr);
   EXPECT_EQ(FindObject("Child", true), nullptr);

@@ -128,22 +128,24 @@ TEST_F(TweenTest, OnCompleteFiresOnceOnTheExpectedFrame) {
 // Made during a frame, a tween starts counting in the next one.
 class StartsTweenInUpdate : public Component {
  public:
-  int64_t* completedFrame = nullptr;
+  int64_t tweenDone = -1;
+  int64_t invokeDone = -1;
   bool started = false;
   void Update() override {
     if (started) return;
     started = true;
-    DOLocalMoveY(transform(), 1, 0.2f).OnComplete([this] { *completedFrame = Time().frameCount; });
+    DOLocalMoveY(transform(), 1, 0.25f).OnComplete([this] { tweenDone = Time().frameCount; });
+    Invoke([this] { invokeDone = Time().frameCount; }, 0.25f);
   }
 };
 
-TEST_F(TweenTest, TweenMadeInAnUpdateCountsFromTheNextFrame) {
-  int64_t completed = -1;
-  obj->AddComponent<StartsTweenInUpdate>()->completedFrame = &completed;
+TEST_F(TweenTest, TweenMadeInAnUpdateCountsFromTheNextFrameLikeADelayedCall) {
+  auto* c = obj->AddComponent<StartsTweenInUpdate>();
   engine.Frame(kStep);  // frame 1: the update makes the tween
   EXPECT_EQ(T().localPosition.y, 0.0f);
   RunFrames(5);
-  EXPECT_EQ(completed, 3);
+  EXPECT_EQ(c->tweenDone, 4);  // 0.1 + 0.25 s is reached at 0.4 s
+  EXPECT_EQ(c->invokeDone, c->tweenDone);
 }
 
 TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_app.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/log.h"
@@ -22,8 +23,9 @@ void HeadlessApp::Step(int frames) {
 
 int HeadlessApp::RunFor(double seconds) {
   if (!(seconds > 0)) return 0;
-  // The epsilon keeps 0.1 s at 1/60 s to exactly 6 frames.
-  const int frames = static_cast<int>(std::ceil(seconds / static_cast<double>(step_) - 1e-6));
+  // Within a microsecond counts as reached, as for waits: 2 s at 0.02f (a hair below 0.02) is
+  // 100 frames.
+  const int frames = std::max(1, static_cast<int>(std::ceil((seconds - 1e-6) / static_cast<double>(step_))));
   Step(frames);
   return frames;
 }
@@ -31,7 +33,7 @@ int HeadlessApp::RunFor(double seconds) {
 bool HeadlessApp::RunUntilIdle(double maxSeconds) {
   const double start = engine_.time().realtimeSinceStartup;
   while (engine_.HasPendingWork()) {
-    if (engine_.time().realtimeSinceStartup - start >= maxSeconds - 1e-9) return false;
+    if (engine_.time().realtimeSinceStartup - start >= maxSeconds - 1e-6) return false;
     Step(1);
   }
   return true;
