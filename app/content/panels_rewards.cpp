@@ -1,0 +1,7 @@
+#include "content/panels.h"
+
+namespace content {
+
+void BuildRewardPanels(const SceneCanvases& /*canvases*/, UiManager& /*ui*/) {}
+
+}  // namespace content

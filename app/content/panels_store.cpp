@@ -1,0 +1,7 @@
+#include "content/panels.h"
+
+namespace content {
+
+void BuildStorePanels(const SceneCanvases& /*canvases*/, UiManager& /*ui*/) {}
+
+}  // namespace content

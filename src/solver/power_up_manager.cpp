@@ -1,0 +1,4 @@
+#include "solver/power_up_manager.h"
+
+std::vector<MoveItem> PowerUpManager::GetPossibleMove() const { return {}; }
+void PowerUpManager::CheckPossibleMoves() {}
