@@ -2,6 +2,7 @@
 // their count badges, the stuck-help alerts and the booster shop panel.
 #include <string>
 
+#include "ads/watch_video_button.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
@@ -51,6 +52,7 @@ platform::Button* MakeBoosterButton(platform::Transform* parent, const BoosterSp
   pb->rewardedAd = &video->gameObject();
   video->gameObject().SetActive(false);
   platform::Button* videoButton = MakeButton(t, "WatchVideo", {0, -130}, {170, 56}, colors::kGreen, "FREE", 32, {});
+  videoButton->gameObject().AddComponent<WatchVideoButton>();
   pb->rewardedAdButton = &videoButton->gameObject();
   videoButton->gameObject().SetActive(false);
   return button;

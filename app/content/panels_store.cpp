@@ -1,6 +1,7 @@
 // The store page of the main menu and the booster purchase prompt of the game screen.
 #include <string>
 
+#include "content/booster_content.h"
 #include "content/panels.h"
 #include "content/ui_kit.h"
 #include "levels/ui_manager.h"
@@ -54,6 +55,7 @@ void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
     u->PlayClosePanelSound();
     u->CloseBuyPowerGameplayPanel();
   });
+  DressBuyPowerupPrompt(*ui.buyPowerupGameplayPanel, *box);
 }
 
 }  // namespace content
