@@ -4,6 +4,7 @@
 
 #include "ads/watch_video_button.h"
 #include "content/ui_kit.h"
+#include "levels/ui_manager.h"
 #include "platform/tween.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 
@@ -35,7 +36,8 @@ T* Child(GameObject& box, const char* path) {
 
 }  // namespace
 
-void DressBuyPowerupPrompt(BuyPowerupGameplayPanel& prompt, GameObject& box) {
+void DressBuyPowerupPrompt(BuyPowerupGameplayPanel& prompt, GameObject& box, UiManager& ui) {
+  if (ui.gameplayPanel != nullptr) prompt.transform().SetParent(&ui.gameplayPanel->transform(), false);
   platform::Transform* b = &box.transform();
   prompt.namePowerup = Child<platform::Text>(box, "Name");
   prompt.countText = Child<platform::Text>(box, "Count");

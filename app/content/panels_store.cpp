@@ -55,7 +55,7 @@ void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
     u->PlayClosePanelSound();
     u->CloseBuyPowerGameplayPanel();
   });
-  DressBuyPowerupPrompt(*ui.buyPowerupGameplayPanel, *box);
+  DressBuyPowerupPrompt(*ui.buyPowerupGameplayPanel, *box, ui);
 }
 
 }  // namespace content

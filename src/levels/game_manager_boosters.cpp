@@ -2,6 +2,7 @@
 #include <string>
 
 #include "board/container_manager.h"
+#include "board/tube.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
@@ -76,12 +77,28 @@ void ResetSolver(GameManager& gm) {
   if (gm.puzzleSolver != nullptr) gm.puzzleSolver->ResetSolver();
 }
 
+// Undo and hint change the board and the history under a running move, whose later balls
+// would then be recorded against the wrong move: they wait until the move has ended.
+bool RefusedDuringMove(const char* booster) {
+  const ContainerManager* cm = ContainerManager::CM;
+  if (cm == nullptr) return false;
+  for (const Container* c : cm->containers) {
+    const auto* tube = dynamic_cast<const Tube*>(c);
+    if (tube != nullptr && tube->IsMoving()) {
+      platform::Log(std::string(booster) + " refused: a move is in progress");
+      return true;
+    }
+  }
+  return false;
+}
+
 LevelManager* Levels(GameManager& gm) { return gm.levelManager != nullptr ? gm.levelManager : LevelManager::LM; }
 
 }  // namespace
 
 void GameManager::UndoMove() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::undo);
+  if (RefusedDuringMove("Undo")) return;
   if (!BuyWhenAffordable(booster, BoostersType::undo)) {
     if (UiManager::instance != nullptr) UiManager::instance->OpenBuyPowerGameplayPanel(PowerupType::Undo);
     return;
@@ -98,6 +115,7 @@ void GameManager::UndoMove() {
 
 void GameManager::Hint() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::hint);
+  if (RefusedDuringMove("Hint")) return;
   if (!BuyWhenAffordable(booster, BoostersType::hint)) {
     if (UiManager::instance != nullptr) UiManager::instance->OpenBuyPowerGameplayPanel(PowerupType::Hint);
     return;

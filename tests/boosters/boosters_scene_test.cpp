@@ -34,6 +34,27 @@ TEST_F(BoostersSceneTest, UndoTakesBackAThreeBallMoveWhole) {
   EXPECT_EQ(EventCount("powers_used_undo"), 1);
 }
 
+TEST_F(BoostersSceneTest, UndoAndHintWaitForTheMoveInProgress) {
+  StartOn(0);
+  std::string error;
+  ASSERT_TRUE(runner_->TapTube(0, &error)) << error;
+  ASSERT_TRUE(runner_->TapTube(2, &error)) << error;  // three balls start across
+  const int undos = Stock(BoostersType::undo).Count();
+  const int hints = Stock(BoostersType::hint).Count();
+  Tap("UndoBtn");
+  EXPECT_TRUE(Logged("Undo refused: a move is in progress"));
+  Gm().Hint();
+  EXPECT_TRUE(Logged("Hint refused: a move is in progress"));
+  EXPECT_EQ(Stock(BoostersType::undo).Count(), undos);
+  EXPECT_EQ(Stock(BoostersType::hint).Count(), hints);
+  ASSERT_TRUE(runner_->UntilIdle(10));
+  ASSERT_EQ(Boosters().moves.size(), 1u);
+  EXPECT_EQ(Boosters().moves.back().moveItems.size(), 3u) << "the move was recorded whole";
+  Tap("UndoBtn");
+  EXPECT_TRUE(Colors(2).empty());
+  EXPECT_EQ(Stock(BoostersType::undo).Count(), undos - 1);
+}
+
 TEST_F(BoostersSceneTest, HintTwiceShowsTheSameMoveThenThePlayerPlaysIt) {
   StartOn(0);
   PuzzuleSolver& solver = *Gm().puzzleSolver;

@@ -7,50 +7,15 @@
 
 #include "economy/app_constant.h"
 #include "fixture.h"
+#include "ads/watch_video_button.h"
+#include "solver/power_up_manager.h"
+#include "solver/puzzule_solver.h"
 #include "presentation/gems_bar_multiplayer.h"
 #include "services/remote_data.h"
 
 namespace {
 
-struct StarCase {
-  float best;
-  int moves;
-  float ratio;  // expected, exact or to 1e-4
-  int gems;     // with the default tuning
-};
-
-TEST(LevelCompleteRules, StarRatioAndGemBands) {
-  const RemoteData tuning;
-  const StarCase cases[] = {
-      {10, 10, 1.0f, 50},        // at the best count
-      {10, 11, 0.90909f, 50},    // still the top band
-      {10, 16, 0.625f, 37},      // middle band
-      {10, 31, 0.32258f, 25},    // lowest band
-      {66, 67, 1.0f, 50},        // 0.98507... is not below 0.985
-      {33, 100, 0.33f, 25},      // exactly 0.33: one star
-      {66, 100, 0.66f, 37},      // exactly 0.66: two stars
-      {10, 20, 0.5f, 37},        // twice the best count
-      {12, 8, 1.0f, 50},         // fewer moves than the best count
-      {5, 0, 1.0f, 50},          // no move: infinity becomes 1
-  };
-  for (const StarCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.best) + " / " + std::to_string(c.moves));
-    const float ratio = LevelCompletePanel::StarRatio(c.best, c.moves);
-    EXPECT_NEAR(ratio, c.ratio, 1e-4f);
-    if (c.ratio == 1.0f) {
-      EXPECT_EQ(ratio, 1.0f);
-    }
-    EXPECT_EQ(LevelCompletePanel::GemsForRatio(ratio, tuning), static_cast<float>(c.gems));
-  }
-  // Just below the rounding edge.
-  EXPECT_LT(LevelCompletePanel::StarRatio(65, 66), 1.0f);
-  // No best count and no move: no number, the top band.
-  const float none = LevelCompletePanel::StarRatio(0, 0);
-  EXPECT_TRUE(std::isnan(none));
-  EXPECT_EQ(LevelCompletePanel::GemsForRatio(none, tuning), 50.0f);
-}
-
-TEST(LevelCompleteRules, GiftBoxStepsAndTexts) {
+TEST(LevelCompleteRules, GiftBoxStepsAndShortestTexts) {
   EXPECT_EQ(LevelCompletePanel::GiftboxStep(10), 10);
   EXPECT_EQ(LevelCompletePanel::GiftboxStep(3), 33);
   EXPECT_EQ(LevelCompletePanel::GiftboxStep(0), 0);
@@ -94,6 +59,78 @@ class LevelCompletePanelTest : public EngineFixture {
   LevelCompletePanel* panel_ = nullptr;
   platform::Animator* attention_ = nullptr;
 };
+
+TEST_F(LevelCompletePanelTest, StarRatioGemsAndMovesText) {
+  auto* powerUps = gm_->gameObject().AddComponent<PowerUpManager>();
+  PuzzuleSolver solver;
+  gm_->powerUpManager = powerUps;
+  gm_->puzzleSolver = &solver;
+  struct Case {
+    int best;
+    int moves;
+    float ratio;  // to 1e-4; 1 exactly
+    const char* gems;
+    bool green;
+  };
+  const Case cases[] = {
+      {10, 10, 1.0f, "50", true},      // at the best count
+      {10, 11, 0.90909f, "50", false}, // still the top band
+      {10, 16, 0.625f, "37", false},   // middle band
+      {10, 31, 0.32258f, "25", false}, // lowest band
+      {66, 67, 1.0f, "50", false},     // 0.98507... is not below 0.985
+      {33, 100, 0.33f, "25", false},   // exactly 0.33: one star
+      {66, 100, 0.66f, "37", false},   // exactly 0.66: two stars
+      {10, 20, 0.5f, "37", false},     // twice the best count
+      {12, 8, 1.0f, "50", true},       // fewer moves than the best count
+      {5, 0, 1.0f, "50", true},        // no move: infinity becomes 1
+  };
+  panel_->starProgress = platform::CreateGameObject("Stars", &panel_->transform())->AddComponent<platform::Image>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.best) + " / " + std::to_string(c.moves));
+    solver.bestMoves = c.best;
+    powerUps->moves.assign(static_cast<size_t>(c.moves), Move{});
+    panel_->gameObject().SetActive(true);
+    panel_->CheckStars();
+    if (c.ratio == 1.0f) {
+      EXPECT_EQ(panel_->setStarsPercentage, 1.0f);
+    } else {
+      EXPECT_NEAR(panel_->setStarsPercentage, c.ratio, 1e-4f);
+    }
+    EXPECT_EQ(panel_->collectGemsText->text, c.gems);
+    EXPECT_EQ(panel_->movestext->text, "YOUR MOVES: " + std::to_string(c.moves));
+    EXPECT_EQ(panel_->bestMovesText->text, "BEST MOVES: " + std::to_string(c.best));
+    EXPECT_EQ(panel_->movestext->color == panel_->green, c.green);
+    EXPECT_EQ(panel_->movestext->color == panel_->red, !c.green);
+    app_->RunFor(1.05);
+    EXPECT_NEAR(panel_->starProgress->fillAmount, c.ratio, 1e-4f) << "the star bar fills to the ratio";
+    panel_->gameObject().SetActive(false);
+  }
+  // Just below the rounding edge; no best count and no move gives no number, the top band.
+  EXPECT_LT(LevelCompletePanel::StarRatio(65, 66), 1.0f);
+  const float none = LevelCompletePanel::StarRatio(0, 0);
+  EXPECT_TRUE(std::isnan(none));
+  EXPECT_EQ(LevelCompletePanel::GemsForRatio(none, RemoteData{}), 50.0f);
+  gm_->powerUpManager = nullptr;
+  gm_->puzzleSolver = nullptr;
+}
+
+TEST_F(LevelCompletePanelTest, PulsesAndSpinningDecoration) {
+  panel_->tapToContinueText = platform::CreateGameObject("Tap", &panel_->transform())->AddComponent<platform::Text>();
+  platform::GameObject* ad = platform::CreateGameObject("Ad", &panel_->transform());
+  panel_->adButton = ad->AddComponent<WatchVideoButton>();
+  panel_->spiralRewardBox = platform::CreateGameObject("Spiral", &panel_->transform());
+  panel_->gameObject().SetActive(true);
+  EXPECT_EQ(panel_->adButton->gemsCount, 100);
+  app_->RunFor(0.5);
+  EXPECT_NEAR(panel_->tapToContinueText->color.a, 0.5f, 0.01f);
+  app_->RunFor(0.1);
+  EXPECT_NEAR(ad->transform().localScale.x, 1.2f, 0.01f);
+  app_->RunFor(0.4);
+  EXPECT_NEAR(panel_->tapToContinueText->color.a, 1.0f, 0.01f);
+  app_->RunFor(0.2);
+  EXPECT_NEAR(ad->transform().localScale.x, 1.0f, 0.01f);
+  EXPECT_NEAR(panel_->spiralRewardBox->transform().localEulerZ, 24.0f, 0.5f) << "20 degrees per second";
+}
 
 TEST_F(LevelCompletePanelTest, RewardBoxFillsInWholeSteps) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "presentation/toast.h"
 
 namespace {
 
@@ -103,6 +104,28 @@ TEST_F(NumberCounterTest, NewChangeRestartsFromTheShownNumberAndHiddenDoesNotCou
   counter_->gameObject().SetActive(true);
   app_->Step();
   EXPECT_EQ(counter_->text->text, "40");
+}
+
+using ToastTest = EngineFixture;
+
+TEST_F(ToastTest, HidesShowTimeAfterTheLastShowing) {
+  platform::GameObject* root = platform::CreateGameObject("Toast");
+  root->SetActive(false);
+  auto* toast = root->AddComponent<Toast>();
+  toast->message = platform::CreateGameObject("Message", &root->transform())->AddComponent<platform::Text>();
+  toast->showTime = 2;
+  toast->SetMessage("Saved");
+  root->transform().localPosition = {0, 300, 0};
+  root->SetActive(true);
+  EXPECT_EQ(root->transform().localPosition.y, 0.0f);
+  app_->RunFor(1.0);
+  root->SetActive(false);  // shown again, as ShowToast does
+  root->SetActive(true);
+  app_->RunFor(1.9);
+  EXPECT_TRUE(root->activeSelf());
+  app_->RunFor(0.2);
+  EXPECT_FALSE(root->activeSelf());
+  EXPECT_EQ(toast->message->text, "Saved");
 }
 
 }  // namespace
