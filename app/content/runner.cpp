@@ -366,8 +366,9 @@ bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
   return ok;
 }
 
-bool Runner::PlayPlan(std::string* error) {
-  for (int guard = 0; guard < 1000; ++guard) {
+bool Runner::PlayPlan(std::string* error, int maxMoves) {
+  for (int played = 0; played < 1000; ++played) {
+    if (maxMoves >= 0 && played >= maxMoves) return true;
     const GameManager* gm = GameManager::GM;
     if (gm == nullptr || gm->isLevelCompleted) return true;
     PuzzuleSolver* solver = gm->puzzleSolver;
