@@ -268,8 +268,10 @@ class PuzzuleSolver {
   // tube holds more balls than the solver's tubes can.
   bool CopyLiveBoard();
   int ItemCount() const;
-  void AppendPlan(std::vector<MoveItemPS>& plan);
-  // New visited set, plan and timer, then a search from the live board.
+  // The search; on success path_ holds the plan, first move first.
+  bool Run(const std::vector<ContainerPS>& containers, VisitedSet& visitedSet);
+  void RecordPath();
+  // New visited set, plan and timer, then a search from the live board (plan first move first).
   bool Search();
 
   SolverHost* host_ = nullptr;
@@ -283,5 +285,5 @@ class PuzzuleSolver {
   std::vector<Frame> frames_;
   size_t depth_ = 0;
   std::vector<tube_pack::Word> replay_;
-  std::vector<MoveItemPS> path_;
+  std::vector<MoveItemPS> path_;  // the plan found; trades places with answers
 };
