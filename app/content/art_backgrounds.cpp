@@ -412,7 +412,7 @@ ArtImage Make(int index) {
       break;
     }
     case 15: {  // clouds
-      l.Gradient(Hex(0x1e2a44), Hex(0x263553), Hex(0x2f405e));
+      l.Gradient(Hex(0x2a2548), Hex(0x332c57), Hex(0x3d3463));
       const Noise n1(16, 7), n2(16, 8), n3(16, 9);
       for (int y = 0; y < kH; ++y) {
         const float fy = static_cast<float>(y);
@@ -420,7 +420,7 @@ ArtImage Make(int index) {
           const float fx = static_cast<float>(x);
           // Clouds drawn wider than tall.
           const float f = 0.55f * n1.At(fx / 90.0f, fy / 60.0f) + 0.3f * n2.At(fx / 40.0f + 3, fy / 28.0f) + 0.15f * n3.At(fx / 17.0f + 5, fy / 13.0f);
-          l.Add(x, y, Hex(0xaec4ea), 0.12f * Smoothstep(0.45f, 0.8f, f));
+          l.Add(x, y, Hex(0xc4b8f0), 0.12f * Smoothstep(0.45f, 0.8f, f));
         }
       }
       break;
