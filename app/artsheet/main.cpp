@@ -1,6 +1,6 @@
 // Writes contact sheets of the generated pictures, a mock board, every picture as its own PNG
 // and every sound as a WAV file into a folder, so the look and the sound can be checked.
-//   tubesort-artsheet [folder]   (default: artsheet)
+//   tubesort-artsheet [folder]   (default: build/artsheet)
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -132,7 +132,7 @@ ArtImage MockBoard(const content::ArtMap& art, int background, ShapeType skin, i
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::path("artsheet");
+  const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::path("build/artsheet");
   const auto t0 = std::chrono::steady_clock::now();
   const content::ArtMap art = content::GenerateArt();
   const auto t1 = std::chrono::steady_clock::now();

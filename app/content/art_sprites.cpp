@@ -703,6 +703,19 @@ float Slash(V2 p, float shape) {
   return Union(Subtract(shape, cut), bar);
 }
 
+float SoundOnShape(V2 p) {
+  return Union(Speaker(p), Union(SdArc(p, {48, 48}, 16, 3.5f, -kPi / 4, kPi / 4), SdArc(p, {48, 48}, 29, 3.5f, -kPi / 4, kPi / 4)));
+}
+float SoundOffShape(V2 p) {
+  return Union(Speaker(p), Union(SdSegment(p, {60, 36}, {82, 60}, 4), SdSegment(p, {82, 36}, {60, 60}, 4)));
+}
+float MusicOffShape(V2 p) { return Slash(p, Note(p)); }
+float PlayShape(V2 p) {
+  static constexpr V2 kTri[] = {{32, 20}, {78, 48}, {32, 76}};
+  return SdPolygon(p, kTri) - 5;
+}
+float PauseShape(V2 p) { return Union(SdBox(p, {34, 48}, {9, 28}, 4), SdBox(p, {62, 48}, {9, 28}, 4)); }
+
 ArtImage Lock() {
   Canvas c(96, 96);
   Style steel = Colored(0xe6e9f2, 0x9aa1b5, 0x474d66, 3);
@@ -818,29 +831,14 @@ const std::vector<SpriteMaker>& SpriteMakers() {
     {paths::kIconCoin, [] { return Coin(64); }},
     {paths::kLock, [] { return Lock(); }},
     {paths::kGear, [] { return Icon(GearShape); }},
-    {paths::kSoundOn, [] {
-       return Icon([](V2 p) {
-           return Union(Speaker(p), Union(SdArc(p, {48, 48}, 16, 3.5f, -kPi / 4, kPi / 4), SdArc(p, {48, 48}, 29, 3.5f, -kPi / 4, kPi / 4)));
-         });
-     }},
-    {paths::kSoundOff, [] {
-       return Icon([](V2 p) {
-           return Union(Speaker(p), Union(SdSegment(p, {60, 36}, {82, 60}, 4), SdSegment(p, {82, 36}, {60, 60}, 4)));
-         });
-     }},
+    {paths::kSoundOn, [] { return Icon(SoundOnShape); }},
+    {paths::kSoundOff, [] { return Icon(SoundOffShape); }},
     {paths::kMusicOn, [] { return Icon(Note); }},
-    {paths::kMusicOff, [] { return Icon([](V2 p) { return Slash(p, Note(p)); }); }},
+    {paths::kMusicOff, [] { return Icon(MusicOffShape); }},
     {paths::kHome, [] { return Icon(HomeShape); }},
-    {paths::kPlay, [] {
-       return Icon([](V2 p) {
-           static constexpr V2 kTri[] = {{32, 20}, {78, 48}, {32, 76}};
-           return SdPolygon(p, kTri) - 5;
-         });
-     }},
+    {paths::kPlay, [] { return Icon(PlayShape); }},
     {paths::kReplay, [] { return Icon(ReplayShape); }},
-    {paths::kPause, [] {
-       return Icon([](V2 p) { return Union(SdBox(p, {34, 48}, {9, 28}, 4), SdBox(p, {62, 48}, {9, 28}, 4)); });
-     }},
+    {paths::kPause, [] { return Icon(PauseShape); }},
     {paths::kShop, [] { return Icon(ShopShape); }},
     {paths::kLevels, [] { return Icon(LevelsShape); }},
     {paths::kVideo, [] { return Icon(VideoShape); }},

@@ -73,7 +73,7 @@ SoundClip BoosterClick() {
   v.glide = 0.1f;
   Render(b, kRate, v);
   Render(b, kRate, Note(0.06f, Midi(86), 0.16f, 0.35f, Bell(16), 0.003f, 0.05f));
-  return Finish(b, kRate, 0.65f);
+  return Finish(b, kRate, 0.5f);
 }
 
 SoundClip LevelComplete() {
@@ -111,7 +111,7 @@ SoundClip PanelClose() {
   NoiseBurst n;
   n.length = 0.16f, n.amp = 0.35f, n.fFrom = 2200, n.fTo = 600, n.q = 1.5f, n.attack = 0.02f, n.release = 0.1f;
   Render(b, kRate, n);
-  return Finish(b, kRate, 0.55f);
+  return Finish(b, kRate, 0.42f);
 }
 
 SoundClip RandomUnlock() {
