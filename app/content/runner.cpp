@@ -1,5 +1,6 @@
 #include "content/runner.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -267,6 +268,14 @@ Json Runner::Dump() {
   j["moves"] = gm != nullptr && gm->powerUpManager != nullptr ? static_cast<int>(gm->powerUpManager->moves.size()) : 0;
   j["bestMoves"] = gm != nullptr && gm->puzzleSolver != nullptr ? gm->puzzleSolver->bestMoves : 0;
   j["movesText"] = gm != nullptr && gm->movesText != nullptr ? gm->movesText->text : std::string();
+  Json plan = Json::array();
+  if (gm != nullptr && gm->puzzleSolver != nullptr && gm->puzzleSolver->answers && !gm->puzzleSolver->solveAgain) {
+    const std::vector<MoveItemPS>& answers = *gm->puzzleSolver->answers;
+    for (size_t i = static_cast<size_t>(std::max(0, gm->puzzleSolver->movesPlayedFromSolver)); i < answers.size(); ++i) {
+      plan.push_back(Json::array({answers[i].origin.id, answers[i].destination.id}));
+    }
+  }
+  j["plan"] = std::move(plan);
   j["levelCompleted"] = gm != nullptr && gm->isLevelCompleted;
   if (gm != nullptr) {
     const PlayerInfo& p = gm->playerInfo;
