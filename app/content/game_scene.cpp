@@ -185,6 +185,11 @@ void BuildManagers() {
     platform::CreateGameObject("AnalyticEventsSort")->AddComponent<AnalyticEventsSort>();
   }
   if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
+  // The catalogue and the star records are kept for the whole run from here on.
+  if (LevelWriter::instance == nullptr) {
+    auto* keeper = platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();
+    if (!Options().catalogueText.empty()) keeper->levelsTextAsset = Options().catalogueText;
+  }
 }
 
 }  // namespace
@@ -202,8 +207,6 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
 }
 
 void BuildSplashScene(platform::Scene& /*scene*/) {
-  // The catalogue and the star records are kept for the whole run from here on.
-  level_writer_link::LoadCatalogueText(Options().catalogueText);
   BuildManagers();
 
   GameObject* cam = platform::CreateGameObject("Main Camera");
