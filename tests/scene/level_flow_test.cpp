@@ -63,6 +63,7 @@ TEST_F(SceneTest, FreshStartPlayWinAndNextLevel) {
   EXPECT_TRUE(Has(d["panels"], "LevelCompletePanel"));
   EXPECT_EQ(Runner::PrefText("InAppPanelPopUp"), "1");
 
+  Do("wait 2.6");  // the panel's animation ends on the reward screen with its buttons
   Do("tap CollectBtn");
   Do("wait 0.5");
   d = r.Dump();
@@ -150,6 +151,7 @@ TEST_F(SceneTest, WinningTheLastLevelShowsTheEndScreen) {
   std::string error;
   ASSERT_TRUE(r.PlayPlan(&error)) << error;
   Do("wait 1.2");
+  Do("wait 2.6");  // the panel's animation ends on the reward screen with its buttons
   Do("tap CollectBtn");
   Do("wait 0.6");
   const Json d = r.Dump();
