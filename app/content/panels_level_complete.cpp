@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ads/watch_video_button.h"
+#include "content/art_paths.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
@@ -21,9 +22,9 @@ namespace {
 constexpr float kStarBarWidth = 700;
 
 platform::Image* MakeFillBar(platform::Transform* parent, const std::string& name, platform::Vec2 pos, platform::Vec2 size,
-                             Color fill) {
-  MakeImage(parent, name + "Back", pos, size, colors::kPanelLight);
-  platform::Image* bar = MakeImage(parent, name, pos, size, fill);
+                             Color tint) {
+  MakeImage(parent, name + "Back", pos, size, colors::kWhite, scene_art::kProgressBack)->raycastTarget = false;
+  platform::Image* bar = MakeImage(parent, name, pos, size, tint, scene_art::kProgressFill);
   bar->type = platform::ImageType::Filled;
   bar->fillMethod = platform::FillMethod::Horizontal;
   bar->fillAmount = 0;
@@ -83,40 +84,39 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, UiManager& ui, Level
   panel->red = colors::kRed;
   platform::Transform* b = &box->transform();
 
-  panel->leveltext = MakeText(b, "LevelText", {0, 630}, {880, 110}, "LEVEL 1 CLEARED", 70, colors::kAccent, true);
+  panel->leveltext = MakeText(b, "LevelText", {0, 600}, {840, 110}, "LEVEL 1 CLEARED", 68, colors::kOnPanel, true);
 
   // Stars: one bar, three marks at the band edges.
-  panel->starProgress = MakeFillBar(b, "StarProgress", {0, 480}, {kStarBarWidth, 60}, colors::kAccent);
+  panel->starProgress = MakeFillBar(b, "StarProgress", {0, 450}, {kStarBarWidth, 56}, colors::kWhite);
   const float marks[] = {0.33f, 0.66f, 1.0f};
   for (int i = 0; i < 3; ++i) {
-    MakeText(b, "Star" + std::to_string(i + 1), {-kStarBarWidth * 0.5f + kStarBarWidth * marks[i], 545}, {90, 90}, "*", 90,
-             colors::kText, true);
+    MakeIcon(b, "Star" + std::to_string(i + 1), {-kStarBarWidth * 0.5f + kStarBarWidth * marks[i], 505}, {86, 86},
+             std::string(content::paths::kStarFilled));
   }
-  panel->movestext = MakeText(b, "MovesText", {0, 380}, {800, 70}, "YOUR MOVES: 0", 48, colors::kGreen, true);
-  panel->bestMovesText = MakeText(b, "BestMovesText", {0, 315}, {800, 60}, "BEST MOVES: 0", 40, colors::kTextMuted);
+  panel->movestext = MakeText(b, "MovesText", {0, 360}, {800, 70}, "YOUR MOVES: 0", 48, colors::kGreen, true);
+  panel->bestMovesText = MakeText(b, "BestMovesText", {0, 295}, {800, 60}, "BEST MOVES: 0", 40, colors::kOnPanelMuted);
 
   // The gems of the plain claim.
-  MakeImage(b, "Gem", {-110, 200}, {90, 90}, Color::FromBytes(80, 220, 255), scene_art::kGem);
-  panel->collectGemsText = MakeText(b, "CollectGemsText", {40, 200}, {220, 100}, "0", 80, colors::kText, true);
+  MakeIcon(b, "Gem", {-110, 190}, {90, 90}, scene_art::kGem);
+  panel->collectGemsText = MakeText(b, "CollectGemsText", {40, 190}, {220, 100}, "0", 80, colors::kOnPanel, true);
 
   // The reward box with its spinning decoration and its progress.
-  platform::Image* spiral = MakeImage(b, "SpiralRewardBox", {0, 20}, {230, 230}, Color(1, 0.85f, 0.3f, 0.25f));
-  spiral->raycastTarget = false;
+  platform::Image* spiral =
+      MakeIcon(b, "SpiralRewardBox", {0, 20}, {260, 260}, std::string(content::paths::kSunRays), Color(1, 0.85f, 0.3f, 0.6f));
   panel->spiralRewardBox = &spiral->gameObject();
-  platform::Image* gift = MakeImage(b, "ClaimProgressBox", {0, 20}, {150, 150}, Color::FromBytes(220, 80, 120));
-  MakeText(&gift->transform(), "Text", {0, 0}, {150, 150}, "GIFT", 40, colors::kText, true);
+  platform::Image* gift = MakeIcon(b, "ClaimProgressBox", {0, 20}, {160, 160}, std::string(content::paths::kGiftClosed));
   DressAttention(&gift->gameObject());
   panel->claimProgressBox = &gift->gameObject();
-  panel->rewardBoxProgress = MakeFillBar(b, "RewardBoxProgress", {0, -110}, {600, 44}, colors::kGreen);
-  panel->rewardBoxProgressText = MakeText(b, "RewardBoxProgressText", {0, -110}, {600, 44}, "0%", 36, colors::kText, true);
+  panel->rewardBoxProgress = MakeFillBar(b, "RewardBoxProgress", {0, -110}, {600, 44}, colors::kWhite);
+  panel->rewardBoxProgressText = MakeText(b, "RewardBoxProgressText", {0, -110}, {600, 44}, "0%", 34, colors::kText, true);
 
   // The ways on, shown with the reward screen.
   GameObject* buttons = MakeNode(b, "Buttons", {0, -420}, {920, 560});
   platform::Transform* bt = &buttons->transform();
   panel->chestButton = MakeButton(bt, "ChestButton", {-290, 180}, {250, 110}, colors::kBlue, "CHEST", 44,
                                   [panel] { panel->ChestClaimBtn(); });
-  panel->claimGiftBoxBtn = MakeButton(bt, "ClaimGiftBoxBtn", {0, 180}, {270, 110}, Color::FromBytes(220, 80, 120),
-                                      "OPEN GIFT", 44, [panel] { panel->GiftBoxClaimBtn(); });
+  panel->claimGiftBoxBtn = MakeButton(bt, "ClaimGiftBoxBtn", {0, 180}, {270, 110}, colors::kAccent, "OPEN GIFT", 44,
+                                      [panel] { panel->GiftBoxClaimBtn(); });
   panel->spinButton = MakeButton(bt, "SpinButton", {290, 180}, {250, 110}, colors::kBlue, "SPIN", 44,
                                  [panel] { panel->SpinClaimBtn(); });
   panel->chestButton->gameObject().SetActive(false);
@@ -124,15 +124,16 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, UiManager& ui, Level
   panel->spinButton->gameObject().SetActive(false);
 
   platform::Button* ad = MakeButton(bt, "AdButton", {0, 30}, {560, 140}, colors::kGreen, "", 0, {});
-  MakeText(&ad->transform(), "Caption", {-120, 0}, {260, 120}, "WATCH AD", 42, colors::kText, true);
-  MakeImage(&ad->transform(), "Gem", {60, 0}, {70, 70}, Color::FromBytes(80, 220, 255), scene_art::kGem);
+  MakeIcon(&ad->transform(), "Video", {-200, 0}, {70, 70}, std::string(content::paths::kVideo));
+  MakeText(&ad->transform(), "Caption", {-60, 0}, {200, 120}, "WATCH", 42, colors::kText, true);
+  MakeIcon(&ad->transform(), "Gem", {70, 0}, {70, 70}, scene_art::kGem);
   panel->adVideoCoinText = MakeText(&ad->transform(), "AdVideoCoinText", {170, 0}, {160, 120}, "100", 56, colors::kText, true);
   panel->adButton = ad->gameObject().AddComponent<WatchVideoButton>();
 
   panel->CollectBtn = MakeButton(bt, "CollectBtn", {0, -130}, {560, 140}, colors::kAccent, "COLLECT", 60,
                                  [panel] { panel->CollectAndContinue(); });
   panel->tapToContinueText =
-      MakeText(bt, "TapToContinueText", {0, -240}, {800, 60}, "TAP COLLECT TO CONTINUE", 36, colors::kTextMuted, true);
+      MakeText(bt, "TapToContinueText", {0, -240}, {800, 60}, "TAP COLLECT TO CONTINUE", 36, colors::kOnPanelMuted, true);
 
   DressAnimation(root, box, buttons, panel);
 
@@ -152,7 +153,7 @@ void BuildLevelCompletePanels(const SceneCanvases& canvases, UiManager& ui, Leve
 
   GameObject* doneBox = nullptr;
   GameObject* done = MakeModal(canvases.panels, "AllLevelsDonePanel", {920, 900}, "ALL LEVELS DONE", &doneBox);
-  MakeText(&doneBox->transform(), "Message", {0, 120}, {820, 220}, "You have finished every level!", 54, colors::kText,
+  MakeText(&doneBox->transform(), "Message", {0, 120}, {820, 220}, "You have finished every level!", 54, colors::kOnPanel,
            true);
   MakeButton(&doneBox->transform(), "ReplayBtn", {0, -220}, {640, 170}, colors::kGreen, "PLAY FROM LEVEL 1", 56,
              [l] { l->ReplayFromFirstLevel(); });
