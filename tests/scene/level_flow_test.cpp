@@ -8,6 +8,7 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
+#include "economy/app_constant.h"
 #include "platform/data_folder.h"
 #include "platform/sim/sim_analytics.h"
 #include "scene/scene_fixture.h"
@@ -220,6 +221,20 @@ TEST_F(SceneTest, PlayTimeCounter) {
   EXPECT_TRUE(LogHas(d, "Show ad ready and reset counter"));
   EXPECT_TRUE(GameManager::GM->showAd);
   EXPECT_EQ(Runner::PrefText("AdTimer"), "0") << "reset once; the counter then stands still";
+}
+
+TEST_F(SceneTest, ARewardPanelOpenAtSceneEndReturnsToTheGiftBox) {
+  content::Runner& r = Start();
+  Do("tap PlayBtn");
+  Do("wait 0.3");
+  GameManager::GM->anyRewardPanelOpen = true;
+  AppConstant::isMainMenu = false;  // as after a level change
+  r.Reload();
+  Do("wait 0.3");
+  const Json d = r.Dump();
+  EXPECT_EQ(d["screen"], "main_menu");
+  EXPECT_TRUE(Has(d["panels"], "GiftBoxPanel"));
+  EXPECT_FALSE(GameManager::GM->anyRewardPanelOpen);
 }
 
 }  // namespace
