@@ -41,9 +41,6 @@ void MainMenuBottomPanel::MovePanelTo(float) {}
 void MainMenuUI::OnEnable() {}
 void FadeInCanvas::SetCanvasOff() {}
 void DisableOnAnimationEnd::Disableobject() {}
-void LevelsPanel::SetSelectorButtons() {}
-void LevelsPanel::OpenLevelsButtonDisplay(int, int) {}
-void LevelsPanel::CloseLevelsButtonDisplay() {}
 int BoardSolverHost::ContainerCount() const { return 0; }
 int32_t BoardSolverHost::ContainerId(int) const { return 0; }
 int32_t BoardSolverHost::ContainerCapacity(int) const { return 0; }
