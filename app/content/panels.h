@@ -12,15 +12,19 @@ namespace content {
 
 // The scene's canvases, bottom first.
 struct SceneCanvases {
+  platform::Transform* camera = nullptr;  // world objects that follow the view
   platform::Transform* hud = nullptr;     // game screen and HUD (over the board)
   platform::Transform* menu = nullptr;    // main menu pages and bottom bar
   platform::Transform* panels = nullptr;  // panels over both
   platform::Transform* top = nullptr;     // toasts, flying rewards, alerts
+  // Filled by the builders for the ones that follow.
+  platform::Transform* storePage = nullptr;  // the store page of the page strip (main menu)
+  platform::GameObject* tutorial = nullptr;  // the tutorial's object (misc panels)
 };
 
 // panels_main_menu.cpp: page strip (home, levels entry, store page frame), bottom bar, gems bar,
-// HUD chest / spin / gift-box buttons, stats.
-void BuildMainMenu(const SceneCanvases& canvases, UiManager& ui);
+// the main menu's chest / spin / gift-box buttons, stats.
+void BuildMainMenu(SceneCanvases& canvases, UiManager& ui);
 // panels_gameplay.cpp: level caption, moves, booster buttons with count badges, gems bar, pause
 // button and pause panel, stuck-help alerts, the booster shop panel of the game screen.
 void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm);
@@ -33,6 +37,6 @@ void BuildLevelCompletePanels(const SceneCanvases& canvases, UiManager& ui, Leve
 // panels_levels.cpp: the level selection panel.
 void BuildLevelsPanel(const SceneCanvases& canvases, UiManager& ui);
 // panels_misc.cpp: settings, statistics, user agreement, remove-ads and offer panels, toast.
-void BuildMiscPanels(const SceneCanvases& canvases, UiManager& ui);
+void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui);
 
 }  // namespace content

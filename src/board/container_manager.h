@@ -61,6 +61,8 @@ class ContainerManager : public platform::Component {
   void EnableItemsTrailRenderer();
   void DisableItemsTrailRenderer();
 
+  // Names the level in the refusal log line ("Level 7 (catalogue index 6)").
+  std::string levelLabel;
   // The key placed by SpawnKey (nullptr when none).
   platform::GameObject* spawnedKey = nullptr;
 

@@ -16,5 +16,7 @@ StarsLevels& Stars();
 void LoadCatalogueText(const std::string& text);
 // Records a star value for the level at list position `level` and writes "/StarsData.json".
 void WriteStarsData(int level, float starsValue);
+// Starts or stops the in-game level writer tool (nothing while no writer lives in the run).
+void StartLevelWriter(bool start);
 
 }  // namespace level_writer_link

@@ -1,6 +1,7 @@
 #pragma once
 // The game's single sender of analytics events; one for the whole run.
 #include <atomic>
+#include <memory>
 #include <string_view>
 
 #include "platform/scene.h"
@@ -19,9 +20,9 @@ class AnalyticEventsSort : public platform::Component {
   void Log_Custom_Level_Event(std::string_view custom, int level);
   void Log_Custom_Event(std::string_view powerup);
 
-  bool IsAnalyticsInitialized() const { return _isAnalyticsInitialized.load(); }
+  bool IsAnalyticsInitialized() const { return _isAnalyticsInitialized->load(); }
 
  private:
-  void SendEvent(std::string_view name, int level, bool withLevel);
-  std::atomic<bool> _isAnalyticsInitialized{false};
+  // Shared with the readiness answer, which may arrive on another thread.
+  std::shared_ptr<std::atomic<bool>> _isAnalyticsInitialized = std::make_shared<std::atomic<bool>>(false);
 };
