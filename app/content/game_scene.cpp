@@ -10,6 +10,7 @@
 #include "board/container_pos.h"
 #include "board/key_gameplay.h"
 #include "board/tube.h"
+#include "content/audio_content.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
@@ -142,45 +143,8 @@ GameObject* MakeConfetti(platform::Transform* parent, int count) {
   return o;
 }
 
-std::shared_ptr<platform::AudioClip> Tone(const std::string& name, float hz, float seconds, float gain) {
-  auto clip = std::make_shared<platform::AudioClip>();
-  clip->name = name;
-  clip->sampleRate = 22050;
-  const int n = static_cast<int>(seconds * static_cast<float>(clip->sampleRate));
-  clip->samples.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(clip->sampleRate);
-    const float env = std::exp(-t * 6.0f / seconds);
-    clip->samples[static_cast<size_t>(i)] =
-        static_cast<int16_t>(std::sin(6.2831853f * hz * t) * env * gain * 32767.0f);
-  }
-  return clip;
-}
-
-// Short synthesized cues, one per sound name, registered as "Sounds/<name>" unless the app has
-// registered its own.
-void RegisterSounds() {
-  for (int i = 0; i < kSoundNameCount; ++i) {
-    const std::string name(SoundNameName(static_cast<SoundName>(i)));
-    const std::string path = "Sounds/" + name;
-    const bool music = i == static_cast<int>(SoundName::BG);
-    platform::RegisterClip(path, Tone(name, music ? 110.0f : 330.0f + 35.0f * static_cast<float>(i),
-                                      music ? 2.0f : 0.09f, music ? 0.2f : 0.5f));
-  }
-}
-
 void BuildManagers() {
-  if (AudioManager::instance == nullptr) {
-    GameObject* o = platform::CreateGameObject("AudioManager");
-    auto* audio = o->AddComponent<AudioManager>();
-    audio->sfxAudio = platform::CreateGameObject("SFX", &o->transform())->AddComponent<platform::AudioSource>();
-    audio->musicAudio = platform::CreateGameObject("Music", &o->transform())->AddComponent<platform::AudioSource>();
-    for (int i = 0; i < kSoundNameCount; ++i) {
-      const SoundName name = static_cast<SoundName>(i);
-      if (name == SoundName::RandomUnlock) continue;  // not played by the game
-      audio->sounds.push_back(Sound{name, platform::LoadClip("Sounds/" + std::string(SoundNameName(name)))});
-    }
-  }
+  BuildAudioManager();
   if (AnalyticEventsSort::Instance == nullptr) {
     platform::CreateGameObject("AnalyticEventsSort")->AddComponent<AnalyticEventsSort>();
   }
@@ -196,7 +160,7 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
   platform::RegisterTemplate("Board/Key", MakeKey);
   platform::RegisterTemplate("Board/Confetti", [](platform::Transform* parent) { return MakeConfetti(parent, 36); });
   platform::RegisterTemplate("Board/NewTubeParticle", [](platform::Transform* parent) { return MakeConfetti(parent, 24); });
-  RegisterSounds();
+  RegisterSoundClips();
   engine.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
   engine.RegisterScene(kGameScene, "Game", BuildGameScene);
 }

@@ -25,8 +25,8 @@ constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Group list geometry.
-constexpr Vec2 kGroupListSize{980, 1480};
-constexpr float kGroupListY = -70;
+constexpr Vec2 kGroupListSize{980, 1440};
+constexpr float kGroupListY = -110;
 constexpr Vec2 kGroupButtonSize{900, 200};
 constexpr float kGroupGap = 34;
 
@@ -180,9 +180,10 @@ void BuildLevelsPanel(const SceneCanvases& canvases, UiManager& ui) {
   Transform* r = &root->transform();
   MakeImage(r, "Shade", {0, 0}, {1080, 1920}, kShade);
 
-  MakeText(r, "Title", {0, 810}, {800, 130}, "SELECT LEVEL", 90, colors::kText, true);
+  // The header sits below the gems bar of the top canvas; the close button opposite it.
+  MakeText(r, "Title", {0, 690}, {800, 130}, "SELECT LEVEL", 90, colors::kText, true);
   UiManager* u = &ui;
-  MakeButton(r, "CloseBtn", {430, 810}, {120, 120}, kWhite, "", 0, [u] { u->CoseLevelsPanel(); }, Path(paths::kClose));
+  MakeButton(r, "CloseBtn", {-440, 840}, {110, 110}, kWhite, "", 0, [u] { u->CoseLevelsPanel(); }, Path(paths::kClose));
 
   BuildGroupList(r, *panel, static_cast<int>(level_writer_link::Catalogue().levels.size()));
   BuildLevelGrid(r, *panel);

@@ -139,6 +139,7 @@ void LevelsButtonDislay::StartSpawningButtons() {
       platform::GameObject* object = platform::Instantiate(levelButtonTemplate, content);
       LevelButtonIndex* button = object != nullptr ? object->GetComponent<LevelButtonIndex>() : nullptr;
       if (button == nullptr) continue;
+      object->name = "Level" + std::to_string(k + 1);  // "tap Level5" in scripts
       const bool locked = k > maxLevelsPlayed;
       const float fill = locked || k >= starCount ? 0.0f : stars.stars[static_cast<size_t>(k)].starsValue;
       button->SetButton(level.levelNumber, fill, locked);
