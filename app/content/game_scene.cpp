@@ -11,13 +11,13 @@
 #include "board/key_gameplay.h"
 #include "board/tube.h"
 #include "content/audio_content.h"
+#include "content/level_writer_content.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
 #include "content/ui_kit.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
-#include "levels/level_writer_link.h"
 #include "levels/set_background.h"
 #include "levels/solver_link.h"
 #include "levels/ui_manager.h"
@@ -167,7 +167,7 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
 
 void BuildSplashScene(platform::Scene& /*scene*/) {
   // The catalogue and the star records are kept for the whole run from here on.
-  level_writer_link::LoadCatalogueText(Options().catalogueText);
+  BuildLevelWriter(Options().catalogueText);
   BuildManagers();
 
   GameObject* cam = platform::CreateGameObject("Main Camera");

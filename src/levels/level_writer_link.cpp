@@ -2,6 +2,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/log.h"
+#include "solver/level_writer.h"
 
 namespace level_writer_link {
 namespace {
@@ -26,10 +27,27 @@ std::string StarsPath() { return platform::PersistentDataPath() + "/StarsData.js
 
 }  // namespace
 
-LevelsData& Catalogue() { return CatalogueStore(); }
-StarsLevels& Stars() { return StarsStore(); }
+// The live writer's records when one lives in the run; the stores here otherwise (tools, tests).
+LevelsData& Catalogue() {
+  if (LevelWriter* writer = LevelWriter::instance) return writer->levelsData;
+  return CatalogueStore();
+}
+
+StarsLevels& Stars() {
+  if (LevelWriter* writer = LevelWriter::instance) {
+    if (!writer->starsData) writer->starsData = writer->InitStarsList();
+    return *writer->starsData;
+  }
+  return StarsStore();
+}
 
 void LoadCatalogueText(const std::string& text) {
+  if (LevelWriter* writer = LevelWriter::instance) {
+    writer->levelsTextAsset = text;
+    writer->levelsData = writer->LoadLevelsData();
+    writer->starsData = writer->LoadStarsData();
+    return;
+  }
   std::string error;
   std::optional<LevelsData> data = levels_json::ReadLevelsData(text, &error);
   if (!data) {
@@ -53,6 +71,10 @@ void LoadCatalogueText(const std::string& text) {
 }
 
 void WriteStarsData(int level, float starsValue) {
+  if (LevelWriter* writer = LevelWriter::instance) {
+    writer->WriteStarsData(level, starsValue);
+    return;
+  }
   StarsLevels& stars = StarsStore();
   if (stars.stars.empty() && !CatalogueStore().levels.empty()) stars = InitStarsList();
   if (level >= 0 && level < static_cast<int>(stars.stars.size())) stars.stars[static_cast<size_t>(level)].starsValue = starsValue;
@@ -60,6 +82,12 @@ void WriteStarsData(int level, float starsValue) {
   if (platform::WriteFileAtomic(path, levels_json::WriteStarsLevels(stars))) platform::Log("Stars data saved at " + path);
 }
 
-void StartLevelWriter(bool /*start*/) { platform::Log("The level writer tool is not part of this run"); }
+void StartLevelWriter(bool start) {
+  if (LevelWriter* writer = LevelWriter::instance) {
+    writer->StartLevelWriter(start);
+    return;
+  }
+  platform::Log("The level writer tool is not part of this run");
+}
 
 }  // namespace level_writer_link

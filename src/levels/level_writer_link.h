@@ -1,7 +1,6 @@
 #pragma once
-// The catalogue and the star records kept for the whole run.
-// NOTE: stands in for `levelsData` / `starsData` of the level writer's instance; once the
-// writer lives in the run these forward to it.
+// The catalogue and the star records kept for the whole run: `levelsData` / `starsData` of the
+// level writer's instance, or stores of their own while no writer lives (tools, tests).
 #include <string>
 
 #include "levels/levels_data.h"
