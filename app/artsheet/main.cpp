@@ -1,6 +1,6 @@
 // Writes contact sheets of the generated pictures, a mock board, every picture as its own PNG
 // and every sound as a WAV file into a folder, so the look and the sound can be checked.
-//   tubesort-artsheet [folder]   (default: artsheet)
+//   tubesort-artsheet [folder]   (default: build/artsheet)
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -87,27 +87,36 @@ ArtImage MockBoard(const content::ArtMap& art, int background, ShapeType skin, i
   if (screen.Empty()) return screen;
   const ArtImage& tube = find(std::string(content::paths::kTube));
   const ArtImage& front = find(std::string(content::paths::kTubeFront));
-  const float scale = 0.75f;
+  const float scale = std::min(0.75f, (540.0f / static_cast<float>(tubesPerRow) - 10.0f) / static_cast<float>(content::paths::kTubeWidth));
   const ArtImage tubeS = Resize(tube, static_cast<int>(tube.width * scale), static_cast<int>(tube.height * scale));
   const ArtImage frontS = Resize(front, static_cast<int>(front.width * scale), static_cast<int>(front.height * scale));
   const auto palette = content::GamePalette();
   const int ballPx = static_cast<int>(96 * scale);
-  const ArtImage body = Resize(find(content::paths::SkinShape(skin)), ballPx * 4 / 3, ballPx * 4 / 3);
-  const ArtImage detail = Resize(find(content::paths::SkinDetail(skin)), ballPx * 4 / 3, ballPx * 4 / 3);
+  const int skinPx = ballPx * 128 / 110;  // the shape spans about 110 px of the 128 px picture
+  const ArtImage body = Resize(find(content::paths::SkinShape(skin)), skinPx, skinPx);
+  const ArtImage detail = Resize(find(content::paths::SkinDetail(skin)), skinPx, skinPx);
   const int tubes = colors + 2;
+  // A shuffled deal of four balls per colour (fixed seed).
+  std::vector<int> deal;
+  for (int c = 0; c < colors; ++c) deal.insert(deal.end(), 4, c);
+  uint32_t seed = 12345u + static_cast<uint32_t>(background);
+  for (size_t i = deal.size(); i > 1; --i) {
+    seed = seed * 1664525u + 1013904223u;
+    std::swap(deal[i - 1], deal[(seed >> 8) % i]);
+  }
   const int rowsCount = (tubes + tubesPerRow - 1) / tubesPerRow;
   const int gapX = 540 / tubesPerRow;
   for (int t = 0; t < tubes; ++t) {
     const int row = t / tubesPerRow, col = t % tubesPerRow;
     const int inRow = std::min(tubesPerRow, tubes - row * tubesPerRow);
     const int cx = 270 + static_cast<int>((static_cast<float>(col) - static_cast<float>(inRow - 1) / 2) * static_cast<float>(gapX));
-    const int top = 230 + row * (tubeS.height + 40) - (rowsCount - 1) * 20;
+    const int top = 480 - (rowsCount * tubeS.height + (rowsCount - 1) * 40) / 2 + row * (tubeS.height + 40) + 40;
     const int x0 = cx - tubeS.width / 2;
     content::raster::Composite(screen, tubeS, x0, top);
     const int innerBottom = top + static_cast<int>(content::paths::kTubeInnerBottom * scale);
     if (t < colors) {
       for (int k = 0; k < 4; ++k) {
-        const int color = (t * 3 + k * 5 + k * t) % colors;
+        const int color = deal[static_cast<size_t>(t * 4 + k)];
         const platform::Color c = palette[static_cast<size_t>(color)];
         const int by = innerBottom - (k + 1) * ballPx + ballPx / 2;
         const ArtImage tinted = content::raster::Tinted(body, {c.r, c.g, c.b, 1});
@@ -123,7 +132,7 @@ ArtImage MockBoard(const content::ArtMap& art, int background, ShapeType skin, i
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::path("artsheet");
+  const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::path("build/artsheet");
   const auto t0 = std::chrono::steady_clock::now();
   const content::ArtMap art = content::GenerateArt();
   const auto t1 = std::chrono::steady_clock::now();
@@ -185,6 +194,7 @@ int main(int argc, char** argv) {
     save(out / "sheet_palette_deuteranopia.png", Deuteranope(sheet));
   }
   const ArtImage board = MockBoard(art, 0, ShapeType::CIRCLE, 10, 6);
+  save(out / "mock_board_bg3_18colours.png", MockBoard(art, 2, ShapeType::CIRCLE_LINES, 18, 7));
   save(out / "mock_board_bg1.png", board);
   save(out / "mock_board_bg1_deuteranopia.png", Deuteranope(board));
   save(out / "mock_board_bg7_stars.png", MockBoard(art, 6, ShapeType::STAR_DOTS, 8, 5));

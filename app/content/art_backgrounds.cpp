@@ -274,13 +274,13 @@ ArtImage Make(int index) {
       break;
     }
     case 5: {  // slate with a dot grid
-      l.Gradient(Hex(0x233141), Hex(0x2b3b4e), Hex(0x33465b));
-      l.Glow(kW * 0.5f, kH * 0.35f, 260, Hex(0x7fa6c9), 0.08f, 1.4f);
+      l.Gradient(Hex(0x1f3142), Hex(0x263d50), Hex(0x2c475c));
+      l.Glow(kW * 0.5f, kH * 0.35f, 260, Hex(0x6fc2c9), 0.09f, 1.4f);
       for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
           const float fx = Mod(static_cast<float>(x) + 0.5f, 22.5f) - 11.25f, fy = Mod(static_cast<float>(y) + 0.5f, 22.5f) - 11.25f;
           const float d = std::sqrt(fx * fx + fy * fy) - 1.8f;
-          l.Add(x, y, Hex(0xcfe3ff), 0.06f * Clamp01(0.5f - d));
+          l.Add(x, y, Hex(0xcff3ff), 0.075f * Clamp01(0.5f - d));
         }
       }
       break;
@@ -412,7 +412,7 @@ ArtImage Make(int index) {
       break;
     }
     case 15: {  // clouds
-      l.Gradient(Hex(0x1e2a44), Hex(0x263553), Hex(0x2f405e));
+      l.Gradient(Hex(0x2a2548), Hex(0x332c57), Hex(0x3d3463));
       const Noise n1(16, 7), n2(16, 8), n3(16, 9);
       for (int y = 0; y < kH; ++y) {
         const float fy = static_cast<float>(y);
@@ -420,7 +420,7 @@ ArtImage Make(int index) {
           const float fx = static_cast<float>(x);
           // Clouds drawn wider than tall.
           const float f = 0.55f * n1.At(fx / 90.0f, fy / 60.0f) + 0.3f * n2.At(fx / 40.0f + 3, fy / 28.0f) + 0.15f * n3.At(fx / 17.0f + 5, fy / 13.0f);
-          l.Add(x, y, Hex(0xaec4ea), 0.12f * Smoothstep(0.45f, 0.8f, f));
+          l.Add(x, y, Hex(0xc4b8f0), 0.12f * Smoothstep(0.45f, 0.8f, f));
         }
       }
       break;
@@ -446,8 +446,8 @@ ArtImage Make(int index) {
       for (int i = 0; i < 36; ++i) {
         const float x = rng.Range(0, kW), y = rng.Range(0, kH), r = rng.Range(2.5f, 5.5f);
         const Rgba c = colors[rng.Next() % 5];
-        if (i % 3 == 0) l.Ring(x, y, r, 1.6f, c, 0.16f);
-        else l.Disc(x, y, r * 0.7f, c, 0.14f, 0.8f);
+        if (i % 3 == 0) l.Ring(x, y, r, 1.6f, c, 0.22f);
+        else l.Disc(x, y, r * 0.7f, c, 0.2f, 0.8f);
       }
       l.Glow(kW * 0.5f, kH * 0.45f, 280, Hex(0x5fa8e6), 0.08f, 1.5f);
       break;

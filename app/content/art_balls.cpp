@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include "content/art.h"
@@ -120,13 +121,13 @@ Surface MakeSurface(const ShapeDef& shape) {
   return s;
 }
 
-const std::array<Surface, kShapeCount>& Surfaces() {
-  static const std::array<Surface, kShapeCount> surfaces = [] {
-    std::array<Surface, kShapeCount> out;
-    for (int i = 0; i < kShapeCount; ++i) out[static_cast<size_t>(i)] = MakeSurface(Shapes()[static_cast<size_t>(i)]);
-    return out;
-  }();
-  return surfaces;
+// Each shape's surface is made on first use (thread-safe), so one skin costs one surface.
+const Surface& SurfaceOf(int shape) {
+  static std::array<Surface, kShapeCount> surfaces;
+  static std::array<std::once_flag, kShapeCount> made;
+  const auto i = static_cast<size_t>(shape);
+  std::call_once(made[i], [i] { surfaces[i] = MakeSurface(Shapes()[i]); });
+  return surfaces[i];
 }
 
 struct Light {
@@ -140,7 +141,7 @@ const Light kKey = Unit(-0.45f, -0.65f, 1.0f);
 const Light kHalf = Unit(kKey.x, kKey.y, kKey.z + 1);  // halfway between the key light and the viewer
 
 ArtImage ShapeBody(int shapeIndex) {
-  const Surface& s = Surfaces()[static_cast<size_t>(shapeIndex)];
+  const Surface& s = SurfaceOf(shapeIndex);
   ArtImage img(kSize, kSize);
   const float reach = 56.0f;
   const V2 hl = V2{kMid, kMid} + V2{-0.32f * reach, -0.38f * reach};
@@ -263,7 +264,7 @@ Pixel DetailAt(const Surface& s, const std::vector<float>& pattern, int style, i
 }
 
 ArtImage ShapeDetail(int shapeIndex, int style, const std::vector<float>& pattern) {
-  const Surface& s = Surfaces()[static_cast<size_t>(shapeIndex)];
+  const Surface& s = SurfaceOf(shapeIndex);
   ArtImage img(kSize, kSize);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) DetailAt(s, pattern, style, x, y).Store(img.Pixel(x, y));
@@ -279,7 +280,7 @@ ArtImage Thumbnail(ShapeType type, const ArtImage& body, const ArtImage& detail)
   const int shape = ShapeIndex(type), style = StyleIndex(type);
   const platform::Color c =
       GamePalette()[static_cast<size_t>(kThumbColors[static_cast<size_t>((shape + 2 * style) % kShapeCount)])];
-  const Surface& s = Surfaces()[static_cast<size_t>(shape)];
+  const Surface& s = SurfaceOf(shape);
   ArtImage out(kSize, kSize);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {

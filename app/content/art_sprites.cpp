@@ -432,14 +432,18 @@ ArtImage SpinPointer() {
 }
 
 void Bow(Canvas& c, V2 at, const Style& ribbon) {
+  const auto tails = [at](V2 p) {
+    return Union(SdSegment(p, at + V2{-4, 2}, at + V2{-15, 20}, 4.5f), SdSegment(p, at + V2{4, 2}, at + V2{15, 20}, 4.5f));
+  };
+  Candy(c, BoxAround(at, 40, 34), tails, at.y, at.y + 24, ribbon);
   const auto loops = [at](V2 p) {
-    const V2 l = Rotate(p - (at + V2{-17, -6}), -0.45f), r = Rotate(p - (at + V2{17, -6}), 0.45f);
-    const float left = std::abs(Len(V2{l.x / 1.5f, l.y}) * 1.0f - 9) - 5;
-    const float right = std::abs(Len(V2{r.x / 1.5f, r.y}) * 1.0f - 9) - 5;
+    const V2 l = Rotate(p - (at + V2{-18, -8}), -0.35f), r = Rotate(p - (at + V2{18, -8}), 0.35f);
+    const float left = std::abs((Len(V2{l.x / 17.0f, l.y / 10.0f}) - 1) * 10.0f) - 4.2f;
+    const float right = std::abs((Len(V2{r.x / 17.0f, r.y / 10.0f}) - 1) * 10.0f) - 4.2f;
     return Union(left, right);
   };
-  Candy(c, c.Full(), loops, at.y - 22, at.y + 8, ribbon);
-  Candy(c, c.Full(), [at](V2 p) { return SdCircle(p, at + V2{0, -2}, 8); }, at.y - 10, at.y + 6, ribbon);
+  Candy(c, BoxAround(at, 44, 34), loops, at.y - 22, at.y + 6, ribbon);
+  Candy(c, BoxAround(at, 16, 16), [at](V2 p) { return SdBox(p, at + V2{0, -3}, {7, 6.5f}, 4); }, at.y - 10, at.y + 4, ribbon);
 }
 
 ArtImage Gift(bool open) {
@@ -467,9 +471,9 @@ ArtImage Gift(bool open) {
   } else {
     FillColor(c, c.Full(), [](V2 p) { return SdBox(p, {80, 72}, {50, 4}, 3); }, Hex(0x5a0f26));
     FillSoft(c, c.Full(), [](V2 p) { return SdEllipse(p, {80, 64}, {44, 16}); }, Hex(0xfff1b8, 0.6f), 10);
-    const auto lidAt = [](V2 p) { return Rotate(p - V2{104, 30}, -0.35f) + V2{104, 30}; };
-    Candy(c, c.Full(), [lidAt](V2 p) { return SdBox(lidAt(p), {104, 30}, {48, 12}, 6); }, 14, 46, lid);
-    Candy(c, c.Full(), [lidAt](V2 p) { return SdBox(lidAt(p), {104, 30}, {9, 12}, 2); }, 14, 46, band);
+    const auto lidAt = [](V2 p) { return Rotate(p - V2{100, 40}, -0.3f) + V2{100, 40}; };
+    Candy(c, c.Full(), [lidAt](V2 p) { return SdBox(lidAt(p), {100, 40}, {46, 12}, 6); }, 22, 58, lid);
+    Candy(c, c.Full(), [lidAt](V2 p) { return SdBox(lidAt(p), {100, 40}, {9, 12}, 2); }, 22, 58, band);
     const V2 sparks[] = {{38, 40}, {64, 22}, {128, 70}};
     for (V2 s : sparks) Sparkle(c, s, 8, Hex(0xffffff, 0.95f));
   }
@@ -518,7 +522,7 @@ ArtImage BoosterHint() {
   bulb.gloss = 0.35f;
   Candy(c, c.Full(), glass, 18, 94, bulb);
   FillColor(c, c.Full(), [](V2 p) {
-    return Union(SdArc(p, {64, 60}, 7, 2, 0, kPi), Union(SdSegment(p, {57, 60}, {57, 82}, 2), SdSegment(p, {71, 60}, {71, 82}, 2)));
+    return Union(SdArc(p, {64, 62}, 7, 2, kPi, 2 * kPi), Union(SdSegment(p, {57, 62}, {57, 82}, 2), SdSegment(p, {71, 62}, {71, 82}, 2)));
   }, Hex(0xd98a00, 0.75f));
   Style base = Colored(0xd5dae6, 0x8990a6, 0x4a5068, 3);
   Candy(c, c.Full(), [](V2 p) { return Union(SdBox(p, {64, 100}, {17, 10}, 4), SdBox(p, {64, 113}, {9, 5}, 4)); }, 90, 118, base);
@@ -699,6 +703,19 @@ float Slash(V2 p, float shape) {
   return Union(Subtract(shape, cut), bar);
 }
 
+float SoundOnShape(V2 p) {
+  return Union(Speaker(p), Union(SdArc(p, {48, 48}, 16, 3.5f, -kPi / 4, kPi / 4), SdArc(p, {48, 48}, 29, 3.5f, -kPi / 4, kPi / 4)));
+}
+float SoundOffShape(V2 p) {
+  return Union(Speaker(p), Union(SdSegment(p, {60, 36}, {82, 60}, 4), SdSegment(p, {82, 36}, {60, 60}, 4)));
+}
+float MusicOffShape(V2 p) { return Slash(p, Note(p)); }
+float PlayShape(V2 p) {
+  static constexpr V2 kTri[] = {{32, 20}, {78, 48}, {32, 76}};
+  return SdPolygon(p, kTri) - 5;
+}
+float PauseShape(V2 p) { return Union(SdBox(p, {34, 48}, {9, 28}, 4), SdBox(p, {62, 48}, {9, 28}, 4)); }
+
 ArtImage Lock() {
   Canvas c(96, 96);
   Style steel = Colored(0xe6e9f2, 0x9aa1b5, 0x474d66, 3);
@@ -814,29 +831,14 @@ const std::vector<SpriteMaker>& SpriteMakers() {
     {paths::kIconCoin, [] { return Coin(64); }},
     {paths::kLock, [] { return Lock(); }},
     {paths::kGear, [] { return Icon(GearShape); }},
-    {paths::kSoundOn, [] {
-       return Icon([](V2 p) {
-           return Union(Speaker(p), Union(SdArc(p, {48, 48}, 16, 3.5f, -kPi / 4, kPi / 4), SdArc(p, {48, 48}, 29, 3.5f, -kPi / 4, kPi / 4)));
-         });
-     }},
-    {paths::kSoundOff, [] {
-       return Icon([](V2 p) {
-           return Union(Speaker(p), Union(SdSegment(p, {60, 36}, {82, 60}, 4), SdSegment(p, {82, 36}, {60, 60}, 4)));
-         });
-     }},
+    {paths::kSoundOn, [] { return Icon(SoundOnShape); }},
+    {paths::kSoundOff, [] { return Icon(SoundOffShape); }},
     {paths::kMusicOn, [] { return Icon(Note); }},
-    {paths::kMusicOff, [] { return Icon([](V2 p) { return Slash(p, Note(p)); }); }},
+    {paths::kMusicOff, [] { return Icon(MusicOffShape); }},
     {paths::kHome, [] { return Icon(HomeShape); }},
-    {paths::kPlay, [] {
-       return Icon([](V2 p) {
-           static constexpr V2 kTri[] = {{32, 20}, {78, 48}, {32, 76}};
-           return SdPolygon(p, kTri) - 5;
-         });
-     }},
+    {paths::kPlay, [] { return Icon(PlayShape); }},
     {paths::kReplay, [] { return Icon(ReplayShape); }},
-    {paths::kPause, [] {
-       return Icon([](V2 p) { return Union(SdBox(p, {34, 48}, {9, 28}, 4), SdBox(p, {62, 48}, {9, 28}, 4)); });
-     }},
+    {paths::kPause, [] { return Icon(PauseShape); }},
     {paths::kShop, [] { return Icon(ShopShape); }},
     {paths::kLevels, [] { return Icon(LevelsShape); }},
     {paths::kVideo, [] { return Icon(VideoShape); }},

@@ -11,13 +11,13 @@
 #include "board/key_gameplay.h"
 #include "board/tube.h"
 #include "content/audio_content.h"
-#include "content/level_writer_content.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
 #include "content/ui_kit.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
+#include "levels/level_writer_link.h"
 #include "levels/set_background.h"
 #include "levels/solver_link.h"
 #include "levels/ui_manager.h"
@@ -149,6 +149,11 @@ void BuildManagers() {
     platform::CreateGameObject("AnalyticEventsSort")->AddComponent<AnalyticEventsSort>();
   }
   if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
+  // The catalogue and the star records are kept for the whole run from here on.
+  if (LevelWriter::instance == nullptr) {
+    auto* keeper = platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();
+    if (!Options().catalogueText.empty()) keeper->levelsTextAsset = Options().catalogueText;
+  }
 }
 
 }  // namespace
@@ -166,8 +171,6 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
 }
 
 void BuildSplashScene(platform::Scene& /*scene*/) {
-  // The catalogue and the star records are kept for the whole run from here on.
-  BuildLevelWriter(Options().catalogueText);
   BuildManagers();
 
   GameObject* cam = platform::CreateGameObject("Main Camera");

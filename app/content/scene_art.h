@@ -9,8 +9,8 @@ inline constexpr const char* kTick = "Board/Tick";
 inline constexpr const char* kKey = "Board/Key";
 inline constexpr const char* kChest = "Board/Chest";
 inline constexpr const char* kGem = "";
-inline constexpr const char* kKeyActive = "";
-inline constexpr const char* kKeyInactive = "";
+inline constexpr const char* kKeyActive = "UI/KeyActive";
+inline constexpr const char* kKeyInactive = "UI/KeyInactive";
 inline constexpr const char* kPanel = "";
 inline constexpr const char* kButton = "";
 

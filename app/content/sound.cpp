@@ -73,7 +73,7 @@ SoundClip BoosterClick() {
   v.glide = 0.1f;
   Render(b, kRate, v);
   Render(b, kRate, Note(0.06f, Midi(86), 0.16f, 0.35f, Bell(16), 0.003f, 0.05f));
-  return Finish(b, kRate, 0.65f);
+  return Finish(b, kRate, 0.5f);
 }
 
 SoundClip LevelComplete() {
@@ -111,7 +111,7 @@ SoundClip PanelClose() {
   NoiseBurst n;
   n.length = 0.16f, n.amp = 0.35f, n.fFrom = 2200, n.fTo = 600, n.q = 1.5f, n.attack = 0.02f, n.release = 0.1f;
   Render(b, kRate, n);
-  return Finish(b, kRate, 0.55f);
+  return Finish(b, kRate, 0.42f);
 }
 
 SoundClip RandomUnlock() {
@@ -245,12 +245,14 @@ SoundClip Music() {
     const Chord& c = chords[i];
     for (float n : c.notes) {
       for (float detune : {-0.06f, 0.06f}) {  // a pair of slightly detuned voices per note
-        Voice v = Note(t, Midi(n + detune), bar + 0.9f, 0.06f, {{1, 1, 0.15f}}, 0.9f, 1.2f);
+        // The last chord fades out by the loop point; the others overlap the next bar.
+        const bool last = i == bars - 1;
+        Voice v = Note(t, Midi(n + detune), last ? bar : bar + 0.9f, 0.06f, {{1, 1, 0.15f}}, 0.9f, last ? 1.6f : 1.2f);
         v.wave = &padWave;
         Render(b, rate, v, true);
       }
     }
-    Voice bass = Note(t, Midi(c.root), bar - 0.1f, 0.22f, {{1, 1, 0.4f}, {2, 0.25f, 0.6f}}, 0.08f, 0.8f);
+    Voice bass = Note(t, Midi(c.root), bar - 0.1f, 0.22f, {{1, 1, 0.4f}, {2, 0.25f, 0.6f}}, 0.08f, i == bars - 1 ? 1.4f : 0.8f);
     Render(b, rate, bass, true);
     // Arpeggio: eighth notes over the chord, an octave up, a gentle bell.
     const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 3};

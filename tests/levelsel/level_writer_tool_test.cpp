@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "content/game_scene.h"
-#include "content/level_writer_content.h"
 #include "content/runner.h"
+#include "levels/level_writer_link.h"
 #include "levels/levels_data.h"
 #include "levels/levels_panel.h"
 #include "levels/ui_manager.h"
 #include "platform/data_folder.h"
 #include "solver/level_writer.h"
-#include "solver/level_writer_scene.h"
 #include "solver/solver_board.h"
 
 namespace {
@@ -57,7 +56,7 @@ class LevelWriterInTheRun : public ::testing::Test {
   int Writers() {
     int count = 0;
     runner_->app().engine().ForEachObject([&](platform::GameObject& o) {
-      if (o.GetComponent<LevelWriterComponent>() != nullptr && !o.IsDestroyed()) ++count;
+      if (o.GetComponent<LevelWriterKeeper>() != nullptr && !o.IsDestroyed()) ++count;
     });
     return count;
   }
@@ -77,7 +76,7 @@ TEST_F(LevelWriterInTheRun, OneWriterKeepsTheCatalogueAndTheStarsAcrossSceneLoad
   ASSERT_TRUE(writer->starsData.has_value());
   EXPECT_EQ(writer->starsData->stars.size(), 2u);
 
-  content::BuildLevelWriter("");  // a second writer removes itself
+  platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();  // removes itself
   runner_->Reload();
   runner_->Frames(2);
   EXPECT_EQ(LevelWriter::instance, writer);

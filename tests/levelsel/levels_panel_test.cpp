@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "solver/level_writer.h"
 #include "presentation/audio_manager.h"
 
 namespace {
@@ -89,35 +90,34 @@ class LevelsPanelTest : public ::testing::Test {
     platform::prefs::Reload();
     platform::SetAudioDevice(nullptr);
 
-    LevelsData& catalogue = level_writer_link::Catalogue();
-    StarsLevels& stars = level_writer_link::Stars();
-    catalogue.levels.clear();
-    stars.stars.clear();
+    // The catalogue and the star records, as the level writer of the run keeps them.
     for (int i = 0; i < kLevels; ++i) {
       LevelContainers level;
       level.levelNumber = i + 1;
       level.containerCount = 4;
       level.itemCount = 2;
-      catalogue.levels.push_back(level);
-      stars.stars.push_back(StarsData{i + 1, 0.25f * static_cast<float>(i % 5)});
+      catalogue_.levels.push_back(level);
+      stars_.stars.push_back(StarsData{i + 1, 0.25f * static_cast<float>(i % 5)});
     }
 
     app_ = std::make_unique<platform::HeadlessApp>();
     app_->engine().RegisterScene(0, "Levels", [this](platform::Scene&) { Build(); });
     app_->engine().LoadScene(0);
     app_->Step();
+    ASSERT_NE(LevelWriter::instance, nullptr);
+    LevelWriter::instance->starsData = stars_;
     platform::ClearLogLines();
   }
   void TearDown() override {
     app_.reset();
-    level_writer_link::Catalogue().levels.clear();
-    level_writer_link::Stars().stars.clear();
     fs::remove_all(dir_);
   }
 
   void Build() {
     GameObject* canvas = Node(nullptr, "Canvas", {0, 0}, {1080, 1920});
     canvas->AddComponent<platform::Canvas>();
+    platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>()->levelsTextAsset =
+        levels_json::WriteLevelsData(catalogue_);
     GameObject* audio = platform::CreateGameObject("Audio");
     auto* manager = audio->AddComponent<AudioManager>();
     manager->sfxAudio = platform::CreateGameObject("Sfx", &audio->transform())->AddComponent<platform::AudioSource>();
@@ -182,7 +182,11 @@ class LevelsPanelTest : public ::testing::Test {
   }
   std::vector<std::string> Played() const { return platform::HeadlessAudio()->PlayedClips(); }
 
+  LevelWriter& Writer() { return *LevelWriter::instance; }
+
   fs::path dir_;
+  LevelsData catalogue_;
+  StarsLevels stars_;
   std::unique_ptr<platform::HeadlessApp> app_;
   Scene s_;
 };
@@ -319,9 +323,9 @@ TEST_F(LevelsPanelTest, ALevelTapStoresTheLevelAndALockedOneDoesNothing) {
 
 TEST_F(LevelsPanelTest, ButtonsStartTheirCataloguePositionAndARangePastTheCatalogueIsCut) {
   // Numbers that do not match positions (a generated catalogue may repeat them).
-  level_writer_link::Catalogue().levels[1].levelNumber = 1;
-  level_writer_link::Catalogue().levels[2].levelNumber = 9;
-  level_writer_link::Stars().stars.resize(3);
+  Writer().levelsData.levels[1].levelNumber = 1;
+  Writer().levelsData.levels[2].levelNumber = 9;
+  Writer().starsData->stars.resize(3);
   SetMaxLevelsPlayed(2);
   OpenPanel();
   s_.panel->OpenLevelsButtonDisplay(0, 200);

@@ -33,9 +33,9 @@ class TestHost : public SnapshotSolverHost {
   }
   // The player pours from one tube to another (as the move interaction would).
   void Pour(int from, int to) {
-    PuzzuleSolver helper(this);
+    PuzzuleSolver mover(this);
     std::vector<ContainerPS> tubes = board.tubes;
-    helper.PlayMove(tubes, MoveItemPS{tubes[static_cast<size_t>(from)], tubes[static_cast<size_t>(to)], {}});
+    mover.PlayMove(tubes, MoveItemPS{tubes[static_cast<size_t>(from)], tubes[static_cast<size_t>(to)], {}});
     board.tubes = tubes;
   }
   mutable std::vector<int32_t> requested;
