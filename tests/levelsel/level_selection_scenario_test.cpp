@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -122,6 +124,15 @@ TEST_F(LevelSelectionScenario, TheGridClosesBackToTheGroupList) {
   EXPECT_TRUE(panel->levelSelectorScroll->activeSelf());
   Tap("LevelsPanel/CloseBtn");
   EXPECT_FALSE(PanelShown(runner_->Dump(), "LevelsPanel"));
+}
+
+TEST_F(LevelSelectionScenario, TheReplayScriptRunsClean) {
+  Start(6, 6);
+  std::ifstream script(std::string(TUBESORT_SOURCE_DIR) + "/tests/scripts/replay_level5.txt");
+  ASSERT_TRUE(script.good());
+  std::ostringstream out;
+  EXPECT_EQ(runner_->RunScript(script, out), 0) << out.str();
+  EXPECT_NE(out.str().find("currentLevel=6\ncurrentLevel=4\nmaxLevelsPlayed=6\n"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -153,4 +153,18 @@ TEST_F(LevelWriterInTheRun, TheToolKeepsSolvableDealsNumberedOnAndWritesAtTheTar
   EXPECT_EQ(LevelWriter::instance->levelsData.levels.size(), 3u);
 }
 
+TEST_F(LevelWriterInTheRun, WithoutABoardTheToolKeepsNothing) {
+  // An empty catalogue: the level manager builds no board, so there is no deal to keep.
+  const std::string emptyFile = dir_.string() + "/empty.json";
+  ASSERT_TRUE(platform::WriteFileAtomic(emptyFile, R"({"levels":[]})"));
+  Start(emptyFile, true);
+  runner_->TakeLog();
+  UiManager::instance->StartLevelWriter(true);
+  runner_->Wait(1.0);
+  const std::vector<std::string> log = runner_->TakeLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), "[warning] Level writer: no board to keep; the tool stops"), log.end());
+  EXPECT_TRUE(LevelWriter::instance->levelsData.levels.empty());
+  EXPECT_FALSE(platform::FileExists(DataFile("/LevelsData.json")));
+}
+
 }  // namespace
