@@ -1,5 +1,6 @@
 #pragma once
-// The game's sounds as resources, and the audio manager's object with its list of cues.
+// The audio manager's object with its list of cues (clips from the resources, see
+// scene_resources.h).
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,6 @@ namespace content {
 
 // Resource path of a cue's clip: "Sounds/" + the cue's name ("Sounds/BG" is the music loop).
 std::string SoundClipPath(std::string_view cueName);
-
-// Registers the clip of every cue (synthesized once per process, then shared).
-void RegisterSoundClips();
 
 // The audio manager's object (a root of the active scene): "SfxAudio" and "MusicAudio" channels
 // and one Sound per cue, in cue order, from the registered clips. When an audio manager already

@@ -14,6 +14,8 @@
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
+#include "content/scene_resources.h"
+#include "content/art_palette.h"
 #include "content/ui_kit.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
@@ -44,19 +46,14 @@ GameContentOptions& Options() {
   return options;
 }
 
-// The palette: the eight named colours plus ten more, all distinct.
+// The palette of the generated art: eighteen distinct colours, index = colour value.
 ColorManager GamePaletteColors() {
+  const std::array<Color, kColorCount> c = GamePalette();
   ColorManager p;
-  p.cyan = Color::FromBytes(0, 222, 196);
-  p.c10 = Color::FromBytes(245, 245, 245);
-  p.c11 = Color::FromBytes(139, 87, 42);
-  p.c12 = Color::FromBytes(128, 128, 140);
-  p.c13 = Color::FromBytes(0, 120, 64);
-  p.c14 = Color::FromBytes(176, 0, 56);
-  p.c15 = Color::FromBytes(255, 182, 206);
-  p.c16 = Color::FromBytes(26, 32, 130);
-  p.c17 = Color::FromBytes(206, 255, 122);
-  p.c18 = Color::FromBytes(255, 128, 84);
+  Color* fields[kColorCount] = {&p.yellow, &p.purple, &p.green, &p.red, &p.lightBlue, &p.orange,
+                                &p.pink,   &p.blue,   &p.cyan,  &p.c10, &p.c11,       &p.c12,
+                                &p.c13,    &p.c14,    &p.c15,   &p.c16, &p.c17,       &p.c18};
+  for (int i = 0; i < kColorCount; ++i) *fields[i] = c[static_cast<size_t>(i)];
   return p;
 }
 
@@ -68,7 +65,7 @@ GameObject* MakeTube(platform::Transform* parent) {
   tube->startPositon = {0, board_layout::kTubeBottomSlotY, 0};
   auto* glass = o->AddComponent<platform::SpriteRenderer>();
   glass->sprite = scene_art::kTubeGlass;
-  glass->color = Color(0.85f, 0.92f, 1.0f, 0.35f);
+  glass->color = Color(1, 1, 1, 1);
   glass->size = {board_layout::kTubeWidth, board_layout::kTubeHeight};
   glass->sortingOrder = 0;
   auto* area = o->AddComponent<platform::BoxCollider2D>();
@@ -78,7 +75,7 @@ GameObject* MakeTube(platform::Transform* parent) {
   GameObject* front = platform::CreateGameObject("Front", &o->transform());
   auto* shine = front->AddComponent<platform::SpriteRenderer>();
   shine->sprite = scene_art::kTubeFront;
-  shine->color = Color(1, 1, 1, 0.18f);
+  shine->color = Color(1, 1, 1, 1);
   shine->size = {board_layout::kTubeWidth, board_layout::kTubeHeight};
   shine->sortingOrder = 4;
 
@@ -86,7 +83,7 @@ GameObject* MakeTube(platform::Transform* parent) {
   tick->transform().localPosition = {0, 2.1f, 0};
   auto* tickSprite = tick->AddComponent<platform::SpriteRenderer>();
   tickSprite->sprite = scene_art::kTick;
-  tickSprite->color = Color::FromBytes(90, 220, 110);
+  tickSprite->color = Color(1, 1, 1, 1);
   tickSprite->size = {0.55f, 0.55f};
   tickSprite->sortingOrder = 6;
   tick->SetActive(false);
@@ -100,12 +97,12 @@ GameObject* MakeBall(platform::Transform* parent) {
   auto* ball = o->AddComponent<Ball>();
   ball->size = board_layout::kBallSize;
   auto* body = o->AddComponent<platform::SpriteRenderer>();
-  body->size = {board_layout::kBallDiameter, board_layout::kBallDiameter};
+  body->size = {board_layout::kBallSpriteSize, board_layout::kBallSpriteSize};
   body->sortingOrder = 2;
   ball->activeSprite = body;
   GameObject* detail = platform::CreateGameObject("Detail", &o->transform());
   auto* pattern = detail->AddComponent<platform::SpriteRenderer>();
-  pattern->size = {board_layout::kBallDiameter, board_layout::kBallDiameter};
+  pattern->size = {board_layout::kBallSpriteSize, board_layout::kBallSpriteSize};
   pattern->sortingOrder = 3;
   ball->activeDetail = pattern;
   auto* trail = o->AddComponent<platform::TrailRenderer>();
@@ -123,7 +120,7 @@ GameObject* MakeKey(platform::Transform* parent) {
   o->AddComponent<KeyGameplay>();
   auto* sprite = o->AddComponent<platform::SpriteRenderer>();
   sprite->sprite = scene_art::kKey;
-  sprite->color = Color::FromBytes(255, 206, 64);
+  sprite->color = Color(1, 1, 1, 1);
   sprite->size = {0.5f, 0.5f};
   sprite->sortingOrder = 1;
   auto* area = o->AddComponent<platform::CircleCollider2D>();
@@ -165,7 +162,7 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
   platform::RegisterTemplate("Board/Key", MakeKey);
   platform::RegisterTemplate("Board/Confetti", [](platform::Transform* parent) { return MakeConfetti(parent, 36); });
   platform::RegisterTemplate("Board/NewTubeParticle", [](platform::Transform* parent) { return MakeConfetti(parent, 24); });
-  RegisterSoundClips();
+  InstallGeneratedResources();
   engine.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
   engine.RegisterScene(kGameScene, "Game", BuildGameScene);
 }

@@ -17,7 +17,7 @@ void BuildLevelCompletePanels(const SceneCanvases& canvases, UiManager& ui, Leve
   GameObject* box = nullptr;
   GameObject* panelObj = MakeModal(canvases.panels, "LevelCompletePanel", {920, 1200}, "LEVEL COMPLETE!", &box);
   auto* panel = panelObj->AddComponent<LevelCompletePanel>();
-  MakeText(&box->transform(), "Message", {0, 200}, {800, 120}, "Every tube holds one colour.", 46, colors::kText);
+  MakeText(&box->transform(), "Message", {0, 200}, {800, 120}, "Every tube holds one colour.", 46, colors::kOnPanel);
   panel->CollectBtn = MakeButton(&box->transform(), "CollectBtn", {0, -330}, {560, 170}, colors::kGreen, "CONTINUE", 64,
                                  [panel] {
                                    panel->ClaimBtnClick(0);
@@ -28,7 +28,7 @@ void BuildLevelCompletePanels(const SceneCanvases& canvases, UiManager& ui, Leve
 
   GameObject* doneBox = nullptr;
   GameObject* done = MakeModal(canvases.panels, "AllLevelsDonePanel", {920, 900}, "ALL LEVELS DONE", &doneBox);
-  MakeText(&doneBox->transform(), "Message", {0, 120}, {820, 220}, "You have finished every level!", 54, colors::kText,
+  MakeText(&doneBox->transform(), "Message", {0, 120}, {820, 220}, "You have finished every level!", 54, colors::kOnPanel,
            true);
   MakeButton(&doneBox->transform(), "ReplayBtn", {0, -220}, {640, 170}, colors::kGreen, "PLAY FROM LEVEL 1", 56,
              [l] { l->ReplayFromFirstLevel(); });

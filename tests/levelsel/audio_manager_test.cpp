@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/audio_content.h"
+#include "content/scene_resources.h"
 #include "content/sound.h"
 #include "platform/data_folder.h"
 #include "platform/headless/headless_app.h"
@@ -41,7 +42,7 @@ class AudioManagerTest : public ::testing::Test {
     platform::SetAudioDevice(nullptr);
     device_ = platform::HeadlessAudio();
     platform::ClearResources();
-    content::RegisterSoundClips();
+    content::InstallGeneratedResources();
     platform::ClearLogLines();
     app_ = std::make_unique<platform::HeadlessApp>();
     app_->engine().RegisterScene(0, "First", [](platform::Scene&) { content::BuildAudioManager(); });
