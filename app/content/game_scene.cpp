@@ -10,6 +10,7 @@
 #include "board/container_pos.h"
 #include "board/key_gameplay.h"
 #include "board/tube.h"
+#include "content/audio_content.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
@@ -140,17 +141,7 @@ GameObject* MakeConfetti(platform::Transform* parent, int count) {
 }
 
 void BuildManagers() {
-  if (AudioManager::instance == nullptr) {
-    GameObject* o = platform::CreateGameObject("AudioManager");
-    auto* audio = o->AddComponent<AudioManager>();
-    audio->sfxAudio = platform::CreateGameObject("SFX", &o->transform())->AddComponent<platform::AudioSource>();
-    audio->musicAudio = platform::CreateGameObject("Music", &o->transform())->AddComponent<platform::AudioSource>();
-    for (int i = 0; i < kSoundNameCount; ++i) {
-      const SoundName name = static_cast<SoundName>(i);
-      if (name == SoundName::RandomUnlock) continue;  // not played by the game
-      audio->sounds.push_back(Sound{name, platform::LoadClip("Sounds/" + std::string(SoundNameName(name)))});
-    }
-  }
+  BuildAudioManager();
   if (AnalyticEventsSort::Instance == nullptr) {
     platform::CreateGameObject("AnalyticEventsSort")->AddComponent<AnalyticEventsSort>();
   }
