@@ -197,7 +197,7 @@ bool PuzzuleSolver::LoadLiveBoard() {
         const ColorCode* color = host_->ContainerItemColor(i, s);
         const auto v = color != nullptr ? static_cast<int32_t>(*color) : -1;
         if (v < 0 || v > tube_pack::kMaxColorValue) plain = false;
-        else w = tube_pack::Push(w, *color, 1);
+        else w = tube_pack::PushOne(w, *color);
       }
       if (!plain) break;
       p.AddTube(id, capacity, w);
