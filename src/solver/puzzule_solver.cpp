@@ -274,7 +274,16 @@ void PuzzuleSolver::RecordPath(size_t depth) {
     c.capacity = position_.capacity(i);
     const int count = tube_pack::Count(w);
     c.items.resize(count);
-    for (int s = 0; s < count; ++s) c.items[s] = ItemPS{tube_pack::ColorAt(w, s)};
+    // Four balls a step (kMaxItems is a multiple of four); the entries beyond the count are not
+    // part of the list, so what they get does not matter.
+    static_assert(ItemPSList::kMaxItems % 4 == 0);
+    for (int s = 0; s < count; s += 4) {
+      const Word x = w >> (tube_pack::kBitsPerBall * s);
+      c.items[s] = ItemPS{tube_pack::ColorAt(x, 0)};
+      c.items[s + 1] = ItemPS{tube_pack::ColorAt(x, 1)};
+      c.items[s + 2] = ItemPS{tube_pack::ColorAt(x, 2)};
+      c.items[s + 3] = ItemPS{tube_pack::ColorAt(x, 3)};
+    }
   };
   for (size_t j = 0; j < depth; ++j) {
     const Frame& f = frames_[j];
