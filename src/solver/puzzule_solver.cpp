@@ -255,11 +255,12 @@ bool PuzzuleSolver::Run(VisitedSet& visitedSet) {
     if (expansions >= budget) break;
     if (p.LeadsInto(visitedSet, m, trial)) continue;
     f.current = m;
-    p.Apply(m, trial, f.undo);
-    ++expansions;
-    visitedSet.Add(p.tubes(), n, p.hash());
     if (depth == frames_.size()) frames_.resize(frames_.size() * 2);  // `f` is not used past here
-    p.Start(frames_[depth++].moves);
+    Frame& parent = frames_[depth - 1];
+    p.Apply(m, trial, parent.undo);
+    ++expansions;
+    p.Start(frames_[depth++].moves);  // while the new marks are at hand
+    visitedSet.Add(p.tubes(), n, trial.hash);
   }
   timer = expansions;
   return false;
