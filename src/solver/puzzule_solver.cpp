@@ -254,12 +254,12 @@ bool PuzzuleSolver::Run(VisitedSet& visitedSet) {
     }
     if (expansions >= budget) break;
     if (p.LeadsInto(visitedSet, m, trial)) continue;
+    // Into the new position: timer, closed set, and a frame of its own.
     f.current = m;
-    if (depth == frames_.size()) frames_.resize(frames_.size() * 2);  // `f` is not used past here
-    Frame& parent = frames_[depth - 1];
-    p.Apply(m, trial, parent.undo);
+    if (depth == frames_.size()) frames_.resize(frames_.size() * 2);  // moves the frames: `f` is stale
+    p.Apply(m, trial, frames_[depth - 1].undo);
     ++expansions;
-    p.Start(frames_[depth++].moves);  // while the new marks are at hand
+    p.Start(frames_[depth++].moves);  // before the copy into the closed set, while the marks are at hand
     visitedSet.Add(p.tubes(), n, trial.hash);
   }
   timer = expansions;
