@@ -287,6 +287,8 @@ SOLVER_HOT_INLINE void Position::Apply(Move m, const Trial& trial, Undo& undo) {
   if (originEmptied) {
     empty_ |= bo;
     uniform_ |= bo;
+    matched_ &= ~bo;  // in no colour's class any more
+    promotable_ &= ~bo;
   } else {
     top_[static_cast<size_t>(o)] = uncovered;
     topMask_[uncovered] |= bo;
@@ -294,9 +296,7 @@ SOLVER_HOT_INLINE void Position::Apply(Move m, const Trial& trial, Undo& undo) {
   }
 
   // Only the classes of the moved and the uncovered colour changed (members, room, one-colour
-  // marks); the two tubes are in no other class.
-  matched_ &= ~(bo | bd);
-  promotable_ &= ~(bo | bd);
+  // marks); the two tubes are in no other class, and each is in one of these unless emptied.
   UpdateColour(moved);
   if (uncovered != moved) UpdateColour(uncovered);
 }
