@@ -197,7 +197,7 @@ bool PuzzuleSolver::LoadLiveBoard() {
         const ColorCode* color = host_->ContainerItemColor(i, s);
         const auto v = color != nullptr ? static_cast<int32_t>(*color) : -1;
         if (v < 0 || v > tube_pack::kMaxColorValue) plain = false;
-        else w = tube_pack::Push(w, *color, 1);
+        else w = tube_pack::PushOne(w, *color);
       }
       if (!plain) break;
       p.AddTube(id, capacity, w);
@@ -254,12 +254,13 @@ bool PuzzuleSolver::Run(VisitedSet& visitedSet) {
     }
     if (expansions >= budget) break;
     if (p.LeadsInto(visitedSet, m, trial)) continue;
+    // Into the new position: timer, closed set, and a frame of its own.
     f.current = m;
-    p.Apply(m, trial, f.undo);
+    if (depth == frames_.size()) frames_.resize(frames_.size() * 2);  // moves the frames: `f` is stale
+    p.Apply(m, trial, frames_[depth - 1].undo);
     ++expansions;
-    visitedSet.Add(p.tubes(), n, p.hash());
-    if (depth == frames_.size()) frames_.resize(frames_.size() * 2);  // `f` is not used past here
-    p.Start(frames_[depth++].moves);
+    p.Start(frames_[depth++].moves);  // before the copy into the closed set, while the marks are at hand
+    visitedSet.Add(p.tubes(), n, trial.hash);
   }
   timer = expansions;
   return false;
@@ -274,7 +275,16 @@ void PuzzuleSolver::RecordPath(size_t depth) {
     c.capacity = position_.capacity(i);
     const int count = tube_pack::Count(w);
     c.items.resize(count);
-    for (int s = 0; s < count; ++s) c.items[s] = ItemPS{tube_pack::ColorAt(w, s)};
+    // Four balls a step (kMaxItems is a multiple of four); the entries beyond the count are not
+    // part of the list, so what they get does not matter.
+    static_assert(ItemPSList::kMaxItems % 4 == 0);
+    for (int s = 0; s < count; s += 4) {
+      const Word x = w >> (tube_pack::kBitsPerBall * s);
+      c.items[s] = ItemPS{tube_pack::ColorAt(x, 0)};
+      c.items[s + 1] = ItemPS{tube_pack::ColorAt(x, 1)};
+      c.items[s + 2] = ItemPS{tube_pack::ColorAt(x, 2)};
+      c.items[s + 3] = ItemPS{tube_pack::ColorAt(x, 3)};
+    }
   };
   for (size_t j = 0; j < depth; ++j) {
     const Frame& f = frames_[j];

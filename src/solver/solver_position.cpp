@@ -48,28 +48,31 @@ void Position::Finish() {
   sortedCount_ = 0;
   topMask_.fill(0);
   hash_ = 0;
+  uint32_t tops = 0;  // the top colours present
   for (int i = 0; i < n_; ++i) {
     const size_t k = static_cast<size_t>(i);
     const Word w = tubes_[k];
     const uint64_t bit = Bit(i);
-    if (tube_pack::Count(w) == 0) {
+    const int count = tube_pack::Count(w);
+    if (count == 0) {
       empty_ |= bit;
     } else {
       top_[k] = static_cast<uint8_t>(tube_pack::Top(w));
       topMask_[top_[k]] |= bit;
+      tops |= uint32_t{1} << top_[k];
     }
-    if (tube_pack::Count(w) == capacities_[k]) full_ |= bit;
-    if (tube_pack::IsSameColor(w)) uniform_ |= bit;
-    if (tube_pack::IsSorted(w, capacities_[k])) {
+    const bool full = count == capacities_[k];
+    const bool uniform = tube_pack::IsSameColor(w);
+    if (full) full_ |= bit;
+    if (uniform) uniform_ |= bit;
+    if (count > 0 && full && uniform) {  // IsSorted
       sorted_ |= bit;
       ++sortedCount_;
     }
     hash_ ^= tube_pack::SeededTubeHash(i, w);
   }
   matched_ = promotable_ = 0;
-  for (int c = 0; c <= tube_pack::kMaxColorValue; ++c) {
-    if (topMask_[static_cast<size_t>(c)] != 0) UpdateColour(c);
-  }
+  for (; tops != 0; tops &= tops - 1) UpdateColour(std::countr_zero(tops));
 }
 
 int Position::Generate(Move* out) const {

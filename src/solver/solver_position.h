@@ -70,7 +70,6 @@ class Position {
   int32_t id(int i) const { return ids_[static_cast<size_t>(i)]; }
   int32_t capacity(int i) const { return capacities_[static_cast<size_t>(i)]; }
   uint64_t hash() const { return hash_; }
-  int sortedCount() const { return sortedCount_; }
 
   // The moves of this position in trial order: by origin, then destination, except that the
   // first move onto a non-empty single-colour tube is swapped with the first move. Start sets
@@ -117,7 +116,6 @@ class Position {
   // Plays a generated move (writing what it changed to `undo`): the origin's top run, as far
   // as the pour rule allows. `trial` is Try(m).
   void Apply(Move m, const Trial& trial, Undo& undo);
-  void Apply(Move m, Undo& undo) { Apply(m, Try(m), undo); }
   // Takes back the last move applied, with its undo record.
   void Revert(Move m, const Undo& undo);
 
@@ -289,6 +287,8 @@ SOLVER_HOT_INLINE void Position::Apply(Move m, const Trial& trial, Undo& undo) {
   if (originEmptied) {
     empty_ |= bo;
     uniform_ |= bo;
+    matched_ &= ~bo;  // in no colour's class any more
+    promotable_ &= ~bo;
   } else {
     top_[static_cast<size_t>(o)] = uncovered;
     topMask_[uncovered] |= bo;
@@ -296,9 +296,7 @@ SOLVER_HOT_INLINE void Position::Apply(Move m, const Trial& trial, Undo& undo) {
   }
 
   // Only the classes of the moved and the uncovered colour changed (members, room, one-colour
-  // marks); the two tubes are in no other class.
-  matched_ &= ~(bo | bd);
-  promotable_ &= ~(bo | bd);
+  // marks); the two tubes are in no other class, and each is in one of these unless emptied.
   UpdateColour(moved);
   if (uncovered != moved) UpdateColour(uncovered);
 }

@@ -49,6 +49,13 @@ constexpr Word Push(Word w, ColorCode color, int n) {
   return balls | (static_cast<Word>(count + n) << kCountShift);
 }
 
+// Adds one ball on top (the count below kMaxBalls): Push(w, color, 1) in fewer steps, since the
+// slots above the count are always zero in a word made by these functions.
+constexpr Word PushOne(Word w, ColorCode color) {
+  const Word c = static_cast<Word>(static_cast<int32_t>(color)) & 31u;
+  return w + (c << (kBitsPerBall * Count(w))) + (Word{1} << kCountShift);
+}
+
 // Removes `n` balls from the top.
 constexpr Word Pop(Word w, int n) {
   const int count = Count(w) - n;

@@ -19,11 +19,11 @@ struct Tally {
   int exhausted = 0;  // no plan, budget spent
 };
 
-// Compares one board; returns false (with a failure) on the first difference.
-bool CompareOne(const test_boards::Case& c, bool compareKeys, Tally& tally) {
-  SnapshotSolverHost host;
+// Compares one board, searched by `fast` over `host`; returns false (with a failure) on the
+// first difference.
+bool CompareWith(PuzzuleSolver& fast, SnapshotSolverHost& host, const test_boards::Case& c, bool compareKeys,
+                 Tally& tally) {
   host.board = c.board;
-  PuzzuleSolver fast(&host);
   fast.stopSearchingTime = c.budget;
   const bool found = fast.PlayPuzzleSolverOnClick();
 
@@ -74,6 +74,12 @@ bool CompareOne(const test_boards::Case& c, bool compareKeys, Tally& tally) {
   return true;
 }
 
+bool CompareOne(const test_boards::Case& c, bool compareKeys, Tally& tally) {
+  SnapshotSolverHost host;
+  PuzzuleSolver fast(&host);
+  return CompareWith(fast, host, c, compareKeys, tally);
+}
+
 void CompareMany(int perSize, uint64_t seed) {
   for (int tubes = 3; tubes <= 18; ++tubes) {
     test_boards::Rng rng(seed * 1000 + static_cast<uint64_t>(tubes));
@@ -99,6 +105,21 @@ int BoardsPerSize(int fallback) {
 }
 
 TEST(SolverOracle, SameSearchOnRandomBoardsQuick) { CompareMany(40, 1); }
+
+// One solver for boards of every size in turn, as a game scene searches after move after move:
+// nothing of one search (closed set, path, tube marks) may leak into the next.
+TEST(SolverOracle, OneSolverAcrossBoardsOfEverySize) {
+  test_boards::Rng rng(3);
+  SnapshotSolverHost host;
+  PuzzuleSolver fast(&host);
+  Tally tally;
+  for (int i = 0; i < 3000; ++i) {
+    if (!CompareWith(fast, host, test_boards::RandomCase(rng, rng.Between(3, 18)), i % 4 == 0, tally)) return;
+  }
+  EXPECT_GT(tally.solved, 0);
+  EXPECT_GT(tally.stuck, 0);
+  EXPECT_GT(tally.exhausted, 0);
+}
 
 // 16 sizes x 2,500 = 40,000 boards; TUBESORT_ORACLE_BOARDS_PER_SIZE changes it.
 TEST(SolverOracle, SameSearchOnRandomBoardsSlow) { CompareMany(BoardsPerSize(2500), 2); }
