@@ -1,0 +1,31 @@
+#pragma once
+// The game's two scenes: the splash (index 0), which brings up the long-lived managers and goes
+// on to the game scene (index 1), rebuilt for every level attempt.
+#include <string>
+
+#include "platform/scene.h"
+
+namespace content {
+
+inline constexpr int kSplashScene = 0;
+inline constexpr int kGameScene = 1;
+
+struct GameContentOptions {
+  // The shipped level catalogue (JSON text); read from assets when empty.
+  std::string catalogueText;
+  // Make up the ball arrangement instead of the catalogue's (ContainerManager setting).
+  bool randomizeItemSpawning = false;
+};
+
+// Registers the pictures, sounds and templates of the game and both scenes with `engine`.
+void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options = {});
+
+void BuildSplashScene(platform::Scene& scene);
+void BuildGameScene(platform::Scene& scene);
+
+#ifdef TUBESORT_ASSETS_DIR
+// The shipped catalogue file (apps and tests know the assets folder).
+inline std::string DefaultCataloguePath() { return std::string(TUBESORT_ASSETS_DIR) + "/levels/LevelsData.json"; }
+#endif
+
+}  // namespace content

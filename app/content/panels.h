@@ -1,0 +1,42 @@
+#pragma once
+// Builders of the game scene's interface, one file per panel group, so that a group can be
+// rebuilt or extended without touching the others. Each builder makes its objects under the
+// given canvas and fills the fields of the managers that refer to them.
+#include "platform/scene.h"
+
+class GameManager;
+class LevelManager;
+class UiManager;
+
+namespace content {
+
+// The scene's canvases, bottom first.
+struct SceneCanvases {
+  platform::Transform* camera = nullptr;  // world objects that follow the view
+  platform::Transform* hud = nullptr;     // game screen and HUD (over the board)
+  platform::Transform* menu = nullptr;    // main menu pages and bottom bar
+  platform::Transform* panels = nullptr;  // panels over both
+  platform::Transform* top = nullptr;     // toasts, flying rewards, alerts
+  // Filled by the builders for the ones that follow.
+  platform::Transform* storePage = nullptr;  // the store page of the page strip (main menu)
+  platform::GameObject* tutorial = nullptr;  // the tutorial's object (misc panels)
+};
+
+// panels_main_menu.cpp: page strip (home, levels entry, store page frame), bottom bar, gems bar,
+// the main menu's chest / spin / gift-box buttons, stats.
+void BuildMainMenu(SceneCanvases& canvases, UiManager& ui);
+// panels_gameplay.cpp: level caption, moves, booster buttons with count badges, gems bar, pause
+// button and pause panel, stuck-help alerts, the booster shop panel of the game screen.
+void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm);
+// panels_rewards.cpp: spin, chest, gift-box panels and the HUD chest animation.
+void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui);
+// panels_store.cpp: the store page content and the booster purchase prompt.
+void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui);
+// panels_level_complete.cpp: the level-complete panel and the end-of-catalogue screen.
+void BuildLevelCompletePanels(const SceneCanvases& canvases, UiManager& ui, LevelManager& lm);
+// panels_levels.cpp: the level selection panel.
+void BuildLevelsPanel(const SceneCanvases& canvases, UiManager& ui);
+// panels_misc.cpp: settings, statistics, user agreement, remove-ads and offer panels, toast.
+void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui);
+
+}  // namespace content

@@ -1,0 +1,160 @@
+// The game screen: level caption, moves, pause and restart, gems, the four booster buttons with
+// their count badges, the stuck-help alerts and the booster shop panel.
+#include <string>
+
+#include "content/panels.h"
+#include "content/scene_art.h"
+#include "content/ui_kit.h"
+#include "levels/game_manager.h"
+#include "levels/ui_manager.h"
+#include "platform/tween.h"
+#include "solver/powerup_button.h"
+
+namespace content {
+
+using platform::GameObject;
+using platform::Vec2;
+using namespace ui_kit;
+
+namespace {
+
+struct BoosterSpec {
+  const char* name;
+  const char* caption;
+  const char* glyph;
+  BoostersType type;
+  platform::Color color;
+};
+
+// One booster button: icon, caption, stock badge, price tag and video badge.
+platform::Button* MakeBoosterButton(platform::Transform* parent, const BoosterSpec& spec, float x,
+                                    platform::Text** countText, std::function<void()> onClick) {
+  platform::Button* button = MakeButton(parent, spec.name, {x, 20}, {210, 210}, spec.color, "", 0, std::move(onClick),
+                                        scene_art::kButton);
+  platform::Transform* t = &button->transform();
+  MakeText(t, "Icon", {0, 18}, {200, 120}, spec.glyph, 96, colors::kText, true);
+  MakeText(t, "Caption", {0, -72}, {210, 50}, spec.caption, 34, colors::kText, true);
+
+  auto* pb = button->gameObject().AddComponent<PowerupButton>();
+  pb->powerup = spec.type;
+  platform::Image* badge = MakeImage(t, "Count", {80, 80}, {84, 84}, colors::kRed);
+  *countText = MakeText(&badge->transform(), "Text", {0, 0}, {84, 84}, "0", 38, colors::kText, true);
+  pb->countContainer = &badge->gameObject();
+
+  platform::Image* price = MakeImage(t, "Price", {0, -130}, {170, 56}, colors::kAccent);
+  pb->priceText = MakeText(&price->transform(), "Text", {0, 0}, {170, 56}, "150", 34, colors::kTextDark, true);
+  pb->price = &price->gameObject();
+  price->gameObject().SetActive(false);
+
+  platform::Image* video = MakeImage(t, "Video", {-80, 80}, {84, 84}, colors::kGreen);
+  MakeText(&video->transform(), "Text", {0, 0}, {84, 84}, "AD", 32, colors::kText, true);
+  pb->rewardedAd = &video->gameObject();
+  video->gameObject().SetActive(false);
+  platform::Button* videoButton = MakeButton(t, "WatchVideo", {0, -130}, {170, 56}, colors::kGreen, "FREE", 32, {});
+  pb->rewardedAdButton = &videoButton->gameObject();
+  videoButton->gameObject().SetActive(false);
+  return button;
+}
+
+GameObject* MakeAlert(platform::Transform* parent, const std::string& name, const std::string& message,
+                      std::function<void()> onClose) {
+  platform::Image* card = MakeImage(parent, name, {0, -500}, {960, 220}, platform::Color(0.10f, 0.12f, 0.22f, 0.95f),
+                                    scene_art::kPanel);
+  MakeText(&card->transform(), "Title", {-30, 40}, {840, 70}, "NO MOVES LEFT", 52, colors::kAccent, true);
+  MakeText(&card->transform(), "Message", {-30, -40}, {840, 90}, message, 38, colors::kText);
+  MakeButton(&card->transform(), "Close", {420, 70}, {80, 80}, colors::kPanelLight, "X", 40, std::move(onClose));
+  card->gameObject().SetActive(false);
+  return &card->gameObject();
+}
+
+}  // namespace
+
+void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm) {
+  UiManager* u = &ui;
+  GameManager* g = &gm;
+  GameObject* screen = MakeNode(canvases.hud, "GameplayPanel", {0, 0}, {1080, 1920});
+  ui.gameplayPanel = screen;
+  platform::Transform* s = &screen->transform();
+
+  // Top bar.
+  GameObject* top = MakeNode(s, "TopBar", {0, 795}, {1080, 330});
+  platform::Transform* tb = &top->transform();
+  MakeImage(tb, "Shade", {0, 0}, {1080, 330}, platform::Color(0.05f, 0.06f, 0.12f, 0.55f));
+  MakeButton(tb, "PauseBtn", {-440, 45}, {130, 130}, colors::kPanelLight, "II", 60, [u] {
+    u->PlaySimpleButtonClickSound();
+    u->OpenPausePanel();
+  });
+  MakeButton(tb, "RestartBtn", {-440, -105}, {130, 110}, colors::kPanelLight, "R", 54, [u] {
+    u->PlaySimpleButtonClickSound();
+    u->ResetLevel();
+  });
+  ui.levelText = MakeText(tb, "LevelText", {0, 55}, {640, 90}, "LEVEL: 1", 68, colors::kText, true);
+  gm.movesText = MakeText(tb, "MovesText", {0, -35}, {640, 70}, "MOVES 0 / 0", 46, colors::kTextMuted, true);
+  platform::Image* gems = MakeImage(tb, "GemsGameplay", {350, 45}, {300, 100}, platform::Color(0, 0, 0, 0.45f));
+  MakeImage(&gems->transform(), "Gem", {-105, 0}, {70, 70}, platform::Color::FromBytes(80, 220, 255), scene_art::kGem);
+  ui.gemsGameplayText = MakeText(&gems->transform(), "Text", {30, 0}, {190, 90}, "0", 50, colors::kText, true);
+
+  // Booster bar.
+  GameObject* bar = MakeNode(s, "PowerUpGameplayBtns", {0, -790}, {1080, 340});
+  ui.powerUpGameplayBtns = bar;
+  auto* attention = bar->AddComponent<platform::Animator>();
+  attention->defaultState = "Pulse";
+  attention->OnState("Pulse", [bar] {
+    platform::KillTweens(*bar);
+    bar->transform().localScale = {1, 1, 1};
+    platform::DOScale(bar->transform(), 1.06f, 0.45f).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
+  });
+  attention->OnStop([bar] {
+    platform::KillTweens(*bar);
+    bar->transform().localScale = {1, 1, 1};
+  });
+  attention->SetEnabled(false);
+  platform::Transform* bb = &bar->transform();
+  MakeImage(bb, "Shade", {0, 0}, {1080, 340}, platform::Color(0.05f, 0.06f, 0.12f, 0.55f));
+  const BoosterSpec specs[] = {
+      {"UndoBtn", "UNDO", "<", BoostersType::undo, platform::Color::FromBytes(64, 132, 240)},
+      {"HintBtn", "HINT", "?", BoostersType::hint, platform::Color::FromBytes(250, 170, 40)},
+      {"AddTubeBtn", "+TUBE", "+", BoostersType::addTube, platform::Color::FromBytes(60, 190, 110)},
+      {"SkipBtn", "SKIP", ">>", BoostersType::skipelevel, platform::Color::FromBytes(200, 80, 200)},
+  };
+  const float xs[] = {-375, -125, 125, 375};
+  ui.undoBtn = MakeBoosterButton(bb, specs[0], xs[0], &ui.undoCountText, [g] { g->UndoMove(); });
+  ui.hintBtn = MakeBoosterButton(bb, specs[1], xs[1], &ui.hintCountText, [g] { g->Hint(); });
+  ui.addTubeBtn = MakeBoosterButton(bb, specs[2], xs[2], &ui.addTubeCountText, [g] { g->AddTube(); });
+  ui.skipBtn = MakeBoosterButton(bb, specs[3], xs[3], &ui.skipLevelCountText, [g] { g->SkipLevel(); });
+  gm.watchAdButton = ui.addTubeBtn;
+
+  // The end animation of the game screen: the bars slide off.
+  auto* anim = screen->AddComponent<platform::Animator>();
+  anim->defaultState = "Idle";
+  anim->OnState("Idle", [top, bar] {
+    top->transform().localPosition = {0, 795, 0};
+    bar->transform().localPosition = {0, -790, 0};
+  });
+  anim->OnTrigger("PlayEnd", [top, bar] {
+    platform::DOLocalMoveY(top->transform(), 795 + 330, 0.35f).SetEase(platform::Ease::InBack);
+    platform::DOLocalMoveY(bar->transform(), -790 - 340, 0.35f).SetEase(platform::Ease::InBack);
+  });
+
+  // Stuck help.
+  ui.addTubeAlert = MakeAlert(s, "AddTubeAlert", "Add a tube to keep going.", [u] { u->EnableAddTubeAlert(false); });
+  ui.noAddTubeAlert =
+      MakeAlert(s, "NoAddTubeAlert", "Undo a move or restart the level.", [u] { u->EnableNoAddTubeAlert(false); });
+
+  // The booster shop panel of the game screen.
+  GameObject* box = nullptr;
+  GameObject* shop = MakeModal(canvases.panels, "GameplayPowerupPanel", {900, 900}, "BOOSTERS", &box);
+  MakeText(&box->transform(), "Message", {0, 100}, {800, 200}, "Get more boosters in the store.", 44, colors::kText);
+  MakeButton(&box->transform(), "StoreBtn", {0, -150}, {520, 140}, colors::kGreen, "OPEN STORE", 52, [u, g] {
+    g->CloseShopPanel();
+    u->OpenShopPowerUpsFromGameplay(UiManager::kStorePagePos);
+  });
+  MakeButton(&box->transform(), "CloseBtn", {0, -340}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u, g] {
+    u->PlayClosePanelSound();
+    g->CloseShopPanel();
+  });
+  ui.gameplayPowerupPanel = shop;
+  screen->SetActive(false);
+}
+
+}  // namespace content

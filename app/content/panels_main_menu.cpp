@@ -1,0 +1,190 @@
+// The main menu: a page strip (home, levels, store) with a bottom bar, the gems bar, and the
+// home page's play button and reward buttons.
+#include <string>
+
+#include "content/panels.h"
+#include "content/scene_art.h"
+#include "content/ui_kit.h"
+#include "levels/main_menu_bottom_panel.h"
+#include "levels/main_menu_ui.h"
+#include "levels/ui_manager.h"
+#include "platform/tween.h"
+#include "presentation/audio_manager.h"
+
+namespace content {
+
+using platform::GameObject;
+using platform::Vec2;
+using namespace ui_kit;
+
+namespace {
+
+constexpr float kPageWidth = 1085;  // page i sits at strip x = i x kPageWidth
+
+// An attention holder: an Animator that pulses its object while enabled.
+GameObject* MakeAttention(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size) {
+  GameObject* holder = MakeNode(parent, name, pos, size);
+  auto* anim = holder->AddComponent<platform::Animator>();
+  anim->defaultState = "Pulse";
+  anim->OnState("Pulse", [holder] {
+    platform::KillTweens(*holder);
+    holder->transform().localScale = {1, 1, 1};
+    platform::DOScale(holder->transform(), 1.08f, 0.5f).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
+  });
+  anim->OnStop([holder] {
+    platform::KillTweens(*holder);
+    holder->transform().localScale = {1, 1, 1};
+  });
+  anim->SetEnabled(false);
+  return holder;
+}
+
+platform::Button* MakeRewardButton(platform::Transform* parent, const std::string& name, float x, const char* title,
+                                   platform::Color color, platform::Text** claimText, std::function<void()> onClick) {
+  GameObject* holder = MakeAttention(parent, name + "Holder", {x, 40}, {280, 330});
+  platform::Button* b = MakeButton(&holder->transform(), name, {0, 30}, {260, 260}, color, "", 0, std::move(onClick),
+                                   scene_art::kButton);
+  MakeText(&b->transform(), "Title", {0, 40}, {250, 90}, title, 50, colors::kText, true);
+  *claimText = MakeText(&b->transform(), "Claim", {0, -70}, {250, 60}, "", 38, colors::kText, true);
+  return b;
+}
+
+}  // namespace
+
+void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
+  UiManager* u = &ui;
+  GameObject* menu = MakeNode(canvases.menu, "MainMenu", {0, 0}, {1080, 1920});
+  auto* pages = menu->AddComponent<platform::PageScroller>();
+  GameObject* strip = MakeNode(&menu->transform(), "PageStrip", {0, 0}, {kPageWidth * 3, 1920});
+  strip->GetComponent<platform::RectTransform>()->pivot = {0.5f / 3.0f, 0.5f};
+  pages->content = &strip->transform();
+  pages->pageWidth = kPageWidth;
+  pages->pageCount = 3;
+  ui.menuPanelScroll = strip;
+  platform::Transform* st = &strip->transform();
+
+  // Home page.
+  GameObject* home = MakeNode(st, "HomePage", {0, 0}, {1080, 1920});
+  platform::Transform* h = &home->transform();
+  MakeImage(h, "Backdrop", {0, 0}, {1080, 1920}, platform::Color(0.07f, 0.08f, 0.16f, 0.82f));
+  MakeText(h, "Title", {0, 600}, {1000, 170}, "TUBE SORT", 140, colors::kText, true);
+  MakeText(h, "Subtitle", {0, 480}, {1000, 70}, "one colour per tube", 46, colors::kTextMuted);
+  MakeButton(h, "SettingsBtn", {-440, 840}, {130, 130}, colors::kPanelLight, "S", 60, [u] {
+    u->OpenPanel(u->settingsPanel);
+  });
+  ui.spinBtn = MakeRewardButton(h, "SpinBtn", -330, "SPIN", platform::Color::FromBytes(140, 80, 230), &ui.spinClaimText,
+                                [u] { u->OpenSpinPanel(); });
+  ui.giftBoxBtn = MakeRewardButton(h, "GiftBoxBtn", 0, "GIFT", platform::Color::FromBytes(235, 90, 120),
+                                   &ui.rewardProgressText, [u] { u->OpenGiftPanelBtn(); });
+  platform::Image* track = MakeImage(&ui.giftBoxBtn->transform(), "ProgressTrack", {0, -120}, {220, 24},
+                                     platform::Color(0, 0, 0, 0.5f));
+  ui.rewardProgressBar = MakeImage(&track->transform(), "Fill", {0, 0}, {220, 24}, colors::kAccent);
+  ui.rewardProgressBar->type = platform::ImageType::Filled;
+  ui.rewardProgressBar->raycastTarget = false;
+  ui.chestBtn = MakeRewardButton(h, "ChestBtn", 330, "CHEST", platform::Color::FromBytes(200, 140, 50), &ui.ChestClaimText,
+                                 [u] { u->OpenChestPanel(); });
+  for (int i = 0; i < 3; ++i) {
+    platform::Image* key = MakeImage(&ui.chestBtn->transform(), "Key" + std::to_string(i),
+                                     {-60.0f + 60.0f * static_cast<float>(i), -125}, {46, 46},
+                                     platform::Color::FromBytes(255, 206, 64), scene_art::kKeyInactive);
+    key->raycastTarget = false;
+    ui.menuChesskeyesImages.push_back(key);
+  }
+  MakeButton(h, "PlayBtn", {0, -380}, {600, 210}, colors::kGreen, "PLAY", 100, [u] {
+    u->PlaySimpleButtonClickSound();
+    u->SetPlayButtonClick();
+    u->GamePlay();
+  });
+  ui.removeAdButtons.push_back(MakeButton(h, "RemoveAdsBtn", {0, -600}, {420, 100}, colors::kPanelLight, "NO ADS", 42,
+                                         [u] { u->OpenPanel(u->removeAdPanel); }));
+
+  // Levels page: the way into the level selection, and the statistics.
+  GameObject* levels = MakeNode(st, "LevelsPage", {kPageWidth, 0}, {1080, 1920});
+  platform::Transform* lp = &levels->transform();
+  MakeImage(lp, "Backdrop", {0, 0}, {1080, 1920}, platform::Color(0.07f, 0.08f, 0.16f, 0.82f));
+  MakeText(lp, "Title", {0, 700}, {1000, 140}, "LEVELS", 110, colors::kText, true);
+  MakeButton(lp, "OpenLevelsBtn", {0, 380}, {640, 200}, colors::kBlue, "SELECT LEVEL", 70, [u] { u->OpenLevelsPanel(); });
+  GameObject* stats = MakeNode(lp, "StatsPanel", {0, -160}, {880, 640});
+  MakeImage(&stats->transform(), "Frame", {0, 0}, {880, 640}, colors::kPanel, scene_art::kPanel);
+  stats->AddComponent<platform::Animator>()->defaultState = "Show";
+  ui.statsPanel = stats;
+  const char* labels[] = {"LEVELS PLAYED", "GEMS", "HINTS", "UNDOS", "SKIPS", "EXTRA TUBES"};
+  platform::Text** values[] = {&ui.statsLevelText, &ui.gemsStatsText, &ui.hintText,
+                               &ui.undoText,       &ui.skipLeveText,  &ui.AddTubeText};
+  for (int i = 0; i < 6; ++i) {
+    const float y = 240.0f - 96.0f * static_cast<float>(i);
+    MakeText(&stats->transform(), std::string("Label") + std::to_string(i), {-160, y}, {520, 80}, labels[i], 42,
+             colors::kTextMuted)
+        ->alignment = platform::TextAlignment::Left;
+    *values[i] = MakeText(&stats->transform(), std::string("Value") + std::to_string(i), {290, y}, {240, 80}, "0", 46,
+                          colors::kText, true);
+  }
+
+  // Store page (its content comes from the store builder).
+  GameObject* store = MakeNode(st, "StorePage", {2 * kPageWidth, 0}, {1080, 1920});
+  MakeImage(&store->transform(), "Backdrop", {0, 0}, {1080, 1920}, platform::Color(0.07f, 0.08f, 0.16f, 0.9f));
+  canvases.storePage = &store->transform();
+  home->AddComponent<MainMenuUI>();
+
+  // Bottom bar.
+  platform::Image* barImage = MakeImage(canvases.menu, "MainMenuBottomPanel", {0, -860}, {1080, 200},
+                                        platform::Color(0.05f, 0.06f, 0.12f, 0.95f));
+  GameObject* bar = &barImage->gameObject();
+  ui.mainMenuBottomPanel = bar;
+  auto* bottom = bar->AddComponent<MainMenuBottomPanel>();
+  bottom->menuPanelScroll = strip;
+  ui.bottomUiButtons = bottom;
+  struct Tab {
+    const char* name;
+    const char* caption;
+    std::function<void()> onClick;
+  };
+  const Tab tabs[] = {
+      {"HomeTab", "HOME", [bottom] {
+         PlaySound(SoundName::BottomUIBtnClick);
+         bottom->SetActiveButton(0);
+         bottom->MovePanelTo(UiManager::kHomePagePos);
+       }},
+      {"LevelsTab", "LEVELS", [u, bottom] {
+         PlaySound(SoundName::BottomUIBtnClick);
+         bottom->SetActiveButton(1);
+         bottom->MovePanelTo(UiManager::kLevelsPagePos);
+         u->SetStatsText();
+         u->StatsAnimation();
+       }},
+      {"SpinTab", "SPIN", [u] { u->OpenSpinPanel(); }},
+      {"SettingsTab", "SETTINGS", [u] { u->OpenPanel(u->settingsPanel); }},
+      {"StoreTab", "STORE", [u] { u->OpenShop(UiManager::kStorePagePos); }},
+  };
+  for (int i = 0; i < 5; ++i) {
+    const float x = -432.0f + 216.0f * static_cast<float>(i);
+    platform::Button* b = MakeButton(&bar->transform(), tabs[i].name, {x, 0}, {210, 190}, platform::Color(0, 0, 0, 0),
+                                     "", 0, tabs[i].onClick);
+    auto* look = b->gameObject().AddComponent<UiBottomButtons>();
+    platform::Image* on = MakeImage(&b->transform(), "Active", {0, 0}, {200, 180}, colors::kPanelLight);
+    MakeText(&on->transform(), "Text", {0, 0}, {200, 80}, tabs[i].caption, 36, colors::kAccent, true);
+    on->raycastTarget = false;
+    platform::Image* off = MakeImage(&b->transform(), "Inactive", {0, 0}, {200, 180}, platform::Color(0, 0, 0, 0));
+    MakeText(&off->transform(), "Text", {0, 0}, {200, 80}, tabs[i].caption, 34, colors::kTextMuted, true);
+    off->raycastTarget = false;
+    look->activeSprite = &on->gameObject();
+    look->deActiveSprite = &off->gameObject();
+    bottom->uiBottomButtons.push_back(look);
+    if (i == 0) ui.mainMenuHomeBtn = b;
+    if (i == 4) ui.shopBtn = b;
+  }
+  bottom->SetActiveButton(0);
+  pages->onPageChanged = [bottom](int page) { bottom->SetActiveButton(page == 2 ? UiManager::kStoreBottomButton : page); };
+
+  // The gems bar (shown on the main menu and over the level-complete panel).
+  platform::Image* gemsBar = MakeImage(canvases.top, "GemsBar", {350, 840}, {300, 100}, platform::Color(0, 0, 0, 0.55f));
+  MakeImage(&gemsBar->transform(), "Gem", {-105, 0}, {70, 70}, platform::Color::FromBytes(80, 220, 255), scene_art::kGem);
+  ui.gemsText = MakeText(&gemsBar->transform(), "Text", {30, 0}, {190, 90}, "0", 50, colors::kText, true);
+  auto* gemsButton = gemsBar->gameObject().AddComponent<platform::Button>();
+  gemsButton->onClick.AddListener([u] { u->OpenShop(UiManager::kStorePagePos); });
+  home->GetComponent<MainMenuUI>()->gemsBar = gemsButton;
+  ui.coinText = ui.gemsText;
+  ui.storeBtn = gemsButton;
+}
+
+}  // namespace content

@@ -1,0 +1,134 @@
+// Pause, settings, user agreement, remove-ads and offer panels, the toast, the floating reward
+// text, the gem counter and the tutorial's stand-in.
+#include <string>
+
+#include "content/panels.h"
+#include "content/ui_kit.h"
+#include "economy/app_constant.h"
+#include "levels/game_manager.h"
+#include "levels/main_menu_ui.h"
+#include "levels/ui_manager.h"
+#include "platform/tween.h"
+#include "presentation/number_counter.h"
+#include "presentation/toast.h"
+
+namespace content {
+
+using platform::GameObject;
+using namespace ui_kit;
+
+namespace {
+
+platform::Button* CloseButton(GameObject* box, float y, std::function<void()> onClick) {
+  return MakeButton(&box->transform(), "CloseBtn", {0, y}, {360, 110}, colors::kPanelLight, "CLOSE", 44, std::move(onClick));
+}
+
+}  // namespace
+
+void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
+  UiManager* u = &ui;
+  platform::Transform* panels = canvases.panels;
+
+  // Pause.
+  GameObject* box = nullptr;
+  ui.pausePanel = MakeModal(panels, "PausePanel", {820, 980}, "PAUSED", &box);
+  MakeButton(&box->transform(), "ResumeBtn", {0, 180}, {560, 150}, colors::kGreen, "RESUME", 60, [u] {
+    u->PlaySimpleButtonClickSound();
+    u->ClosePausePanel();
+  });
+  MakeButton(&box->transform(), "RestartBtn", {0, 0}, {560, 150}, colors::kBlue, "RESTART", 60, [u] {
+    u->PlaySimpleButtonClickSound();
+    u->ResetLevel();
+  });
+  MakeButton(&box->transform(), "HomeBtn", {0, -180}, {560, 150}, colors::kPanelLight, "HOME", 60, [u] {
+    u->PlaySimpleButtonClickSound();
+    u->ShowAdOnHomeBtn();
+    u->HomeButton();
+  });
+
+  // Settings.
+  ui.settingsPanel = MakeModal(panels, "SettingsPanel", {860, 900}, "SETTINGS", &box);
+  MakeText(&box->transform(), "Message", {0, 100}, {760, 200}, "Sound, music and notifications", 44, colors::kTextMuted);
+  GameObject* settings = ui.settingsPanel;
+  CloseButton(box, -320, [u, settings] {
+    u->PlayClosePanelSound();
+    u->ClosePanel(settings);
+  });
+
+  // User agreement.
+  ui.eulaPanel = MakeModal(panels, "EulaPanel", {900, 1000}, "PRIVACY", &box);
+  MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, "May we show personalised ads?", 46, colors::kText);
+  MakeButton(&box->transform(), "AcceptBtn", {0, -150}, {520, 140}, colors::kGreen, "ACCEPT", 54,
+             [u] { u->AceptEULA(true); });
+  MakeButton(&box->transform(), "DeclineBtn", {0, -320}, {520, 120}, colors::kPanelLight, "NO, THANKS", 46,
+             [u] { u->AceptEULA(false); });
+
+  // Remove ads.
+  ui.removeAdPanel = MakeModal(panels, "RemoveAdPanel", {860, 900}, "NO ADS", &box);
+  MakeText(&box->transform(), "Message", {0, 120}, {760, 200}, "Play without advertising.", 46, colors::kText);
+  ui.removeAdButtons.push_back(MakeButton(&box->transform(), "BuyBtn", {0, -120}, {520, 140}, colors::kGreen, "BUY", 56, {}));
+  GameObject* removeAd = ui.removeAdPanel;
+  CloseButton(box, -320, [u, removeAd] {
+    u->PlayClosePanelSound();
+    u->ClosePanel(removeAd);
+  });
+
+  // Offers shown every fourth completed level.
+  const char* offers[] = {"SPECIAL OFFER", "JUMBO OFFER", "MEGA OFFER"};
+  for (const char* title : offers) {
+    GameObject* offer = MakeModal(panels, std::string(title), {900, 1000}, title, &box);
+    MakeText(&box->transform(), "Message", {0, 120}, {800, 200}, "Boosters and gems", 46, colors::kText);
+    MakeButton(&box->transform(), "BuyBtn", {0, -120}, {520, 140}, colors::kGreen, "BUY", 56, {});
+    CloseButton(box, -330, [u, offer] {
+      u->PlayClosePanelSound();
+      u->ClosePanel(offer);
+      AppConstant::isMainMenu = u->gameplayPanel == nullptr || !u->gameplayPanel->activeSelf();
+    });
+    ui.popUpInAppPanels.push_back(offer);
+  }
+
+  // Toast, floating text and flying rewards.
+  platform::Image* toastBack = MakeImage(canvases.top, "Toast", {0, 420}, {860, 120}, platform::Color(0, 0, 0, 0.75f));
+  auto* toast = toastBack->gameObject().AddComponent<Toast>();
+  toast->message = MakeText(&toastBack->transform(), "Message", {0, 0}, {820, 110}, "", 44, colors::kText, true);
+  toastBack->raycastTarget = false;
+  toastBack->gameObject().SetActive(false);
+  ui.toast = toast;
+
+  ui.animatedText = MakeText(canvases.top, "AnimatedText", {250, 730}, {300, 90}, "", 58, colors::kAccent, true);
+  ui.animatedText->gameObject().SetActive(false);
+  GameObject** lerps[] = {&ui.gemLerp, &ui.hintLerp, &ui.undoLerp, &ui.skipLevelLerp, &ui.extratubeLerp};
+  const char* lerpNames[] = {"GemLerp", "HintLerp", "UndoLerp", "SkipLevelLerp", "ExtraTubeLerp"};
+  for (int i = 0; i < 5; ++i) {
+    platform::Image* fly = MakeImage(canvases.top, lerpNames[i], {0, 0}, {80, 80}, colors::kAccent);
+    fly->raycastTarget = false;
+    fly->gameObject().SetActive(false);
+    *lerps[i] = &fly->gameObject();
+  }
+
+  // The gem counter on the gems bar.
+  if (ui.gemsText != nullptr && ui.gemsText->transform().parent() != nullptr) {
+    GameObject& bar = ui.gemsText->transform().parent()->gameObject();
+    auto* counter = bar.AddComponent<NumberCounter>();
+    counter->text = ui.gemsText;
+    if (platform::Transform* gem = bar.transform().Find("Gem")) counter->gem = &gem->gameObject();
+    ui.tickerCounter = counter;
+  }
+
+  ui.tip = &MakeText(canvases.hud, "Tip", {0, -560}, {1000, 80}, "", 40, colors::kTextMuted)->gameObject();
+  ui.tip->SetActive(false);
+
+  // The tutorial's stand-in: a welcome card that switches the tutorial off and starts play.
+  GameObject* tutorial = MakeModal(panels, "Tutorial", {900, 900}, "WELCOME", &box);
+  MakeText(&box->transform(), "Message", {0, 120}, {800, 300},
+           "Tap a tube to lift its top ball, then tap another tube to pour.", 44, colors::kText);
+  MakeButton(&box->transform(), "StartBtn", {0, -250}, {520, 150}, colors::kGreen, "START", 60, [] {
+    prefs_table::IsTutorialOn.Set(0);
+    AppConstant::isMainMenu = false;
+    platform::Engine& engine = platform::Engine::Current();
+    engine.LoadScene(engine.activeScene()->buildIndex());
+  });
+  canvases.tutorial = tutorial;
+}
+
+}  // namespace content

@@ -1,0 +1,399 @@
+#include "content/runner.h"
+
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "board/container_manager.h"
+#include "board/tube.h"
+#include "content/game_scene.h"
+#include "economy/app_constant.h"
+#include "levels/game_manager.h"
+#include "levels/level_manager.h"
+#include "levels/levels_panel.h"
+#include "levels/ui_manager.h"
+#include "platform/ads.h"
+#include "platform/analytics.h"
+#include "platform/audio.h"
+#include "platform/data_folder.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "presentation/toast.h"
+#include "rewards/gift_box_panel.h"
+#include "rewards/level_complete_panel.h"
+#include "rewards/spin_panel.h"
+#include "rewards/chest_panel.h"
+#include "solver/buy_powerup_gameplay_panel.h"
+#include "solver/power_up_manager.h"
+#include "solver/puzzule_solver.h"
+
+namespace content {
+
+using platform::Json;
+
+namespace {
+
+constexpr int kMaxStartFrames = 60;
+
+bool IsFloatKey(std::string_view key) { return key == AppConstant::AdTimer; }
+bool IsTextKey(std::string_view key) { return key == prefs_table::LastCollectedTime.key; }
+
+std::vector<std::string> Split(std::string_view line) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(line)};
+  std::string word;
+  while (in >> word) out.push_back(word);
+  return out;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+  try {
+    size_t used = 0;
+    const long v = std::stol(text, &used);
+    if (used != text.size() || v < INT32_MIN || v > INT32_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ParseDouble(const std::string& text, double& value) {
+  try {
+    size_t used = 0;
+    value = std::stod(text, &used);
+    return used == text.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+void Fail(std::string* error, std::string message) {
+  if (error != nullptr) *error = std::move(message);
+}
+
+bool Shown(const platform::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
+
+template <class C>
+bool ShownComponent(const C* c) {
+  return c != nullptr && c->gameObject().activeInHierarchy();
+}
+
+}  // namespace
+
+Runner::Runner(RunnerOptions options) : options_(std::move(options)) {}
+
+Runner::~Runner() {
+  app_.reset();  // the scene ends: the profile is saved
+  platform::prefs::Save();
+}
+
+bool Runner::SetTypedPref(const std::string& key, const std::string& value, std::string* error) {
+  if (IsTextKey(key)) {
+    platform::prefs::SetString(key, value);
+    return true;
+  }
+  if (IsFloatKey(key)) {
+    double v = 0;
+    if (!ParseDouble(value, v)) {
+      Fail(error, "preference " + key + " takes a number, not '" + value + "'");
+      return false;
+    }
+    platform::prefs::SetFloat(key, static_cast<float>(v));
+    return true;
+  }
+  int v = 0;
+  if (!ParseInt(value, v)) {
+    Fail(error, "preference " + key + " takes an integer, not '" + value + "'");
+    return false;
+  }
+  platform::prefs::SetInt(key, v);
+  return true;
+}
+
+std::string Runner::PrefText(const std::string& key) {
+  if (!platform::prefs::HasKey(key)) return "(absent)";
+  if (IsTextKey(key)) return platform::prefs::GetString(key);
+  if (IsFloatKey(key)) {
+    std::ostringstream out;
+    out << platform::prefs::GetFloat(key);
+    return out.str();
+  }
+  return std::to_string(platform::prefs::GetInt(key));
+}
+
+bool Runner::Start() {
+  std::error_code ec;
+  if (!options_.dataDir.empty()) {
+    std::filesystem::create_directories(options_.dataDir, ec);
+    platform::SetPersistentDataPath(options_.dataDir);
+  }
+  platform::prefs::Reload();
+  platform::ClearLogLines();
+  platform::ClearResources();
+  platform::ResetDeviceSettings();
+  platform::SetRandomSeed(options_.seed);
+  platform::SetAdService(nullptr);
+  platform::SetAnalyticsService(nullptr);
+  platform::SetProgressionAnalyticsService(nullptr);
+  platform::SetAudioDevice(nullptr);
+  AppConstant::isMainMenu = true;
+  AppConstant::isEnableSelection = true;
+  for (const auto& [key, value] : options_.prefs) {
+    std::string error;
+    if (!SetTypedPref(key, value, &error)) platform::LogWarning("--pref: " + error);
+  }
+
+  GameContentOptions content;
+  content.randomizeItemSpawning = options_.randomizeItemSpawning;
+  if (!options_.catalogueFile.empty()) {
+    if (std::optional<std::string> text = platform::ReadWholeFile(options_.catalogueFile)) {
+      content.catalogueText = std::move(*text);
+    } else {
+      platform::LogWarning("Cannot read the level catalogue " + options_.catalogueFile);
+    }
+  }
+
+  app_ = std::make_unique<platform::HeadlessApp>(options_.step);
+  RegisterGameContent(app_->engine(), content);
+  app_->engine().LoadScene(kSplashScene);
+  for (int i = 0; i < kMaxStartFrames; ++i) {
+    app_->Step(1);
+    const platform::Scene* scene = app_->engine().activeScene();
+    if (scene != nullptr && scene->buildIndex() == kGameScene && GameManager::GM != nullptr) {
+      app_->Step(1);  // the game scene's first frame
+      CollectLog();
+      return true;
+    }
+  }
+  CollectLog();
+  return false;
+}
+
+bool Runner::TapTube(int id, std::string* error) {
+  ContainerManager* cm = ContainerManager::CM;
+  Container* tube = cm != nullptr ? cm->GetContainer(id) : nullptr;
+  if (tube == nullptr) {
+    Fail(error, "no tube " + std::to_string(id) + " on the board");
+    return false;
+  }
+  if (!platform::Input().TapObject(tube->gameObject())) {
+    Fail(error, "tube " + std::to_string(id) + " has no place on screen");
+    return false;
+  }
+  app_->Step(1);
+  return true;
+}
+
+bool Runner::Tap(std::string_view nameOrPath, std::string* error) {
+  platform::GameObject* target = platform::FindObject(nameOrPath);
+  if (target == nullptr) {
+    Fail(error, "no shown object named " + std::string(nameOrPath));
+    return false;
+  }
+  if (!platform::Input().TapObject(*target)) {
+    Fail(error, std::string(nameOrPath) + " has no place on screen");
+    return false;
+  }
+  app_->Step(1);
+  platform::GameObject* hit = platform::Input().lastHit();
+  if (hit != nullptr && !hit->transform().IsChildOf(&target->transform()) &&
+      !target->transform().IsChildOf(&hit->transform())) {
+    Fail(error, "the tap on " + std::string(nameOrPath) + " landed on " + hit->Path());
+    return false;
+  }
+  return true;
+}
+
+void Runner::Wait(double seconds) { app_->RunFor(seconds); }
+void Runner::Frames(int frames) { app_->Step(frames); }
+bool Runner::UntilIdle(double maxSeconds) { return app_->RunUntilIdle(maxSeconds); }
+
+void Runner::Reload() {
+  app_->engine().LoadScene(kGameScene);
+  app_->Step(1);
+}
+
+void Runner::CollectLog() {
+  for (platform::LogLine& line : platform::TakeLogLines()) {
+    switch (line.level) {
+      case platform::LogLevel::Info: log_.push_back(std::move(line.text)); break;
+      case platform::LogLevel::Warning: log_.push_back("[warning] " + line.text); break;
+      case platform::LogLevel::Error: log_.push_back("[error] " + line.text); break;
+    }
+  }
+}
+
+std::vector<std::string> Runner::TakeLog() {
+  CollectLog();
+  std::vector<std::string> out;
+  out.swap(log_);
+  return out;
+}
+
+Json Runner::Dump() {
+  Json j = Json::object();
+  const platform::Scene* scene = app_ ? app_->engine().activeScene() : nullptr;
+  j["scene"] = scene != nullptr ? scene->name() : std::string();
+  j["sceneIndex"] = scene != nullptr ? scene->buildIndex() : -1;
+  UiManager* ui = UiManager::instance;
+  const bool gameShown = ui != nullptr && Shown(ui->gameplayPanel);
+  j["screen"] = gameShown ? "game" : (ui != nullptr && Shown(ui->menuPanelScroll) ? "main_menu" : "other");
+  const LevelManager* lm = LevelManager::LM;
+  j["level"] = lm != nullptr ? lm->currentLevel : -1;
+  j["storedLevel"] = platform::prefs::GetInt(AppConstant::currentLevel, 0);
+  j["maxLevelsPlayed"] = platform::prefs::GetInt(AppConstant::maxLevelsPlayed, 0);
+
+  Json tubes = Json::array();
+  const ContainerManager* cm = ContainerManager::CM;
+  Json selected = nullptr;
+  if (cm != nullptr) {
+    for (const Container* c : cm->containers) {
+      Json balls = Json::array();
+      for (int i = 0; i < static_cast<int>(c->items.size()); ++i) balls.push_back(std::string(ColorCodeName(c->ColorAt(i))));
+      tubes.push_back(std::move(balls));
+    }
+    if (cm->selectedContainer != nullptr) selected = cm->selectedContainer->id;
+  }
+  j["tubes"] = std::move(tubes);
+  j["selected"] = selected;
+
+  const GameManager* gm = GameManager::GM;
+  j["moves"] = gm != nullptr && gm->powerUpManager != nullptr ? static_cast<int>(gm->powerUpManager->moves.size()) : 0;
+  j["bestMoves"] = gm != nullptr && gm->puzzleSolver != nullptr ? gm->puzzleSolver->bestMoves : 0;
+  j["movesText"] = gm != nullptr && gm->movesText != nullptr ? gm->movesText->text : std::string();
+  j["levelCompleted"] = gm != nullptr && gm->isLevelCompleted;
+  if (gm != nullptr) {
+    const PlayerInfo& p = gm->playerInfo;
+    j["gems"] = p.GetGems() != nullptr ? p.GetGems()->Count() : 0;
+    j["keys"] = p.GetKeys() != nullptr ? p.GetKeys()->Count() : 0;
+    j["spins"] = p.GetSpins() != nullptr ? p.GetSpins()->Count() : 0;
+    Json boosters = Json::object();
+    for (int t = 0; t < kBoostersTypeCount; ++t) {
+      const Booster* b = p.economy.GetBooster(static_cast<BoostersType>(t));
+      boosters[std::string(BoostersTypeName(static_cast<BoostersType>(t)))] = b != nullptr ? b->Count() : 0;
+    }
+    j["boosters"] = std::move(boosters);
+  }
+  j["isMainMenu"] = AppConstant::isMainMenu;
+  j["isEnableSelection"] = AppConstant::isEnableSelection;
+
+  Json panels = Json::array();
+  if (ui != nullptr) {
+    std::vector<platform::GameObject*> objects = {ui->pausePanel, ui->settingsPanel, ui->eulaPanel,
+                                                  ui->removeAdPanel, ui->gameplayPowerupPanel, ui->addTubeAlert,
+                                                  ui->noAddTubeAlert, ui->backToGameplay};
+    auto add = [&objects](platform::Component* c) {
+      if (c != nullptr) objects.push_back(&c->gameObject());
+    };
+    add(ui->levelsPanel);
+    add(ui->giftBoxPanel);
+    add(ui->spinPanel);
+    add(ui->chestBonusPanel);
+    add(ui->levelCompletePanel);
+    add(ui->buyPowerupGameplayPanel);
+    add(ui->toast);
+    for (platform::GameObject* o : ui->popUpInAppPanels) objects.push_back(o);
+    if (lm != nullptr) objects.push_back(lm->allLevelsDonePanel);
+    if (gm != nullptr) objects.push_back(gm->tutorialManager);
+    for (platform::GameObject* o : objects) {
+      if (Shown(o)) panels.push_back(o->name);
+    }
+  }
+  j["panels"] = std::move(panels);
+  Json log = Json::array();
+  for (std::string& line : TakeLog()) log.push_back(std::move(line));
+  j["log"] = std::move(log);
+  return j;
+}
+
+bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
+  const std::vector<std::string> words = Split(rawLine);
+  if (words.empty() || words[0][0] == '#') return true;
+  const std::string& cmd = words[0];
+  std::string error;
+  bool ok = true;
+  if (cmd == "tap" && words.size() == 3 && words[1] == "tube") {
+    int id = 0;
+    ok = ParseInt(words[2], id) ? TapTube(id, &error) : (error = "tap tube takes a tube number", false);
+  } else if (cmd == "tap" && words.size() == 2) {
+    ok = Tap(words[1], &error);
+  } else if (cmd == "wait" && words.size() == 2) {
+    double s = 0;
+    if (ParseDouble(words[1], s) && s >= 0) {
+      Wait(s);
+    } else {
+      ok = false;
+      error = "wait takes seconds";
+    }
+  } else if (cmd == "frames" && words.size() == 2) {
+    int n = 0;
+    if (ParseInt(words[1], n) && n >= 0) {
+      Frames(n);
+    } else {
+      ok = false;
+      error = "frames takes a count";
+    }
+  } else if (cmd == "until-idle" && words.size() <= 2) {
+    double limit = 120;
+    if (words.size() == 2 && !ParseDouble(words[1], limit)) {
+      ok = false;
+      error = "until-idle takes an optional limit in seconds";
+    } else if (!UntilIdle(limit)) {
+      ok = false;
+      error = "still busy after " + words.back() + " s";
+    }
+  } else if (cmd == "pref" && words.size() == 2) {
+    out << words[1] << "=" << PrefText(words[1]) << "\n";
+  } else if (cmd == "set-pref" && words.size() == 3) {
+    ok = SetTypedPref(words[1], words[2], &error);
+  } else if (cmd == "reload" && words.size() == 1) {
+    Reload();
+  } else if (cmd == "dump" && words.size() == 1) {
+    out << platform::DumpJson(Dump()) << "\n";
+  } else if (cmd == "play-plan" && words.size() == 1) {
+    ok = PlayPlan(&error);
+  } else {
+    ok = false;
+    error = "unknown command: " + std::string(rawLine);
+  }
+  if (!ok) out << "error: " << error << "\n";
+  return ok;
+}
+
+bool Runner::PlayPlan(std::string* error) {
+  for (int guard = 0; guard < 1000; ++guard) {
+    const GameManager* gm = GameManager::GM;
+    if (gm == nullptr || gm->isLevelCompleted) return true;
+    PuzzuleSolver* solver = gm->puzzleSolver;
+    if (solver == nullptr || !solver->answers || solver->solveAgain ||
+        solver->movesPlayedFromSolver >= static_cast<int>(solver->answers->size())) {
+      Fail(error, "the solver has no current plan");
+      return false;
+    }
+    const MoveItemPS& move = (*solver->answers)[static_cast<size_t>(solver->movesPlayedFromSolver)];
+    if (!TapTube(move.origin.id, error) || !TapTube(move.destination.id, error)) return false;
+    if (!UntilIdle(30)) {
+      Fail(error, "the move did not end");
+      return false;
+    }
+  }
+  Fail(error, "the plan did not end");
+  return false;
+}
+
+int Runner::RunScript(std::istream& in, std::ostream& out) {
+  int failed = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!Execute(line, out)) ++failed;
+  }
+  return failed;
+}
+
+}  // namespace content

@@ -1,0 +1,73 @@
+#pragma once
+// The scriptable headless runner: the whole game on the headless platform with a fixed time
+// step, driven by commands (tap a tube or an interface element, wait, dump the state). The
+// command-line tool and the scenario tests use the same class.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/headless/headless_app.h"
+#include "platform/json.h"
+
+namespace content {
+
+struct RunnerOptions {
+  std::string dataDir;  // the persistent data folder (created when missing)
+  std::vector<std::pair<std::string, std::string>> prefs;  // stored before start, typed by key
+  std::string catalogueFile;  // the shipped catalogue; assets/levels/LevelsData.json when empty
+  uint64_t seed = 1;
+  float step = platform::HeadlessApp::kDefaultStep;
+  bool randomizeItemSpawning = false;
+};
+
+class Runner {
+ public:
+  explicit Runner(RunnerOptions options);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // Starts the game (splash, then the game scene) and runs until the game scene's first frames
+  // have run. False when the game scene did not come up.
+  bool Start();
+
+  // Script commands. Each returns false with a message in `error` when it could not be done.
+  bool TapTube(int id, std::string* error = nullptr);
+  bool Tap(std::string_view nameOrPath, std::string* error = nullptr);
+  void Wait(double seconds);
+  void Frames(int frames);
+  bool UntilIdle(double maxSeconds = 120.0);
+  void Reload();  // loads the game scene again and runs until it is up
+  // Plays the solver's current plan move by move until the level is won.
+  bool PlayPlan(std::string* error = nullptr);
+  // The state as one JSON object (scene, level, tubes, selection, moves, currencies, boosters,
+  // shown panels, log lines since the last dump).
+  nlohmann::ordered_json Dump();
+
+  // One script line; output (dumps, pref values, errors) goes to `out`. Empty lines and lines
+  // starting with '#' do nothing. False on an error.
+  bool Execute(std::string_view line, std::ostream& out);
+  // Every line of `in`; returns the number of failed lines.
+  int RunScript(std::istream& in, std::ostream& out);
+
+  platform::HeadlessApp& app() { return *app_; }
+  // The log lines captured since the last dump (or the last call of this).
+  std::vector<std::string> TakeLog();
+
+  // Stores a preference typed as the preference table says (float, text, else int).
+  static bool SetTypedPref(const std::string& key, const std::string& value, std::string* error);
+  // The stored value of a key as text ("(absent)" when absent).
+  static std::string PrefText(const std::string& key);
+
+ private:
+  void CollectLog();
+  RunnerOptions options_;
+  std::unique_ptr<platform::HeadlessApp> app_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace content

@@ -1,0 +1,12 @@
+#include "content/scene_components.h"
+
+namespace content {
+
+void SplashLoader::Start() { platform::Engine::Current().LoadScene(nextScene); }
+
+void ConfettiBurst::Start() {
+  if (auto* emitter = gameObject().GetComponent<platform::ParticleEmitter>()) emitter->Play();
+  platform::Destroy(&gameObject(), lifeSeconds);
+}
+
+}  // namespace content

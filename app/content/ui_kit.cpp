@@ -1,0 +1,70 @@
+#include "content/ui_kit.h"
+
+namespace ui_kit {
+
+using platform::GameObject;
+using platform::Vec2;
+
+GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
+  GameObject* root = platform::CreateGameObject(name);
+  root->AddComponent<platform::Canvas>()->sortingOrder = sortingOrder;
+  auto* rect = root->AddComponent<platform::RectTransform>();
+  rect->size = {1080, 1920};
+  return root;
+}
+
+GameObject* MakeNode(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size) {
+  GameObject* o = platform::CreateGameObject(name, parent);
+  o->transform().localPosition = {pos.x, pos.y, 0};
+  o->AddComponent<platform::RectTransform>()->size = size;
+  return o;
+}
+
+platform::Image* MakeImage(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
+                           platform::Color color, const std::string& sprite) {
+  GameObject* o = MakeNode(parent, name, pos, size);
+  auto* image = o->AddComponent<platform::Image>();
+  image->color = color;
+  image->sprite = sprite;
+  return image;
+}
+
+platform::Text* MakeText(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
+                         const std::string& text, float fontSize, platform::Color color, bool bold) {
+  GameObject* o = MakeNode(parent, name, pos, size);
+  auto* t = o->AddComponent<platform::Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->bold = bold;
+  return t;
+}
+
+platform::Button* MakeButton(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
+                             platform::Color color, const std::string& caption, float fontSize,
+                             std::function<void()> onClick, const std::string& sprite) {
+  platform::Image* image = MakeImage(parent, name, pos, size, color, sprite);
+  auto* button = image->gameObject().AddComponent<platform::Button>();
+  if (onClick) button->onClick.AddListener(std::move(onClick));
+  if (!caption.empty()) {
+    MakeText(&image->transform(), "Text", {0, 0}, size, caption, fontSize, colors::kText, true);
+  }
+  return button;
+}
+
+GameObject* MakeModal(platform::Transform* parent, const std::string& name, Vec2 boxSize, const std::string& title,
+                      GameObject** box) {
+  platform::Image* dim = MakeImage(parent, name, {0, 0}, {1080, 1920}, colors::kDim);
+  GameObject* root = &dim->gameObject();
+  platform::Image* frame = MakeImage(&root->transform(), "Box", {0, 0}, boxSize, colors::kPanel);
+  if (!title.empty()) {
+    MakeImage(&frame->transform(), "TitleBar", {0, boxSize.y * 0.5f - 70}, {boxSize.x, 140}, colors::kPanelLight);
+    MakeText(&frame->transform(), "Title", {0, boxSize.y * 0.5f - 70}, {boxSize.x - 40, 120}, title, 64,
+             colors::kText, true);
+  }
+  if (box != nullptr) *box = &frame->gameObject();
+  root->SetActive(false);
+  return root;
+}
+
+}  // namespace ui_kit

@@ -1,0 +1,38 @@
+#include "board/ball.h"
+
+#include "board/color_manager.h"
+#include "levels/game_manager.h"
+#include "platform/tween.h"
+
+namespace {
+
+const ColorManager& Palette() {
+  static const ColorManager fallback;
+  return GameManager::GM != nullptr ? GameManager::GM->colorManager : fallback;
+}
+
+}  // namespace
+
+std::string Ball::ShapePath(ShapeType skin) { return "SpriteTypes/" + std::string(ShapeTypeName(skin)) + "/SHAPE"; }
+std::string Ball::DetailPath(ShapeType skin) { return "SpriteTypes/" + std::string(ShapeTypeName(skin)) + "/DETAIL"; }
+
+void Ball::SetItem(ColorCode newColor, ShapeType newShape) {
+  const platform::Color tint = Palette().GetColor(newColor);
+  if (activeSprite != nullptr) {
+    activeSprite->color = tint;
+    activeSprite->sprite = ShapePath(newShape);
+  }
+  if (activeDetail != nullptr) activeDetail->sprite = DetailPath(newShape);
+  color = newColor;
+  shape = newShape;
+  if (trail != nullptr) trail->color = tint;
+}
+
+void Ball::OpenForHint() {
+  platform::Transform& t = transform();
+  platform::DOLocalMoveY(t, 0.4f, 0.5f).SetLoops(999).OnComplete([&t] {
+    platform::DOLocalMoveY(t, -0.4f, 0.2f).SetEase(platform::Ease::OutElastic);
+  });
+}
+
+void Ball::CloseForHint() { platform::KillTweens(gameObject()); }

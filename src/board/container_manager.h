@@ -1,0 +1,71 @@
+#pragma once
+// Builds the board of a level and is its registry while it is played.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/color_code.h"
+#include "board/container.h"
+#include "board/container_pos.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+
+class ContainerManager : public platform::Component {
+ public:
+  // The registry of the live game scene (set when made if empty, cleared when destroyed).
+  static inline ContainerManager* CM = nullptr;
+
+  bool randomizeItemSpawning = false;
+  int containerCount = 0;
+  int itemCount = 0;
+  std::vector<ColorCode> items;  // the catalogue entry's colours, filling order
+
+  platform::Transform* containerParent = nullptr;
+  platform::Template container;    // a Tube
+  platform::Template item;         // a Ball
+  platform::Template keyGameplay;  // a KeyGameplay
+
+  Container* selectedContainer = nullptr;
+  std::vector<Container*> containers;  // id order
+  std::vector<ColorCode> availableItems;
+
+  // The layouts (the gameplay controller's ListOfContainerPositions when not set).
+  ContainerPosList* containerPosList = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Builds the board: SpawnTubes, SetAvailableItemList, SpawnBalls, SpawnKey. A level outside
+  // the limits is refused (logged, no board): returns false.
+  bool InitLevel();
+  // Why the level in containerCount / itemCount / items cannot be built before any tube is made
+  // (tube count, colours, layout); nullopt when it can.
+  std::optional<std::string> CheckLevelLimits() const;
+
+  void SpawnTubes();
+  void SetAvailableItemList();
+  template <class T>
+  static std::vector<T>& ShuffleList(std::vector<T>& list) {
+    const int n = static_cast<int>(list.size());
+    for (int index = 0; index < n; ++index) {
+      const int j = platform::RandomRange(index, n);
+      std::swap(list[static_cast<size_t>(index)], list[static_cast<size_t>(j)]);
+    }
+    return list;
+  }
+  void SpawnBalls();
+  void SpawnKey();
+
+  Container* GetContainer(int id) const;
+  void DeselectAllContainers();
+  void EnableItemsTrailRenderer();
+  void DisableItemsTrailRenderer();
+
+  // Names the level in the refusal log line ("Level 7 (catalogue index 6)").
+  std::string levelLabel;
+  // The key placed by SpawnKey (nullptr when none).
+  platform::GameObject* spawnedKey = nullptr;
+
+ private:
+  ContainerPosList* Layouts() const;
+};

@@ -1,0 +1,58 @@
+#include "board/container_pos.h"
+
+#include <algorithm>
+
+#include "board/camera_controller.h"
+#include "platform/device.h"
+
+ContainerPos* ContainerPosList::ForTubeCount(int tubeCount) const {
+  const int k = tubeCount - board_layout::kMinTubes;
+  if (k < 0 || k >= static_cast<int>(containerPosList.size())) return nullptr;
+  ContainerPos* layout = containerPosList[static_cast<size_t>(k)];
+  if (layout == nullptr || static_cast<int>(layout->positionList.size()) < tubeCount) return nullptr;
+  return layout;
+}
+
+namespace board_layout {
+
+namespace {
+
+constexpr float kMaxSpacing = 1.75f;  // centre to centre within a row
+constexpr float kSideMargin = 0.25f;  // kept free at each side of the view
+constexpr float kRowPitch = 4.8f;     // centre to centre between the two rows
+
+}  // namespace
+
+std::vector<int> RowsFor(int tubeCount) {
+  if (tubeCount < kMinTubes || tubeCount > kMaxTubes) return {};
+  if (tubeCount <= 5) return {tubeCount};
+  return {(tubeCount + 1) / 2, tubeCount / 2};
+}
+
+std::vector<platform::Vec3> Anchors(int tubeCount) {
+  const std::vector<int> rows = RowsFor(tubeCount);
+  if (rows.empty()) return {};
+  const float viewHalfHeight = CameraController::ViewFor(tubeCount).size;
+  const float viewHalfWidth = viewHalfHeight * platform::kReferenceCanvasSize.x / platform::kReferenceCanvasSize.y;
+  const int widest = *std::max_element(rows.begin(), rows.end());
+  const float spacing =
+      widest > 1 ? std::min(kMaxSpacing, (2 * viewHalfWidth - 2 * kSideMargin - kTubeWidth) / static_cast<float>(widest - 1))
+                 : 0.0f;
+  // The board's box (foot of the glass to a hovering ball) is centred on the view's centre,
+  // which lies midway between the HUD bars.
+  const float centreY = -(kTubeFootY + kTubeReachY) * 0.5f;
+  std::vector<platform::Vec3> anchors;
+  anchors.reserve(static_cast<size_t>(tubeCount));
+  const int rowCount = static_cast<int>(rows.size());
+  for (int r = 0; r < rowCount; ++r) {
+    const float y = centreY + (static_cast<float>(rowCount - 1) * 0.5f - static_cast<float>(r)) * kRowPitch;
+    const int n = rows[static_cast<size_t>(r)];
+    for (int i = 0; i < n; ++i) {
+      const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * spacing;
+      anchors.emplace_back(x, y, 0.0f);
+    }
+  }
+  return anchors;
+}
+
+}  // namespace board_layout

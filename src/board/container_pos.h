@@ -1,0 +1,52 @@
+#pragma once
+// Tube layouts: layout k places the tubes of a board of k + 3 tubes, anchor i being the place
+// of tube i. The anchors are scene nodes; their local coordinates are used as scene coordinates.
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+class ContainerPos : public platform::Component {
+ public:
+  std::vector<platform::Transform*> positionList;
+};
+
+class ContainerPosList : public platform::Component {
+ public:
+  std::vector<ContainerPos*> containerPosList;  // index = tube count - 3
+
+  // The layout for `tubeCount` tubes, or nullptr when there is none with enough anchors.
+  ContainerPos* ForTubeCount(int tubeCount) const;
+};
+
+// The game's layouts, as geometry: one or two rows, evenly spaced, centred, fitting the view
+// the camera controller gives each tube count on the portrait reference screen.
+namespace board_layout {
+
+inline constexpr int kMinTubes = 3;
+inline constexpr int kMaxTubes = 18;
+
+// Tube template geometry (local units, tube origin at its centre).
+inline constexpr float kTubeWidth = 0.95f;
+inline constexpr float kTubeHeight = 2.9f;      // the glass, from -1.45 to 1.45
+inline constexpr float kBallSize = 0.7f;        // `size` of the ball template
+inline constexpr float kBallDiameter = 0.66f;
+inline constexpr float kTubeBottomSlotY = -1.05f;
+inline constexpr float kTubeOpenY = 2.35f;      // hover point of a lifted ball
+// Height a tube needs on screen: from the foot of the glass to the top of a hovering ball.
+inline constexpr float kTubeFootY = -1.45f;
+inline constexpr float kTubeReachY = kTubeOpenY + kBallDiameter * 0.5f;
+
+// Screen share (canvas units of the 1920-high reference screen) the HUD keeps free at the top
+// and at the bottom.
+inline constexpr float kHudTop = 330.0f;
+inline constexpr float kHudBottom = 330.0f;
+
+// Rows of a board: tubes per row (top row first, the top row takes the extra tube).
+std::vector<int> RowsFor(int tubeCount);
+// Anchor positions (scene units) of every tube of a board, in tube order: left to right, top
+// row first. Empty for a count outside kMinTubes..kMaxTubes.
+std::vector<platform::Vec3> Anchors(int tubeCount);
+
+}  // namespace board_layout

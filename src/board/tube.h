@@ -1,0 +1,30 @@
+#pragma once
+// The tappable tube of the board.
+#include "board/container.h"
+#include "board/move.h"
+#include "platform/scene.h"
+#include "platform/tasks.h"
+
+class Tube : public Container {
+ public:
+  platform::GameObject* sortedTick = nullptr;  // child shown while sorted
+  platform::Template completeConfetti;         // optional effect template
+
+  // Tap handler: lifts the top ball, puts it back, or starts a move from the selected tube.
+  void OnMouseDown() override;
+  // The move task on this (destination) tube: one ball per pass, the next pass as a new task.
+  platform::Task MoveItem(Container* selectedContainer);
+  // Appends MoveItem(origin, destination) to the last Move of the history, if any.
+  void RecordMoveItem(Container* origin, Container* destination, Item* item);
+  // The sortedness test plus the tick.
+  bool IsContainerSorted() override;
+  void PlayConfetti();
+
+  // The tap handler's decision without the pointer check (also used by the headless runner).
+  void HandleTap();
+  // The move in progress on this tube (a chain of MoveItem tasks).
+  bool IsMoving() const { return moving_; }
+
+ private:
+  bool moving_ = false;
+};

@@ -1,0 +1,127 @@
+#include "levels/game_manager.h"
+
+#include "board/ball.h"
+#include "board/container_manager.h"
+#include "economy/app_constant.h"
+#include "levels/level_manager.h"
+#include "levels/set_background.h"
+#include "levels/ui_manager.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "presentation/audio_manager.h"
+#include "solver/power_up_manager.h"
+#include "solver/puzzule_solver.h"
+
+void GameManager::Awake() {
+  platform::SetKeepScreenAwake(true);
+  platform::SetTargetFrameRate(60);
+  if (GM == nullptr) GM = this;
+  playerInfo = PlayerInfo::Load();
+
+  isTutorialOn = prefs_table::IsTutorialOn.Get() == 1;
+  if (levelManager != nullptr) levelManager->gameObject().SetActive(!isTutorialOn);
+  if (tutorialManager != nullptr) tutorialManager->SetActive(isTutorialOn);
+  if (isTutorialOn) platform::Log("Tutorial is on: no level is built in this scene");
+
+  sceneLoadedListener_ =
+      platform::Engine::Current().AddSceneLoadedListener([this](platform::Scene&) { OnGameSceneLoaded(); });
+}
+
+void GameManager::OnGameSceneLoaded() {
+  isLevelCompleted = false;
+  UiManager* ui = UiManager::instance;
+  if (rewardPanelOpenAtLastSceneEnd_ && ui != nullptr) {
+    ui->HomeButton();
+    ui->OpenGiftPanelBtn();
+  }
+  rewardPanelOpenAtLastSceneEnd_ = false;
+  if (ui != nullptr) ui->UpdatePowerButtonsUI();
+}
+
+void GameManager::Start() {
+  if (AudioManager* audio = AudioManager::instance; audio != nullptr && !audio->IsMusicPlaying()) {
+    audio->PlayMusic(SoundName::BG);
+  }
+  if (UiManager::instance != nullptr) UiManager::instance->UpdatePowerButtonsUI();
+}
+
+void GameManager::Update() {
+  if (platform::GetMouseButtonDown(0) && powerUpManager != nullptr) powerUpManager->StopHintAnimation();
+  UpdateMovesText();
+
+  const UiManager* ui = UiManager::instance;
+  const bool gameScreenShown = ui != nullptr && ui->gameplayPanel != nullptr && ui->gameplayPanel->activeInHierarchy();
+  const LevelManager* lm = levelManager != nullptr ? levelManager : LevelManager::LM;
+  const bool levelCompleteShown =
+      lm != nullptr && lm->levelCompletepanel != nullptr && lm->levelCompletepanel->activeInHierarchy();
+  if (gameScreenShown && !levelCompleteShown && !showAd) {
+    const float t = prefs_table::AdTimer.Get() + platform::Time().deltaTime;
+    prefs_table::AdTimer.Set(t);
+    adTimer = t;
+  }
+  if (prefs_table::AdTimer.Get() > 30.0f) {
+    showAd = true;
+    prefs_table::AdTimer.Set(0.0f);
+    platform::Log("Show ad ready and reset counter");
+  }
+}
+
+void GameManager::UpdateMovesText() {
+  if (movesText == nullptr) return;
+  const size_t moves = powerUpManager != nullptr ? powerUpManager->moves.size() : 0;
+  const int best = puzzleSolver != nullptr ? puzzleSolver->bestMoves : 0;
+  std::string text = "MOVES " + std::to_string(moves) + " / " + std::to_string(best);
+  if (movesText->text != text) movesText->text = std::move(text);
+}
+
+void GameManager::OnDestroy() {
+  PlayerInfo::Save(playerInfo);
+  rewardPanelOpenAtLastSceneEnd_ = anyRewardPanelOpen;
+  if (sceneLoadedListener_ != 0 && platform::Engine::HasCurrent()) {
+    platform::Engine::Current().RemoveSceneLoadedListener(sceneLoadedListener_);
+  }
+  sceneLoadedListener_ = 0;
+  if (GM == this) GM = nullptr;
+}
+
+void GameManager::ApplySelectedSkinItem() {
+  const auto skin = playerInfo.GetActiveItemSkin();
+  const ShapeType type = skin != nullptr ? skin->type : ShapeType::CIRCLE;
+  if (ContainerManager* cm = ContainerManager::CM) {
+    for (Container* c : cm->containers) {
+      for (Item* it : c->items) {
+        if (it != nullptr) it->SetItem(it->color, type);
+      }
+    }
+  }
+}
+
+void GameManager::ApplySelectedBackground() {
+  const auto bg = playerInfo.GetActiveBackGround();
+  if (setBG != nullptr) setBG->SetUiBackground(bg != nullptr ? bg->type : BackgroundType::BG1);
+}
+
+void GameManager::GotoShopPowerUpPanel() {
+  AppConstant::isMainMenu = true;
+  if (UiManager* ui = UiManager::instance; ui != nullptr && ui->gameplayPowerupPanel != nullptr) {
+    ui->gameplayPowerupPanel->SetActive(true);
+  }
+}
+
+void GameManager::CloseShopPanel() {
+  AppConstant::isMainMenu = false;
+  if (UiManager* ui = UiManager::instance; ui != nullptr && ui->gameplayPowerupPanel != nullptr) {
+    ui->gameplayPowerupPanel->SetActive(false);
+  }
+}
+
+void GameManager::NextSceneLoad(float delaytime) {
+  platform::Log(" scene loading");
+  Invoke(
+      [this] {
+        LevelManager* lm = levelManager != nullptr ? levelManager : LevelManager::LM;
+        if (lm != nullptr) lm->LoadNextLevel();
+      },
+      delaytime);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The controller of the game scene: holds the profile and the scene's managers, chooses between
+// the tutorial and a level, runs the moves counter and the play-time counter, applies the chosen
+// skin and background, and leads from the level-complete panel to the next level.
+#include <cstdint>
+
+#include "board/color_manager.h"
+#include "economy/player_info.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+class CameraController;
+class ContainerPosList;
+class LevelManager;
+class PowerUpManager;
+class PuzzuleSolver;
+class SetBackground;
+
+class GameManager : public platform::Component {
+ public:
+  static inline GameManager* GM = nullptr;
+
+  PlayerInfo playerInfo;
+  CameraController* cameraController = nullptr;
+  SetBackground* setBG = nullptr;
+  platform::Text* movesText = nullptr;
+  ColorManager colorManager;
+  PowerUpManager* powerUpManager = nullptr;
+  PuzzuleSolver* puzzleSolver = nullptr;
+  platform::Button* watchAdButton = nullptr;
+  platform::Template newTubeParticle;
+  ContainerPosList* ListOfContainerPositions = nullptr;
+  LevelManager* levelManager = nullptr;
+  platform::GameObject* tutorialManager = nullptr;
+  bool isTutorialOn = false;
+  bool showAd = false;
+  bool playButtonClicked = false;
+  bool anyRewardPanelOpen = false;
+  bool isLevelCompleted = false;
+  float adTimer = 0;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void ApplySelectedSkinItem();
+  void ApplySelectedBackground();
+  void GotoShopPowerUpPanel();
+  void CloseShopPanel();
+  void NextSceneLoad(float delaytime);
+
+  // Booster handlers, bound to the four booster buttons (game_manager_boosters.cpp).
+  void AddTube();
+  void SkipLevel();
+  void UndoMove();
+  void Hint();
+
+  // "MOVES " + moves made + " / " + the solver's bestMoves.
+  void UpdateMovesText();
+
+ private:
+  void OnGameSceneLoaded();
+  uint64_t sceneLoadedListener_ = 0;
+  // anyRewardPanelOpen of the controller of the scene that ended last.
+  static inline bool rewardPanelOpenAtLastSceneEnd_ = false;
+};

@@ -1,0 +1,135 @@
+#include "levels/level_manager.h"
+
+#include <algorithm>
+
+#include "board/camera_controller.h"
+#include "board/container_manager.h"
+#include "economy/app_constant.h"
+#include "levels/game_manager.h"
+#include "levels/level_writer_link.h"
+#include "levels/ui_manager.h"
+#include "platform/analytics.h"
+#include "platform/log.h"
+#include "services/analytic_events_sort.h"
+
+namespace {
+
+void LoadActiveSceneAgain() {
+  platform::Engine& engine = platform::Engine::Current();
+  engine.LoadScene(engine.activeScene()->buildIndex());
+}
+
+}  // namespace
+
+void LevelManager::Awake() {
+  if (LM == nullptr) LM = this;
+}
+
+void LevelManager::OnDestroy() {
+  if (LM == this) LM = nullptr;
+}
+
+void LevelManager::Start() {
+  isLevelCompleted = false;
+  currentLevel = prefs_table::currentLevel.Get();
+  levelsData = level_writer_link::Catalogue();
+  SetLevel();
+  if (GameManager::GM != nullptr && GameManager::GM->cameraController != nullptr) {
+    GameManager::GM->cameraController->UpdateCameraSize();
+  }
+}
+
+void LevelManager::SetLevel() {
+  if (currentLevel < 0) {
+    platform::LogWarning("Stored currentLevel " + std::to_string(currentLevel) + " is below 0; playing level 1");
+    currentLevel = 0;
+  }
+  if (currentLevel >= static_cast<int>(levelsData.levels.size())) {
+    platform::Log("Game Ended");
+    if (allLevelsDonePanel != nullptr) allLevelsDonePanel->SetActive(true);
+    return;
+  }
+  ContainerManager* cm = ContainerManager::CM;
+  if (cm == nullptr) return;
+  const LevelContainers& level = levelsData.levels[static_cast<size_t>(currentLevel)];
+  const int n = currentLevel + 1;
+  cm->containerCount = level.containerCount;
+  cm->itemCount = level.itemCount;
+  cm->items = level.items;
+  cm->levelLabel = "Level " + std::to_string(n) + " (catalogue index " + std::to_string(currentLevel) + ")";
+  if (!cm->InitLevel()) return;
+
+  platform::Log("Level Started " + std::to_string(n));
+  platform::ProgressionAnalytics().DesignEvent("Level Started " + std::to_string(n), std::nullopt);
+  platform::ProgressionAnalytics().ProgressionEvent(platform::ProgressionStatus::Start, "Level " + std::to_string(n));
+  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_level_start_Event(n);
+}
+
+bool LevelManager::CheckSortedContainers(int requiredSortedContainer) {
+  int sorted = 0;
+  if (ContainerManager* cm = ContainerManager::CM) {
+    for (Container* c : cm->containers) {
+      if (c->IsContainerSorted()) ++sorted;
+    }
+  }
+  if (sorted != requiredSortedContainer) return false;
+  isLevelCompleted = true;
+  GameManager* gm = GameManager::GM;
+  if (gm == nullptr || !gm->isTutorialOn) StartCoroutine(LevelCompleteSequence());
+  if (gm != nullptr) gm->isLevelCompleted = true;
+  return true;
+}
+
+bool LevelManager::CheckSortedContainersAlready(int requiredSortedContainer) {
+  int sorted = 0;
+  if (ContainerManager* cm = ContainerManager::CM) {
+    for (const Container* c : cm->containers) {
+      if (c->isSorted) ++sorted;
+    }
+  }
+  if (sorted != requiredSortedContainer) return false;
+  const GameManager* gm = GameManager::GM;
+  if (gm == nullptr || !gm->isTutorialOn) LoadNextLevel();
+  return true;
+}
+
+void LevelManager::LoadNextLevel() {
+  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_level_complete_Event(currentLevel + 1);
+  if (UiManager::instance != nullptr) UiManager::instance->PlayEndAnimationTrigger();
+  Invoke([this] { Advance(); }, 0.3f);
+}
+
+void LevelManager::Advance() {
+  int a = prefs_table::currentLevel.Get();
+  const int b = prefs_table::maxLevelsPlayed.Get();
+  if (a < static_cast<int>(levelsData.levels.size())) {
+    a = a + 1;
+    const std::string n = std::to_string(a);
+    platform::Log("Level Completed " + n);
+    platform::ProgressionAnalytics().DesignEvent("Level Completed " + n, std::nullopt);
+    platform::ProgressionAnalytics().ProgressionEvent(platform::ProgressionStatus::Complete, "Level " + n);
+    prefs_table::currentLevel.Set(a);
+    prefs_table::maxLevelsPlayed.Set(std::max(a, b));
+    LoadActiveSceneAgain();
+  } else {
+    prefs_table::currentLevel.Set(0);
+    platform::Log("Game Completed");
+    platform::ProgressionAnalytics().DesignEvent("Game Completed", std::nullopt);
+  }
+}
+
+platform::Task LevelManager::LevelCompleteSequence() {
+  if (UiManager::instance != nullptr) UiManager::instance->PlayEndAnimationTrigger();
+  co_await platform::WaitForSeconds{1.0};
+  if (UiManager* ui = UiManager::instance; ui != nullptr && ui->gemsText != nullptr) {
+    if (platform::Transform* bar = ui->gemsText->transform().parent()) bar->gameObject().SetActive(true);
+  }
+  if (levelCompletepanel != nullptr) levelCompletepanel->SetActive(true);
+  prefs_table::InAppPanelPopUp.Set(prefs_table::InAppPanelPopUp.Get() + 1);
+}
+
+void LevelManager::ReplayFromFirstLevel() {
+  prefs_table::currentLevel.Set(0);
+  AppConstant::isMainMenu = false;
+  LoadActiveSceneAgain();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Plays the catalogue's levels in order: builds the level due, decides that it is won, runs the
+// level-complete sequence and moves on to the next level.
+#include "levels/levels_data.h"
+#include "platform/scene.h"
+#include "platform/tasks.h"
+
+class LevelManager : public platform::Component {
+ public:
+  static inline LevelManager* LM = nullptr;
+
+  platform::GameObject* levelCompletepanel = nullptr;
+  int currentLevel = 0;
+  bool isLevelCompleted = false;
+  int maxTubesCount = 18;
+  LevelsData levelsData;
+
+  // Shown instead of a board when the stored level is past the catalogue's end.
+  platform::GameObject* allLevelsDonePanel = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
+  // Scene start: the level due is built and the view fitted.
+  void Start() override;
+
+  bool CheckSortedContainers(int requiredSortedContainer);
+  bool CheckSortedContainersAlready(int requiredSortedContainer);
+  void LoadNextLevel();
+  platform::Task LevelCompleteSequence();
+
+  // Replays the catalogue from its first level (the button of allLevelsDonePanel).
+  void ReplayFromFirstLevel();
+
+ private:
+  void SetLevel();
+  void Advance();
+};

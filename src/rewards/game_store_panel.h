@@ -1,0 +1,5 @@
+#pragma once
+// The store page of the main menu.
+#include "platform/scene.h"
+
+class GameStorePanel : public platform::Component {};

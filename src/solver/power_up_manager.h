@@ -1,0 +1,30 @@
+#pragma once
+// The move history of the level attempt, the boosters carried out on the board, and the
+// detection of legal moves.
+#include <vector>
+
+#include "board/move.h"
+#include "platform/scene.h"
+
+class Container;
+
+class PowerUpManager : public platform::Component {
+ public:
+  std::vector<Move> moves;  // oldest first; its length is the number of moves made
+
+  // Boosters (power_up_boosters.cpp).
+  bool PerformUndo();
+  bool PerformHint();
+  void StopHintAnimation();
+  void AddContainerOnWatchAdPowerUp();
+  void SkipLevelPowerUp();
+
+  // Every legal move on the live board, origin order then destination order.
+  std::vector<MoveItem> GetPossibleMove() const;
+  // Draws attention to the booster buttons when no legal move exists (not in the tutorial).
+  void CheckPossibleMoves();
+
+ private:
+  Container* hintOrigin = nullptr;
+  Container* hintDestination = nullptr;
+};

@@ -1,0 +1,285 @@
+#pragma once
+// The puzzle solver. From the position on the live board it searches depth-first, in a fixed
+// move order, for moves that sort every tube; it never enters a position twice in one search
+// and gives up after `stopSearchingTime` expansions. Its plan sets the level's reference move
+// count (`bestMoves`), feeds the hint and notices when the player is stuck.
+//
+// The search works on packed tubes with a hashed closed set and undoes each trial move in
+// place, so a search allocates nothing once its buffers have grown to the board's size. The
+// plans, the expansion count and the closed set are those of the plain depth-first search with
+// a deep copy per trial move and a linear scan of the closed set (the tests hold that version).
+//
+// The solver reaches the game around it only through `SolverHost` (below).
+#include <cstddef>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "board/color_code.h"
+#include "solver/solver_position.h"
+#include "solver/tube_pack.h"
+
+class Container;  // the board's tube (board side); the solver only passes pointers on
+
+struct ItemPS {
+  ColorCode color = ColorCode::NONE;
+  friend bool operator==(const ItemPS&, const ItemPS&) = default;
+};
+
+// The balls of a solver tube, bottom first, stored inline (at most kMaxItems).
+class ItemPSList {
+ public:
+  static constexpr int kMaxItems = tube_pack::kMaxBalls;
+
+  int size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const ItemPS& operator[](int i) const { return items_[static_cast<size_t>(i)]; }
+  ItemPS& operator[](int i) { return items_[static_cast<size_t>(i)]; }
+  const ItemPS& back() const { return items_[static_cast<size_t>(count_ - 1)]; }
+  const ItemPS* begin() const { return items_; }
+  const ItemPS* end() const { return items_ + count_; }
+  // False (nothing added) when the list already holds kMaxItems balls.
+  bool push_back(ItemPS item) {
+    if (count_ >= kMaxItems) return false;
+    items_[static_cast<size_t>(count_++)] = item;
+    return true;
+  }
+  void pop_back() { --count_; }
+  void clear() { count_ = 0; }
+  // Sets the number of balls (at most kMaxItems); new entries keep whatever they held.
+  void resize(int n) { count_ = n < 0 ? 0 : (n > kMaxItems ? kMaxItems : n); }
+
+  friend bool operator==(const ItemPSList& a, const ItemPSList& b) {
+    if (a.count_ != b.count_) return false;
+    for (int i = 0; i < a.count_; ++i) {
+      if (!(a[i] == b[i])) return false;
+    }
+    return true;
+  }
+
+ private:
+  int count_ = 0;
+  ItemPS items_[kMaxItems];
+};
+
+// One tube of the solver's copy of the board.
+class ContainerPS {
+ public:
+  int32_t id = 0;
+  int32_t capacity = 0;
+  ItemPSList items;  // bottom first; the last is the top
+
+  ContainerPS() = default;
+  ContainerPS(int32_t tubeId, int32_t tubeCapacity) : id(tubeId), capacity(tubeCapacity) {}
+  ContainerPS(int32_t tubeId, int32_t tubeCapacity, std::initializer_list<ColorCode> bottomFirst);
+  // Same id and capacity, a new ball of the same colour for each ball, in order.
+  ContainerPS(const ContainerPS& container) = default;
+  ContainerPS& operator=(const ContainerPS&) = default;
+
+  bool IsFull() const { return items.size() == capacity; }
+  bool IsEmpty() const { return items.empty(); }
+  const ItemPS* GetLastItem() const { return items.empty() ? nullptr : &items.back(); }
+  bool IsContainerSorted() const;
+  bool IsContainsSameItems() const;
+  // Puts the ball on top. A tube already holding ItemPSList::kMaxItems balls refuses it (logged).
+  void AddItem(ItemPS item);
+  std::optional<ItemPS> RemoveFromLast();
+
+  friend bool operator==(const ContainerPS&, const ContainerPS&) = default;
+};
+
+// One move of a plan: the tubes as they were where the move was generated, and the origin's
+// top ball then. Only the ids are used to play it.
+struct MoveItemPS {
+  ContainerPS origin;
+  ContainerPS destination;
+  ItemPS item;
+  friend bool operator==(const MoveItemPS&, const MoveItemPS&) = default;
+};
+
+// The key of a position: for each tube in list order its colours bottom to top, then NONE.
+struct Visited {
+  std::vector<ColorCode> visited;
+  friend bool operator==(const Visited&, const Visited&) = default;
+};
+
+// The closed set of a search: the positions entered, in entry order, hashed. Two positions
+// are the same when every tube (by list position) holds the same stack.
+class VisitedSet {
+ public:
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  // Forgets every position; keeps the memory for the next search.
+  void Clear();
+  bool Contains(const std::vector<ContainerPS>& containers) const;
+  // Adds the position (also when already present, as a list would).
+  void Add(const std::vector<ContainerPS>& containers);
+  // The key of the i-th position entered (for inspection; allocates).
+  Visited Key(size_t i) const;
+
+  // Packed form, for the search.
+  static uint64_t Hash(const tube_pack::Word* tubes, int count);
+  bool Contains(const tube_pack::Word* tubes, int count, uint64_t hash) const;
+  void Add(const tube_pack::Word* tubes, int count, uint64_t hash);
+
+ private:
+  struct Entry {
+    uint64_t hash;
+    uint32_t offset;
+    uint32_t count;
+  };
+  void Grow();
+  static bool Pack(const std::vector<ContainerPS>& containers, std::vector<tube_pack::Word>& out);
+
+  std::vector<Entry> entries_;
+  std::vector<tube_pack::Word> words_;
+  std::vector<uint32_t> slots_;  // entry index + 1; 0 = free
+  mutable std::vector<tube_pack::Word> scratch_;
+};
+
+inline bool VisitedSet::Contains(const tube_pack::Word* tubes, int count, uint64_t hash) const {
+  if (slots_.empty()) return false;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    const Entry& e = entries_[slots_[i] - 1];
+    if (e.hash == hash && e.count == static_cast<uint32_t>(count) &&
+        std::equal(tubes, tubes + count, words_.begin() + e.offset)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A plan move in the board's terms: the tube ids and the board registry's tubes for them
+// (nullptr when the registry has no tube of that id).
+// NOTE: becomes the board's MoveItem (origin, destination) once the board lands.
+struct PlayableMove {
+  int32_t originId = -1;
+  int32_t destinationId = -1;
+  Container* origin = nullptr;
+  Container* destination = nullptr;
+};
+
+// Everything the solver asks of the game around it. The board side implements it in a few
+// lines over the board registry `CM`, the gameplay controller `GM` and the screen manager:
+//
+//   int ContainerCount() const override { return int(CM->containers.size()); }
+//   int32_t ContainerId(int i) const override { return CM->containers[i]->id; }
+//   int32_t ContainerCapacity(int i) const override { return CM->containers[i]->capacity; }
+//   int ContainerItemCount(int i) const override { return int(CM->containers[i]->items.size()); }
+//   const ColorCode* ContainerItemColor(int i, int s) const override {
+//     Item* item = CM->containers[i]->items[s];
+//     return item != nullptr ? &item->color : nullptr;
+//   }
+//   int LevelItemCount() const override { return CM->itemCount; }
+//   Container* GetContainer(int32_t id) const override { return CM->GetContainer(id); }
+//   bool IsTutorialOn() const override { return GM->isTutorialOn; }
+//   bool IsLevelCompleted() const override { return GM->isLevelCompleted; }
+//   void NoMovesLeftHelp() override { UiManager::instance->NoMovesLeftHelp(); }
+class SolverHost {
+ public:
+  virtual ~SolverHost() = default;
+
+  // The live board (`containers` of the board registry), tubes in list order.
+  virtual int ContainerCount() const = 0;
+  virtual int32_t ContainerId(int index) const = 0;
+  virtual int32_t ContainerCapacity(int index) const = 0;
+  // Entries of the tube's `items`, bottom first, a missing ball entry included.
+  virtual int ContainerItemCount(int index) const = 0;
+  // The colour of ball `slot`, or nullptr for a missing ball entry (skipped, "Item null").
+  virtual const ColorCode* ContainerItemColor(int index, int slot) const = 0;
+  // The level's number of colours (`itemCount` of the board registry): the solved test.
+  virtual int LevelItemCount() const = 0;
+  // The registry's tube of that id (`GetContainer`), for ConvertMoveToPlayable.
+  virtual Container* GetContainer(int32_t id) const = 0;
+
+  // `isTutorialOn` and `isLevelCompleted` of the gameplay controller.
+  virtual bool IsTutorialOn() const = 0;
+  virtual bool IsLevelCompleted() const = 0;
+
+  // The stuck help (`NoMovesLeftHelp` of the screen manager): no plan after a search.
+  virtual void NoMovesLeftHelp() = 0;
+  // `bestMoves` has just been set (once per game scene), for the moves counter.
+  virtual void OnBestMovesSet(int32_t /*bestMoves*/) {}
+};
+
+class PuzzuleSolver {
+ public:
+  // The registered solver: the first live one (set when made, cleared when it goes).
+  // NOTE: set in Awake once the solver is a component of the game scene.
+  static PuzzuleSolver* instance;
+
+  int32_t stopSearchingTime = 200;  // expansion budget of one search
+  VisitedSet visited;               // positions entered by the last search
+  std::optional<std::vector<MoveItemPS>> answers;  // the plan, first move first; none before the first search
+  int32_t movesPlayedFromSolver = 0;
+  bool solveAgain = false;
+  int32_t bestMoves = 0;
+  bool isBestMoveSet = false;
+
+  explicit PuzzuleSolver(SolverHost* host = nullptr);
+  ~PuzzuleSolver();
+  PuzzuleSolver(const PuzzuleSolver&) = delete;
+  PuzzuleSolver& operator=(const PuzzuleSolver&) = delete;
+
+  void SetHost(SolverHost* host) { host_ = host; }
+  SolverHost* host() const { return host_; }
+
+  // The next move to show as a hint: the current plan's when it still fits, else a new
+  // search's first move; none when no plan is found. The first call of a scene sets bestMoves.
+  std::optional<PlayableMove> PlayPuzzleSolver();
+  // Searches a new plan from the live board; shows the stuck help when none is found.
+  bool PlayPuzzleSolverOnClick();
+  // Told after every finished player move (tube ids).
+  void CheckPlayingMoveFromSolver(int32_t origin, int32_t destination);
+  // The board changed outside the plan (undo, extra tube): search again before using it.
+  void ResetSolver();
+  PlayableMove ConvertMoveToPlayable(const MoveItemPS& answer) const;
+
+  // Search internals, on the solver's own tubes.
+  // Depth-first search from `containers`; appends the positions it enters to `visited` and, on
+  // success, the plan to `answers` deepest move first. Counts expansions on `timer`.
+  bool SolvePuzzle(const std::vector<ContainerPS>& containers, VisitedSet& visitedSet,
+                   std::vector<MoveItemPS>& plan);
+  Visited GetContainersState(const std::vector<ContainerPS>& containers) const;
+  std::vector<MoveItemPS> GetPossibleMoves(const std::vector<ContainerPS>& containers) const;
+  std::vector<ContainerPS> GetNewContainers(const std::vector<ContainerPS>& containers) const;
+  // Carries the origin's top run onto the destination (tubes found by id), as far as the pour
+  // rule allows; a move the rule refuses changes nothing.
+  void PlayMove(std::vector<ContainerPS>& containers, const MoveItemPS& move) const;
+  bool IsPuzzleSolved(const std::vector<ContainerPS>& containers) const;
+  bool IsVisited(const VisitedSet& visitedSet, const std::vector<ContainerPS>& containers) const;
+
+  // Expansions made by the current (last) search.
+  int32_t GetTimer() const { return timer; }
+
+ private:
+  struct Frame {
+    uint32_t begin;  // this position's moves in moves_[begin, end)
+    uint32_t end;
+    uint32_t next;
+    solver_detail::Position::Undo undo;  // of the move being tried from this position
+  };
+
+  // Copies the live board into board_ (Algorithms A); false (logged) when a tube holds more
+  // balls than the solver's tubes can.
+  bool CopyLiveBoard();
+  int ItemCount() const;
+  void AppendPlan(std::vector<MoveItemPS>& plan);
+  // New visited set, plan and timer, then a search from the live board.
+  bool Search();
+
+  SolverHost* host_ = nullptr;
+  int32_t timer = 0;
+
+  // Search buffers, kept between searches.
+  std::vector<ContainerPS> board_;
+  solver_detail::Position position_;
+  std::vector<tube_pack::Word> start_;
+  std::vector<solver_detail::Move> moves_;  // a stack of move lists, one per position on the path
+  std::vector<Frame> frames_;
+  size_t depth_ = 0;
+  std::vector<tube_pack::Word> replay_;
+  std::vector<MoveItemPS> path_;
+};

@@ -1,0 +1,93 @@
+// The fast solver against the reference search on random boards of every size: same plan
+// (tubes as generated and the ball), same expansion count, same closed set, same outcome.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "oracle_solver.h"
+#include "random_boards.h"
+#include "solver/puzzule_solver.h"
+#include "solver/solver_board.h"
+
+namespace {
+
+struct Tally {
+  int boards = 0;
+  int solved = 0;
+  int stuck = 0;      // no plan, budget left
+  int exhausted = 0;  // no plan, budget spent
+};
+
+// Compares one board; returns false (with a failure) on the first difference.
+bool CompareOne(const test_boards::Case& c, bool compareKeys, Tally& tally) {
+  SnapshotSolverHost host;
+  host.board = c.board;
+  PuzzuleSolver fast(&host);
+  fast.stopSearchingTime = c.budget;
+  const bool found = fast.PlayPuzzleSolverOnClick();
+
+  oracle::Solver slow;
+  slow.stopSearchingTime = c.budget;
+  slow.itemCount = c.board.itemCount;
+  const bool expected = slow.Solve(test_boards::ToOracle(c.board));
+
+  const std::string where = solver_board::BoardText(c.board) + " colours " + std::to_string(c.board.itemCount) +
+                            " budget " + std::to_string(c.budget);
+  EXPECT_EQ(found, expected) << where;
+  EXPECT_EQ(fast.GetTimer(), slow.timer) << where;
+  EXPECT_EQ(fast.visited.size(), slow.visited.size()) << where;
+  const std::vector<MoveItemPS>& plan = *fast.answers;
+  EXPECT_EQ(plan.size(), slow.answers.size()) << where;
+  if (::testing::Test::HasFailure()) return false;
+  for (size_t i = 0; i < plan.size(); ++i) {
+    if (!test_boards::SameMove(plan[i], slow.answers[i])) {
+      ADD_FAILURE() << where << ": move " << i << " differs";
+      return false;
+    }
+  }
+  if (compareKeys) {
+    for (size_t i = 0; i < slow.visited.size(); ++i) {
+      if (fast.visited.Key(i).visited != slow.visited[i]) {
+        ADD_FAILURE() << where << ": closed-set entry " << i << " differs";
+        return false;
+      }
+    }
+  }
+  ++tally.boards;
+  if (found) ++tally.solved;
+  else if (fast.GetTimer() >= c.budget) ++tally.exhausted;
+  else ++tally.stuck;
+  return true;
+}
+
+void CompareMany(int perSize, uint64_t seed) {
+  for (int tubes = 3; tubes <= 18; ++tubes) {
+    test_boards::Rng rng(seed * 1000 + static_cast<uint64_t>(tubes));
+    Tally tally;
+    for (int i = 0; i < perSize; ++i) {
+      if (!CompareOne(test_boards::RandomCase(rng, tubes), i % 8 == 0, tally)) return;
+    }
+    // Every size must see all three outcomes, or the comparison proves little.
+    EXPECT_GT(tally.solved, 0) << tubes << " tubes";
+    EXPECT_GT(tally.stuck, 0) << tubes << " tubes";
+    if (tubes >= 6) {
+      EXPECT_GT(tally.exhausted, 0) << tubes << " tubes";
+    }
+    ::testing::Test::RecordProperty("tubes_" + std::to_string(tubes), std::to_string(tally.solved) + " solved, " +
+                                                         std::to_string(tally.stuck) + " stuck, " +
+                                                         std::to_string(tally.exhausted) + " budget spent");
+  }
+}
+
+int BoardsPerSize(int fallback) {
+  if (const char* v = std::getenv("TUBESORT_ORACLE_BOARDS_PER_SIZE"); v != nullptr && *v != '\0') return std::atoi(v);
+  return fallback;
+}
+
+TEST(SolverOracle, SameSearchOnRandomBoardsQuick) { CompareMany(40, 1); }
+
+// 16 sizes x 640 = 10,240 boards; TUBESORT_ORACLE_BOARDS_PER_SIZE raises it.
+TEST(SolverOracle, SameSearchOnRandomBoardsSlow) { CompareMany(BoardsPerSize(640), 2); }
+
+}  // namespace
