@@ -14,9 +14,14 @@
 #include "bench_boards.h"
 #include "solver/puzzule_solver.h"
 
+// Every allocation of the process is counted (the benchmark is single-threaded).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 
-long long g_allocations = 0;  // the benchmark is single-threaded
+long long g_allocations = 0;
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small scene helpers of the economy's displays.
+// Scale setters used by the economy's animated displays.
 #include "platform/math.h"
 #include "platform/scene.h"
 

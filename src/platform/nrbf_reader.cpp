@@ -135,8 +135,10 @@ class Reader {
     return std::nullopt;
   }
 
+  static constexpr size_t kNoOffset = static_cast<size_t>(-1);
+
   bool Fail(const std::string& why) {
-    if (error_.empty()) error_ = why + " at byte " + std::to_string(recordStart_);
+    if (error_.empty()) error_ = recordStart_ == kNoOffset ? why : why + " at byte " + std::to_string(recordStart_);
     return false;
   }
   bool Truncated() { return Fail("truncated record"); }
@@ -509,7 +511,7 @@ class Reader {
       graph_.objects.push_back(std::move(o));
     }
     Rec* root = nullptr;
-    recordStart_ = 0;
+    recordStart_ = kNoOffset;
     if (!Target(rootId_, "root", root)) return false;
     if (root->kind != RecKind::Class || root->classIndex != rootClass_) {
       return Fail("root is not " + schema_.Class(rootClass_).name);
@@ -608,7 +610,7 @@ class Reader {
         const int32_t to = edge(o, fr.next++);
         if (to == kNull) continue;
         if (colour[static_cast<size_t>(to)] == Grey) {
-          recordStart_ = 0;
+          recordStart_ = kNoOffset;
           return Fail("reference cycle through " + schema_.Class(graph_.objects[static_cast<size_t>(to)].classIndex).name);
         }
         if (colour[static_cast<size_t>(to)] == White) {

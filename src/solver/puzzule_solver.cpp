@@ -169,6 +169,13 @@ bool LoadOrLog(solver_detail::Position& position, const std::vector<ContainerPS>
 
 bool PuzzuleSolver::SolvePuzzle(const std::vector<ContainerPS>& containers, VisitedSet& visitedSet,
                                 std::vector<MoveItemPS>& plan) {
+  if (!Run(containers, visitedSet)) return false;
+  // Deepest move first, as a recursive search hands them back.
+  plan.insert(plan.end(), path_.rbegin(), path_.rend());
+  return true;
+}
+
+bool PuzzuleSolver::Run(const std::vector<ContainerPS>& containers, VisitedSet& visitedSet) {
   solver_detail::Position& p = position_;
   if (!LoadOrLog(p, containers)) return false;
   const int n = p.size();
@@ -204,7 +211,7 @@ bool PuzzuleSolver::SolvePuzzle(const std::vector<ContainerPS>& containers, Visi
     const solver_detail::Position::Trial trial = p.Try(m);
     // A solving move is taken even when the budget is spent.
     if (trial.sortedCount == itemCount) {
-      AppendPlan(plan);
+      RecordPath();
       return true;
     }
     if (timer >= stopSearchingTime) return false;
@@ -216,12 +223,12 @@ bool PuzzuleSolver::SolvePuzzle(const std::vector<ContainerPS>& containers, Visi
   }
 }
 
-void PuzzuleSolver::AppendPlan(std::vector<MoveItemPS>& plan) {
+void PuzzuleSolver::RecordPath() {
   // Replay the path from the start to record each move's tubes as they were.
   replay_.assign(start_.begin(), start_.end());
   Word* t = replay_.data();
   const size_t depth = depth_;
-  if (path_.size() < depth) path_.resize(std::max(depth, path_.size() * 2));
+  path_.resize(depth);
   auto fill = [this](ContainerPS& c, int i, Word w) {
     c.id = position_.id(i);
     c.capacity = position_.capacity(i);
@@ -241,23 +248,24 @@ void PuzzuleSolver::AppendPlan(std::vector<MoveItemPS>& plan) {
     t[m.origin] = tube_pack::Pop(wo, carried);
     t[m.destination] = tube_pack::Push(wd, tube_pack::Top(wo), carried);
   }
-  // Deepest move first, as the recursion hands them back.
-  const auto last = path_.rend();
-  plan.insert(plan.end(), last - static_cast<std::ptrdiff_t>(depth), last);
 }
 
 bool PuzzuleSolver::Search() {
   if (!answers) answers.emplace();
-  answers->clear();
   visited.Clear();
   timer = 0;
-  if (CopyLiveBoard()) SolvePuzzle(board_, visited, *answers);
+  // The plan comes out first move first, as the callers want it after reversing the
+  // deepest-first list; the path buffer and the plan trade places, so nothing is copied.
+  if (CopyLiveBoard() && Run(board_, visited)) {
+    answers->swap(path_);
+  } else {
+    answers->clear();
+  }
   return !answers->empty();
 }
 
 bool PuzzuleSolver::PlayPuzzleSolverOnClick() {
   Search();
-  std::reverse(answers->begin(), answers->end());
   solveAgain = false;
   movesPlayedFromSolver = 0;
   if (answers->empty() && host_ != nullptr) host_->NoMovesLeftHelp();
@@ -271,7 +279,6 @@ std::optional<PlayableMove> PuzzuleSolver::PlayPuzzleSolver() {
   }
   Search();
   platform::Log("Solved in moves " + std::to_string(answers->size()));
-  std::reverse(answers->begin(), answers->end());
   solveAgain = false;
   movesPlayedFromSolver = 0;
   if (!isBestMoveSet) {

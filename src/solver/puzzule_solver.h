@@ -238,8 +238,10 @@ class PuzzuleSolver {
   PlayableMove ConvertMoveToPlayable(const MoveItemPS& answer) const;
 
   // Search internals, on the solver's own tubes.
-  // Depth-first search from `containers`; appends the positions it enters to `visited` and, on
-  // success, the plan to `answers` deepest move first. Counts expansions on `timer`.
+  // Depth-first search from `containers`; appends the positions it enters to `visitedSet` and,
+  // on success, the plan to `plan` deepest move first. Counts expansions on the timer. A board
+  // beyond the packed tubes (more than 64 tubes, a capacity above 12, more balls than the
+  // capacity, an id twice) gives no plan, with a log line.
   bool SolvePuzzle(const std::vector<ContainerPS>& containers, VisitedSet& visitedSet,
                    std::vector<MoveItemPS>& plan);
   Visited GetContainersState(const std::vector<ContainerPS>& containers) const;
@@ -262,12 +264,14 @@ class PuzzuleSolver {
     solver_detail::Position::Undo undo;  // of the move being tried from this position
   };
 
-  // Copies the live board into board_ (Algorithms A); false (logged) when a tube holds more
-  // balls than the solver's tubes can.
+  // Copies the live board into board_ (colours only, bottom first); false (logged) when a
+  // tube holds more balls than the solver's tubes can.
   bool CopyLiveBoard();
   int ItemCount() const;
-  void AppendPlan(std::vector<MoveItemPS>& plan);
-  // New visited set, plan and timer, then a search from the live board.
+  // The search; on success path_ holds the plan, first move first.
+  bool Run(const std::vector<ContainerPS>& containers, VisitedSet& visitedSet);
+  void RecordPath();
+  // New visited set, plan and timer, then a search from the live board (plan first move first).
   bool Search();
 
   SolverHost* host_ = nullptr;
@@ -281,5 +285,5 @@ class PuzzuleSolver {
   std::vector<Frame> frames_;
   size_t depth_ = 0;
   std::vector<tube_pack::Word> replay_;
-  std::vector<MoveItemPS> path_;
+  std::vector<MoveItemPS> path_;  // the plan found; trades places with answers
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Schemas and helpers shared by the MS-NRBF tests.
+// Schemas and shared code of the MS-NRBF tests.
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -47,6 +47,19 @@ bool CompareOne(const test_boards::Case& c, bool compareKeys, Tally& tally) {
     }
   }
   if (compareKeys) {
+    // The move list of the start position, in trial order.
+    const std::vector<MoveItemPS> moves = fast.GetPossibleMoves(c.board.tubes);
+    const std::vector<oracle::Move> expectedMoves = oracle::Solver::GetPossibleMoves(test_boards::ToOracle(c.board));
+    if (moves.size() != expectedMoves.size()) {
+      ADD_FAILURE() << where << ": " << moves.size() << " moves, expected " << expectedMoves.size();
+      return false;
+    }
+    for (size_t i = 0; i < moves.size(); ++i) {
+      if (!test_boards::SameMove(moves[i], expectedMoves[i])) {
+        ADD_FAILURE() << where << ": possible move " << i << " differs";
+        return false;
+      }
+    }
     for (size_t i = 0; i < slow.visited.size(); ++i) {
       if (fast.visited.Key(i).visited != slow.visited[i]) {
         ADD_FAILURE() << where << ": closed-set entry " << i << " differs";
@@ -87,7 +100,7 @@ int BoardsPerSize(int fallback) {
 
 TEST(SolverOracle, SameSearchOnRandomBoardsQuick) { CompareMany(40, 1); }
 
-// 16 sizes x 640 = 10,240 boards; TUBESORT_ORACLE_BOARDS_PER_SIZE raises it.
-TEST(SolverOracle, SameSearchOnRandomBoardsSlow) { CompareMany(BoardsPerSize(640), 2); }
+// 16 sizes x 2,500 = 40,000 boards; TUBESORT_ORACLE_BOARDS_PER_SIZE changes it.
+TEST(SolverOracle, SameSearchOnRandomBoardsSlow) { CompareMany(BoardsPerSize(2500), 2); }
 
 }  // namespace

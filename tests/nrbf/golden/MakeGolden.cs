@@ -1,6 +1,6 @@
 // Writes the golden streams of the MS-NRBF tests with the runtime's own binary formatter.
 // Build and run (from this folder):
-//   mcs -out:/tmp/Assembly-CSharp.exe MakeGolden.cs && mono /tmp/Assembly-CSharp.exe .
+//   mcs -out:Assembly-CSharp.exe MakeGolden.cs && mono Assembly-CSharp.exe . && rm Assembly-CSharp.exe
 // The assembly must be named Assembly-CSharp: the streams record that library name.
 using System;
 using System.Collections.Generic;

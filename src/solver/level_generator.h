@@ -1,0 +1,82 @@
+#pragma once
+// Level catalogues for content work: deal random boards the way the board builder deals
+// them (each colour fills one tube's worth of balls, shuffled, poured into the first tubes)
+// and keep each deal the game's solver solves within its budget, as the in-game level writer
+// does. Reproducible from a seed on every platform.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "levels/levels_data.h"
+#include "solver/solver_board.h"
+
+// xoshiro256** seeded through splitmix64: the tools' own random source.
+class LevelRandom {
+ public:
+  explicit LevelRandom(uint64_t seed);
+  uint64_t Next();
+  // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  int Range(int minInclusive, int maxExclusive);
+
+ private:
+  uint64_t s_[4];
+};
+
+struct LevelShape {
+  int containerCount = 0;
+  int itemCount = 0;
+};
+
+struct GenerateOptions {
+  int count = 1000;
+  uint64_t seed = 1;
+  int capacity = 4;
+  int minTubes = 3;  // the ramp's first and last tube counts
+  int maxTubes = 16;
+  int tubes = 0;       // a fixed tube count instead of the ramp (0: ramp)
+  int colours = 0;     // a fixed colour count (0: tubes - emptyTubes, kept within 2..tubes-1)
+  int emptyTubes = 2;
+  int32_t budget = 200;  // the solver's expansion budget (stopSearchingTime)
+  int64_t maxDealsPerLevel = 1'000'000;
+  int firstLevelNumber = 1;
+};
+
+struct GeneratedLevelInfo {
+  int64_t deals = 0;  // boards dealt until one was kept
+  int planMoves = 0;  // the solver's plan for the kept board
+  int expansions = 0;
+};
+
+bool ValidateGenerateOptions(const GenerateOptions& options, std::string* error);
+
+// The shape of level `index` (0-based) of `options.count`: the tube count rises from
+// minTubes to maxTubes, more levels going to the larger boards.
+LevelShape RampShape(int index, const GenerateOptions& options);
+
+// The board builder's shuffle: for each index, swap with a uniform pick from index to the end.
+void ShuffleList(std::vector<ColorCode>& list, LevelRandom& random);
+
+class LevelGenerator {
+ public:
+  explicit LevelGenerator(const GenerateOptions& options);
+
+  // Deals boards of `shape` until the solver finds a plan and appends that level to `out`
+  // (numbered after its last level). False with the reason when maxDealsPerLevel is reached.
+  bool AddLevel(LevelShape shape, LevelsData& out, GeneratedLevelInfo* info, std::string* error);
+
+  // The whole catalogue of options.count levels. `progress` (may be empty) is told after
+  // each level kept.
+  bool Generate(LevelsData& out, const std::function<void(int kept, const GeneratedLevelInfo&)>& progress,
+                std::string* error);
+
+ private:
+  GenerateOptions options_;
+  LevelRandom random_;
+  SnapshotSolverHost host_;
+  PuzzuleSolver solver_;
+  std::vector<ColorCode> items_;
+};
+
+// The level number after a catalogue's last (1 for an empty catalogue).
+int NextLevelNumber(const LevelsData& catalogue);

@@ -1,0 +1,129 @@
+#include "solver/level_writer.h"
+
+#include <cmath>
+
+#include "platform/data_folder.h"
+#include "platform/log.h"
+#include "solver/level_generator.h"
+
+LevelWriter* LevelWriter::instance = nullptr;
+
+namespace {
+
+std::string DataFile(const char* name) { return platform::PersistentDataPath() + name; }
+
+}  // namespace
+
+LevelWriter::~LevelWriter() {
+  if (instance == this) instance = nullptr;
+}
+
+bool LevelWriter::Start() {
+  if (instance != nullptr && instance != this) return false;
+  instance = this;
+  levelsData = LoadLevelsData();
+  starsData = LoadStarsData();
+  return true;
+}
+
+LevelsData LevelWriter::LoadLevelsData() {
+  std::string why;
+  if (levelsTextAsset) {
+    if (auto data = levels_json::ReadLevelsData(*levelsTextAsset, &why)) return std::move(*data);
+    platform::LogWarning("The shipped level catalogue is not a valid catalogue (" + why + "); no levels loaded");
+    return LevelsData{};
+  }
+  const std::string path = DataFile(kLevelsFile);
+  platform::Log("Levels loaded from persistentDataPath " + path);
+  if (!platform::FileExists(path)) return LevelsData{};
+  const auto text = platform::ReadWholeFile(path);
+  if (!text) {
+    platform::LogWarning("Level catalogue " + path + " cannot be read; no levels loaded");
+    return LevelsData{};
+  }
+  if (auto data = levels_json::ReadLevelsData(*text, &why)) return std::move(*data);
+  platform::LogWarning("Level catalogue " + path + " is not a valid catalogue (" + why + "); no levels loaded");
+  return LevelsData{};
+}
+
+StarsLevels LevelWriter::InitStarsList() const {
+  StarsLevels stars;
+  stars.stars.reserve(levelsData.levels.size());
+  for (const LevelContainers& level : levelsData.levels) stars.stars.push_back(StarsData{level.levelNumber, 0.0f});
+  return stars;
+}
+
+StarsLevels LevelWriter::LoadStarsData() {
+  const std::string path = DataFile(kStarsFile);
+  if (!platform::FileExists(path)) return InitStarsList();
+  platform::Log("Stars loaded from persistentDataPath " + path);
+  const auto text = platform::ReadWholeFile(path);
+  if (!text) {
+    platform::LogWarning("Stars file " + path + " cannot be read; star records start at 0");
+    return InitStarsList();
+  }
+  std::string why;
+  if (auto data = levels_json::ReadStarsLevels(*text, &why)) return std::move(*data);
+  platform::LogWarning("Stars file " + path + " is not a valid stars file (" + why + "); star records start at 0");
+  return InitStarsList();
+}
+
+void LevelWriter::WriteLevelsData(const LevelsData& data) {
+  const std::string path = DataFile(kLevelsFile);
+  if (platform::WriteFileAtomic(path, levels_json::WriteLevelsData(data))) {
+    platform::Log("Levels data saved at " + path);
+  } else {
+    platform::LogWarning("Levels data not saved at " + path);
+  }
+}
+
+void LevelWriter::WriteStarsData(int32_t level, float starsValue) {
+  if (!starsData) starsData = InitStarsList();
+  if (level >= 0 && static_cast<size_t>(level) < starsData->stars.size()) {
+    if (std::isfinite(starsValue)) {
+      starsData->stars[static_cast<size_t>(level)].starsValue = starsValue;
+    } else {
+      // JSON has no NaN or infinity: storing one would make the whole file unreadable.
+      platform::LogWarning("Star value for level " + std::to_string(level) + " is not a number; not stored");
+    }
+  }
+  const std::string path = DataFile(kStarsFile);
+  if (platform::WriteFileAtomic(path, levels_json::WriteStarsLevels(*starsData))) {
+    platform::Log("Stars data saved at " + path);
+  } else {
+    platform::LogWarning("Stars data not saved at " + path);
+  }
+}
+
+void LevelWriter::StartLevelWriter(bool start) {
+  levelWriterStarted = start;
+  if (start) Run();
+}
+
+void LevelWriter::OnSceneLoaded() {
+  if (levelWriterStarted && host_ != nullptr) host_->ScheduleRun(kRunDelay);
+}
+
+void LevelWriter::Run() {
+  if (host_ == nullptr) {
+    platform::LogWarning("Level writer has no game scene to run on");
+    return;
+  }
+  LevelContainers level;
+  level.levelNumber = NextLevelNumber(levelsData);
+  level.starsEarned = 0;
+  level.containerCount = host_->BoardContainerCount();
+  level.itemCount = host_->BoardItemCount();
+  level.items = host_->BoardAvailableItems();
+  if (!host_->PlayPuzzleSolverOnClick()) {
+    host_->ResetLevel();
+    return;
+  }
+  const int32_t number = level.levelNumber;
+  levelsData.levels.push_back(std::move(level));
+  if (number >= levelsToWrite) {
+    WriteLevelsData(levelsData);
+    return;
+  }
+  host_->LoadNextLevel();
+}

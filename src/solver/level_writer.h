@@ -1,0 +1,87 @@
+#pragma once
+// The level writer: keeper of the level catalogue and of the player's star records for the
+// whole run (loaded once at start, the catalogue from the shipped text or the data folder,
+// the stars from the data folder), and the in-game tool that grows a catalogue by keeping
+// each dealt board the solver solves.
+//
+// The data side needs no engine. The tool's steps reach the scene through LevelWriterHost.
+// NOTE: becomes a component that survives scene loads: Start() from its Start (removing its
+// object when Start() returns false), OnSceneLoaded() from the engine's scene-loaded
+// listener, and the host's ScheduleRun as a 0.5 s delayed call on the writer's object.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/color_code.h"
+#include "levels/levels_data.h"
+
+// What the in-game tool asks of the game scene.
+class LevelWriterHost {
+ public:
+  virtual ~LevelWriterHost() = default;
+  // The board the level manager has just built: `containerCount`, `itemCount` and
+  // `availableItems` (the colours in dealing order) of the board registry.
+  virtual int BoardContainerCount() const = 0;
+  virtual int BoardItemCount() const = 0;
+  virtual std::vector<ColorCode> BoardAvailableItems() const = 0;
+  // `PlayPuzzleSolverOnClick` of the scene's solver (it shows the stuck help when it fails).
+  virtual bool PlayPuzzleSolverOnClick() = 0;
+  // `LoadNextLevel` of the level manager; `ResetLevel` of the screen manager (deals anew).
+  virtual void LoadNextLevel() = 0;
+  virtual void ResetLevel() = 0;
+  // Calls Run() on the writer after `delaySeconds` of game time.
+  virtual void ScheduleRun(float delaySeconds) = 0;
+};
+
+class LevelWriter {
+ public:
+  static constexpr float kRunDelay = 0.5f;
+  static constexpr const char* kLevelsFile = "/LevelsData.json";
+  static constexpr const char* kStarsFile = "/StarsData.json";
+
+  static LevelWriter* instance;  // the one live writer
+
+  int32_t levelsToWrite = 5000;
+  bool levelWriterStarted = false;
+  std::optional<std::string> levelsTextAsset;  // the catalogue shipped with the game
+  LevelsData levelsData;
+  std::optional<StarsLevels> starsData;
+
+  LevelWriter() = default;
+  ~LevelWriter();
+  LevelWriter(const LevelWriter&) = delete;
+  LevelWriter& operator=(const LevelWriter&) = delete;
+
+  // Registers this writer and loads the catalogue, then the stars. False when another live
+  // writer exists: this one then does nothing more (its object removes itself).
+  bool Start();
+
+  // The shipped catalogue when set, else "/LevelsData.json" of the data folder when it exists,
+  // else an empty catalogue. A catalogue that is not valid JSON or has wrong types is refused
+  // with a log line and gives the empty catalogue; the file is left as it is.
+  LevelsData LoadLevelsData();
+  // "/StarsData.json" when it exists and reads as a stars file, else InitStarsList(). A bad
+  // file is left in place (logged) until a star value is stored over it.
+  StarsLevels LoadStarsData();
+  // One record per catalogue level, in catalogue order, with its levelNumber and value 0.
+  StarsLevels InitStarsList() const;
+
+  void WriteLevelsData(const LevelsData& data);
+  // Stores the value of the level at list position `level` (when there is such a record and
+  // the value is a number) and writes the whole stars file.
+  void WriteStarsData(int32_t level, float starsValue);
+
+  // The in-game tool.
+  void SetHost(LevelWriterHost* host) { host_ = host; }
+  void StartLevelWriter(bool start);
+  // After every scene load: the next step, 0.5 s later, while the tool runs.
+  void OnSceneLoaded();
+  // One step on the board just built: keep it when the solver finds a plan, numbered after
+  // the catalogue's last level; write the catalogue and stop at levelsToWrite; otherwise on to
+  // the next level, or the same level dealt anew when no plan was found.
+  void Run();
+
+ private:
+  LevelWriterHost* host_ = nullptr;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// An exact solver for content work: the least number of moves that sorts a board, or a
+// definite "unsolvable". A move is any pour the player can make (a sorted tube cannot be
+// picked up); the board is solved when as many tubes are sorted as the level has colours.
+//
+// A* over positions keyed without regard to tube order (the tubes are sorted), with the
+// bound "runs on the board minus colours lying at the bottom of some tube": a move joins at
+// most one run to another or brings at most one colour to a bottom, so the bound never
+// overstates. Boards whose colours do not each fill one tube are searched without the bound.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/solver_board.h"
+
+struct OptimalMove {
+  int32_t from = 0;  // tube ids
+  int32_t to = 0;
+  friend bool operator==(const OptimalMove&, const OptimalMove&) = default;
+};
+
+struct OptimalResult {
+  enum class Outcome { kSolved, kUnsolvable, kGaveUp, kInvalid };
+  Outcome outcome = Outcome::kInvalid;
+  int moves = -1;                     // when solved
+  std::vector<OptimalMove> solution;  // when solved, first move first
+  size_t expanded = 0;                // positions expanded
+  size_t stored = 0;                  // distinct positions seen
+  int lowerBound = 0;                 // the bound at the start position
+  std::string error;                  // when invalid or given up
+};
+
+struct OptimalOptions {
+  size_t maxPositions = 30'000'000;  // give up beyond this many distinct positions
+};
+
+OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& options = {});
+
+// Plays `moves` on the board by the pour rule; false with the reason when one is not a legal
+// player move. On success `board` holds the final position.
+bool ReplayMoves(SolverBoard& board, const std::vector<OptimalMove>& moves, std::string* error);
+int SortedTubes(const SolverBoard& board);

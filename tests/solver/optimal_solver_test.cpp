@@ -1,0 +1,130 @@
+// The exact solver against the known optima of the benchmark boards, with every solution
+// replayed by the pour rule.
+#include "solver/optimal_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../../bench/bench_boards.h"
+
+namespace {
+
+const std::vector<bench_boards::Row>& BenchRows() {
+  static const std::vector<bench_boards::Row> rows = [] {
+    std::string error;
+    auto r = bench_boards::Load(std::string(TUBESORT_SOURCE_DIR) + "/bench/data/boards.tsv", &error);
+    EXPECT_FALSE(r.empty()) << error;
+    return r;
+  }();
+  return rows;
+}
+
+void CheckRow(const bench_boards::Row& row) {
+  const OptimalResult r = SolveOptimal(row.board);
+  if (!row.solvable) {
+    EXPECT_EQ(r.outcome, OptimalResult::Outcome::kUnsolvable) << row.id;
+    return;
+  }
+  ASSERT_EQ(r.outcome, OptimalResult::Outcome::kSolved) << row.id << " " << r.error;
+  EXPECT_EQ(r.moves, row.optimalMoves) << row.id;
+  EXPECT_LE(r.lowerBound, r.moves) << row.id;
+  SolverBoard replay = row.board;
+  std::string error;
+  ASSERT_TRUE(ReplayMoves(replay, r.solution, &error)) << row.id << ": " << error;
+  EXPECT_EQ(SortedTubes(replay), replay.itemCount) << row.id;
+}
+
+TEST(OptimalSolver, KnownOptimaOfTheTwelveColourAndSmallerBoards) {
+  int checked = 0;
+  for (const auto& row : BenchRows()) {
+    const bool quick = row.id.rfind("b10-", 0) == 0 || row.id.rfind("b12-", 0) == 0 || row.id == "b14-00" ||
+                       row.id == "b14-19";
+    if (!quick) continue;
+    CheckRow(row);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 42);
+}
+
+TEST(OptimalSolver, KnownOptimaOfEveryBenchBoardSlow) {
+  for (const auto& row : BenchRows()) CheckRow(row);
+}
+
+SolverBoard Board(const std::string& text, int capacity) {
+  std::string error;
+  auto b = solver_board::ParseBoardText(text, capacity, &error);
+  EXPECT_TRUE(b.has_value()) << error;
+  return b.value_or(SolverBoard{});
+}
+
+TEST(OptimalSolver, SmallCases) {
+  struct Case {
+    const char* name;
+    const char* board;
+    int capacity;
+    OptimalResult::Outcome outcome;
+    int moves;
+  };
+  const std::vector<Case> cases = {
+      {"already solved", "aaaa,bbbb,", 4, OptimalResult::Outcome::kSolved, 0},
+      {"one pour", "a,aaa,bbbb", 4, OptimalResult::Outcome::kSolved, 1},
+      {"swap through the spare", "ab,ba,", 2, OptimalResult::Outcome::kSolved, 3},
+      {"no move at all", "ab,ba", 2, OptimalResult::Outcome::kUnsolvable, -1},
+      {"one spare is not enough", "abca,bcbb,acca,", 4, OptimalResult::Outcome::kUnsolvable, -1},
+      {"one spare is enough", "abab,baba,", 4, OptimalResult::Outcome::kSolved, 7},
+  };
+  for (const Case& c : cases) {
+    const OptimalResult r = SolveOptimal(Board(c.board, c.capacity));
+    EXPECT_EQ(r.outcome, c.outcome) << c.name;
+    EXPECT_EQ(r.moves, c.moves) << c.name;
+  }
+}
+
+TEST(OptimalSolver, TubeOrderDoesNotChangeTheOptimum) {
+  const auto& row = BenchRows()[3];
+  SolverBoard shuffled = row.board;
+  std::reverse(shuffled.tubes.begin(), shuffled.tubes.end());
+  const OptimalResult r = SolveOptimal(shuffled);
+  ASSERT_EQ(r.outcome, OptimalResult::Outcome::kSolved);
+  EXPECT_EQ(r.moves, row.optimalMoves);
+  std::string error;
+  ASSERT_TRUE(ReplayMoves(shuffled, r.solution, &error)) << error;  // ids of the reordered board
+  EXPECT_EQ(SortedTubes(shuffled), shuffled.itemCount);
+}
+
+TEST(OptimalSolver, UnevenColourCountsAreSearchedWithoutTheBound) {
+  // Five balls of one colour: one full tube of it wins, a ball stays elsewhere.
+  SolverBoard b = Board("aaa,aa,", 4);
+  b.itemCount = 1;
+  const OptimalResult r = SolveOptimal(b);
+  ASSERT_EQ(r.outcome, OptimalResult::Outcome::kSolved);
+  EXPECT_EQ(r.moves, 1);
+}
+
+TEST(OptimalSolver, RefusesBadBoardsAndGivesUpAtTheLimit) {
+  SolverBoard mixed = Board("ab,ba,", 2);
+  mixed.tubes[2].capacity = 3;
+  EXPECT_EQ(SolveOptimal(mixed).outcome, OptimalResult::Outcome::kInvalid);
+  EXPECT_EQ(SolveOptimal(SolverBoard{}).outcome, OptimalResult::Outcome::kInvalid);
+
+  OptimalOptions tight;
+  tight.maxPositions = 5;
+  const OptimalResult r = SolveOptimal(BenchRows()[0].board, tight);
+  EXPECT_EQ(r.outcome, OptimalResult::Outcome::kGaveUp);
+  EXPECT_FALSE(r.error.empty());
+}
+
+TEST(OptimalSolver, ReplayRefusesIllegalMoves) {
+  SolverBoard b = Board("aaaa,ba,b", 4);
+  b.itemCount = 2;
+  std::string error;
+  EXPECT_FALSE(ReplayMoves(b, {{0, 2}}, &error));  // a sorted tube is not picked up
+  EXPECT_NE(error.find("sorted"), std::string::npos);
+  EXPECT_FALSE(ReplayMoves(b, {{1, 0}}, &error));  // full
+  EXPECT_FALSE(ReplayMoves(b, {{1, 7}}, &error));  // no such tube
+  EXPECT_TRUE(ReplayMoves(b, {{1, 2}}, &error)) << error;
+}
+
+}  // namespace
