@@ -3,6 +3,7 @@
 // resources, the scenes, the keyboard shortcuts, the first scene load.
 #include <string>
 
+#include "content/sound.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_app.h"
 
@@ -11,6 +12,8 @@ namespace game {
 struct SetupOptions {
   bool demo = false;   // the renderer's demo board instead of the game
   int demoTubes = 18;
+  // Sounds made beforehand (e.g. on another thread while the window opens); made here if null.
+  const content::SoundMap* sounds = nullptr;
 };
 
 void SetUpGame(platform::sdl::SdlApp& app, const SetupOptions& options);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
+  // The sounds take a few tens of milliseconds: made while the window opens.
+  std::future<content::SoundMap> sounds;
+  if (!o.demo) sounds = std::async(std::launch::async, [] { return content::GenerateSounds(true); });
 
   platform::sdl::AppOptions appOptions;
   appOptions.width = o.width;
@@ -132,6 +136,11 @@ int main(int argc, char** argv) {
   game::SetupOptions setup;
   setup.demo = o.demo;
   setup.demoTubes = o.tubes;
+  content::SoundMap soundMap;
+  if (sounds.valid()) {
+    soundMap = sounds.get();
+    setup.sounds = &soundMap;
+  }
   game::SetUpGame(app, setup);
 
   std::vector<double> engineMs, drawMs, presentMs, totalMs;

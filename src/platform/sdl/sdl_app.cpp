@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -394,6 +395,7 @@ void SdlApp::Impl::ApplyDeviceSettings() {
 }
 
 void SdlApp::Impl::WaitForFrameCap() {
+  if (options.uncapped) return;
   const int target = TargetFrameRate() > 0 ? TargetFrameRate() : options.defaultFrameCap;
   int fps = target;
   if (minimized) fps = fps > 0 ? std::min(fps, 15) : 15;  // nothing to show: stay light
@@ -526,6 +528,42 @@ void SdlApp::SetWindowSize(int width, int height) {
   int w = 0, h = 0;
   impl_->FrameSize(w, h);
   impl_->renderer->SetFrameSize(w, h);
+}
+
+void SdlApp::InjectClick(Vec2 windowPoint) {
+  if (impl_->window == nullptr) return;
+  const Uint32 id = SDL_GetWindowID(impl_->window);
+  for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = id;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(std::lround(windowPoint.x));
+    e.button.y = static_cast<Sint32>(std::lround(windowPoint.y));
+    SDL_PushEvent(&e);
+  }
+}
+
+void SdlApp::InjectKey(KeyCode key) {
+  SDL_Keycode sym = SDLK_UNKNOWN;
+  const int k = static_cast<int>(key);
+  if ((k >= '0' && k <= '9') || (k >= 'a' && k <= 'z') || k == ' ' || k == '\r' || k == '\b' || k == '\t' ||
+      k == 27) {
+    sym = static_cast<SDL_Keycode>(k);  // SDL keycodes of these keys are their characters
+  }
+  if (sym == SDLK_UNKNOWN) return;
+  for (Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = impl_->window != nullptr ? SDL_GetWindowID(impl_->window) : 0;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    SDL_PushEvent(&e);
+  }
 }
 
 unsigned long SdlApp::NativeWindowId() const { return NativeWindowOf(impl_->window); }

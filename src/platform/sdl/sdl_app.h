@@ -36,6 +36,8 @@ struct AppOptions {
   int defaultFrameCap = 60;
   // > 0: every frame advances the clock by this much instead of the measured time (tests).
   float fixedStep = 0;
+  // No frame cap at all, whatever the game asks for (tests, benchmarks).
+  bool uncapped = false;
 };
 
 class SdlApp {
@@ -80,6 +82,11 @@ class SdlApp {
   void SetWindowSize(int width, int height);
   // The X11 window id (0 elsewhere), for tools that send real input events.
   unsigned long NativeWindowId() const;
+
+  // Queues SDL events as the window system would deliver them (handled in the next frame, like
+  // any input): a left click (down and up) at a window point, a key press and release.
+  void InjectClick(Vec2 windowPoint);
+  void InjectKey(KeyCode key);
 
   // Whether sound goes to a real device (else the silent headless one).
   bool hasSound() const;
