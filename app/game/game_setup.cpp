@@ -15,7 +15,6 @@
 #include "content/png.h"
 #include "content/scene_art.h"
 #include "content/sound.h"
-#include "demo_art.h"
 #include "levels/ui_manager.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
@@ -127,8 +126,8 @@ bool WritePng(const std::string& path, const platform::Picture& picture) {
 }
 
 void SetUpGame(platform::sdl::SdlApp& app, const SetupOptions& options) {
+  InstallArt();
   if (options.demo) {
-    RegisterDemoArt();
     const int tubes = options.demoTubes;
     app.engine().RegisterScene(0, "Demo", [tubes](platform::Scene& scene) { BuildBoardDemo(scene, tubes); });
     app.keyTarget = [](platform::KeyCode key) -> platform::GameObject* {
@@ -139,7 +138,6 @@ void SetUpGame(platform::sdl::SdlApp& app, const SetupOptions& options) {
     app.engine().LoadScene(0);
     return;
   }
-  InstallArt();
   content::GameContentOptions gameContent;
   if (std::optional<std::string> text = platform::ReadWholeFile(content::DefaultCataloguePath())) {
     gameContent.catalogueText = std::move(*text);

@@ -144,9 +144,17 @@ int main(int argc, char** argv) {
   game::SetUpGame(app, setup);
 
   std::vector<double> engineMs, drawMs, presentMs, totalMs;
+  // The first frame of each scene, after the start.
+  std::vector<std::pair<std::string, double>> sceneFirstFrames;
+  int lastScene = -2;
   bool shotTaken = false;
   int shotStatus = 0;
   app.afterDraw = [&](platform::sdl::SdlApp& a) {
+    if (const platform::Scene* scene = a.engine().activeScene(); scene != nullptr && scene->buildIndex() != lastScene) {
+      lastScene = scene->buildIndex();
+      sceneFirstFrames.emplace_back(
+          scene->name(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count());
+    }
     if (o.timing && a.framesDrawn() > 0) {
       const auto& t = a.lastFrameTiming();
       engineMs.push_back(t.engine);
@@ -175,6 +183,7 @@ int main(int argc, char** argv) {
     const auto& s = app.renderer().stats();
     std::printf("frames %lld\n", static_cast<long long>(frames));
     std::printf("first frame %.1f ms after start\n", firstMs);
+    for (const auto& [name, ms] : sceneFirstFrames) std::printf("first frame of scene %s %.1f ms after start\n", name.c_str(), ms);
     std::printf("median frame: engine %.2f ms, draw %.2f ms, present %.2f ms, total %.2f ms\n", Median(engineMs),
                 Median(drawMs), Median(presentMs), Median(totalMs));
     std::printf("last frame drew %d sprites, %d trails, %d particles, %d images, %d texts\n", s.sprites, s.trails,

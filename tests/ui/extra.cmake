@@ -3,8 +3,7 @@
 if(TARGET tubesort_sdl AND TARGET tubesort_content)
   target_sources(test_ui PRIVATE
     ${CMAKE_SOURCE_DIR}/app/game/game_setup.cpp
-    ${CMAKE_SOURCE_DIR}/app/game/board_demo.cpp
-    ${CMAKE_SOURCE_DIR}/app/game/demo_art.cpp)
+    ${CMAKE_SOURCE_DIR}/app/game/board_demo.cpp)
   target_include_directories(test_ui PRIVATE ${CMAKE_SOURCE_DIR}/app/game)
   target_link_libraries(test_ui PRIVATE tubesort_sdl)
   add_dependencies(test_ui tubesort)

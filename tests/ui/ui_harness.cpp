@@ -59,6 +59,7 @@ Harness::Harness(HarnessOptions options) : dataDir_(FreshDataDir()) {
   AppConstant::isMainMenu = true;
   AppConstant::isEnableSelection = true;
   if (!options.musicOn) platform::prefs::SetInt(AppConstant::MusicOn, 0);
+  if (!options.soundOn) platform::prefs::SetInt(AppConstant::SoundOn, 0);
 
   platform::sdl::AppOptions appOptions;
   appOptions.width = options.width;

@@ -18,6 +18,7 @@ struct HarnessOptions {
   std::string audioDriver = "dummy";  // "disk" writes the mix to `diskAudioFile`
   std::string diskAudioFile;
   bool musicOn = true;  // stored as the MusicOn preference before start
+  bool soundOn = true;  // the SoundOn preference
 };
 
 class Harness {

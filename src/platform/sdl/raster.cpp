@@ -172,6 +172,53 @@ inline uint32_t Sample(const Sprite& s, const IRect& part, float u, float v) {
   return out;
 }
 
+// (p x (256 - f) + q x f) / 256 on all four channels at once, f in 0..256.
+inline uint32_t Lerp(uint32_t p, uint32_t q, uint32_t f) {
+  const uint32_t g = 256 - f;
+  const uint32_t rb = (((p & 0xff00ffu) * g + (q & 0xff00ffu) * f) >> 8) & 0xff00ffu;
+  const uint32_t ag = (((p >> 8) & 0xff00ffu) * g + ((q >> 8) & 0xff00ffu) * f) & 0xff00ff00u;
+  return rb | ag;
+}
+
+struct LinearTap {
+  int i0 = 0, i1 = 0;
+  uint32_t f = 0;  // weight of i1, 0..256
+};
+
+std::vector<LinearTap> LinearTaps(int srcSize, int dstSize) {
+  std::vector<LinearTap> taps(static_cast<size_t>(dstSize));
+  const double scale = static_cast<double>(srcSize) / dstSize;
+  for (int d = 0; d < dstSize; ++d) {
+    const double c = std::clamp((d + 0.5) * scale - 0.5, 0.0, static_cast<double>(srcSize - 1));
+    LinearTap& t = taps[static_cast<size_t>(d)];
+    t.i0 = static_cast<int>(c);
+    t.i1 = std::min(t.i0 + 1, srcSize - 1);
+    t.f = static_cast<uint32_t>((c - t.i0) * 256.0 + 0.5);
+  }
+  return taps;
+}
+
+// Enlarging in both directions: plain bilinear, in integers (the general filter gives the
+// same weights, only slower).
+Sprite Enlarge(const Sprite& source, const IRect& part, int w, int h) {
+  const std::vector<LinearTap> tx = LinearTaps(part.w, w);
+  const std::vector<LinearTap> ty = LinearTaps(part.h, h);
+  std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+  std::vector<uint32_t> mixed(static_cast<size_t>(part.w));
+  for (int y = 0; y < h; ++y) {
+    const LinearTap& t = ty[static_cast<size_t>(y)];
+    const uint32_t* r0 = source.row(part.y + t.i0) + part.x;
+    const uint32_t* r1 = source.row(part.y + t.i1) + part.x;
+    for (int x = 0; x < part.w; ++x) mixed[static_cast<size_t>(x)] = t.f == 0 ? r0[x] : Lerp(r0[x], r1[x], t.f);
+    uint32_t* dst = &out[static_cast<size_t>(y) * static_cast<size_t>(w)];
+    for (int x = 0; x < w; ++x) {
+      const LinearTap& u = tx[static_cast<size_t>(x)];
+      dst[x] = Lerp(mixed[static_cast<size_t>(u.i0)], mixed[static_cast<size_t>(u.i1)], u.f);
+    }
+  }
+  return MakeSprite(w, h, std::move(out));
+}
+
 float EdgeFunction(const Vertex& a, const Vertex& b, float px, float py) {
   return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
 }
@@ -226,6 +273,7 @@ Sprite ResampleSprite(const Sprite& source, int w, int h) {
 Sprite ResampleSprite(const Sprite& source, const IRect& partIn, int w, int h) {
   const IRect part = partIn.Intersect(IRect{0, 0, source.width, source.height});
   if (part.empty() || w <= 0 || h <= 0) return Sprite{};
+  if (w >= part.w && h >= part.h) return Enlarge(source, part, w, h);
   const std::vector<Taps> tx = MakeTaps(part.w, w);
   const std::vector<Taps> ty = MakeTaps(part.h, h);
   // Horizontal pass: part.h rows of w pixels, four float channels.

@@ -34,11 +34,21 @@ const Sprite* SpriteCache::ForSize(const Sprite* source, const IRect& part, int 
     it->second.lastUsed = frame_;
     return it->second.sprite.get();
   }
-  int64_t& last = requests_[key];
-  const bool steady = last == frame_ - 1;
-  if (last != frame_) last = frame_;
-  if (!steady) return source;
-  requests_.erase(key);
+  // The first size a picture is drawn at is made at once (a new screen: everything is new);
+  // another size must be held for two frames running.
+  const bool firstSize = resampledSources_.insert(source).second;
+  if (!firstSize) {
+    auto request = requests_.find(key);
+    if (request == requests_.end()) {
+      requests_.emplace(key, frame_);
+      return source;
+    }
+    if (request->second != frame_ - 1) {
+      request->second = frame_;
+      return source;
+    }
+    requests_.erase(request);
+  }
   auto sprite = std::make_unique<Sprite>(ResampleSprite(*source, part, w, h));
   if (sprite->pixels.empty()) return source;
   resampledBytes_ += sprite->bytes();
@@ -70,6 +80,7 @@ void SpriteCache::EndFrame() {
 }
 
 void SpriteCache::Forget(const Sprite* source) {
+  resampledSources_.erase(source);
   for (auto it = sized_.begin(); it != sized_.end();) {
     if (it->first.source == source) {
       resampledBytes_ -= it->second.sprite->bytes();

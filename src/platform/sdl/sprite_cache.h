@@ -3,13 +3,15 @@
 // the run, and their copies resampled to the sizes they are drawn at.
 //
 // A picture drawn at the same pixel size in two frames running gets a copy resampled to that
-// size (filtered for the scale), so a still sprite is a plain blit at whole pixels. Sizes that
-// change every frame (a tween on the scale) are drawn stretched from the original. Resampled
-// copies unused for a while, or beyond the memory budget, are dropped.
+// size (filtered for the scale), so a still sprite is a plain blit at whole pixels; the first
+// size a picture is ever drawn at is resampled at once (a new screen shows many pictures for
+// the first time). Sizes that change every frame (a tween on the scale) are drawn stretched
+// from the original. Resampled copies unused for a while, or beyond the budget, are dropped.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/sdl/raster.h"
 
@@ -63,6 +65,7 @@ class SpriteCache {
   std::unordered_map<std::string, std::unique_ptr<Sprite>> pictures_;  // null: missing
   std::unordered_map<Key, Sized, KeyHash> sized_;
   std::unordered_map<Key, int64_t, KeyHash> requests_;  // frame of the last request
+  std::unordered_set<const Sprite*> resampledSources_;  // resampled at some size already
   size_t resampledBytes_ = 0;
   int64_t frame_ = 1;
   bool resampling_ = true;
