@@ -30,6 +30,9 @@ class MixerTest : public testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     device = MixerAudioDevice::Open();
     if (!device) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+    // SDL_mixer stores a pause as the SDL tick count, and 0 means "not paused": a pause in the
+    // first millisecond after SDL starts would not hold.
+    Sleep(0.005);
   }
   std::unique_ptr<MixerAudioDevice> device;
 };

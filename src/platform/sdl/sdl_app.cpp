@@ -15,6 +15,11 @@
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sprite.h"
 
+#if defined(TUBESORT_SANITIZE)
+// libdbus, which SDL's video start-up brings in on Linux, keeps a buffer to the end on purpose.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace platform::sdl {
 
 // sdl_native.cpp: kept apart because the window system's headers define macros (None, ...).
