@@ -10,9 +10,12 @@
 #include "board/container_pos.h"
 #include "board/key_gameplay.h"
 #include "board/tube.h"
+#include "content/audio_content.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
+#include "content/scene_resources.h"
+#include "content/art_palette.h"
 #include "content/ui_kit.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
@@ -43,19 +46,14 @@ GameContentOptions& Options() {
   return options;
 }
 
-// The palette: the eight named colours plus ten more, all distinct.
+// The palette of the generated art: eighteen distinct colours, index = colour value.
 ColorManager GamePaletteColors() {
+  const std::array<Color, kColorCount> c = GamePalette();
   ColorManager p;
-  p.cyan = Color::FromBytes(0, 222, 196);
-  p.c10 = Color::FromBytes(245, 245, 245);
-  p.c11 = Color::FromBytes(139, 87, 42);
-  p.c12 = Color::FromBytes(128, 128, 140);
-  p.c13 = Color::FromBytes(0, 120, 64);
-  p.c14 = Color::FromBytes(176, 0, 56);
-  p.c15 = Color::FromBytes(255, 182, 206);
-  p.c16 = Color::FromBytes(26, 32, 130);
-  p.c17 = Color::FromBytes(206, 255, 122);
-  p.c18 = Color::FromBytes(255, 128, 84);
+  Color* fields[kColorCount] = {&p.yellow, &p.purple, &p.green, &p.red, &p.lightBlue, &p.orange,
+                                &p.pink,   &p.blue,   &p.cyan,  &p.c10, &p.c11,       &p.c12,
+                                &p.c13,    &p.c14,    &p.c15,   &p.c16, &p.c17,       &p.c18};
+  for (int i = 0; i < kColorCount; ++i) *fields[i] = c[static_cast<size_t>(i)];
   return p;
 }
 
@@ -67,7 +65,7 @@ GameObject* MakeTube(platform::Transform* parent) {
   tube->startPositon = {0, board_layout::kTubeBottomSlotY, 0};
   auto* glass = o->AddComponent<platform::SpriteRenderer>();
   glass->sprite = scene_art::kTubeGlass;
-  glass->color = Color(0.85f, 0.92f, 1.0f, 0.35f);
+  glass->color = Color(1, 1, 1, 1);
   glass->size = {board_layout::kTubeWidth, board_layout::kTubeHeight};
   glass->sortingOrder = 0;
   auto* area = o->AddComponent<platform::BoxCollider2D>();
@@ -77,7 +75,7 @@ GameObject* MakeTube(platform::Transform* parent) {
   GameObject* front = platform::CreateGameObject("Front", &o->transform());
   auto* shine = front->AddComponent<platform::SpriteRenderer>();
   shine->sprite = scene_art::kTubeFront;
-  shine->color = Color(1, 1, 1, 0.18f);
+  shine->color = Color(1, 1, 1, 1);
   shine->size = {board_layout::kTubeWidth, board_layout::kTubeHeight};
   shine->sortingOrder = 4;
 
@@ -85,7 +83,7 @@ GameObject* MakeTube(platform::Transform* parent) {
   tick->transform().localPosition = {0, 2.1f, 0};
   auto* tickSprite = tick->AddComponent<platform::SpriteRenderer>();
   tickSprite->sprite = scene_art::kTick;
-  tickSprite->color = Color::FromBytes(90, 220, 110);
+  tickSprite->color = Color(1, 1, 1, 1);
   tickSprite->size = {0.55f, 0.55f};
   tickSprite->sortingOrder = 6;
   tick->SetActive(false);
@@ -99,12 +97,12 @@ GameObject* MakeBall(platform::Transform* parent) {
   auto* ball = o->AddComponent<Ball>();
   ball->size = board_layout::kBallSize;
   auto* body = o->AddComponent<platform::SpriteRenderer>();
-  body->size = {board_layout::kBallDiameter, board_layout::kBallDiameter};
+  body->size = {board_layout::kBallSpriteSize, board_layout::kBallSpriteSize};
   body->sortingOrder = 2;
   ball->activeSprite = body;
   GameObject* detail = platform::CreateGameObject("Detail", &o->transform());
   auto* pattern = detail->AddComponent<platform::SpriteRenderer>();
-  pattern->size = {board_layout::kBallDiameter, board_layout::kBallDiameter};
+  pattern->size = {board_layout::kBallSpriteSize, board_layout::kBallSpriteSize};
   pattern->sortingOrder = 3;
   ball->activeDetail = pattern;
   auto* trail = o->AddComponent<platform::TrailRenderer>();
@@ -122,7 +120,7 @@ GameObject* MakeKey(platform::Transform* parent) {
   o->AddComponent<KeyGameplay>();
   auto* sprite = o->AddComponent<platform::SpriteRenderer>();
   sprite->sprite = scene_art::kKey;
-  sprite->color = Color::FromBytes(255, 206, 64);
+  sprite->color = Color(1, 1, 1, 1);
   sprite->size = {0.5f, 0.5f};
   sprite->sortingOrder = 1;
   auto* area = o->AddComponent<platform::CircleCollider2D>();
@@ -142,49 +140,17 @@ GameObject* MakeConfetti(platform::Transform* parent, int count) {
   return o;
 }
 
-std::shared_ptr<platform::AudioClip> Tone(const std::string& name, float hz, float seconds, float gain) {
-  auto clip = std::make_shared<platform::AudioClip>();
-  clip->name = name;
-  clip->sampleRate = 22050;
-  const int n = static_cast<int>(seconds * static_cast<float>(clip->sampleRate));
-  clip->samples.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(clip->sampleRate);
-    const float env = std::exp(-t * 6.0f / seconds);
-    clip->samples[static_cast<size_t>(i)] =
-        static_cast<int16_t>(std::sin(6.2831853f * hz * t) * env * gain * 32767.0f);
-  }
-  return clip;
-}
-
-// Short synthesized cues, one per sound name, registered as "Sounds/<name>" unless the app has
-// registered its own.
-void RegisterSounds() {
-  for (int i = 0; i < kSoundNameCount; ++i) {
-    const std::string name(SoundNameName(static_cast<SoundName>(i)));
-    const std::string path = "Sounds/" + name;
-    const bool music = i == static_cast<int>(SoundName::BG);
-    platform::RegisterClip(path, Tone(name, music ? 110.0f : 330.0f + 35.0f * static_cast<float>(i),
-                                      music ? 2.0f : 0.09f, music ? 0.2f : 0.5f));
-  }
-}
-
 void BuildManagers() {
-  if (AudioManager::instance == nullptr) {
-    GameObject* o = platform::CreateGameObject("AudioManager");
-    auto* audio = o->AddComponent<AudioManager>();
-    audio->sfxAudio = platform::CreateGameObject("SFX", &o->transform())->AddComponent<platform::AudioSource>();
-    audio->musicAudio = platform::CreateGameObject("Music", &o->transform())->AddComponent<platform::AudioSource>();
-    for (int i = 0; i < kSoundNameCount; ++i) {
-      const SoundName name = static_cast<SoundName>(i);
-      if (name == SoundName::RandomUnlock) continue;  // not played by the game
-      audio->sounds.push_back(Sound{name, platform::LoadClip("Sounds/" + std::string(SoundNameName(name)))});
-    }
-  }
+  BuildAudioManager();
   if (AnalyticEventsSort::Instance == nullptr) {
     platform::CreateGameObject("AnalyticEventsSort")->AddComponent<AnalyticEventsSort>();
   }
   if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
+  // The catalogue and the star records are kept for the whole run from here on.
+  if (LevelWriter::instance == nullptr) {
+    auto* keeper = platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();
+    if (!Options().catalogueText.empty()) keeper->levelsTextAsset = Options().catalogueText;
+  }
 }
 
 }  // namespace
@@ -196,14 +162,12 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
   platform::RegisterTemplate("Board/Key", MakeKey);
   platform::RegisterTemplate("Board/Confetti", [](platform::Transform* parent) { return MakeConfetti(parent, 36); });
   platform::RegisterTemplate("Board/NewTubeParticle", [](platform::Transform* parent) { return MakeConfetti(parent, 24); });
-  RegisterSounds();
+  InstallGeneratedResources();
   engine.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
   engine.RegisterScene(kGameScene, "Game", BuildGameScene);
 }
 
 void BuildSplashScene(platform::Scene& /*scene*/) {
-  // The catalogue and the star records are kept for the whole run from here on.
-  level_writer_link::LoadCatalogueText(Options().catalogueText);
   BuildManagers();
 
   GameObject* cam = platform::CreateGameObject("Main Camera");

@@ -1,8 +1,11 @@
 // The game screen: level caption, moves, pause and restart, gems, the four booster buttons with
 // their count badges, the stuck-help alerts and the booster shop panel.
 #include <string>
+#include <string_view>
 
+#include "ads/watch_video_button.h"
 #include "content/panels.h"
+#include "content/art_paths.h"
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
 #include "levels/game_manager.h"
@@ -21,36 +24,40 @@ namespace {
 struct BoosterSpec {
   const char* name;
   const char* caption;
-  const char* glyph;
+  std::string_view icon;
   BoostersType type;
-  platform::Color color;
+  platform::Color color;  // a game button colour
 };
 
 // One booster button: icon, caption, stock badge, price tag and video badge.
 platform::Button* MakeBoosterButton(platform::Transform* parent, const BoosterSpec& spec, float x,
                                     platform::Text** countText, std::function<void()> onClick) {
-  platform::Button* button = MakeButton(parent, spec.name, {x, 20}, {210, 210}, spec.color, "", 0, std::move(onClick),
-                                        scene_art::kButton);
+  platform::Button* button = MakeButton(parent, spec.name, {x, 20}, {210, 210}, spec.color, "", 0, std::move(onClick));
   platform::Transform* t = &button->transform();
-  MakeText(t, "Icon", {0, 18}, {200, 120}, spec.glyph, 96, colors::kText, true);
+  MakeIcon(t, "Icon", {0, 18}, {120, 120}, std::string(spec.icon));
   MakeText(t, "Caption", {0, -72}, {210, 50}, spec.caption, 34, colors::kText, true);
 
   auto* pb = button->gameObject().AddComponent<PowerupButton>();
   pb->powerup = spec.type;
-  platform::Image* badge = MakeImage(t, "Count", {80, 80}, {84, 84}, colors::kRed);
+  platform::Image* badge = MakeImage(t, "Count", {80, 80}, {84, 84}, colors::kWhite, scene_art::kCountBadge);
+  badge->raycastTarget = false;
   *countText = MakeText(&badge->transform(), "Text", {0, 0}, {84, 84}, "0", 38, colors::kText, true);
   pb->countContainer = &badge->gameObject();
 
-  platform::Image* price = MakeImage(t, "Price", {0, -130}, {170, 56}, colors::kAccent);
-  pb->priceText = MakeText(&price->transform(), "Text", {0, 0}, {170, 56}, "150", 34, colors::kTextDark, true);
+  platform::Image* price = MakeImage(t, "Price", {0, -130}, {170, 60}, colors::kWhite, scene_art::kButtonOrange);
+  price->raycastTarget = false;
+  MakeIcon(&price->transform(), "Gem", {-52, 0}, {44, 44}, scene_art::kGem);
+  pb->priceText = MakeText(&price->transform(), "Text", {22, 0}, {110, 56}, "150", 34, colors::kText, true);
   pb->price = &price->gameObject();
   price->gameObject().SetActive(false);
 
-  platform::Image* video = MakeImage(t, "Video", {-80, 80}, {84, 84}, colors::kGreen);
-  MakeText(&video->transform(), "Text", {0, 0}, {84, 84}, "AD", 32, colors::kText, true);
+  platform::Image* video = MakeImage(t, "Video", {-80, 80}, {84, 84}, colors::kWhite, scene_art::kButtonRound);
+  video->raycastTarget = false;
+  MakeIcon(&video->transform(), "Icon", {0, 0}, {56, 56}, std::string(content::paths::kVideo));
   pb->rewardedAd = &video->gameObject();
   video->gameObject().SetActive(false);
   platform::Button* videoButton = MakeButton(t, "WatchVideo", {0, -130}, {170, 56}, colors::kGreen, "FREE", 32, {});
+  videoButton->gameObject().AddComponent<WatchVideoButton>();
   pb->rewardedAdButton = &videoButton->gameObject();
   videoButton->gameObject().SetActive(false);
   return button;
@@ -58,11 +65,10 @@ platform::Button* MakeBoosterButton(platform::Transform* parent, const BoosterSp
 
 GameObject* MakeAlert(platform::Transform* parent, const std::string& name, const std::string& message,
                       std::function<void()> onClose) {
-  platform::Image* card = MakeImage(parent, name, {0, -500}, {960, 220}, platform::Color(0.10f, 0.12f, 0.22f, 0.95f),
-                                    scene_art::kPanel);
+  platform::Image* card = MakeImage(parent, name, {0, -500}, {960, 220}, colors::kWhite, scene_art::kPanelDark);
   MakeText(&card->transform(), "Title", {-30, 40}, {840, 70}, "NO MOVES LEFT", 52, colors::kAccent, true);
   MakeText(&card->transform(), "Message", {-30, -40}, {840, 90}, message, 38, colors::kText);
-  MakeButton(&card->transform(), "Close", {420, 70}, {80, 80}, colors::kPanelLight, "X", 40, std::move(onClose));
+  MakeButton(&card->transform(), "Close", {420, 70}, {80, 80}, colors::kWhite, "", 0, std::move(onClose), scene_art::kClose);
   card->gameObject().SetActive(false);
   return &card->gameObject();
 }
@@ -80,18 +86,20 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
   GameObject* top = MakeNode(s, "TopBar", {0, 795}, {1080, 330});
   platform::Transform* tb = &top->transform();
   MakeImage(tb, "Shade", {0, 0}, {1080, 330}, platform::Color(0.05f, 0.06f, 0.12f, 0.55f));
-  MakeButton(tb, "PauseBtn", {-440, 45}, {130, 130}, colors::kPanelLight, "II", 60, [u] {
+  platform::Button* pause = MakeButton(tb, "PauseBtn", {-440, 45}, {130, 130}, colors::kWhite, "", 0, [u] {
     u->PlaySimpleButtonClickSound();
     u->OpenPausePanel();
-  });
-  MakeButton(tb, "RestartBtn", {-440, -105}, {130, 110}, colors::kPanelLight, "R", 54, [u] {
+  }, scene_art::kButtonRound);
+  MakeIcon(&pause->transform(), "Icon", {0, 0}, {70, 70}, std::string(content::paths::kPause));
+  platform::Button* restart = MakeButton(tb, "RestartBtn", {-440, -105}, {110, 110}, colors::kWhite, "", 0, [u] {
     u->PlaySimpleButtonClickSound();
     u->ResetLevel();
-  });
+  }, scene_art::kButtonRound);
+  MakeIcon(&restart->transform(), "Icon", {0, 0}, {62, 62}, std::string(content::paths::kReplay));
   ui.levelText = MakeText(tb, "LevelText", {0, 55}, {640, 90}, "LEVEL: 1", 68, colors::kText, true);
   gm.movesText = MakeText(tb, "MovesText", {0, -35}, {640, 70}, "MOVES 0 / 0", 46, colors::kTextMuted, true);
-  platform::Image* gems = MakeImage(tb, "GemsGameplay", {350, 45}, {300, 100}, platform::Color(0, 0, 0, 0.45f));
-  MakeImage(&gems->transform(), "Gem", {-105, 0}, {70, 70}, platform::Color::FromBytes(80, 220, 255), scene_art::kGem);
+  platform::Image* gems = MakeImage(tb, "GemsGameplay", {350, 45}, {300, 100}, colors::kWhite, scene_art::kPanelDark);
+  MakeIcon(&gems->transform(), "Gem", {-105, 0}, {70, 70}, scene_art::kGem);
   ui.gemsGameplayText = MakeText(&gems->transform(), "Text", {30, 0}, {190, 90}, "0", 50, colors::kText, true);
 
   // Booster bar.
@@ -112,10 +120,10 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
   platform::Transform* bb = &bar->transform();
   MakeImage(bb, "Shade", {0, 0}, {1080, 340}, platform::Color(0.05f, 0.06f, 0.12f, 0.55f));
   const BoosterSpec specs[] = {
-      {"UndoBtn", "UNDO", "<", BoostersType::undo, platform::Color::FromBytes(64, 132, 240)},
-      {"HintBtn", "HINT", "?", BoostersType::hint, platform::Color::FromBytes(250, 170, 40)},
-      {"AddTubeBtn", "+TUBE", "+", BoostersType::addTube, platform::Color::FromBytes(60, 190, 110)},
-      {"SkipBtn", "SKIP", ">>", BoostersType::skipelevel, platform::Color::FromBytes(200, 80, 200)},
+      {"UndoBtn", "UNDO", content::paths::kBoosterUndo, BoostersType::undo, colors::kBlue},
+      {"HintBtn", "HINT", content::paths::kBoosterHint, BoostersType::hint, colors::kAccent},
+      {"AddTubeBtn", "+TUBE", content::paths::kBoosterAddTube, BoostersType::addTube, colors::kGreen},
+      {"SkipBtn", "SKIP", content::paths::kBoosterSkip, BoostersType::skipelevel, colors::kBlue},
   };
   const float xs[] = {-375, -125, 125, 375};
   ui.undoBtn = MakeBoosterButton(bb, specs[0], xs[0], &ui.undoCountText, [g] { g->UndoMove(); });
@@ -144,7 +152,7 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
   // The booster shop panel of the game screen.
   GameObject* box = nullptr;
   GameObject* shop = MakeModal(canvases.panels, "GameplayPowerupPanel", {900, 900}, "BOOSTERS", &box);
-  MakeText(&box->transform(), "Message", {0, 100}, {800, 200}, "Get more boosters in the store.", 44, colors::kText);
+  MakeText(&box->transform(), "Message", {0, 100}, {800, 200}, "Get more boosters in the store.", 44, colors::kOnPanel);
   MakeButton(&box->transform(), "StoreBtn", {0, -150}, {520, 140}, colors::kGreen, "OPEN STORE", 52, [u, g] {
     g->CloseShopPanel();
     u->OpenShopPowerUpsFromGameplay(UiManager::kStorePagePos);

@@ -1,34 +1,159 @@
 // The level-complete panel and the screen shown once every level is done.
 #include <string>
 
+#include "ads/watch_video_button.h"
+#include "content/art_paths.h"
 #include "content/panels.h"
+#include "content/scene_art.h"
 #include "content/ui_kit.h"
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
+#include "platform/tween.h"
 #include "rewards/level_complete_panel.h"
 
 namespace content {
 
+using platform::Color;
 using platform::GameObject;
 using namespace ui_kit;
 
+namespace {
+
+constexpr float kStarBarWidth = 700;
+
+platform::Image* MakeFillBar(platform::Transform* parent, const std::string& name, platform::Vec2 pos, platform::Vec2 size,
+                             Color tint) {
+  MakeImage(parent, name + "Back", pos, size, colors::kWhite, scene_art::kProgressBack)->raycastTarget = false;
+  platform::Image* bar = MakeImage(parent, name, pos, size, tint, scene_art::kProgressFill);
+  bar->type = platform::ImageType::Filled;
+  bar->fillMethod = platform::FillMethod::Horizontal;
+  bar->fillAmount = 0;
+  bar->raycastTarget = false;
+  return bar;
+}
+
+// The authored animation: the box pops in, the stars fill and the gems are set, the reward box
+// steps and the star value is stored, then the reward screen shows the buttons.
+void DressAnimation(GameObject* root, GameObject* box, GameObject* buttons, LevelCompletePanel* panel) {
+  auto* animator = root->AddComponent<platform::Animator>();
+  animator->defaultState = "Show";
+  panel->animator = animator;
+  auto* group = buttons->AddComponent<platform::CanvasGroup>();
+  animator->OnState("Show", [root, box, buttons, group, panel] {
+    platform::KillTweens(*root);
+    buttons->SetActive(false);
+    group->alpha = 0;
+    box->transform().localScale = {0.7f, 0.7f, 1};
+    platform::DOSequence(root)
+        .Append(platform::DOScale(box->transform(), 1.0f, 0.3f).SetEase(platform::Ease::OutBack))
+        .AppendCallback([panel] { panel->CheckStars(); })
+        .AppendInterval(1.1f)
+        .AppendCallback([panel] { panel->CalculateStars(); })
+        .AppendInterval(1.1f)
+        .AppendCallback([panel] { panel->TriggerRewardAnim(); });
+  });
+  animator->OnTrigger(LevelCompletePanel::kRewardScreenTrigger, [buttons, group] {
+    buttons->SetActive(true);
+    group->alpha = 0;
+    platform::DOFade(*group, 1.0f, 0.25f);
+  });
+  animator->OnStop([root] { platform::KillTweens(*root); });
+}
+
+// The attention animation of the reward box (on while the box is full).
+void DressAttention(GameObject* target) {
+  auto* attention = target->AddComponent<platform::Animator>();
+  attention->defaultState = "Pulse";
+  attention->OnState("Pulse", [target] {
+    platform::KillTweens(*target);
+    target->transform().localScale = {1, 1, 1};
+    platform::DOScale(target->transform(), 1.12f, 0.4f).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
+  });
+  attention->OnStop([target] {
+    platform::KillTweens(*target);
+    target->transform().localScale = {1, 1, 1};
+  });
+  attention->SetEnabled(false);
+}
+
+void BuildLevelCompletePanel(const SceneCanvases& canvases, UiManager& ui, LevelManager& lm) {
+  GameObject* box = nullptr;
+  GameObject* root = MakeModal(canvases.panels, "LevelCompletePanel", {920, 1440}, "", &box);
+  auto* panel = root->AddComponent<LevelCompletePanel>();
+  panel->green = colors::kGreen;
+  panel->red = colors::kRed;
+  platform::Transform* b = &box->transform();
+
+  panel->leveltext = MakeText(b, "LevelText", {0, 600}, {840, 110}, "LEVEL 1 CLEARED", 68, colors::kOnPanel, true);
+
+  // Stars: one bar, three marks at the band edges.
+  panel->starProgress = MakeFillBar(b, "StarProgress", {0, 450}, {kStarBarWidth, 56}, colors::kWhite);
+  const float marks[] = {0.33f, 0.66f, 1.0f};
+  for (int i = 0; i < 3; ++i) {
+    MakeIcon(b, "Star" + std::to_string(i + 1), {-kStarBarWidth * 0.5f + kStarBarWidth * marks[i], 505}, {86, 86},
+             std::string(content::paths::kStarFilled));
+  }
+  panel->movestext = MakeText(b, "MovesText", {0, 360}, {800, 70}, "YOUR MOVES: 0", 48, colors::kGreen, true);
+  panel->bestMovesText = MakeText(b, "BestMovesText", {0, 295}, {800, 60}, "BEST MOVES: 0", 40, colors::kOnPanelMuted);
+
+  // The gems of the plain claim.
+  MakeIcon(b, "Gem", {-110, 190}, {90, 90}, scene_art::kGem);
+  panel->collectGemsText = MakeText(b, "CollectGemsText", {40, 190}, {220, 100}, "0", 80, colors::kOnPanel, true);
+
+  // The reward box with its spinning decoration and its progress.
+  platform::Image* spiral =
+      MakeIcon(b, "SpiralRewardBox", {0, 20}, {260, 260}, std::string(content::paths::kSunRays), Color(1, 0.85f, 0.3f, 0.6f));
+  panel->spiralRewardBox = &spiral->gameObject();
+  platform::Image* gift = MakeIcon(b, "ClaimProgressBox", {0, 20}, {160, 160}, std::string(content::paths::kGiftClosed));
+  DressAttention(&gift->gameObject());
+  panel->claimProgressBox = &gift->gameObject();
+  panel->rewardBoxProgress = MakeFillBar(b, "RewardBoxProgress", {0, -110}, {600, 44}, colors::kWhite);
+  panel->rewardBoxProgressText = MakeText(b, "RewardBoxProgressText", {0, -110}, {600, 44}, "0%", 34, colors::kText, true);
+
+  // The ways on, shown with the reward screen.
+  GameObject* buttons = MakeNode(b, "Buttons", {0, -420}, {920, 560});
+  platform::Transform* bt = &buttons->transform();
+  panel->chestButton = MakeButton(bt, "ChestButton", {-290, 180}, {250, 110}, colors::kBlue, "CHEST", 44,
+                                  [panel] { panel->ChestClaimBtn(); });
+  panel->claimGiftBoxBtn = MakeButton(bt, "ClaimGiftBoxBtn", {0, 180}, {270, 110}, colors::kAccent, "OPEN GIFT", 44,
+                                      [panel] { panel->GiftBoxClaimBtn(); });
+  panel->spinButton = MakeButton(bt, "SpinButton", {290, 180}, {250, 110}, colors::kBlue, "SPIN", 44,
+                                 [panel] { panel->SpinClaimBtn(); });
+  panel->chestButton->gameObject().SetActive(false);
+  panel->claimGiftBoxBtn->gameObject().SetActive(false);
+  panel->spinButton->gameObject().SetActive(false);
+
+  platform::Button* ad = MakeButton(bt, "AdButton", {0, 30}, {560, 140}, colors::kGreen, "", 0, {});
+  MakeIcon(&ad->transform(), "Video", {-200, 0}, {70, 70}, std::string(content::paths::kVideo));
+  MakeText(&ad->transform(), "Caption", {-60, 0}, {200, 120}, "WATCH", 42, colors::kText, true);
+  MakeIcon(&ad->transform(), "Gem", {70, 0}, {70, 70}, scene_art::kGem);
+  panel->adVideoCoinText = MakeText(&ad->transform(), "AdVideoCoinText", {170, 0}, {160, 120}, "100", 56, colors::kText, true);
+  panel->adButton = ad->gameObject().AddComponent<WatchVideoButton>();
+
+  panel->CollectBtn = MakeButton(bt, "CollectBtn", {0, -130}, {560, 140}, colors::kAccent, "COLLECT", 60,
+                                 [panel] { panel->CollectAndContinue(); });
+  panel->tapToContinueText =
+      MakeText(bt, "TapToContinueText", {0, -240}, {800, 60}, "TAP COLLECT TO CONTINUE", 36, colors::kOnPanelMuted, true);
+
+  DressAnimation(root, box, buttons, panel);
+
+  // The gems bar of the HUD (its button goes non-interactive while the panel shows).
+  if (ui.gemsText != nullptr && ui.gemsText->transform().parent() != nullptr) {
+    panel->gemsBar = ui.gemsText->transform().parent()->gameObject().GetComponent<platform::Button>();
+  }
+  ui.levelCompletePanel = panel;
+  lm.levelCompletepanel = root;
+}
+
+}  // namespace
+
 void BuildLevelCompletePanels(const SceneCanvases& canvases, UiManager& ui, LevelManager& lm) {
   LevelManager* l = &lm;
-  GameObject* box = nullptr;
-  GameObject* panelObj = MakeModal(canvases.panels, "LevelCompletePanel", {920, 1200}, "LEVEL COMPLETE!", &box);
-  auto* panel = panelObj->AddComponent<LevelCompletePanel>();
-  MakeText(&box->transform(), "Message", {0, 200}, {800, 120}, "Every tube holds one colour.", 46, colors::kText);
-  panel->CollectBtn = MakeButton(&box->transform(), "CollectBtn", {0, -330}, {560, 170}, colors::kGreen, "CONTINUE", 64,
-                                 [panel] {
-                                   panel->ClaimBtnClick(0);
-                                   panel->LevelDone();
-                                 });
-  ui.levelCompletePanel = panel;
-  lm.levelCompletepanel = panelObj;
+  BuildLevelCompletePanel(canvases, ui, lm);
 
   GameObject* doneBox = nullptr;
   GameObject* done = MakeModal(canvases.panels, "AllLevelsDonePanel", {920, 900}, "ALL LEVELS DONE", &doneBox);
-  MakeText(&doneBox->transform(), "Message", {0, 120}, {820, 220}, "You have finished every level!", 54, colors::kText,
+  MakeText(&doneBox->transform(), "Message", {0, 120}, {820, 220}, "You have finished every level!", 54, colors::kOnPanel,
            true);
   MakeButton(&doneBox->transform(), "ReplayBtn", {0, -220}, {640, 170}, colors::kGreen, "PLAY FROM LEVEL 1", 56,
              [l] { l->ReplayFromFirstLevel(); });

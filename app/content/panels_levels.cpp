@@ -1,24 +1,193 @@
-// The level selection panel.
+// The level selection panel: a scrolling list of level groups (200 levels each), and over it a
+// scrolling grid of the levels of one group with their numbers, star fill and locked look.
+#include <algorithm>
+#include <string>
+
+#include "content/art_paths.h"
 #include "content/panels.h"
 #include "content/ui_kit.h"
+#include "levels/level_writer_link.h"
 #include "levels/levels_panel.h"
 #include "levels/ui_manager.h"
 
 namespace content {
+namespace {
 
+using platform::Color;
 using platform::GameObject;
+using platform::Transform;
+using platform::Vec2;
 using namespace ui_kit;
 
+constexpr Color kDarkText = Color::FromBytes(59, 52, 82);  // on the light panel
+constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.35f};
+constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Group list geometry.
+constexpr Vec2 kGroupListSize{980, 1440};
+constexpr float kGroupListY = -110;
+constexpr Vec2 kGroupButtonSize{900, 200};
+constexpr float kGroupGap = 34;
+
+// Level grid geometry.
+constexpr Vec2 kGridFrameSize{1010, 1600};
+constexpr Vec2 kGridViewSize{930, 1360};
+constexpr float kGridViewY = -110;
+constexpr int kGridColumns = 4;
+constexpr Vec2 kCellSize{196, 196};
+constexpr float kCellGap = 28;
+
+std::string Path(std::string_view path) { return std::string(path); }
+
+// Lays out the live children of its object in rows of `columns` from the top, and sizes the
+// object's rect to hold them (the content of a vertical scroll view, pivot at its top).
+class GridLayout : public platform::Component {
+ public:
+  int columns = 4;
+  Vec2 cell{100, 100};
+  float gap = 0;
+
+  void Update() override { Arrange(); }
+
+  void Arrange() {
+    auto* rect = gameObject().GetComponent<platform::RectTransform>();
+    if (rect == nullptr || columns <= 0) return;
+    const float rowWidth = static_cast<float>(columns) * cell.x + static_cast<float>(columns - 1) * gap;
+    int index = 0;
+    for (Transform* child : transform().children()) {
+      if (child->gameObject().IsDestroyed()) continue;
+      const int col = index % columns;
+      const int row = index / columns;
+      child->localPosition.x = -rowWidth * 0.5f + cell.x * 0.5f + static_cast<float>(col) * (cell.x + gap);
+      child->localPosition.y = -(gap + cell.y * 0.5f + static_cast<float>(row) * (cell.y + gap));
+      ++index;
+    }
+    const int rows = (index + columns - 1) / columns;
+    rect->size.y = gap + static_cast<float>(rows) * (cell.y + gap);
+  }
+};
+
+// A vertical scroll view of `viewSize` at `pos`: a clear tap catcher (drags anywhere in it
+// scroll), a mask, and a content rect anchored at its top.
+platform::ScrollRect* MakeVerticalScroll(Transform* parent, const std::string& name, Vec2 pos, Vec2 viewSize,
+                                         float contentHeight, platform::RectTransform** content) {
+  platform::Image* view = MakeImage(parent, name, pos, viewSize, kClear);
+  view->gameObject().AddComponent<platform::RectMask2D>();
+  auto* scroll = view->gameObject().AddComponent<platform::ScrollRect>();
+  scroll->vertical = true;
+  scroll->horizontal = false;
+  GameObject* inner = MakeNode(&view->transform(), "Content", {0, viewSize.y * 0.5f}, {viewSize.x, contentHeight});
+  auto* rect = inner->GetComponent<platform::RectTransform>();
+  rect->pivot = {0.5f, 1.0f};
+  scroll->content = rect;
+  *content = rect;
+  return scroll;
+}
+
+// One level of the grid.
+GameObject* MakeLevelButton(Transform* parent) {
+  platform::Button* button = MakeButton(parent, "LevelButton", {0, 0}, kCellSize, kWhite, "", 0, nullptr, Path(paths::kTile));
+  Transform* t = &button->transform();
+  auto* level = button->gameObject().AddComponent<LevelButtonIndex>();
+  level->button = button;
+  level->levelNumber = MakeText(t, "Number", {0, 22}, {180, 100}, "", 70, kDarkText, true);
+  MakeImage(t, "StarEmpty", {0, -52}, {64, 64}, kWhite, Path(paths::kStarEmpty))->raycastTarget = false;
+  platform::Image* fill = MakeImage(t, "StarFill", {0, -52}, {64, 64}, kWhite, Path(paths::kStarFilled));
+  fill->type = platform::ImageType::Filled;
+  fill->fillMethod = platform::FillMethod::Horizontal;
+  fill->fillAmount = 0;
+  fill->raycastTarget = false;
+  level->starsfill = fill;
+  platform::Image* lock = MakeImage(t, "Lock", {62, 62}, {64, 64}, kWhite, Path(paths::kLock));
+  lock->raycastTarget = false;
+  lock->gameObject().SetActive(false);
+  level->lockedLook = &lock->gameObject();
+  return &button->gameObject();
+}
+
+// The group list and its buttons, one per 200 levels of the catalogue.
+void BuildGroupList(Transform* root, LevelsPanel& panel, int levelCount) {
+  const int groups = (levelCount + LevelsPanel::kLevelsPerGroup - 1) / LevelsPanel::kLevelsPerGroup;
+  const float contentHeight = kGroupGap + static_cast<float>(groups) * (kGroupButtonSize.y + kGroupGap);
+  platform::RectTransform* content = nullptr;
+  platform::ScrollRect* scroll =
+      MakeVerticalScroll(root, "LevelSelectorScroll", {0, kGroupListY}, kGroupListSize, contentHeight, &content);
+  panel.levelSelectorScroll = &scroll->gameObject();
+  panel.selectorScroller = scroll;
+
+  for (int i = 0; i < groups; ++i) {
+    const int minLevels = i * LevelsPanel::kLevelsPerGroup;
+    const int maxLevels = std::min(levelCount, minLevels + LevelsPanel::kLevelsPerGroup);
+    const float y = -(kGroupGap + kGroupButtonSize.y * 0.5f + static_cast<float>(i) * (kGroupButtonSize.y + kGroupGap));
+    platform::Button* button = MakeButton(&content->transform(), "Group" + std::to_string(i + 1), {0, y},
+                                          kGroupButtonSize, kWhite, "", 0, nullptr, panel.lockedBG);
+    Transform* t = &button->transform();
+    auto* group = button->gameObject().AddComponent<LevelsSelectorButton>();
+    group->minLevels = minLevels;
+    group->maxLevels = maxLevels;
+    group->buttonCompnent = button;
+    group->bg = button->gameObject().GetComponent<platform::Image>();
+    group->levelsPanel = &panel;
+    MakeImage(t, "Icon", {-350, 0}, {120, 120}, kWhite, Path(paths::kLevels))->raycastTarget = false;
+    group->levelsCountText = MakeText(t, "LevelsCount", {40, 32}, {620, 90}, "", 66, colors::kText, true);
+    group->levelsCountText->alignment = platform::TextAlignment::Left;
+    group->statusText = MakeText(t, "Status", {40, -45}, {620, 60}, "", 40, colors::kText, false);
+    group->statusText->alignment = platform::TextAlignment::Left;
+    panel.selectorButtons.push_back(group);
+  }
+}
+
+// The level grid screen (hidden until a group is chosen).
+void BuildLevelGrid(Transform* root, LevelsPanel& panel) {
+  GameObject* screen = MakeNode(root, "LevelsButtonDisplay", {0, 0}, {1080, 1920});
+  auto* display = screen->AddComponent<LevelsButtonDislay>();
+  panel.levelsButtonDisplay = display;
+  Transform* s = &screen->transform();
+  MakeImage(s, "Shade", {0, 0}, {1080, 1920}, colors::kDim);
+  MakeImage(s, "Frame", {0, -40}, kGridFrameSize, kWhite, Path(paths::kPanel));
+  MakeText(s, "Title", {0, 660}, {760, 110}, "CHOOSE A LEVEL", 68, kDarkText, true);
+  LevelsPanel* p = &panel;
+  MakeButton(s, "CloseBtn", {410, 660}, {110, 110}, kWhite, "", 0,
+             [display, p] {
+               display->CloseBtn();
+               p->CloseLevelsButtonDisplay();  // back to the group list
+             },
+             Path(paths::kClose));
+
+  platform::RectTransform* content = nullptr;
+  display->levelButtonScroller = MakeVerticalScroll(s, "LevelButtonScroller", {0, kGridViewY}, kGridViewSize, 0, &content);
+  display->content = &content->transform();
+  auto* grid = content->gameObject().AddComponent<GridLayout>();
+  grid->columns = kGridColumns;
+  grid->cell = kCellSize;
+  grid->gap = kCellGap;
+  display->levelButtonTemplate = MakeLevelButton;
+  screen->SetActive(false);
+}
+
+}  // namespace
+
 void BuildLevelsPanel(const SceneCanvases& canvases, UiManager& ui) {
-  UiManager* u = &ui;
-  platform::Image* root = MakeImage(canvases.panels, "LevelsPanel", {0, 0}, {1080, 1920}, colors::kPanel);
+  // The background picture follows the player's background when the panel is shown.
+  platform::Image* root = MakeImage(canvases.panels, "LevelsPanel", {0, 0}, {1080, 1920}, kWhite,
+                                    paths::Background(0));
   auto* panel = root->gameObject().AddComponent<LevelsPanel>();
   panel->bg = root;
-  MakeText(&root->transform(), "Title", {0, 800}, {1000, 140}, "SELECT LEVEL", 90, colors::kText, true);
-  GameObject* list = MakeNode(&root->transform(), "LevelSelectorScroll", {0, -40}, {1000, 1400});
-  panel->levelSelectorScroll = list;
-  MakeButton(&root->transform(), "CloseBtn", {0, -840}, {360, 120}, colors::kPanelLight, "BACK", 48,
-             [u] { u->CoseLevelsPanel(); });
+  panel->completedBG = Path(paths::kButtonGreen);
+  panel->currentBG = Path(paths::kButtonOrange);
+  panel->lockedBG = Path(paths::kButtonGrey);
+  Transform* r = &root->transform();
+  MakeImage(r, "Shade", {0, 0}, {1080, 1920}, kShade);
+
+  // The header sits below the gems bar of the top canvas; the close button opposite it.
+  MakeText(r, "Title", {0, 690}, {800, 130}, "SELECT LEVEL", 90, colors::kText, true);
+  UiManager* u = &ui;
+  MakeButton(r, "CloseBtn", {-440, 840}, {110, 110}, kWhite, "", 0, [u] { u->CoseLevelsPanel(); }, Path(paths::kClose));
+
+  BuildGroupList(r, *panel, static_cast<int>(level_writer_link::Catalogue().levels.size()));
+  BuildLevelGrid(r, *panel);
+
   ui.levelsPanel = panel;
   root->gameObject().SetActive(false);
 }

@@ -1,8 +1,10 @@
 // The main menu: a page strip (home, levels, store) with a bottom bar, the gems bar, and the
 // home page's play button and reward buttons.
 #include <string>
+#include <string_view>
 
 #include "content/panels.h"
+#include "content/art_paths.h"
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
 #include "levels/main_menu_bottom_panel.h"
@@ -40,12 +42,21 @@ GameObject* MakeAttention(platform::Transform* parent, const std::string& name, 
 }
 
 platform::Button* MakeRewardButton(platform::Transform* parent, const std::string& name, float x, const char* title,
-                                   platform::Color color, platform::Text** claimText, std::function<void()> onClick) {
+                                   std::string_view icon, platform::Color color, platform::Text** claimText,
+                                   std::function<void()> onClick) {
   GameObject* holder = MakeAttention(parent, name + "Holder", {x, 40}, {280, 330});
-  platform::Button* b = MakeButton(&holder->transform(), name, {0, 30}, {260, 260}, color, "", 0, std::move(onClick),
-                                   scene_art::kButton);
-  MakeText(&b->transform(), "Title", {0, 40}, {250, 90}, title, 50, colors::kText, true);
-  *claimText = MakeText(&b->transform(), "Claim", {0, -70}, {250, 60}, "", 38, colors::kText, true);
+  platform::Button* b = MakeButton(&holder->transform(), name, {0, 30}, {260, 260}, color, "", 0, std::move(onClick));
+  MakeIcon(&b->transform(), "Icon", {0, 30}, {150, 150}, std::string(icon));
+  MakeText(&b->transform(), "Title", {0, 160}, {250, 60}, title, 44, colors::kText, true);
+  *claimText = MakeText(&b->transform(), "Claim", {0, -80}, {250, 60}, "", 38, colors::kText, true);
+  return b;
+}
+
+platform::Button* MakeIconButton(platform::Transform* parent, const std::string& name, platform::Vec2 pos, float size,
+                                 std::string_view icon, std::function<void()> onClick) {
+  platform::Button* b =
+      MakeButton(parent, name, pos, {size, size}, colors::kWhite, "", 0, std::move(onClick), scene_art::kButtonRound);
+  MakeIcon(&b->transform(), "Icon", {0, 0}, {size * 0.55f, size * 0.55f}, std::string(icon));
   return b;
 }
 
@@ -69,24 +80,23 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
   MakeImage(h, "Backdrop", {0, 0}, {1080, 1920}, platform::Color(0.07f, 0.08f, 0.16f, 0.82f));
   MakeText(h, "Title", {0, 600}, {1000, 170}, "TUBE SORT", 140, colors::kText, true);
   MakeText(h, "Subtitle", {0, 480}, {1000, 70}, "one colour per tube", 46, colors::kTextMuted);
-  MakeButton(h, "SettingsBtn", {-440, 840}, {130, 130}, colors::kPanelLight, "S", 60, [u] {
-    u->OpenPanel(u->settingsPanel);
-  });
-  ui.spinBtn = MakeRewardButton(h, "SpinBtn", -330, "SPIN", platform::Color::FromBytes(140, 80, 230), &ui.spinClaimText,
+  MakeIconButton(h, "SettingsBtn", {-440, 840}, 130, content::paths::kGear, [u] { u->OpenPanel(u->settingsPanel); });
+  ui.spinBtn = MakeRewardButton(h, "SpinBtn", -330, "SPIN", content::paths::kSpinWheel, colors::kBlue, &ui.spinClaimText,
                                 [u] { u->OpenSpinPanel(); });
-  ui.giftBoxBtn = MakeRewardButton(h, "GiftBoxBtn", 0, "GIFT", platform::Color::FromBytes(235, 90, 120),
+  ui.giftBoxBtn = MakeRewardButton(h, "GiftBoxBtn", 0, "GIFT", content::paths::kGiftClosed, colors::kAccent,
                                    &ui.rewardProgressText, [u] { u->OpenGiftPanelBtn(); });
-  platform::Image* track = MakeImage(&ui.giftBoxBtn->transform(), "ProgressTrack", {0, -120}, {220, 24},
-                                     platform::Color(0, 0, 0, 0.5f));
-  ui.rewardProgressBar = MakeImage(&track->transform(), "Fill", {0, 0}, {220, 24}, colors::kAccent);
+  platform::Image* track = MakeImage(&ui.giftBoxBtn->transform(), "ProgressTrack", {0, -120}, {220, 28}, colors::kWhite,
+                                     scene_art::kProgressBack);
+  track->raycastTarget = false;
+  ui.rewardProgressBar = MakeImage(&track->transform(), "Fill", {0, 0}, {220, 28}, colors::kWhite, scene_art::kProgressFill);
   ui.rewardProgressBar->type = platform::ImageType::Filled;
   ui.rewardProgressBar->raycastTarget = false;
-  ui.chestBtn = MakeRewardButton(h, "ChestBtn", 330, "CHEST", platform::Color::FromBytes(200, 140, 50), &ui.ChestClaimText,
-                                 [u] { u->OpenChestPanel(); });
+  ui.chestBtn = MakeRewardButton(h, "ChestBtn", 330, "CHEST", content::paths::kChestClosed, colors::kGreen,
+                                 &ui.ChestClaimText, [u] { u->OpenChestPanel(); });
   for (int i = 0; i < 3; ++i) {
     platform::Image* key = MakeImage(&ui.chestBtn->transform(), "Key" + std::to_string(i),
-                                     {-60.0f + 60.0f * static_cast<float>(i), -125}, {46, 46},
-                                     platform::Color::FromBytes(255, 206, 64), scene_art::kKeyInactive);
+                                     {-60.0f + 60.0f * static_cast<float>(i), -125}, {46, 46}, colors::kWhite,
+                                     scene_art::kKeyInactive);
     key->raycastTarget = false;
     ui.menuChesskeyesImages.push_back(key);
   }
@@ -95,8 +105,8 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
     u->SetPlayButtonClick();
     u->GamePlay();
   });
-  ui.removeAdButtons.push_back(MakeButton(h, "RemoveAdsBtn", {0, -600}, {420, 100}, colors::kPanelLight, "NO ADS", 42,
-                                         [u] { u->OpenPanel(u->removeAdPanel); }));
+  ui.removeAdButtons.push_back(
+      MakeIconButton(h, "RemoveAdsBtn", {440, 600}, 120, content::paths::kNoAds, [u] { u->OpenPanel(u->removeAdPanel); }));
 
   // Levels page: the way into the level selection, and the statistics.
   GameObject* levels = MakeNode(st, "LevelsPage", {kPageWidth, 0}, {1080, 1920});
@@ -105,7 +115,7 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
   MakeText(lp, "Title", {0, 700}, {1000, 140}, "LEVELS", 110, colors::kText, true);
   MakeButton(lp, "OpenLevelsBtn", {0, 380}, {640, 200}, colors::kBlue, "SELECT LEVEL", 70, [u] { u->OpenLevelsPanel(); });
   GameObject* stats = MakeNode(lp, "StatsPanel", {0, -160}, {880, 640});
-  MakeImage(&stats->transform(), "Frame", {0, 0}, {880, 640}, colors::kPanel, scene_art::kPanel);
+  MakeImage(&stats->transform(), "Frame", {0, 0}, {880, 640}, colors::kWhite, scene_art::kPanel);
   stats->AddComponent<platform::Animator>()->defaultState = "Show";
   ui.statsPanel = stats;
   const char* labels[] = {"LEVELS PLAYED", "GEMS", "HINTS", "UNDOS", "SKIPS", "EXTRA TUBES"};
@@ -114,10 +124,10 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
   for (int i = 0; i < 6; ++i) {
     const float y = 240.0f - 96.0f * static_cast<float>(i);
     MakeText(&stats->transform(), std::string("Label") + std::to_string(i), {-160, y}, {520, 80}, labels[i], 42,
-             colors::kTextMuted)
+             colors::kOnPanelMuted)
         ->alignment = platform::TextAlignment::Left;
     *values[i] = MakeText(&stats->transform(), std::string("Value") + std::to_string(i), {290, y}, {240, 80}, "0", 46,
-                          colors::kText, true);
+                          colors::kOnPanel, true);
   }
 
   // Store page (its content comes from the store builder).
@@ -137,24 +147,25 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
   struct Tab {
     const char* name;
     const char* caption;
+    std::string_view icon;
     std::function<void()> onClick;
   };
   const Tab tabs[] = {
-      {"HomeTab", "HOME", [bottom] {
+      {"HomeTab", "HOME", content::paths::kHome, [bottom] {
          PlaySound(SoundName::BottomUIBtnClick);
          bottom->SetActiveButton(0);
          bottom->MovePanelTo(UiManager::kHomePagePos);
        }},
-      {"LevelsTab", "LEVELS", [u, bottom] {
+      {"LevelsTab", "LEVELS", content::paths::kLevels, [u, bottom] {
          PlaySound(SoundName::BottomUIBtnClick);
          bottom->SetActiveButton(1);
          bottom->MovePanelTo(UiManager::kLevelsPagePos);
          u->SetStatsText();
          u->StatsAnimation();
        }},
-      {"SpinTab", "SPIN", [u] { u->OpenSpinPanel(); }},
-      {"SettingsTab", "SETTINGS", [u] { u->OpenPanel(u->settingsPanel); }},
-      {"StoreTab", "STORE", [u] { u->OpenShop(UiManager::kStorePagePos); }},
+      {"SpinTab", "SPIN", content::paths::kSpinWheel, [u] { u->OpenSpinPanel(); }},
+      {"SettingsTab", "SETTINGS", content::paths::kGear, [u] { u->OpenPanel(u->settingsPanel); }},
+      {"StoreTab", "STORE", content::paths::kShop, [u] { u->OpenShop(UiManager::kStorePagePos); }},
   };
   for (int i = 0; i < 5; ++i) {
     const float x = -432.0f + 216.0f * static_cast<float>(i);
@@ -162,10 +173,12 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
                                      "", 0, tabs[i].onClick);
     auto* look = b->gameObject().AddComponent<UiBottomButtons>();
     platform::Image* on = MakeImage(&b->transform(), "Active", {0, 0}, {200, 180}, colors::kPanelLight);
-    MakeText(&on->transform(), "Text", {0, 0}, {200, 80}, tabs[i].caption, 36, colors::kAccent, true);
+    MakeIcon(&on->transform(), "Icon", {0, 22}, {84, 84}, std::string(tabs[i].icon), colors::kAccent);
+    MakeText(&on->transform(), "Text", {0, -56}, {200, 50}, tabs[i].caption, 30, colors::kAccent, true);
     on->raycastTarget = false;
     platform::Image* off = MakeImage(&b->transform(), "Inactive", {0, 0}, {200, 180}, platform::Color(0, 0, 0, 0));
-    MakeText(&off->transform(), "Text", {0, 0}, {200, 80}, tabs[i].caption, 34, colors::kTextMuted, true);
+    MakeIcon(&off->transform(), "Icon", {0, 22}, {72, 72}, std::string(tabs[i].icon), colors::kTextMuted);
+    MakeText(&off->transform(), "Text", {0, -56}, {200, 50}, tabs[i].caption, 28, colors::kTextMuted, true);
     off->raycastTarget = false;
     look->activeSprite = &on->gameObject();
     look->deActiveSprite = &off->gameObject();
@@ -177,8 +190,8 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
   pages->onPageChanged = [bottom](int page) { bottom->SetActiveButton(page == 2 ? UiManager::kStoreBottomButton : page); };
 
   // The gems bar (shown on the main menu and over the level-complete panel).
-  platform::Image* gemsBar = MakeImage(canvases.top, "GemsBar", {350, 840}, {300, 100}, platform::Color(0, 0, 0, 0.55f));
-  MakeImage(&gemsBar->transform(), "Gem", {-105, 0}, {70, 70}, platform::Color::FromBytes(80, 220, 255), scene_art::kGem);
+  platform::Image* gemsBar = MakeImage(canvases.top, "GemsBar", {350, 840}, {300, 100}, colors::kWhite, scene_art::kPanelDark);
+  MakeIcon(&gemsBar->transform(), "Gem", {-105, 0}, {70, 70}, scene_art::kGem);
   ui.gemsText = MakeText(&gemsBar->transform(), "Text", {30, 0}, {190, 90}, "0", 50, colors::kText, true);
   auto* gemsButton = gemsBar->gameObject().AddComponent<platform::Button>();
   gemsButton->onClick.AddListener([u] { u->OpenShop(UiManager::kStorePagePos); });

@@ -48,7 +48,7 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
 
   // Settings.
   ui.settingsPanel = MakeModal(panels, "SettingsPanel", {860, 900}, "SETTINGS", &box);
-  MakeText(&box->transform(), "Message", {0, 100}, {760, 200}, "Sound, music and notifications", 44, colors::kTextMuted);
+  MakeText(&box->transform(), "Message", {0, 100}, {760, 200}, "Sound, music and notifications", 44, colors::kOnPanelMuted);
   GameObject* settings = ui.settingsPanel;
   CloseButton(box, -320, [u, settings] {
     u->PlayClosePanelSound();
@@ -57,7 +57,7 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
 
   // User agreement.
   ui.eulaPanel = MakeModal(panels, "EulaPanel", {900, 1000}, "PRIVACY", &box);
-  MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, "May we show personalised ads?", 46, colors::kText);
+  MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, "May we show personalised ads?", 46, colors::kOnPanel);
   MakeButton(&box->transform(), "AcceptBtn", {0, -150}, {520, 140}, colors::kGreen, "ACCEPT", 54,
              [u] { u->AceptEULA(true); });
   MakeButton(&box->transform(), "DeclineBtn", {0, -320}, {520, 120}, colors::kPanelLight, "NO, THANKS", 46,
@@ -65,7 +65,7 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
 
   // Remove ads.
   ui.removeAdPanel = MakeModal(panels, "RemoveAdPanel", {860, 900}, "NO ADS", &box);
-  MakeText(&box->transform(), "Message", {0, 120}, {760, 200}, "Play without advertising.", 46, colors::kText);
+  MakeText(&box->transform(), "Message", {0, 120}, {760, 200}, "Play without advertising.", 46, colors::kOnPanel);
   ui.removeAdButtons.push_back(MakeButton(&box->transform(), "BuyBtn", {0, -120}, {520, 140}, colors::kGreen, "BUY", 56, {}));
   GameObject* removeAd = ui.removeAdPanel;
   CloseButton(box, -320, [u, removeAd] {
@@ -77,7 +77,7 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
   const char* offers[] = {"SPECIAL OFFER", "JUMBO OFFER", "MEGA OFFER"};
   for (const char* title : offers) {
     GameObject* offer = MakeModal(panels, std::string(title), {900, 1000}, title, &box);
-    MakeText(&box->transform(), "Message", {0, 120}, {800, 200}, "Boosters and gems", 46, colors::kText);
+    MakeText(&box->transform(), "Message", {0, 120}, {800, 200}, "Boosters and gems", 46, colors::kOnPanel);
     MakeButton(&box->transform(), "BuyBtn", {0, -120}, {520, 140}, colors::kGreen, "BUY", 56, {});
     CloseButton(box, -330, [u, offer] {
       u->PlayClosePanelSound();
@@ -121,7 +121,7 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
   // The tutorial's stand-in: a welcome card that switches the tutorial off and starts play.
   GameObject* tutorial = MakeModal(panels, "Tutorial", {900, 900}, "WELCOME", &box);
   MakeText(&box->transform(), "Message", {0, 120}, {800, 300},
-           "Tap a tube to lift its top ball, then tap another tube to pour.", 44, colors::kText);
+           "Tap a tube to lift its top ball, then tap another tube to pour.", 44, colors::kOnPanel);
   MakeButton(&box->transform(), "StartBtn", {0, -250}, {520, 150}, colors::kGreen, "START", 60, [] {
     prefs_table::IsTutorialOn.Set(0);
     AppConstant::isMainMenu = false;

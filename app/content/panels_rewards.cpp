@@ -25,7 +25,7 @@ GameObject* MakeRewardModal(platform::Transform* parent, const std::string& name
                             const std::string& message, UiManager* u, GameObject** frame) {
   GameObject* box = nullptr;
   GameObject* panel = MakeModal(parent, name, {900, 1100}, title, &box);
-  MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, message, 46, colors::kText);
+  MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, message, 46, colors::kOnPanel);
   MakeButton(&box->transform(), "CloseBtn", {0, -420}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u, panel] {
     u->PlayClosePanelSound();
     u->ClosePanel(panel);
@@ -55,7 +55,7 @@ void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui) {
   GameObject* chest = platform::CreateGameObject("ChestForAnimation", canvases.camera);
   auto* chestSprite = chest->AddComponent<platform::SpriteRenderer>();
   chestSprite->sprite = scene_art::kChest;
-  chestSprite->color = platform::Color::FromBytes(200, 140, 50);
+  chestSprite->color = platform::Color(1, 1, 1, 1);
   chestSprite->size = {1.1f, 0.9f};
   chestSprite->sortingOrder = 20;
   auto* anim = chest->AddComponent<ChestForAnimation>();
@@ -64,7 +64,7 @@ void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui) {
     key->transform().localPosition = {-0.35f + 0.35f * static_cast<float>(i), 0.65f, 0};
     auto* s = key->AddComponent<platform::SpriteRenderer>();
     s->sprite = scene_art::kKey;
-    s->color = platform::Color::FromBytes(255, 206, 64);
+    s->color = platform::Color(1, 1, 1, 1);
     s->size = {0.3f, 0.3f};
     s->sortingOrder = 21;
     key->SetActive(false);

@@ -1,6 +1,7 @@
 // The store page of the main menu and the booster purchase prompt of the game screen.
 #include <string>
 
+#include "content/booster_content.h"
 #include "content/panels.h"
 #include "content/ui_kit.h"
 #include "levels/ui_manager.h"
@@ -44,8 +45,8 @@ void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
   GameObject* box = nullptr;
   GameObject* prompt = MakeModal(canvases.panels, "BuyPowerupGameplayPanel", {900, 1000}, "GET BOOSTER", &box);
   ui.buyPowerupGameplayPanel = prompt->AddComponent<BuyPowerupGameplayPanel>();
-  MakeText(&box->transform(), "Name", {0, 250}, {800, 90}, "", 56, colors::kText, true);
-  MakeText(&box->transform(), "Count", {0, 140}, {800, 80}, "", 48, colors::kTextMuted);
+  MakeText(&box->transform(), "Name", {0, 250}, {800, 90}, "", 56, colors::kOnPanel, true);
+  MakeText(&box->transform(), "Count", {0, 140}, {800, 80}, "", 48, colors::kOnPanelMuted);
   MakeButton(&box->transform(), "BuyFromGems", {0, -60}, {520, 140}, colors::kGreen, "BUY", 56,
              [u] { u->buyPowerupGameplayPanel->BuyFromGems(); });
   MakeButton(&box->transform(), "ShopButton", {0, -230}, {520, 120}, colors::kBlue, "STORE", 50,
@@ -54,6 +55,7 @@ void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
     u->PlayClosePanelSound();
     u->CloseBuyPowerGameplayPanel();
   });
+  DressBuyPowerupPrompt(*ui.buyPowerupGameplayPanel, *box, ui);
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/runner.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -267,6 +268,14 @@ Json Runner::Dump() {
   j["moves"] = gm != nullptr && gm->powerUpManager != nullptr ? static_cast<int>(gm->powerUpManager->moves.size()) : 0;
   j["bestMoves"] = gm != nullptr && gm->puzzleSolver != nullptr ? gm->puzzleSolver->bestMoves : 0;
   j["movesText"] = gm != nullptr && gm->movesText != nullptr ? gm->movesText->text : std::string();
+  Json plan = Json::array();
+  if (gm != nullptr && gm->puzzleSolver != nullptr && gm->puzzleSolver->answers && !gm->puzzleSolver->solveAgain) {
+    const std::vector<MoveItemPS>& answers = *gm->puzzleSolver->answers;
+    for (size_t i = static_cast<size_t>(std::max(0, gm->puzzleSolver->movesPlayedFromSolver)); i < answers.size(); ++i) {
+      plan.push_back(Json::array({answers[i].origin.id, answers[i].destination.id}));
+    }
+  }
+  j["plan"] = std::move(plan);
   j["levelCompleted"] = gm != nullptr && gm->isLevelCompleted;
   if (gm != nullptr) {
     const PlayerInfo& p = gm->playerInfo;
@@ -366,8 +375,9 @@ bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
   return ok;
 }
 
-bool Runner::PlayPlan(std::string* error) {
-  for (int guard = 0; guard < 1000; ++guard) {
+bool Runner::PlayPlan(std::string* error, int maxMoves) {
+  for (int played = 0; played < 1000; ++played) {
+    if (maxMoves >= 0 && played >= maxMoves) return true;
     const GameManager* gm = GameManager::GM;
     if (gm == nullptr || gm->isLevelCompleted) return true;
     PuzzuleSolver* solver = gm->puzzleSolver;

@@ -42,8 +42,9 @@ class Runner {
   void Frames(int frames);
   bool UntilIdle(double maxSeconds = 120.0);
   void Reload();  // loads the game scene again and runs until it is up
-  // Plays the solver's current plan move by move until the level is won.
-  bool PlayPlan(std::string* error = nullptr);
+  // Plays the solver's current plan move by move (each to its end) until the level is won, or
+  // `maxMoves` moves when given.
+  bool PlayPlan(std::string* error = nullptr, int maxMoves = -1);
   // The state as one JSON object (scene, level, tubes, selection, moves, currencies, boosters,
   // shown panels, log lines since the last dump).
   nlohmann::ordered_json Dump();

@@ -1,5 +1,7 @@
 #include "content/ui_kit.h"
 
+#include "content/scene_art.h"
+
 namespace ui_kit {
 
 using platform::GameObject;
@@ -40,10 +42,33 @@ platform::Text* MakeText(platform::Transform* parent, const std::string& name, V
   return t;
 }
 
+namespace {
+
+// The button picture of a game colour (and a white tint), or none.
+const std::string* ButtonPicture(platform::Color color) {
+  if (color == colors::kGreen) return &scene_art::kButtonGreen;
+  if (color == colors::kBlue) return &scene_art::kButtonBlue;
+  if (color == colors::kAccent) return &scene_art::kButtonOrange;
+  if (color == colors::kPanelLight) return &scene_art::kButtonGrey;
+  return nullptr;
+}
+
+}  // namespace
+
+platform::Image* MakeIcon(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
+                          const std::string& sprite, platform::Color tint) {
+  platform::Image* icon = MakeImage(parent, name, pos, size, tint, sprite);
+  icon->raycastTarget = false;
+  icon->preserveAspect = true;
+  return icon;
+}
+
 platform::Button* MakeButton(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
                              platform::Color color, const std::string& caption, float fontSize,
                              std::function<void()> onClick, const std::string& sprite) {
-  platform::Image* image = MakeImage(parent, name, pos, size, color, sprite);
+  const std::string* picture = sprite.empty() ? ButtonPicture(color) : nullptr;
+  platform::Image* image = picture != nullptr ? MakeImage(parent, name, pos, size, colors::kWhite, *picture)
+                                              : MakeImage(parent, name, pos, size, color, sprite);
   auto* button = image->gameObject().AddComponent<platform::Button>();
   if (onClick) button->onClick.AddListener(std::move(onClick));
   if (!caption.empty()) {
@@ -56,11 +81,10 @@ GameObject* MakeModal(platform::Transform* parent, const std::string& name, Vec2
                       GameObject** box) {
   platform::Image* dim = MakeImage(parent, name, {0, 0}, {1080, 1920}, colors::kDim);
   GameObject* root = &dim->gameObject();
-  platform::Image* frame = MakeImage(&root->transform(), "Box", {0, 0}, boxSize, colors::kPanel);
+  platform::Image* frame = MakeImage(&root->transform(), "Box", {0, 0}, boxSize, colors::kWhite, scene_art::kPanel);
   if (!title.empty()) {
-    MakeImage(&frame->transform(), "TitleBar", {0, boxSize.y * 0.5f - 70}, {boxSize.x, 140}, colors::kPanelLight);
-    MakeText(&frame->transform(), "Title", {0, boxSize.y * 0.5f - 70}, {boxSize.x - 40, 120}, title, 64,
-             colors::kText, true);
+    MakeText(&frame->transform(), "Title", {0, boxSize.y * 0.5f - 140}, {boxSize.x - 80, 110}, title, 66,
+             colors::kOnPanel, true);
   }
   if (box != nullptr) *box = &frame->gameObject();
   root->SetActive(false);

@@ -21,6 +21,10 @@ inline constexpr platform::Color kRed{0.92f, 0.30f, 0.32f, 1.0f};
 inline constexpr platform::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr platform::Color kTextDark{0.12f, 0.12f, 0.18f, 1.0f};
 inline constexpr platform::Color kTextMuted{0.75f, 0.79f, 0.90f, 1.0f};
+// Texts on the light panel picture.
+inline constexpr platform::Color kOnPanel{0.231f, 0.204f, 0.322f, 1.0f};  // #3B3452
+inline constexpr platform::Color kOnPanelMuted{0.42f, 0.40f, 0.52f, 1.0f};
+inline constexpr platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace colors
 
 // A root canvas object.
@@ -34,12 +38,17 @@ platform::Image* MakeImage(platform::Transform* parent, const std::string& name,
 platform::Text* MakeText(platform::Transform* parent, const std::string& name, platform::Vec2 pos,
                          platform::Vec2 size, const std::string& text, float fontSize,
                          platform::Color color = colors::kText, bool bold = false);
-// A button with a background image and an optional caption (child "Text").
+// A button with a background image and an optional caption (child "Text"). The game's button
+// colours (kGreen, kBlue, kAccent, kPanelLight) draw the matching button picture; any other
+// colour a plain rectangle.
 platform::Button* MakeButton(platform::Transform* parent, const std::string& name, platform::Vec2 pos,
                              platform::Vec2 size, platform::Color color, const std::string& caption,
                              float fontSize, std::function<void()> onClick, const std::string& sprite = {});
 // A full-screen panel: a dimming layer that catches taps and a framed box of `boxSize`.
 // Returns the panel's root (hidden); `box` receives the frame.
+// An icon picture that lets taps through.
+platform::Image* MakeIcon(platform::Transform* parent, const std::string& name, platform::Vec2 pos, platform::Vec2 size,
+                          const std::string& sprite, platform::Color tint = colors::kWhite);
 platform::GameObject* MakeModal(platform::Transform* parent, const std::string& name, platform::Vec2 boxSize,
                                 const std::string& title, platform::GameObject** box = nullptr);
 

@@ -5,7 +5,7 @@
 #include "board/item.h"
 #include "platform/sprite.h"
 
-class ColorManager;
+struct ColorManager;
 
 class Ball : public Item {
  public:

@@ -27,15 +27,19 @@ namespace board_layout {
 inline constexpr int kMinTubes = 3;
 inline constexpr int kMaxTubes = 18;
 
-// Tube template geometry (local units, tube origin at its centre).
+// Tube template geometry (local units, tube origin at its centre). The tube pictures are
+// 128 x 456 px with the glass's inner bottom 440 px from the top and room for four 96 px balls:
+// one picture pixel is kTubeWidth / 128 units.
 inline constexpr float kTubeWidth = 0.95f;
-inline constexpr float kTubeHeight = 2.9f;      // the glass, from -1.45 to 1.45
-inline constexpr float kBallSize = 0.7f;        // `size` of the ball template
-inline constexpr float kBallDiameter = 0.66f;
-inline constexpr float kTubeBottomSlotY = -1.05f;
-inline constexpr float kTubeOpenY = 2.35f;      // hover point of a lifted ball
+inline constexpr float kPixel = kTubeWidth / 128.0f;
+inline constexpr float kTubeHeight = 456.0f * kPixel;
+inline constexpr float kBallSize = 96.0f * kPixel;        // `size` of the ball template
+inline constexpr float kBallDiameter = 96.0f * kPixel;
+inline constexpr float kBallSpriteSize = kBallDiameter * 128.0f / 112.0f;  // the skin spans 112 of 128 px
+inline constexpr float kTubeBottomSlotY = (228.0f - 440.0f + 48.0f) * kPixel;
+inline constexpr float kTubeOpenY = 2.35f;                // hover point of a lifted ball
 // Height a tube needs on screen: from the foot of the glass to the top of a hovering ball.
-inline constexpr float kTubeFootY = -1.45f;
+inline constexpr float kTubeFootY = -228.0f * kPixel;
 inline constexpr float kTubeReachY = kTubeOpenY + kBallDiameter * 0.5f;
 
 // Screen share (canvas units of the 1920-high reference screen) the HUD keeps free at the top

@@ -8,7 +8,7 @@ class Item : public platform::Component {
  public:
   ColorCode color = ColorCode::NONE;
   ShapeType shape = ShapeType::CIRCLE;
-  float size = 0.7f;  // height of one ball in a tube (scene units)
+  float size = 0.7125f;  // height of one ball in a tube (scene units)
 
   virtual void SetItem(ColorCode newColor, ShapeType newShape) = 0;
   virtual void OpenForHint() {}

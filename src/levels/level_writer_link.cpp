@@ -1,65 +1,83 @@
 #include "levels/level_writer_link.h"
 
-#include "platform/data_folder.h"
+#include "board/container_manager.h"
+#include "levels/game_manager.h"
+#include "levels/level_manager.h"
+#include "levels/ui_manager.h"
 #include "platform/log.h"
+#include "solver/puzzule_solver.h"
+
+void LevelWriterKeeper::Awake() {
+  writer_.levelsTextAsset = levelsTextAsset;
+  writer_.SetHost(this);
+  if (!writer_.Start()) {
+    platform::Destroy(&gameObject());
+    return;
+  }
+  transform().SetParent(nullptr, true);
+  platform::DontDestroyOnLoad(&gameObject());
+  sceneLoadedListener_ =
+      platform::Engine::Current().AddSceneLoadedListener([this](platform::Scene&) { writer_.OnSceneLoaded(); });
+}
+
+void LevelWriterKeeper::OnDestroy() {
+  if (sceneLoadedListener_ != 0 && platform::Engine::HasCurrent()) {
+    platform::Engine::Current().RemoveSceneLoadedListener(sceneLoadedListener_);
+  }
+  sceneLoadedListener_ = 0;
+  writer_.SetHost(nullptr);
+}
+
+int LevelWriterKeeper::BoardContainerCount() const {
+  return ContainerManager::CM != nullptr ? ContainerManager::CM->containerCount : 0;
+}
+
+int LevelWriterKeeper::BoardItemCount() const { return ContainerManager::CM != nullptr ? ContainerManager::CM->itemCount : 0; }
+
+std::vector<ColorCode> LevelWriterKeeper::BoardAvailableItems() const {
+  return ContainerManager::CM != nullptr ? ContainerManager::CM->availableItems : std::vector<ColorCode>{};
+}
+
+bool LevelWriterKeeper::PlayPuzzleSolverOnClick() {
+  GameManager* gm = GameManager::GM;
+  return gm != nullptr && gm->puzzleSolver != nullptr && gm->puzzleSolver->PlayPuzzleSolverOnClick();
+}
+
+void LevelWriterKeeper::LoadNextLevel() {
+  if (LevelManager::LM != nullptr) LevelManager::LM->LoadNextLevel();
+}
+
+void LevelWriterKeeper::ResetLevel() {
+  if (UiManager::instance != nullptr) UiManager::instance->ResetLevel();
+}
+
+void LevelWriterKeeper::ScheduleRun(float delaySeconds) {
+  Invoke([this] { writer_.Run(); }, delaySeconds);
+}
 
 namespace level_writer_link {
-namespace {
 
-LevelsData& CatalogueStore() {
-  static LevelsData data;
-  return data;
+const LevelsData& Catalogue() {
+  static const LevelsData empty;
+  return LevelWriter::instance != nullptr ? LevelWriter::instance->levelsData : empty;
 }
 
-StarsLevels& StarsStore() {
-  static StarsLevels data;
-  return data;
-}
-
-StarsLevels InitStarsList() {
-  StarsLevels stars;
-  for (const LevelContainers& l : CatalogueStore().levels) stars.stars.push_back(StarsData{l.levelNumber, 0.0f});
-  return stars;
-}
-
-std::string StarsPath() { return platform::PersistentDataPath() + "/StarsData.json"; }
-
-}  // namespace
-
-LevelsData& Catalogue() { return CatalogueStore(); }
-StarsLevels& Stars() { return StarsStore(); }
-
-void LoadCatalogueText(const std::string& text) {
-  std::string error;
-  std::optional<LevelsData> data = levels_json::ReadLevelsData(text, &error);
-  if (!data) {
-    platform::LogWarning("Level catalogue refused, playing an empty catalogue: " + error);
-    data = LevelsData{};
-  }
-  CatalogueStore() = std::move(*data);
-
-  const std::string path = StarsPath();
-  if (platform::FileExists(path)) {
-    platform::Log("Stars loaded from persistentDataPath " + path);
-    std::optional<std::string> stars = platform::ReadWholeFile(path);
-    std::optional<StarsLevels> parsed = stars ? levels_json::ReadStarsLevels(*stars, &error) : std::nullopt;
-    if (parsed) {
-      StarsStore() = std::move(*parsed);
-      return;
-    }
-    platform::LogWarning("Stars file refused, starting new star records: " + error);
-  }
-  StarsStore() = InitStarsList();
+const StarsLevels& Stars() {
+  static const StarsLevels empty;
+  const LevelWriter* w = LevelWriter::instance;
+  return w != nullptr && w->starsData ? *w->starsData : empty;
 }
 
 void WriteStarsData(int level, float starsValue) {
-  StarsLevels& stars = StarsStore();
-  if (stars.stars.empty() && !CatalogueStore().levels.empty()) stars = InitStarsList();
-  if (level >= 0 && level < static_cast<int>(stars.stars.size())) stars.stars[static_cast<size_t>(level)].starsValue = starsValue;
-  const std::string path = StarsPath();
-  if (platform::WriteFileAtomic(path, levels_json::WriteStarsLevels(stars))) platform::Log("Stars data saved at " + path);
+  if (LevelWriter::instance != nullptr) LevelWriter::instance->WriteStarsData(level, starsValue);
 }
 
-void StartLevelWriter(bool /*start*/) { platform::Log("The level writer tool is not part of this run"); }
+void StartLevelWriter(bool start) {
+  if (LevelWriter::instance != nullptr) {
+    LevelWriter::instance->StartLevelWriter(start);
+  } else {
+    platform::Log("No level writer in this run");
+  }
+}
 
 }  // namespace level_writer_link

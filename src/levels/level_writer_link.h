@@ -1,22 +1,46 @@
 #pragma once
-// The catalogue and the star records kept for the whole run.
-// NOTE: stands in for `levelsData` / `starsData` of the level writer's instance; once the
-// writer lives in the run these forward to it.
+// The level writer of the run, as a scene object that survives scene loads: it keeps the
+// catalogue and the star records for the whole run and runs the in-game tool on the boards the
+// level manager builds.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "levels/levels_data.h"
+#include "platform/scene.h"
+#include "solver/level_writer.h"
+
+class LevelWriterKeeper : public platform::Component, public LevelWriterHost {
+ public:
+  // The shipped catalogue (JSON text); set before the object comes to life.
+  std::optional<std::string> levelsTextAsset;
+
+  LevelWriter& writer() { return writer_; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  int BoardContainerCount() const override;
+  int BoardItemCount() const override;
+  std::vector<ColorCode> BoardAvailableItems() const override;
+  bool PlayPuzzleSolverOnClick() override;
+  void LoadNextLevel() override;
+  void ResetLevel() override;
+  void ScheduleRun(float delaySeconds) override;
+
+ private:
+  LevelWriter writer_;
+  uint64_t sceneLoadedListener_ = 0;
+};
 
 namespace level_writer_link {
 
-// The catalogue in use (empty when none was loaded).
-LevelsData& Catalogue();
-StarsLevels& Stars();
-// Loads the catalogue from a JSON text (the shipped asset); a refused text leaves the catalogue
-// empty, with a log line. Also makes the star records (from "/StarsData.json" when present).
-void LoadCatalogueText(const std::string& text);
-// Records a star value for the level at list position `level` and writes "/StarsData.json".
+// `levelsData` / `starsData` of the live writer (empty records while there is none).
+const LevelsData& Catalogue();
+const StarsLevels& Stars();
+// WriteStarsData and StartLevelWriter of the live writer (nothing without one).
 void WriteStarsData(int level, float starsValue);
-// Starts or stops the in-game level writer tool (nothing while no writer lives in the run).
 void StartLevelWriter(bool start);
 
 }  // namespace level_writer_link

@@ -29,6 +29,8 @@ using platform::GameObject;
 
 namespace {
 
+constexpr const char* kEnterGameScreen = "EnterGameScreen";
+
 void Show(GameObject* object, bool shown) {
   if (object != nullptr) object->SetActive(shown);
 }
@@ -106,6 +108,8 @@ void UiManager::OnDestroy() {
 
 void UiManager::HomeButton() {
   AppConstant::isMainMenu = true;
+  // Going home wins over a game screen still due from an earlier GamePlay.
+  CancelInvoke(kEnterGameScreen);
   MovePageStrip(kHomePagePos);
   Show(mainMenuBottomPanel, true);
   Show(menuPanelScroll, true);
@@ -119,7 +123,7 @@ void UiManager::GamePlay() {
   const GameManager* gm = GameManager::GM;
   if (gm != nullptr && gm->playButtonClicked && CurrentRemoteData()->play) RequestInterstitial("play");
   StartCoroutine(SetTubesTapArea(true));
-  Invoke([this] { EnterGameScreen(); }, 0.15f);
+  Invoke([this] { EnterGameScreen(); }, 0.15f, kEnterGameScreen);
 }
 
 void UiManager::EnterGameScreen() {

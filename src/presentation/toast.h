@@ -8,7 +8,10 @@
 class Toast : public platform::Component {
  public:
   platform::Text* message = nullptr;
-  int showTime = 2;
+  int showTime = 2;  // seconds the toast stays
 
   void SetMessage(std::string text);
+
+  // Shown: back to its place, hidden again showTime seconds later (showing again restarts).
+  void OnEnable() override;
 };

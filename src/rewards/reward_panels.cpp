@@ -3,7 +3,6 @@
 #include "platform/scene.h"
 #include "rewards/chest_for_animation.h"
 #include "rewards/chest_panel.h"
-#include "rewards/level_complete_panel.h"
 #include "rewards/spin_panel.h"
 
 std::string SpinPanel::GetSpinTimeLeft() { return {}; }
@@ -13,10 +12,4 @@ void ChestPanel::UpdateKeysUI() {}
 void ChestForAnimation::StartAnimation() {
   if (keyGameplay != nullptr) platform::Destroy(keyGameplay);
   keyGameplay = nullptr;
-}
-
-void LevelCompletePanel::ClaimBtnClick(int /*add*/) {}
-
-void LevelCompletePanel::LevelDone() {
-  if (GameManager::GM != nullptr) GameManager::GM->NextSceneLoad(0);
 }

@@ -1,11 +1,136 @@
 // The booster purchase prompt and the booster buttons.
+#include <string>
+
+#include "ads/watch_video_button.h"
+#include "levels/game_manager.h"
+#include "levels/ui_manager.h"
+#include "platform/log.h"
+#include "rewards/crediting.h"
+#include "rewards/game_store_panel.h"
+#include "services/remote_data_holder.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 #include "solver/powerup_button.h"
 
-void BuyPowerupGameplayPanel::UpdateInfo() {}
-void BuyPowerupGameplayPanel::BuyFromGems() {}
-void BuyPowerupGameplayPanel::OpenShop() {}
-void BuyPowerupGameplayPanel::Closed() {}
+namespace {
 
-void PowerupButton::Start() {}
-void PowerupButton::UpdateButtonUI() {}
+void SetShown(platform::GameObject* object, bool shown) {
+  if (object != nullptr) object->SetActive(shown);
+}
+
+void SetShown(platform::Component* component, bool shown) {
+  if (component != nullptr) component->gameObject().SetActive(shown);
+}
+
+BoostersType BoosterOf(PowerupType type) {
+  switch (type) {
+    case PowerupType::Skip: return BoostersType::skipelevel;
+    case PowerupType::Undo: return BoostersType::undo;
+    case PowerupType::Hint: return BoostersType::hint;
+    case PowerupType::AddTube: return BoostersType::addTube;
+  }
+  return BoostersType::undo;
+}
+
+}  // namespace
+
+int32_t BuyPowerupGameplayPanel::TuningPrice(PowerupType type) { return crediting::BoosterPrice(BoosterOf(type)); }
+
+PowerUpData* BuyPowerupGameplayPanel::Entry(PowerupType type) {
+  for (PowerUpData& entry : powerupsData) {
+    if (entry.type == type) return &entry;
+  }
+  return nullptr;
+}
+
+void BuyPowerupGameplayPanel::OnEnable() {
+  if (watchAdButton != nullptr) {
+    const int reward = CurrentRemoteData()->gems_skin_reward;
+    watchAdButton->gemsCount = reward;
+    if (auto* caption = watchAdButton->gameObject().GetComponentInChildren<platform::Text>(true)) {
+      caption->text = "+" + std::to_string(reward);
+    }
+    watchAdButton->extraInvokeOnRewardAd = [this] { UpdateInfo(); };
+  }
+  UpdateInfo();
+}
+
+void BuyPowerupGameplayPanel::UpdateInfo() {
+  PowerUpData* entry = Entry(powerupType);
+  if (entry == nullptr) {
+    platform::LogWarning("The booster prompt has no entry for type " + std::to_string(static_cast<int>(powerupType)));
+    return;
+  }
+  entry->priceInGems = TuningPrice(entry->type);
+  if (icon != nullptr) icon->sprite = entry->icon;
+  if (namePowerup != nullptr) namePowerup->text = entry->powerupName;
+  if (countText != nullptr) countText->text = "+" + std::to_string(entry->count);
+  if (priceGemsText != nullptr) priceGemsText->text = std::to_string(entry->priceInGems);
+  if (particleSpawned == nullptr && icon != nullptr && entry->paritcle) {
+    particleSpawned = platform::Instantiate(entry->paritcle, &icon->transform());
+    if (particleSpawned != nullptr) particleSpawned->transform().localPosition = {0, 0, 0};
+  }
+  const int gems = crediting::Gems();
+  platform::Log("Gems " + std::to_string(gems));
+  const bool gemsShort = gems < entry->priceInGems;
+  SetShown(buyFromGemsButton, !gemsShort);
+  SetShown(noCoinsAvailable, gemsShort);
+  SetShown(watchAdButton, gemsShort);
+  SetShown(shopButton, gemsShort);
+}
+
+void BuyPowerupGameplayPanel::BuyFromGems() {
+  PowerUpData* entry = Entry(powerupType);
+  if (entry == nullptr) return;
+  GameStorePanel* store = UiManager::instance != nullptr ? UiManager::instance->storePanel : nullptr;
+  if (store == nullptr) {
+    GameStorePanel::AddBoosterFromGems(BoosterOf(entry->type), entry->count, true);
+  } else {
+    switch (entry->type) {
+      case PowerupType::Skip: store->AddSkipLevelFromGems(entry->count, true); break;
+      case PowerupType::Undo: store->AddUndoFromGems(entry->count, true); break;
+      case PowerupType::Hint: store->AddHintFromGems(entry->count, true); break;
+      case PowerupType::AddTube: store->AddTubeFromGems(entry->count, true); break;
+    }
+  }
+  UpdateInfo();
+}
+
+void BuyPowerupGameplayPanel::OpenShop() {
+  UiManager* ui = UiManager::instance;
+  if (ui == nullptr) return;
+  ui->HomeButton();
+  ui->OpenShopPowerUpsFromGameplay(UiManager::kStorePagePos);
+}
+
+void BuyPowerupGameplayPanel::Closed() {
+  if (particleSpawned != nullptr) platform::Destroy(particleSpawned);
+  particleSpawned = nullptr;
+}
+
+void PowerupButton::Start() {
+  priceInGems = crediting::BoosterPrice(powerup);
+  if (priceText != nullptr) priceText->text = std::to_string(priceInGems);
+}
+
+void PowerupButton::UpdateButtonUI() {
+  const GameManager* gm = GameManager::GM;
+  const Booster* booster = gm != nullptr ? gm->playerInfo.economy.GetBooster(powerup) : nullptr;
+  if (booster != nullptr && booster->Count() >= 1) {
+    SetShown(price, false);
+    SetShown(rewardedAd, false);
+    SetShown(rewardedAdButton, false);
+    SetShown(countContainer, true);
+    return;
+  }
+  SetShown(countContainer, false);
+  bool video = false;
+  switch (powerup) {
+    case BoostersType::skipelevel: video = true; break;
+    case BoostersType::undo:
+    case BoostersType::hint: video = false; break;
+    case BoostersType::addTube: video = crediting::Gems() < priceInGems; break;
+  }
+  SetShown(price, !video);
+  SetShown(rewardedAd, video);
+  SetShown(rewardedAdButton, video);
+}

@@ -109,6 +109,12 @@ void LevelWriter::Run() {
     platform::LogWarning("Level writer has no game scene to run on");
     return;
   }
+  if (host_->BoardContainerCount() <= 0) {
+    // No board was built (no level due, or one refused): nothing to keep, and no scene load
+    // follows, so the chain of steps ends here.
+    platform::LogWarning("Level writer: no board to keep; the tool stops");
+    return;
+  }
   LevelContainers level;
   level.levelNumber = NextLevelNumber(levelsData);
   level.starsEarned = 0;

@@ -1,11 +1,140 @@
 // The boosters carried out on the board.
-#include "solver/power_up_manager.h"
+#include <optional>
+#include <string>
 
-bool PowerUpManager::PerformUndo() { return false; }
-bool PowerUpManager::PerformHint() { return false; }
+#include "board/camera_controller.h"
+#include "board/container.h"
+#include "board/container_manager.h"
+#include "board/container_pos.h"
+#include "economy/app_constant.h"
+#include "levels/game_manager.h"
+#include "levels/level_manager.h"
+#include "platform/log.h"
+#include "presentation/audio_manager.h"
+#include "services/analytic_events_sort.h"
+#include "solver/power_up_manager.h"
+#include "solver/puzzule_solver.h"
+
+namespace {
+
+ContainerPosList* Layouts(const ContainerManager& cm) {
+  if (cm.containerPosList != nullptr) return cm.containerPosList;
+  return GameManager::GM != nullptr ? GameManager::GM->ListOfContainerPositions : nullptr;
+}
+
+}  // namespace
+
+bool PowerUpManager::PerformUndo() {
+  if (moves.empty()) {
+    platform::Log(" NO MOVE TO UNDO ");
+    return false;
+  }
+  PlaySound(SoundName::tubeDeselect);
+  if (ContainerManager::CM != nullptr) ContainerManager::CM->DeselectAllContainers();
+  const Move last = moves.back();
+  for (const MoveItem& step : last.moveItems) {
+    Container* origin = step.origin;
+    Container* destination = step.destination;
+    if (origin == nullptr || destination == nullptr) continue;
+    Item* ball = destination->GetLastItem();
+    if (ball == nullptr) continue;
+    origin->AddItem(ball);
+    destination->RemoveFromLast(false);
+    destination->IsContainerSorted();
+    origin->IsContainerSorted();
+  }
+  moves.pop_back();
+  return true;
+}
+
+bool PowerUpManager::PerformHint() {
+  GameManager* gm = GameManager::GM;
+  PuzzuleSolver* solver = gm != nullptr ? gm->puzzleSolver : nullptr;
+  std::optional<PlayableMove> move = solver != nullptr ? solver->PlayPuzzleSolver() : std::nullopt;
+  if (!move || move->origin == nullptr || move->destination == nullptr) {
+    platform::Log("No hint available");
+    return false;
+  }
+  // A hint still on display for other tubes ends first.
+  if (hintDestination != nullptr && hintDestination != move->destination) hintDestination->StopShakeAnimationRepeat();
+  hintOrigin = move->origin;
+  hintDestination = move->destination;
+  hintOrigin->SelectCointainer();
+  hintDestination->PlayShakeAnimationRepeat();
+  return true;
+}
+
 void PowerUpManager::StopHintAnimation() {
+  if (hintOrigin == nullptr || hintDestination == nullptr) return;
+  hintOrigin->DeSelectCointainer();
+  hintDestination->StopShakeAnimationRepeat();
   hintOrigin = nullptr;
   hintDestination = nullptr;
 }
-void PowerUpManager::AddContainerOnWatchAdPowerUp() {}
-void PowerUpManager::SkipLevelPowerUp() {}
+
+bool PowerUpManager::CanAddContainer(std::string* reason) const {
+  const ContainerManager* cm = ContainerManager::CM;
+  if (cm == nullptr) {
+    if (reason != nullptr) *reason = "there is no board";
+    return false;
+  }
+  const int next = cm->containerCount + 1;
+  const ContainerPosList* layouts = Layouts(*cm);
+  if (!cm->container || layouts == nullptr || layouts->ForTubeCount(next) == nullptr) {
+    if (reason != nullptr) *reason = "no layout places " + std::to_string(next) + " tubes";
+    return false;
+  }
+  return true;
+}
+
+void PowerUpManager::AddContainerOnWatchAdPowerUp() {
+  std::string reason;
+  if (!CanAddContainer(&reason)) {
+    platform::Log("No tube added: " + reason);
+    return;
+  }
+  ContainerManager& cm = *ContainerManager::CM;
+  PlaySound(SoundName::NewTubeAdd);
+  cm.containerCount += 1;
+  platform::GameObject* made = platform::Instantiate(cm.container, cm.containerParent);
+  Container* tube = made != nullptr ? made->GetComponent<Container>() : nullptr;
+  if (tube == nullptr) {
+    platform::LogError("The tube template has no tube");
+    if (made != nullptr) platform::Destroy(made);
+    cm.containerCount -= 1;
+    return;
+  }
+  cm.containers.push_back(tube);
+  cm.DisableItemsTrailRenderer();
+
+  const ContainerPos& layout = *Layouts(cm)->ForTubeCount(cm.containerCount);
+  const int last = cm.containerCount - 1;
+  for (int i = 0; i < cm.containerCount && i < static_cast<int>(cm.containers.size()); ++i) {
+    Container* c = cm.containers[static_cast<size_t>(i)];
+    // Anchors are read as scene coordinates, as when the board was built.
+    c->transform().SetPosition(layout.positionList[static_cast<size_t>(i)]->localPosition);
+    if (i == last) {
+      c->id = i;
+      GameManager* gm = GameManager::GM;
+      if (gm != nullptr && gm->newTubeParticle) {
+        if (platform::GameObject* effect = platform::Instantiate(gm->newTubeParticle, &c->transform())) {
+          effect->transform().localPosition = {0, 0, 0};
+          effect->SetActive(true);
+        }
+      }
+    }
+  }
+  cm.EnableItemsTrailRenderer();
+  if (GameManager::GM != nullptr && GameManager::GM->cameraController != nullptr) {
+    GameManager::GM->cameraController->UpdateCameraSize();
+  }
+}
+
+void PowerUpManager::SkipLevelPowerUp() {
+  if (AnalyticEventsSort::Instance != nullptr) {
+    AnalyticEventsSort::Instance->Log_Custom_Level_Event("skip_level", prefs_table::currentLevel.Get());
+  }
+  GameManager* gm = GameManager::GM;
+  LevelManager* lm = gm != nullptr && gm->levelManager != nullptr ? gm->levelManager : LevelManager::LM;
+  if (lm != nullptr) lm->LoadNextLevel();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The move history of the level attempt, the boosters carried out on the board, and the
 // detection of legal moves.
+#include <string>
 #include <vector>
 
 #include "board/move.h"
@@ -18,6 +19,8 @@ class PowerUpManager : public platform::Component {
   void StopHintAnimation();
   void AddContainerOnWatchAdPowerUp();
   void SkipLevelPowerUp();
+  // A layout exists for one more tube (else `reason` says why not).
+  bool CanAddContainer(std::string* reason = nullptr) const;
 
   // Every legal move on the live board, origin order then destination order.
   std::vector<MoveItem> GetPossibleMove() const;

@@ -1,6 +1,7 @@
 #include "solver/puzzule_solver.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "board/pour_rule.h"
@@ -46,9 +47,13 @@ std::optional<ItemPS> ContainerPS::RemoveFromLast() {
 // ---- VisitedSet ----
 
 void VisitedSet::Clear() {
-  entries_.clear();
-  words_.clear();
-  std::fill(slots_.begin(), slots_.end(), 0u);
+  entryCount_ = 0;
+  wordCount_ = 0;
+  if (++stamp_ == 0) {
+    // The stamp went round: no old slot may carry the new one.
+    for (Slot& slot : slots_) slot.stamp = 0;
+    stamp_ = 1;
+  }
 }
 
 uint64_t VisitedSet::Hash(const Word* tubes, int count) {
@@ -57,25 +62,23 @@ uint64_t VisitedSet::Hash(const Word* tubes, int count) {
   return h;
 }
 
-void VisitedSet::Grow() {
-  const size_t size = std::max<size_t>(256, slots_.size() * 2);
-  slots_.assign(size, 0u);
-  const size_t mask = size - 1;
-  for (size_t k = 0; k < entries_.size(); ++k) {
-    size_t i = entries_[k].hash & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = static_cast<uint32_t>(k + 1);
-  }
+void VisitedSet::MakeRoom(size_t words) {
+  if (entryCount_ == entries_.size()) entries_.resize(std::max<size_t>(256, entries_.size() * 2));
+  if (wordCount_ + words > words_.size()) words_.resize(std::max(wordCount_ + words, words_.size() * 2));
 }
 
-void VisitedSet::Add(const Word* tubes, int count, uint64_t hash) {
-  if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
-  entries_.push_back(Entry{hash, static_cast<uint32_t>(words_.size()), static_cast<uint32_t>(count)});
-  words_.insert(words_.end(), tubes, tubes + count);
-  const size_t mask = slots_.size() - 1;
-  size_t i = hash & mask;
-  while (slots_[i] != 0) i = (i + 1) & mask;
-  slots_[i] = static_cast<uint32_t>(entries_.size());
+void VisitedSet::Grow() {
+  const size_t size = std::max<size_t>(256, slots_.size() * 2);
+  std::vector<Slot> old(size, Slot{0, 0, 0});
+  old.swap(slots_);
+  mask_ = size - 1;
+  shift_ = 64 - std::countr_zero(size);
+  for (const Slot& slot : old) {
+    if (slot.stamp != stamp_) continue;
+    size_t i = Home(slot.hash);
+    while (slots_[i].stamp == stamp_) i = (i + 1) & mask_;
+    slots_[i] = slot;
+  }
 }
 
 bool VisitedSet::Pack(const std::vector<ContainerPS>& containers, std::vector<Word>& out) {
@@ -109,7 +112,8 @@ void VisitedSet::Add(const std::vector<ContainerPS>& containers) {
 
 Visited VisitedSet::Key(size_t i) const {
   Visited key;
-  const Entry& e = entries_.at(i);
+  if (i >= entryCount_) throw std::out_of_range("VisitedSet::Key");
+  const Entry& e = entries_[i];
   for (uint32_t t = 0; t < e.count; ++t) {
     const Word w = words_[e.offset + t];
     for (int s = 0; s < tube_pack::Count(w); ++s) key.visited.push_back(tube_pack::ColorAt(w, s));
@@ -167,67 +171,103 @@ bool LoadOrLog(solver_detail::Position& position, const std::vector<ContainerPS>
 
 }  // namespace
 
+bool PuzzuleSolver::LoadLiveBoard() {
+  // Straight from the live board into the packed position when the board is plain; anything
+  // else (a missing ball entry, a tube or colour beyond the packed form, an id twice) takes the
+  // general way, which logs it.
+  const int n = host_ != nullptr ? host_->ContainerCount() : 0;
+  if (n <= solver_detail::Position::kMaxTubes) {
+    solver_detail::Position& p = position_;
+    p.Begin();
+    uint64_t smallIds = 0;  // ids 0..63 seen so far
+    bool plain = true;
+    for (int i = 0; i < n && plain; ++i) {
+      const int32_t id = host_->ContainerId(i);
+      const int32_t capacity = host_->ContainerCapacity(i);
+      const int entries = host_->ContainerItemCount(i);
+      if (capacity < 0 || capacity > tube_pack::kMaxBalls || entries > capacity) break;
+      if (id >= 0 && id < 64) {
+        if ((smallIds >> id) & 1u) break;
+        smallIds |= uint64_t{1} << id;
+      } else {
+        for (int k = 0; k < i; ++k) plain = plain && p.id(k) != id;
+      }
+      Word w = tube_pack::Empty();
+      for (int s = 0; s < entries && plain; ++s) {
+        const ColorCode* color = host_->ContainerItemColor(i, s);
+        const auto v = color != nullptr ? static_cast<int32_t>(*color) : -1;
+        if (v < 0 || v > tube_pack::kMaxColorValue) plain = false;
+        else w = tube_pack::Push(w, *color, 1);
+      }
+      if (!plain) break;
+      p.AddTube(id, capacity, w);
+    }
+    if (p.size() == n) {
+      p.Finish();
+      return true;
+    }
+  }
+  return CopyLiveBoard() && LoadOrLog(position_, board_);
+}
+
 bool PuzzuleSolver::SolvePuzzle(const std::vector<ContainerPS>& containers, VisitedSet& visitedSet,
                                 std::vector<MoveItemPS>& plan) {
-  if (!Run(containers, visitedSet)) return false;
+  if (!LoadOrLog(position_, containers) || !Run(visitedSet)) return false;
   // Deepest move first, as a recursive search hands them back.
   plan.insert(plan.end(), path_.rbegin(), path_.rend());
   return true;
 }
 
-bool PuzzuleSolver::Run(const std::vector<ContainerPS>& containers, VisitedSet& visitedSet) {
+bool PuzzuleSolver::Run(VisitedSet& visitedSet) {
   solver_detail::Position& p = position_;
-  if (!LoadOrLog(p, containers)) return false;
   const int n = p.size();
   const int itemCount = ItemCount();
+  const int32_t budget = stopSearchingTime;
+  int32_t expansions = timer;
   visitedSet.Add(p.tubes(), n, p.hash());
-  start_.assign(p.words().begin(), p.words().end());
 
-  // moves_ holds one move list per position on the path; frames_[0, depth_) is the path.
-  const size_t perPosition = static_cast<size_t>(n) * static_cast<size_t>(n > 0 ? n - 1 : 0);
-  auto enter = [this, perPosition, &p](uint32_t begin) {
-    if (moves_.size() < begin + perPosition) moves_.resize(std::max(moves_.size() * 2, begin + perPosition));
-    if (frames_.size() <= depth_) frames_.resize(std::max<size_t>(64, frames_.size() * 2));
-    Frame& f = frames_[depth_++];
-    f.begin = begin;
-    f.end = begin + static_cast<uint32_t>(p.Generate(moves_.data() + begin));
-    f.next = begin;
-  };
-  depth_ = 0;
-  enter(0);
+  // frames_[0, depth) is the path: one frame per position from the start, each with its
+  // cursor over the moves left to try there.
+  if (frames_.empty()) frames_.resize(64);
+  size_t depth = 1;
+  p.Start(frames_[0].moves);
 
   for (;;) {
-    Frame& f = frames_[depth_ - 1];
-    if (f.next == f.end) {
+    Frame& f = frames_[depth - 1];
+    solver_detail::Move m;
+    if (!p.Next(f.moves, m)) {
       // No move left here: back to the parent position.
-      if (--depth_ == 0) return false;
-      Frame& parent = frames_[depth_ - 1];
-      p.Revert(moves_[parent.next - 1], parent.undo);
-      if (timer >= stopSearchingTime) return false;
+      if (--depth == 0) break;
+      Frame& parent = frames_[depth - 1];
+      p.Revert(parent.current, parent.undo);
+      if (expansions >= budget) break;
       continue;
     }
 
-    const solver_detail::Move m = moves_[f.next++];
     const solver_detail::Position::Trial trial = p.Try(m);
     // A solving move is taken even when the budget is spent.
     if (trial.sortedCount == itemCount) {
-      RecordPath();
+      f.current = m;
+      timer = expansions;
+      RecordPath(depth);
       return true;
     }
-    if (timer >= stopSearchingTime) return false;
+    if (expansions >= budget) break;
     if (p.LeadsInto(visitedSet, m, trial)) continue;
+    f.current = m;
     p.Apply(m, trial, f.undo);
-    ++timer;
+    ++expansions;
     visitedSet.Add(p.tubes(), n, p.hash());
-    enter(f.end);
+    if (depth == frames_.size()) frames_.resize(frames_.size() * 2);  // `f` is not used past here
+    p.Start(frames_[depth++].moves);
   }
+  timer = expansions;
+  return false;
 }
 
-void PuzzuleSolver::RecordPath() {
-  // Replay the path from the start to record each move's tubes as they were.
-  replay_.assign(start_.begin(), start_.end());
-  Word* t = replay_.data();
-  const size_t depth = depth_;
+void PuzzuleSolver::RecordPath(size_t depth) {
+  // Each move with its two tubes as they were where it was generated: the undo record of a
+  // played move holds them, and the last (solving) move was tried from the current position.
   path_.resize(depth);
   auto fill = [this](ContainerPS& c, int i, Word w) {
     c.id = position_.id(i);
@@ -237,16 +277,15 @@ void PuzzuleSolver::RecordPath() {
     for (int s = 0; s < count; ++s) c.items[s] = ItemPS{tube_pack::ColorAt(w, s)};
   };
   for (size_t j = 0; j < depth; ++j) {
-    const solver_detail::Move m = moves_[frames_[j].next - 1];
-    const Word wo = t[m.origin];
-    const Word wd = t[m.destination];
+    const Frame& f = frames_[j];
+    const solver_detail::Move m = f.current;
+    const bool last = j + 1 == depth;
+    const Word wo = last ? position_.tubes()[m.origin] : f.undo.origin;
+    const Word wd = last ? position_.tubes()[m.destination] : f.undo.destination;
     MoveItemPS& step = path_[j];
     fill(step.origin, m.origin, wo);
     fill(step.destination, m.destination, wd);
     step.item = ItemPS{tube_pack::Top(wo)};
-    const int carried = tube_pack::PourCount(wo, wd, position_.capacity(m.destination));
-    t[m.origin] = tube_pack::Pop(wo, carried);
-    t[m.destination] = tube_pack::Push(wd, tube_pack::Top(wo), carried);
   }
 }
 
@@ -256,7 +295,7 @@ bool PuzzuleSolver::Search() {
   timer = 0;
   // The plan comes out first move first, as the callers want it after reversing the
   // deepest-first list; the path buffer and the plan trade places, so nothing is copied.
-  if (CopyLiveBoard() && Run(board_, visited)) {
+  if (LoadLiveBoard() && Run(visited)) {
     answers->swap(path_);
   } else {
     answers->clear();

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -106,10 +107,13 @@ struct Visited {
 
 // The closed set of a search: the positions entered, in entry order, hashed. Two positions
 // are the same when every tube (by list position) holds the same stack.
+//
+// Open addressing over stamped slots: a slot belongs to the current search only when it carries
+// the current stamp, so forgetting every position is a new stamp, not a sweep of the table.
 class VisitedSet {
  public:
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  size_t size() const { return entryCount_; }
+  bool empty() const { return entryCount_ == 0; }
   // Forgets every position; keeps the memory for the next search.
   void Clear();
   bool Contains(const std::vector<ContainerPS>& containers) const;
@@ -124,31 +128,57 @@ class VisitedSet {
   void Add(const tube_pack::Word* tubes, int count, uint64_t hash);
 
  private:
-  struct Entry {
+  struct Slot {
     uint64_t hash;
-    uint32_t offset;
+    uint32_t entry;  // index in entries_
+    uint32_t stamp;  // the slot is in use when this is stamp_
+  };
+  struct Entry {
+    uint32_t offset;  // the position's tubes in words_
     uint32_t count;
   };
+  size_t Home(uint64_t hash) const { return static_cast<size_t>(hash >> shift_); }  // high bits: see TubeHash
   void Grow();
+  void MakeRoom(size_t words);
   static bool Pack(const std::vector<ContainerPS>& containers, std::vector<tube_pack::Word>& out);
 
+  std::vector<Slot> slots_;  // a power of two, at most half in use
+  size_t mask_ = 0;
+  int shift_ = 64;
+  uint32_t stamp_ = 1;
+  // entries_[0, entryCount_) in entry order, their tubes in words_[0, wordCount_).
   std::vector<Entry> entries_;
   std::vector<tube_pack::Word> words_;
-  std::vector<uint32_t> slots_;  // entry index + 1; 0 = free
+  size_t entryCount_ = 0;
+  size_t wordCount_ = 0;
   mutable std::vector<tube_pack::Word> scratch_;
 };
 
-inline bool VisitedSet::Contains(const tube_pack::Word* tubes, int count, uint64_t hash) const {
+SOLVER_HOT_INLINE bool VisitedSet::Contains(const tube_pack::Word* tubes, int count, uint64_t hash) const {
   if (slots_.empty()) return false;
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
-    const Entry& e = entries_[slots_[i] - 1];
-    if (e.hash == hash && e.count == static_cast<uint32_t>(count) &&
-        std::equal(tubes, tubes + count, words_.begin() + e.offset)) {
+  for (size_t i = Home(hash); slots_[i].stamp == stamp_; i = (i + 1) & mask_) {
+    if (slots_[i].hash != hash) continue;
+    const Entry& e = entries_[slots_[i].entry];
+    if (e.count == static_cast<uint32_t>(count) &&
+        std::memcmp(tubes, words_.data() + e.offset, static_cast<size_t>(count) * sizeof(tube_pack::Word)) == 0) {
       return true;
     }
   }
   return false;
+}
+
+SOLVER_HOT_INLINE void VisitedSet::Add(const tube_pack::Word* tubes, int count, uint64_t hash) {
+  if ((entryCount_ + 1) * 2 > slots_.size()) Grow();
+  if (entryCount_ == entries_.size() || wordCount_ + static_cast<size_t>(count) > words_.size()) {
+    MakeRoom(static_cast<size_t>(count));
+  }
+  entries_[entryCount_] = Entry{static_cast<uint32_t>(wordCount_), static_cast<uint32_t>(count)};
+  std::copy(tubes, tubes + count, words_.data() + wordCount_);
+  wordCount_ += static_cast<size_t>(count);
+  size_t i = Home(hash);
+  while (slots_[i].stamp == stamp_) i = (i + 1) & mask_;
+  slots_[i] = Slot{hash, static_cast<uint32_t>(entryCount_), stamp_};
+  ++entryCount_;
 }
 
 // A plan move in the board's terms: the tube ids and the board registry's tubes for them
@@ -258,19 +288,20 @@ class PuzzuleSolver {
 
  private:
   struct Frame {
-    uint32_t begin;  // this position's moves in moves_[begin, end)
-    uint32_t end;
-    uint32_t next;
-    solver_detail::Position::Undo undo;  // of the move being tried from this position
+    solver_detail::MoveCursor moves;     // this position's moves not yet tried
+    solver_detail::Move current;         // the move tried from here (onto the path, or solving)
+    solver_detail::Position::Undo undo;  // of `current`, once played
   };
 
   // Copies the live board into board_ (colours only, bottom first); false (logged) when a
   // tube holds more balls than the solver's tubes can.
   bool CopyLiveBoard();
+  // Reads the live board into position_; false (logged) when the solver cannot take it.
+  bool LoadLiveBoard();
   int ItemCount() const;
-  // The search; on success path_ holds the plan, first move first.
-  bool Run(const std::vector<ContainerPS>& containers, VisitedSet& visitedSet);
-  void RecordPath();
+  // The search from position_; on success path_ holds the plan, first move first.
+  bool Run(VisitedSet& visitedSet);
+  void RecordPath(size_t depth);
   // New visited set, plan and timer, then a search from the live board (plan first move first).
   bool Search();
 
@@ -280,10 +311,6 @@ class PuzzuleSolver {
   // Search buffers, kept between searches.
   std::vector<ContainerPS> board_;
   solver_detail::Position position_;
-  std::vector<tube_pack::Word> start_;
-  std::vector<solver_detail::Move> moves_;  // a stack of move lists, one per position on the path
-  std::vector<Frame> frames_;
-  size_t depth_ = 0;
-  std::vector<tube_pack::Word> replay_;
+  std::vector<Frame> frames_;     // frames_[0, depth) is the path from the start
   std::vector<MoveItemPS> path_;  // the plan found; trades places with answers
 };

@@ -2,6 +2,7 @@
 // A tube packed into one 64-bit word, for the searches: 5 bits per ball from the bottom
 // (slot i at bits 5i..5i+4), the ball count in the top 4 bits. Up to 12 balls per tube.
 // Two tubes hold the same stack exactly when their words are equal.
+#include <array>
 #include <cstdint>
 
 #include "board/color_code.h"
@@ -32,20 +33,26 @@ struct Colors {
 
 constexpr Word Empty() { return 0; }
 
+// kOnes[n]: the value 1 in each of the lowest n slots, so that c * kOnes[n] is n balls of c.
+inline constexpr std::array<Word, kMaxBalls + 1> kOnes = [] {
+  std::array<Word, kMaxBalls + 1> ones{};
+  for (int n = 1; n <= kMaxBalls; ++n) ones[static_cast<size_t>(n)] = (ones[static_cast<size_t>(n - 1)] << kBitsPerBall) | 1;
+  return ones;
+}();
+
 // Adds `n` balls of `color` on top (the caller keeps the count within kMaxBalls).
 constexpr Word Push(Word w, ColorCode color, int n) {
   const int count = Count(w);
   Word balls = w & ((Word{1} << kCountShift) - 1);
   const Word c = static_cast<Word>(static_cast<int32_t>(color)) & 31u;
-  const Word ones = ((Word{1} << (kBitsPerBall * n)) - 1) / 31;  // 1 in each of n slots
-  balls |= (c * ones) << (kBitsPerBall * count);
+  balls |= (c * kOnes[static_cast<size_t>(n)]) << (kBitsPerBall * count);
   return balls | (static_cast<Word>(count + n) << kCountShift);
 }
 
 // Removes `n` balls from the top.
 constexpr Word Pop(Word w, int n) {
   const int count = Count(w) - n;
-  const Word balls = count == 0 ? 0 : (w & ((Word{1} << (kBitsPerBall * count)) - 1));
+  const Word balls = w & ((Word{1} << (kBitsPerBall * count)) - 1);
   return balls | (static_cast<Word>(count) << kCountShift);
 }
 
@@ -76,10 +83,26 @@ constexpr uint64_t Mix(uint64_t x) {
   return x;
 }
 
+// A random word per tube index, for TubeHash.
+inline constexpr int kSeededTubes = 64;
+inline constexpr std::array<uint64_t, kSeededTubes> kTubeSeeds = [] {
+  std::array<uint64_t, kSeededTubes> seeds{};
+  for (int i = 0; i < kSeededTubes; ++i) seeds[static_cast<size_t>(i)] = Mix(0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(i + 1));
+  return seeds;
+}();
+
 // Hash contribution of tube `index` holding `w`; a position's hash is the xor over its tubes,
-// so a move updates it from the two tubes it changes.
+// so a move updates it from the two tubes it changes. One multiply: the high bits of the
+// product depend on every bit of the word, and hash tables index by the high bits.
+inline constexpr uint64_t kTubeHashMultiplier = 0xd6e8feb86659fd93ULL;
 constexpr uint64_t TubeHash(int index, Word w) {
-  return Mix(w + 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(index + 1));
+  const uint64_t seed =
+      index < kSeededTubes ? kTubeSeeds[static_cast<size_t>(index)] : Mix(0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(index + 1));
+  return (w ^ seed) * kTubeHashMultiplier;
+}
+// The same for an index below kSeededTubes (the packed positions' tubes).
+constexpr uint64_t SeededTubeHash(int index, Word w) {
+  return (w ^ kTubeSeeds[static_cast<size_t>(index)]) * kTubeHashMultiplier;
 }
 
 }  // namespace tube_pack

@@ -1,0 +1,94 @@
+#include "content/booster_content.h"
+
+#include <string>
+#include <string_view>
+
+#include "ads/watch_video_button.h"
+#include "content/art_paths.h"
+#include "content/scene_art.h"
+#include "content/ui_kit.h"
+#include "levels/ui_manager.h"
+#include "platform/tween.h"
+#include "solver/buy_powerup_gameplay_panel.h"
+
+namespace content {
+
+using platform::Color;
+using platform::GameObject;
+using namespace ui_kit;
+
+namespace {
+
+// A slowly turning glow behind the booster icon.
+GameObject* MakeSparkle(platform::Transform* parent) {
+  platform::Image* glow =
+      MakeIcon(parent, "Sparkle", {0, 0}, {190, 190}, std::string(content::paths::kSunRays), Color(1, 0.9f, 0.4f, 0.7f));
+  glow->transform().SetAsFirstSibling();
+  platform::DOLocalRotate(glow->transform(), 360, 4.0f)
+      .SetRelative()
+      .SetEase(platform::Ease::Linear)
+      .SetLoops(-1, platform::LoopType::Restart);
+  return &glow->gameObject();
+}
+
+template <class T>
+T* Child(GameObject& box, const char* path) {
+  platform::Transform* t = box.transform().Find(path);
+  return t != nullptr ? t->gameObject().GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void DressBuyPowerupPrompt(BuyPowerupGameplayPanel& prompt, GameObject& box, UiManager& ui) {
+  if (ui.gameplayPanel != nullptr) prompt.transform().SetParent(&ui.gameplayPanel->transform(), false);
+  platform::Transform* b = &box.transform();
+  prompt.namePowerup = Child<platform::Text>(box, "Name");
+  prompt.countText = Child<platform::Text>(box, "Count");
+  prompt.buyFromGemsButton = Child<platform::Button>(box, "BuyFromGems");
+  prompt.shopButton = Child<platform::Button>(box, "ShopButton");
+
+  prompt.icon = MakeIcon(b, "Icon", {-320, 200}, {130, 130}, std::string(content::paths::kBoosterUndo));
+
+  // The price sits on the buy button, beside its caption.
+  if (prompt.buyFromGemsButton != nullptr) {
+    platform::Transform* buy = &prompt.buyFromGemsButton->transform();
+    if (platform::Transform* caption = buy->Find("Text")) caption->localPosition = {-110, 0, 0};
+    MakeIcon(buy, "Gem", {60, 0}, {60, 60}, scene_art::kGem);
+    prompt.priceGemsText = MakeText(buy, "Price", {160, 0}, {150, 120}, "0", 52, colors::kText, true);
+  }
+
+  platform::Text* notice = MakeText(b, "NoCoinsAvailable", {0, 40}, {800, 70}, "NOT ENOUGH GEMS", 44, colors::kRed, true);
+  prompt.noCoinsAvailable = &notice->gameObject();
+  notice->gameObject().SetActive(false);
+
+  platform::Button* ad = MakeButton(b, "WatchAdButton", {0, -80}, {520, 120}, colors::kGreen, "", 0, {});
+  MakeText(&ad->transform(), "Text", {60, 0}, {300, 110}, "+50", 52, colors::kText, true);
+  MakeIcon(&ad->transform(), "Video", {-150, 0}, {70, 70}, std::string(content::paths::kVideo));
+  prompt.watchAdButton = ad->gameObject().AddComponent<WatchVideoButton>();
+  ad->gameObject().SetActive(false);
+
+  struct Entry {
+    PowerupType type;
+    const char* name;
+    int count;
+    std::string_view icon;
+  };
+  const Entry entries[] = {
+      {PowerupType::Skip, "SKIP LEVEL", 1, content::paths::kBoosterSkip},
+      {PowerupType::Undo, "UNDO", 3, content::paths::kBoosterUndo},
+      {PowerupType::Hint, "HINT", 3, content::paths::kBoosterHint},
+      {PowerupType::AddTube, "EXTRA TUBE", 2, content::paths::kBoosterAddTube},
+  };
+  prompt.powerupsData.clear();
+  for (const Entry& e : entries) {
+    PowerUpData data;
+    data.type = e.type;
+    data.powerupName = e.name;
+    data.icon = std::string(e.icon);
+    data.count = e.count;
+    data.paritcle = MakeSparkle;
+    prompt.powerupsData.push_back(std::move(data));
+  }
+}
+
+}  // namespace content

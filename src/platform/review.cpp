@@ -1,0 +1,35 @@
+#include "platform/review.h"
+
+#include "platform/sim/sim_review.h"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<ReviewService>& Installed() {
+  static std::unique_ptr<ReviewService> service = std::make_unique<SimReviewService>();
+  return service;
+}
+
+}  // namespace
+
+std::string_view ReviewErrorCodeName(ReviewErrorCode code) {
+  switch (code) {
+    case ReviewErrorCode::NoError: return "NoError";
+    case ReviewErrorCode::PlayStoreNotFound: return "PlayStoreNotFound";
+    case ReviewErrorCode::ErrorRequestingFlow: return "ErrorRequestingFlow";
+    case ReviewErrorCode::ErrorLaunchingFlow: return "ErrorLaunchingFlow";
+  }
+  return "Unknown";
+}
+
+ReviewService& Review() { return *Installed(); }
+
+std::unique_ptr<ReviewService> SetReviewService(std::unique_ptr<ReviewService> service) {
+  if (!service) service = std::make_unique<SimReviewService>();
+  std::swap(service, Installed());
+  return service;
+}
+
+SimReviewService* SimReview() { return dynamic_cast<SimReviewService*>(&Review()); }
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#include "platform/sim/sim_review.h"
+
+#include <string>
+
+#include "platform/log.h"
+
+namespace platform {
+
+void SimReviewService::RequestReviewFlow(std::function<void(std::optional<ReviewInfo>, ReviewErrorCode)> answer) {
+  ++requests_;
+  Log("[sim review] review flow requested (" + std::string(ReviewErrorCodeName(requestError)) + ")");
+  if (!answer) return;
+  if (requestError != ReviewErrorCode::NoError) {
+    answer(std::nullopt, requestError);
+    return;
+  }
+  answer(ReviewInfo{static_cast<uint64_t>(requests_)}, ReviewErrorCode::NoError);
+}
+
+void SimReviewService::LaunchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> done) {
+  ++launches_;
+  Log("[sim review] review flow " + std::to_string(info.requestId) + " launched (" +
+      std::string(ReviewErrorCodeName(launchError)) + ")");
+  if (done) done(launchError);
+}
+
+}  // namespace platform

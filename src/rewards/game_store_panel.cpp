@@ -1,0 +1,88 @@
+#include "rewards/game_store_panel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "levels/game_manager.h"
+#include "levels/ui_manager.h"
+#include "platform/log.h"
+#include "presentation/audio_manager.h"
+#include "rewards/crediting.h"
+#include "services/analytic_events_sort.h"
+
+namespace {
+
+const char* BuyEventName(BoostersType type) {
+  switch (type) {
+    case BoostersType::hint: return "buy_item_hint";
+    case BoostersType::undo: return "buy_item_undo";
+    case BoostersType::addTube: return "buy_item_addTube";
+    case BoostersType::skipelevel: return "buy_item_skip";
+  }
+  return "buy_item_undo";
+}
+
+platform::GameObject* FlyingEffect(const UiManager& ui, BoostersType type) {
+  switch (type) {
+    case BoostersType::hint: return ui.hintLerp;
+    case BoostersType::undo: return ui.undoLerp;
+    case BoostersType::addTube: return ui.extratubeLerp;
+    case BoostersType::skipelevel: return ui.skipLevelLerp;
+  }
+  return nullptr;
+}
+
+void LogCustomEvent(const char* name) {
+  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_Custom_Event(name);
+}
+
+// Adds to the stock through the capped setter (no wrap for a huge count).
+void AddToStock(Booster& booster, int powerUpCount) {
+  const int64_t sum = static_cast<int64_t>(booster.Count()) + powerUpCount;
+  booster.SetCount(static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
+}
+
+// The shared tail of both crediting kinds: the stock, the gem change, the display.
+void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
+  GameManager* gm = GameManager::GM;
+  Booster* booster = gm != nullptr ? gm->playerInfo.economy.GetBooster(type) : nullptr;
+  LogCustomEvent(BuyEventName(type));
+  if (booster != nullptr) {
+    AddToStock(*booster, powerUpCount);
+  } else {
+    platform::LogWarning("The profile has no " + std::string(BoostersTypeName(type)) + " booster to credit");
+  }
+  if (paid) crediting::ChangeGems(-crediting::BoosterPrice(type));
+  if (UiManager* ui = UiManager::instance) {
+    ui->AddBoosterText(powerUpCount);
+    if (platform::GameObject* effect = FlyingEffect(*ui, type)) effect->SetActive(flyingEffect);
+    ui->UpdateBoosterUI(type);
+    if (paid) ui->UpdateGameplayGemsUI();
+  }
+  PlaySound(SoundName::GemCollectSound);
+}
+
+}  // namespace
+
+bool GameStorePanel::AddBoosterFromGems(BoostersType type, int powerUpCount, bool animate) {
+  if (crediting::Gems() < crediting::BoosterPrice(type)) return false;
+  Credit(type, powerUpCount, true, animate);
+  return true;
+}
+
+void GameStorePanel::AddBoosterFree(BoostersType type, int powerUpCount) { Credit(type, powerUpCount, false, true); }
+
+void GameStorePanel::AddHintFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(BoostersType::hint, powerUpCount, animate); }
+void GameStorePanel::AddUndoFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(BoostersType::undo, powerUpCount, animate); }
+void GameStorePanel::AddTubeFromGems(int powerUpCount, bool animate) {
+  AddBoosterFromGems(BoostersType::addTube, powerUpCount, animate);
+}
+void GameStorePanel::AddSkipLevelFromGems(int powerUpCount, bool animate) {
+  AddBoosterFromGems(BoostersType::skipelevel, powerUpCount, animate);
+}
+
+void GameStorePanel::AddHint(int powerUpCount) { AddBoosterFree(BoostersType::hint, powerUpCount); }
+void GameStorePanel::AddUndo(int powerUpCount) { AddBoosterFree(BoostersType::undo, powerUpCount); }
+void GameStorePanel::AddTube(int powerUpCount) { AddBoosterFree(BoostersType::addTube, powerUpCount); }
+void GameStorePanel::AddSkipLevel(int powerUpCount) { AddBoosterFree(BoostersType::skipelevel, powerUpCount); }

@@ -1,0 +1,245 @@
+#include "rewards/level_complete_panel.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "ads/ads_manager_sort.h"
+#include "ads/watch_video_button.h"
+#include "economy/app_constant.h"
+#include "levels/game_manager.h"
+#include "levels/level_manager.h"
+#include "levels/level_writer_link.h"
+#include "levels/ui_manager.h"
+#include "platform/log.h"
+#include "platform/review.h"
+#include "presentation/audio_manager.h"
+#include "rewards/crediting.h"
+#include "services/remote_data_holder.h"
+#include "solver/power_up_manager.h"
+#include "solver/puzzule_solver.h"
+
+namespace {
+
+int MovesMade() {
+  const GameManager* gm = GameManager::GM;
+  return gm != nullptr && gm->powerUpManager != nullptr ? static_cast<int>(gm->powerUpManager->moves.size()) : 0;
+}
+
+void SetShown(platform::Component* component, bool shown) {
+  if (component != nullptr) component->gameObject().SetActive(shown);
+}
+
+// The in-app review prompt: a review flow is requested and, when granted, launched.
+// NOTE: stands in for RequestAndShow of the long-lived review component until it exists.
+void RequestInAppReview() {
+  platform::Review().RequestReviewFlow([](std::optional<platform::ReviewInfo> info, platform::ReviewErrorCode error) {
+    if (error != platform::ReviewErrorCode::NoError || !info) return;
+    platform::Log("Result accuired in app review");
+    platform::Log("Launch in app review");
+    platform::Review().LaunchReviewFlow(*info, [](platform::ReviewErrorCode launchError) {
+      platform::Log("Reset in app review");
+      if (launchError != platform::ReviewErrorCode::NoError) {
+        platform::Log(std::string(platform::ReviewErrorCodeName(launchError)));
+      }
+    });
+  });
+}
+
+}  // namespace
+
+float LevelCompletePanel::StarRatio(float best, int moves) {
+  const float ratio = best / static_cast<float>(moves);
+  // A ratio that is no number (no best count and no move) stays as it is.
+  if (ratio >= 0.985f) return 1.0f;
+  return ratio;
+}
+
+float LevelCompletePanel::GemsForRatio(float ratio, const RemoteData& tuning) {
+  if (ratio <= 0.33f) return static_cast<float>(tuning.level_up_gems_1_star);
+  if (ratio <= 0.66f) return static_cast<float>(tuning.level_up_gems_2_stars);
+  return static_cast<float>(tuning.level_up_gems);
+}
+
+int LevelCompletePanel::GiftboxStep(int giftboxFillAfterLevels) {
+  return giftboxFillAfterLevels == 0 ? 0 : 100 / giftboxFillAfterLevels;
+}
+
+int LevelCompletePanel::NextRewardBoxProgress(int old, float step) {
+  return static_cast<int>(std::min(static_cast<float>(old) + step, 100.0f));
+}
+
+std::string LevelCompletePanel::ShortestText(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+float LevelCompletePanel::ComputeStarRatio() {
+  const GameManager* gm = GameManager::GM;
+  const float best = gm != nullptr && gm->puzzleSolver != nullptr ? static_cast<float>(gm->puzzleSolver->bestMoves) : bestMoves;
+  setStarsPercentage = StarRatio(best, MovesMade());
+  return setStarsPercentage;
+}
+
+void LevelCompletePanel::OnEnable() {
+  PlaySound(SoundName::LevelComplete);
+  if (gemsBar != nullptr) gemsBar->interactable = false;
+  const GameManager* gm = GameManager::GM;
+  bestMoves = gm != nullptr && gm->puzzleSolver != nullptr ? static_cast<float>(gm->puzzleSolver->bestMoves) : 0.0f;
+  const int moves = MovesMade();
+  if (movestext != nullptr) {
+    movestext->text = "YOUR MOVES: " + std::to_string(moves);
+    movestext->color = bestMoves >= static_cast<float>(moves) ? green : red;
+  }
+  if (bestMovesText != nullptr) bestMovesText->text = "BEST MOVES: " + ShortestText(bestMoves);
+  const int adGems = 2 * CurrentRemoteData()->level_up_gems;
+  if (adVideoCoinText != nullptr) adVideoCoinText->text = std::to_string(adGems);
+  if (adButton != nullptr) adButton->gemsCount = adGems;
+  StartPulses();
+
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    const int level = prefs_table::currentLevel.Get();
+    if (level % 5 == 0) RequestInAppReview();
+    if (leveltext != nullptr) leveltext->text = "LEVEL " + std::to_string(level + 1) + " CLEARED";
+  }
+}
+
+void LevelCompletePanel::StartPulses() {
+  if (tapToContinueText != nullptr) {
+    platform::KillTweens(tapToContinueText->gameObject());
+    tapToContinueText->color.a = 1.0f;
+    platform::DOFade(*tapToContinueText, 0.5f, 0.5f).SetLoops(-1, platform::LoopType::Yoyo);
+  }
+  if (adButton != nullptr) {
+    platform::Transform& t = adButton->transform();
+    platform::KillTweens(t.gameObject());
+    t.localScale = {1, 1, 1};
+    platform::DOScale(t, 1.2f, 0.6f).SetLoops(-1, platform::LoopType::Yoyo);
+  }
+}
+
+void LevelCompletePanel::Update() {
+  if (spiralRewardBox != nullptr) spiralRewardBox->transform().localEulerZ += platform::Time().deltaTime * 20.0f;
+}
+
+void LevelCompletePanel::CheckStars() {
+  const float ratio = ComputeStarRatio();
+  if (starProgress != nullptr) {
+    starProgress->SetFillAmount(0);
+    platform::DOFillAmount(*starProgress, std::isnan(ratio) ? 1.0f : ratio, 1.0f);
+  }
+  gemsToGive = GemsForRatio(ratio, *CurrentRemoteData());
+  if (collectGemsText != nullptr) collectGemsText->text = ShortestText(gemsToGive);
+}
+
+void LevelCompletePanel::CalculateStars() {
+  ComputeStarRatio();
+  setGiftboxProgress = static_cast<float>(GiftboxStep(CurrentRemoteData()->giftbox_fill_after_levels));
+  UpdateRewardBoxProgress();
+  const GameManager* gm = GameManager::GM;
+  const Currency* keys = gm != nullptr ? gm->playerInfo.GetKeys() : nullptr;
+  const Currency* spins = gm != nullptr ? gm->playerInfo.GetSpins() : nullptr;
+  SetShown(chestButton, keys != nullptr && keys->Count() > 2);
+  SetShown(spinButton, spins != nullptr && spins->Count() > 2);
+  StoreStars();
+}
+
+void LevelCompletePanel::CheckRewardScreen() {
+  ComputeStarRatio();
+  setGiftboxProgress = static_cast<float>(GiftboxStep(CurrentRemoteData()->giftbox_fill_after_levels));
+  UpdateRewardBoxProgress();
+  StoreStars();
+}
+
+void LevelCompletePanel::StoreStars() {
+  const LevelManager* lm = LevelManager::LM;
+  if (lm == nullptr) return;
+  if (std::isnan(setStarsPercentage)) {
+    platform::Log("No star value for level " + std::to_string(lm->currentLevel + 1) + ": no best count and no move");
+    return;
+  }
+  level_writer_link::WriteStarsData(lm->currentLevel, setStarsPercentage);
+}
+
+void LevelCompletePanel::UpdateRewardBoxProgress() {
+  const int old = prefs_table::RewardBoxProgress.Get();
+  const int progress = NextRewardBoxProgress(old, setGiftboxProgress);
+  ShowRewardBox(old, progress, progress >= 100);
+  prefs_table::RewardBoxProgress.Set(progress);
+}
+
+void LevelCompletePanel::UpdateRewardBoxProgress(int newBoxProgress) {
+  const int progress = std::min(newBoxProgress, 100);
+  ShowRewardBox(prefs_table::RewardBoxProgress.Get(), progress, !(newBoxProgress < 100));
+  prefs_table::RewardBoxProgress.Set(progress);
+}
+
+void LevelCompletePanel::ShowRewardBox(int oldProgress, int newProgress, bool full) {
+  if (rewardBoxProgressText != nullptr) rewardBoxProgressText->text = std::to_string(newProgress) + "%";
+  SetShown(claimGiftBoxBtn, full);
+  if (!full) SetShown(CollectBtn, true);
+  if (claimProgressBox != nullptr) {
+    if (auto* attention = claimProgressBox->GetComponent<platform::Animator>()) attention->SetEnabled(full);
+  }
+  if (rewardBoxProgress != nullptr) {
+    rewardBoxProgress->SetFillAmount(static_cast<float>(oldProgress) / 100.0f);
+    platform::DOFillAmount(*rewardBoxProgress, static_cast<float>(newProgress) / 100.0f, 1.0f);
+  }
+}
+
+void LevelCompletePanel::CheckGiftClaimBtn() {
+  const bool full = prefs_table::RewardBoxProgress.Get() >= 100;
+  SetShown(claimGiftBoxBtn, full);
+  SetShown(CollectBtn, !full);
+}
+
+void LevelCompletePanel::TriggerRewardAnim() {
+  if (animator != nullptr) animator->SetTrigger(kRewardScreenTrigger);
+  if (CurrentRemoteData()->levelComplete && AdsManagerSort::instance != nullptr) {
+    AdsManagerSort::instance->ShowInterstitial("level_complete");
+  }
+}
+
+void LevelCompletePanel::AddCoin(int coin) { SetCoin = static_cast<int>(static_cast<float>(coin) * gemsToGive); }
+
+void LevelCompletePanel::ClaimBtnClick(int /*add*/) { crediting::CreditGems(static_cast<int>(gemsToGive)); }
+
+void LevelCompletePanel::LevelDone() {
+  if (GameManager::GM != nullptr) GameManager::GM->NextSceneLoad(0);
+}
+
+void LevelCompletePanel::CollectAndContinue() {
+  // The level is left once: a second tap before the scene reloads credits nothing.
+  if (levelLeft_) return;
+  levelLeft_ = true;
+  if (CollectBtn != nullptr) CollectBtn->interactable = false;
+  ClaimBtnClick(0);
+  LevelDone();
+}
+
+void LevelCompletePanel::WatchAdClaimBtnClick() {
+  if (levelLeft_) return;
+  levelLeft_ = true;
+  crediting::CreditGems(SetCoin);
+  if (GameManager::GM != nullptr) GameManager::GM->NextSceneLoad(1.3f);
+}
+
+void LevelCompletePanel::GiftBoxClaimBtn() {
+  if (prefs_table::RewardBoxProgress.Get() < 100) return;
+  if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = true;
+  if (UiManager::instance != nullptr) UiManager::instance->OpenGiftPanelBtn();
+}
+
+void LevelCompletePanel::ChestClaimBtn() {
+  if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = true;
+  if (UiManager::instance != nullptr) UiManager::instance->OpenChestPanel();
+}
+
+void LevelCompletePanel::SpinClaimBtn() {
+  if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = true;
+  if (UiManager::instance != nullptr) UiManager::instance->OpenSpinPanel();
+}

@@ -1,0 +1,205 @@
+// The four boosters on real boards, through the booster buttons.
+#include <gtest/gtest.h>
+
+#include "runner_fixture.h"
+
+namespace {
+
+using C = ColorCode;
+using BoostersSceneTest = RunnerFixture;
+
+TEST_F(BoostersSceneTest, UndoTakesBackAThreeBallMoveWhole) {
+  StartOn(0);  // tube 0 holds a run of three on top, tube 2 is empty
+  const std::vector<C> start = Colors(0);
+  Move(0, 2);
+  ASSERT_EQ(Colors(2).size(), 3u);
+  ASSERT_EQ(Boosters().moves.size(), 1u);
+  ASSERT_EQ(Boosters().moves.back().moveItems.size(), 3u);
+  const int undos = Stock(BoostersType::undo).Count();
+
+  Tap("UndoBtn");
+  EXPECT_EQ(Colors(0), start);
+  EXPECT_TRUE(Colors(2).empty());
+  EXPECT_EQ(Boosters().moves.size(), 0u);
+  EXPECT_EQ(Stock(BoostersType::undo).Count(), undos - 1);
+  EXPECT_EQ(EventCount("powers_used_undo"), 1);
+  EXPECT_TRUE(Gm().puzzleSolver->solveAgain) << "the plan is stale after an undo";
+  EXPECT_EQ(UiManager::instance->undoCountText->text, std::to_string(undos - 1));
+  ASSERT_TRUE(runner_->UntilIdle(5));
+
+  // Nothing left to undo: nothing is used.
+  Tap("UndoBtn");
+  EXPECT_TRUE(Logged(" NO MOVE TO UNDO "));
+  EXPECT_EQ(Stock(BoostersType::undo).Count(), undos - 1);
+  EXPECT_EQ(EventCount("powers_used_undo"), 1);
+}
+
+TEST_F(BoostersSceneTest, UndoAndHintWaitForTheMoveInProgress) {
+  StartOn(0);
+  std::string error;
+  ASSERT_TRUE(runner_->TapTube(0, &error)) << error;
+  ASSERT_TRUE(runner_->TapTube(2, &error)) << error;  // three balls start across
+  const int undos = Stock(BoostersType::undo).Count();
+  const int hints = Stock(BoostersType::hint).Count();
+  Tap("UndoBtn");
+  EXPECT_TRUE(Logged("Undo refused: a move is in progress"));
+  Gm().Hint();
+  EXPECT_TRUE(Logged("Hint refused: a move is in progress"));
+  EXPECT_EQ(Stock(BoostersType::undo).Count(), undos);
+  EXPECT_EQ(Stock(BoostersType::hint).Count(), hints);
+  ASSERT_TRUE(runner_->UntilIdle(10));
+  ASSERT_EQ(Boosters().moves.size(), 1u);
+  EXPECT_EQ(Boosters().moves.back().moveItems.size(), 3u) << "the move was recorded whole";
+  Tap("UndoBtn");
+  EXPECT_TRUE(Colors(2).empty());
+  EXPECT_EQ(Stock(BoostersType::undo).Count(), undos - 1);
+}
+
+TEST_F(BoostersSceneTest, HintTwiceShowsTheSameMoveThenThePlayerPlaysIt) {
+  StartOn(0);
+  PuzzuleSolver& solver = *Gm().puzzleSolver;
+  ASSERT_TRUE(solver.answers && !solver.answers->empty());
+  const int origin = (*solver.answers)[0].origin.id;
+  const int destination = (*solver.answers)[0].destination.id;
+  const int hints = Stock(BoostersType::hint).Count();
+
+  Press("HintBtn");
+  ASSERT_NE(Board().selectedContainer, nullptr);
+  EXPECT_EQ(Board().selectedContainer->id, origin);
+  EXPECT_TRUE(Board().GetContainer(destination)->IsInvoking("ShakeRepeat"));
+  Press("HintBtn");
+  ASSERT_NE(Board().selectedContainer, nullptr);
+  EXPECT_EQ(Board().selectedContainer->id, origin) << "the same move";
+  EXPECT_EQ(Stock(BoostersType::hint).Count(), hints - 2);
+  EXPECT_EQ(EventCount("powers_used_hint"), 2);
+  EXPECT_EQ(solver.movesPlayedFromSolver, 0) << "showing a hint does not use the move";
+
+  // The player taps the shaking tube: the lifted ball goes there and the plan advances.
+  std::string error;
+  ASSERT_TRUE(runner_->TapTube(destination, &error)) << error;
+  ASSERT_TRUE(runner_->UntilIdle(10));
+  EXPECT_EQ(Boosters().moves.size(), 1u);
+  EXPECT_EQ(solver.movesPlayedFromSolver, 1);
+  EXPECT_FALSE(Board().GetContainer(destination)->IsInvoking("ShakeRepeat")) << "the press ended the display";
+  EXPECT_EQ(Board().selectedContainer, nullptr);
+  runner_->TakeLog();
+  Press("HintBtn");
+  EXPECT_FALSE(Logged("Solved in moves")) << "the next hint comes from the kept plan";
+  EXPECT_EQ(Board().selectedContainer->id, (*solver.answers)[1].origin.id);
+}
+
+TEST_F(BoostersSceneTest, WithoutStockTheExactPriceBuysOneThatIsUsedAtOnce) {
+  StartOn(0);
+  Move(0, 2);
+  Stock(BoostersType::undo).SetCount(0);
+  Gems().SetCount(25);
+  Tap("UndoBtn");
+  EXPECT_EQ(Gems().Count(), 0);
+  EXPECT_EQ(Stock(BoostersType::undo).Count(), 0);
+  EXPECT_EQ(Boosters().moves.size(), 0u);
+  EXPECT_EQ(EventCount("buy_item_undo"), 1);
+  EXPECT_EQ(EventCount("powers_used_undo"), 1);
+
+  // Short of gems: the purchase prompt, and tubes cannot be picked behind it.
+  Tap("UndoBtn");
+  EXPECT_TRUE(UiManager::instance->buyPowerupGameplayPanel->gameObject().activeSelf());
+  EXPECT_EQ(UiManager::instance->buyPowerupGameplayPanel->powerupType, PowerupType::Undo);
+  EXPECT_FALSE(AppConstant::isEnableSelection);
+  EXPECT_TRUE(platform::FindObject("NoCoinsAvailable") != nullptr);
+  Tap("CloseBtn");
+  EXPECT_TRUE(AppConstant::isEnableSelection);
+
+  // An extra tube without stock and gems only refreshes the buttons: its video offer shows.
+  Stock(BoostersType::addTube).SetCount(0);
+  Tap("AddTubeBtn");
+  EXPECT_EQ(Board().containerCount, 4);
+  EXPECT_TRUE(platform::FindObject("AddTubeBtn/WatchVideo") != nullptr);
+  // Skip without stock only logs.
+  Stock(BoostersType::skipelevel).SetCount(0);
+  Tap("SkipBtn");
+  EXPECT_TRUE(Logged("rewarded ad for powerup"));
+  runner_->Wait(1);
+  EXPECT_EQ(LevelManager::LM->currentLevel, 0);
+}
+
+TEST_F(BoostersSceneTest, StockAboveItsMaximumAndUnlimitedStock) {
+  StartOn(0);
+  Move(0, 2);
+  Booster& undo = Stock(BoostersType::undo);
+  undo.SetCount(999);
+  undo.maxCount = 994;  // as a profile written with a higher maximum would hold
+  Tap("UndoBtn");
+  EXPECT_EQ(undo.Count(), 994);
+
+  Booster& hint = Stock(BoostersType::hint);
+  hint.isUnlimited = true;
+  hint.SetCount(0);
+  Press("HintBtn");
+  EXPECT_EQ(hint.Count(), 0);
+  EXPECT_EQ(EventCount("powers_used_hint"), 1);
+  EXPECT_EQ(UiManager::instance->hintCountText->text, "\xE2\x88\x9E");
+}
+
+TEST_F(BoostersSceneTest, HintWithoutPlanKeepsTheBoughtHintAndShowsStuckHelp) {
+  StartOn(2);  // every tube full, no legal move
+  Stock(BoostersType::hint).SetCount(0);
+  Gems().SetCount(100);
+  UiManager::instance->EnableNoAddTubeAlert(false);
+  Press("HintBtn");
+  EXPECT_TRUE(Logged("No hint available"));
+  EXPECT_EQ(Gems().Count(), 65);
+  EXPECT_EQ(Stock(BoostersType::hint).Count(), 1);
+  EXPECT_TRUE(UiManager::instance->addTubeAlert->activeSelf() || UiManager::instance->noAddTubeAlert->activeSelf());
+}
+
+TEST_F(BoostersSceneTest, ExtraTubesUpToTheLimitThenRefused) {
+  StartOn(3);  // 17 tubes
+  const int tubes = Stock(BoostersType::addTube).Count();
+  Tap("AddTubeBtn");
+  EXPECT_EQ(Board().containerCount, 18);
+  ASSERT_EQ(Board().containers.size(), 18u);
+  Container* added = Board().containers.back();
+  EXPECT_EQ(added->id, 17);
+  EXPECT_TRUE(added->IsEmpty());
+  EXPECT_EQ(added->capacity, Board().containers.front()->capacity);
+  EXPECT_EQ(Stock(BoostersType::addTube).Count(), tubes - 1);
+  EXPECT_FALSE(Gm().watchAdButton->interactable);
+  EXPECT_TRUE(Gm().puzzleSolver->solveAgain);
+  // Every tube stands on its anchor of the 18-tube layout.
+  const ContainerPos* layout = Board().containerPosList->ForTubeCount(18);
+  for (int i = 0; i < 18; ++i) {
+    const platform::Vec3 at = Board().containers[static_cast<size_t>(i)]->transform().position();
+    const platform::Vec3 anchor = layout->positionList[static_cast<size_t>(i)]->localPosition;
+    EXPECT_NEAR(at.x, anchor.x, 1e-4f) << i;
+    EXPECT_NEAR(at.y, anchor.y, 1e-4f) << i;
+  }
+  runner_->Wait(1);
+  EXPECT_NEAR(platform::Camera::main()->orthographicSize, CameraController::ViewFor(18).size, 1e-3f);
+
+  // A 19th tube has no layout: refused, nothing used.
+  Gm().AddTube();
+  EXPECT_TRUE(Logged("Extra tube refused"));
+  EXPECT_EQ(Board().containerCount, 18);
+  EXPECT_EQ(Stock(BoostersType::addTube).Count(), tubes - 1);
+  EXPECT_EQ(EventCount("powers_used_addTube"), 1);
+}
+
+TEST_F(BoostersSceneTest, SkipReportsTheStoredLevelAndMovesOn) {
+  StartOn(1);
+  const int skips = Stock(BoostersType::skipelevel).Count();
+  Tap("SkipBtn");
+  EXPECT_EQ(Stock(BoostersType::skipelevel).Count(), skips - 1);
+  EXPECT_FALSE(UiManager::instance->skipBtn->interactable);
+  EXPECT_EQ(EventCount("powers_used_skip"), 1);
+  const auto events = platform::SimAnalytics()->Events();
+  auto skip = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "skip_level"; });
+  ASSERT_NE(skip, events.end());
+  ASSERT_EQ(skip->parameters.size(), 1u);
+  EXPECT_EQ(std::get<int64_t>(skip->parameters[0].value), 1);
+  runner_->Wait(1);
+  ASSERT_NE(LevelManager::LM, nullptr);
+  EXPECT_EQ(LevelManager::LM->currentLevel, 2);
+  EXPECT_EQ(Stock(BoostersType::skipelevel).Count(), skips - 1) << "the stock was saved with the profile";
+}
+
+}  // namespace

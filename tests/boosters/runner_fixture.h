@@ -1,0 +1,107 @@
+#pragma once
+// The whole game on the headless runner with this folder's catalogue, started on the game screen
+// of a chosen level.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/camera_controller.h"
+#include "board/container_manager.h"
+#include "content/runner.h"
+#include "economy/app_constant.h"
+#include "levels/game_manager.h"
+#include "levels/level_manager.h"
+#include "levels/ui_manager.h"
+#include "platform/input.h"
+#include "platform/review.h"
+#include "platform/sprite.h"
+#include "platform/sim/sim_analytics.h"
+#include "services/remote_data_holder.h"
+#include "solver/buy_powerup_gameplay_panel.h"
+#include "solver/power_up_manager.h"
+#include "solver/puzzule_solver.h"
+
+class RunnerFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tubesort-boosters-run-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    CurrentRemoteDataHolder().Publish(RemoteData{});
+    platform::SetReviewService(nullptr);
+  }
+  void TearDown() override {
+    runner_.reset();
+    CurrentRemoteDataHolder().Publish(RemoteData{});
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Starts the game on level `level` (catalogue index) and enters the game screen.
+  void StartOn(int level) {
+    content::RunnerOptions options;
+    options.dataDir = dir_;
+    options.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/boosters/data/boosters_levels.json";
+    options.prefs = {{"IsTutorialOn", "0"}, {"currentLevel", std::to_string(level)}};
+    runner_ = std::make_unique<content::Runner>(options);
+    ASSERT_TRUE(runner_->Start());
+    Tap("PlayBtn");
+    runner_->Wait(0.5);
+    ASSERT_NE(GameManager::GM, nullptr);
+    ASSERT_NE(ContainerManager::CM, nullptr);
+  }
+
+  void Tap(const std::string& name) {
+    std::string error;
+    ASSERT_TRUE(runner_->Tap(name, &error)) << error;
+  }
+  // A tap whose press and release fall in different frames, as a finger's do.
+  void Press(const std::string& name) {
+    platform::GameObject* target = platform::FindObject(name);
+    ASSERT_NE(target, nullptr) << name;
+    platform::Vec2 at;
+    ASSERT_TRUE(platform::Input().ScreenPointOf(*target, at));
+    platform::Input().QueuePointerDown(at);
+    runner_->Frames(1);
+    platform::Input().QueuePointerUp(at);
+    runner_->Frames(1);
+  }
+  void Move(int from, int to) {
+    std::string error;
+    ASSERT_TRUE(runner_->TapTube(from, &error)) << error;
+    ASSERT_TRUE(runner_->TapTube(to, &error)) << error;
+    ASSERT_TRUE(runner_->UntilIdle(10));
+  }
+
+  GameManager& Gm() { return *GameManager::GM; }
+  ContainerManager& Board() { return *ContainerManager::CM; }
+  PowerUpManager& Boosters() { return *GameManager::GM->powerUpManager; }
+  Booster& Stock(BoostersType type) { return *GameManager::GM->playerInfo.economy.GetBooster(type); }
+  Currency& Gems() { return *GameManager::GM->playerInfo.GetGems(); }
+  std::vector<ColorCode> Colors(int tube) {
+    std::vector<ColorCode> out;
+    const Container* c = Board().GetContainer(tube);
+    for (int i = 0; c != nullptr && i < static_cast<int>(c->items.size()); ++i) out.push_back(c->ColorAt(i));
+    return out;
+  }
+  int EventCount(const std::string& name) const {
+    const platform::RecordingAnalytics* sim = platform::SimAnalytics();
+    if (sim == nullptr) return -1;
+    const auto events = sim->Events();
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.name == name; }));
+  }
+  bool Logged(const std::string& fragment) {
+    for (const std::string& line : runner_->TakeLog()) {
+      if (line.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::string dir_;
+  std::unique_ptr<content::Runner> runner_;
+};

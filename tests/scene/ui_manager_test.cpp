@@ -1,0 +1,169 @@
+// The screen manager's HUD refresh, panels, stuck help and interstitial places.
+#include <gtest/gtest.h>
+
+#include "ads/ads_manager_sort.h"
+#include "content/runner.h"
+#include "economy/app_constant.h"
+#include "levels/game_manager.h"
+#include "levels/ui_manager.h"
+#include "board/container_manager.h"
+#include "platform/physics2d.h"
+#include "platform/prefs.h"
+#include "platform/sim/sim_ads.h"
+#include "rewards/chest_panel.h"
+#include "platform/sim/sim_analytics.h"
+#include "scene/scene_fixture.h"
+#include "services/remote_data_holder.h"
+
+namespace {
+
+using content::Runner;
+
+class UiTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    Start();
+    ui = UiManager::instance;
+    profile = &GameManager::GM->playerInfo;
+    ASSERT_NE(ui, nullptr);
+  }
+  void TearDown() override {
+    CurrentRemoteDataHolder().Publish(RemoteData{});
+    SceneTest::TearDown();
+  }
+  UiManager* ui = nullptr;
+  PlayerInfo* profile = nullptr;
+};
+
+TEST_F(UiTest, BoosterCounts) {
+  struct Case {
+    int count;
+    bool unlimited;
+    const char* shown;
+  };
+  for (const Case& c : std::vector<Case>{{0, false, "0"}, {99, false, "99"}, {100, false, "99+"}, {250, false, "99+"},
+                                         {5, true, "\u221E"}}) {
+    Booster* hint = profile->economy.GetBooster(BoostersType::hint);
+    hint->SetCount(c.count);
+    hint->isUnlimited = c.unlimited;
+    ui->UpdateBoosterUI(BoostersType::hint);
+    EXPECT_EQ(ui->hintCountText->text, c.shown) << c.count;
+  }
+  profile->economy.GetBooster(BoostersType::skipelevel)->SetCount(7);
+  ui->InitUI();
+  EXPECT_EQ(ui->skipLevelCountText->text, "7");
+}
+
+TEST_F(UiTest, KeysGiftBoxAndCaption) {
+  profile->GetKeys()->SetCount(2);
+  ui->UpdateChestClaimBtn();
+  ui->UpdateKeysUI();
+  EXPECT_EQ(ui->ChestClaimText->text, "2 Keys");
+  ASSERT_EQ(ui->menuChesskeyesImages.size(), 3u);
+  int lit = 0;
+  for (const platform::Image* key : ui->menuChesskeyesImages) lit += key->sprite == ui->chestBonusPanel->activekey;
+  EXPECT_EQ(lit, 2);
+  EXPECT_EQ(ui->menuChesskeyesImages[2]->sprite, ui->chestBonusPanel->deActivekey);
+  profile->GetKeys()->SetCount(3);
+  ui->UpdateChestClaimBtn();
+  EXPECT_EQ(ui->ChestClaimText->text, "CLAIM");
+  EXPECT_TRUE(ui->chestBtn->transform().parent()->gameObject().GetComponent<platform::Animator>()->enabled());
+
+  platform::prefs::SetInt("RewardBoxProgress", 45);
+  ui->UpdateProgressBarRewardBox();
+  EXPECT_EQ(ui->rewardProgressText->text, "45%");
+  EXPECT_FLOAT_EQ(ui->rewardProgressBar->fillAmount, 0.45f);
+  platform::prefs::SetInt("RewardBoxProgress", 100);
+  ui->UpdateProgressBarRewardBox();
+  EXPECT_EQ(ui->rewardProgressText->text, "CLAIM");
+  EXPECT_FLOAT_EQ(ui->rewardProgressBar->fillAmount, 1.0f);
+
+  runner_->Frames(1);
+  EXPECT_EQ(ui->levelText->text, "LEVEL: 1");
+  EXPECT_EQ(ui->spinClaimText->text, "CLAIM") << "a new player holds one spin";
+}
+
+TEST_F(UiTest, OfferPopUpEveryFourthLevel) {
+  for (int stored : {3, 4, 5}) {
+    platform::prefs::SetInt("InAppPanelPopUp", stored);
+    AppConstant::isMainMenu = false;
+    for (platform::GameObject* p : ui->popUpInAppPanels) p->SetActive(false);
+    ui->ShowInAppPopUpPanel();
+    int shown = 0;
+    for (platform::GameObject* p : ui->popUpInAppPanels) shown += p->activeSelf();
+    EXPECT_EQ(shown, stored == 4 ? 1 : 0) << stored;
+    EXPECT_EQ(Runner::PrefText("InAppPanelPopUp"), stored == 4 ? "0" : std::to_string(stored));
+    EXPECT_EQ(AppConstant::isMainMenu, stored == 4);
+  }
+}
+
+TEST_F(UiTest, ConsentAnswerStoresNpa) {
+  ui->OpenEULA(true);
+  ui->AceptEULA(false);
+  EXPECT_EQ(Runner::PrefText("npa"), "1");
+  EXPECT_FALSE(ui->eulaPanel->activeSelf());
+  ui->AceptEULA(true);
+  EXPECT_EQ(Runner::PrefText("npa"), "0");
+}
+
+TEST_F(UiTest, InterstitialsOnlyWhereTheTuningAllows) {
+  const auto& requested = AdsManagerSort::instance->requestedPlacements();
+  Do("tap PlayBtn");
+  Do("wait 0.3");
+  EXPECT_TRUE(requested.empty()) << "play is off by default";
+  ui->OpenPausePanel();
+  EXPECT_TRUE(AppConstant::isMainMenu);
+  ui->ClosePausePanel();
+  ui->ResetLevel();
+  runner_->Frames(2);
+  EXPECT_TRUE(AdsManagerSort::instance->requestedPlacements().empty());
+  bool replay = false;
+  for (const auto& e : platform::SimAnalytics()->Events()) replay = replay || e.name == "replay_level";
+  EXPECT_TRUE(replay) << "the replay is reported even without an interstitial";
+
+  RemoteData all;
+  all.play = all.restart = all.pause = all.mainMenu = true;
+  CurrentRemoteDataHolder().Publish(all);
+  UiManager* u = UiManager::instance;
+  u->OpenPausePanel();
+  u->ClosePausePanel();
+  u->ShowAdOnHomeBtn();
+  u->SetPlayButtonClick();
+  u->GamePlay();
+  u->ResetLevel();
+  runner_->Frames(2);
+  EXPECT_EQ(AdsManagerSort::instance->requestedPlacements(),
+            (std::vector<std::string>{"pause", "mainMenu", "play", "restart"}));
+  EXPECT_EQ(platform::SimAds()->interstitialsShown(), 4);
+  platform::prefs::SetInt("RemoveAd", 1);
+  AdsManagerSort::instance->ShowInterstitial("pause");
+  EXPECT_EQ(platform::SimAds()->interstitialsShown(), 4) << "no interstitial after remove-ads";
+}
+
+TEST_F(UiTest, HomeAndBackToTheGame) {
+  Do("tap PlayBtn");
+  Do("wait 0.3");
+  Do("tap PauseBtn");
+  EXPECT_TRUE(Has(runner_->Dump()["panels"], "PausePanel"));
+  Do("tap PausePanel/Box/HomeBtn");
+  Do("wait 0.3");
+  platform::Json d = runner_->Dump();
+  EXPECT_EQ(d["screen"], "main_menu");
+  EXPECT_FALSE(Has(d["panels"], "PausePanel"));
+  // The tubes take no taps on the main menu.
+  const platform::Collider2D* area = ContainerManager::CM->containers[0]->gameObject().GetComponent<platform::Collider2D>();
+  EXPECT_FALSE(area->enabled());
+  Do("tap StoreTab");
+  Do("wait 0.5");
+  EXPECT_NEAR(ui->menuPanelScroll->transform().localPosition.x, UiManager::kStorePagePos, 1e-3f);
+  Do("tap HomeTab");
+  Do("wait 0.5");
+  EXPECT_NEAR(ui->menuPanelScroll->transform().localPosition.x, UiManager::kHomePagePos, 1e-3f);
+  Do("tap PlayBtn");
+  Do("wait 0.3");
+  EXPECT_EQ(runner_->Dump()["screen"], "game");
+  EXPECT_TRUE(area->enabled());
+}
+
+}  // namespace
