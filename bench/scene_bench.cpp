@@ -13,6 +13,7 @@
 #include "board/tube.h"
 #include "content/runner.h"
 #include "economy/app_constant.h"
+#include "economy/player_info.h"
 #include "platform/data_folder.h"
 
 namespace {
@@ -105,6 +106,15 @@ int main() {
     reloads.push_back(WallMs() - w0);
     runner.UntilIdle(5);
   }
+  // The part of a reload that is the profile file's atomic write (synced to the disk).
+  std::vector<double> saves;
+  const PlayerInfo profile = InitialPlayerInfo();
+  for (int i = 0; i < 50; ++i) {
+    const double w0 = WallMs();
+    PlayerInfo::Save(profile);
+    saves.push_back(WallMs() - w0);
+  }
+  const Stats save = Summarise(saves);
   const Stats reload = Summarise(reloads);
   const Stats reloadCpu = Summarise(reloadsCpu);
 
@@ -113,6 +123,8 @@ int main() {
               frame.median, frame.p90, frame.max, frames.size(), moves);
   std::printf("  full scene reload: median %.3f ms wall (%.3f ms CPU), p90 %.3f ms wall over %zu reloads (goal < 5 ms)\n",
               reload.median, reloadCpu.median, reload.p90, reloads.size());
+  std::printf("    of which the profile save at scene end: median %.3f ms wall (data folder %s)\n", save.median,
+              options.dataDir.c_str());
   std::filesystem::remove_all(dir);
   return 0;
 }
