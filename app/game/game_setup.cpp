@@ -13,7 +13,7 @@
 #include "content/art_paths.h"
 #include "content/game_scene.h"
 #include "content/png.h"
-#include "content/scene_art.h"
+#include "content/scene_resources.h"
 #include "content/sound.h"
 #include "levels/ui_manager.h"
 #include "platform/data_folder.h"
@@ -25,44 +25,20 @@ namespace {
 
 namespace paths = content::paths;
 
-// Picture names the scene uses that are the art's under another name.
-// NOTE: goes once the scene content names the art's paths itself.
-std::string_view ArtPathFor(std::string_view path) {
-  static const std::pair<std::string_view, std::string_view> kAliases[] = {
-      {scene_art::kTubeGlass, paths::kTube}, {scene_art::kTubeFront, paths::kTubeFront},
-      {scene_art::kTick, paths::kTick},      {scene_art::kKey, paths::kKey},
-      {scene_art::kChest, paths::kChestClosed},
-  };
-  for (const auto& [from, to] : kAliases) {
-    if (path == from) return to;
-  }
-  return path;
-}
-
-content::ArtLibrary& Library() {
-  static content::ArtLibrary library;
-  return library;
-}
-
 void InstallArt() {
-  platform::SetPictureLoader([](std::string_view path) -> std::shared_ptr<const platform::Picture> {
-    const content::ArtImage* image = Library().Find(ArtPathFor(path));
-    if (image == nullptr || image->Empty()) return nullptr;
-    auto picture = std::make_shared<platform::Picture>();
-    picture->width = image->width;
-    picture->height = image->height;
-    picture->rgba = image->rgba;
-    return picture;
-  });
-  // Buttons and panels stretch by nine slices.
+  content::InstallGeneratedResources();  // pictures drawn on their first request
+  // Buttons and panels stretch by nine slices (borders in picture pixels: the rounded corners).
+  using platform::sdl::SetPictureBorder;
   using platform::sdl::SliceBorder;
   const float b = static_cast<float>(paths::kButtonSlice);
   const float p = static_cast<float>(paths::kPanelSlice);
   for (std::string_view button : {paths::kButtonGreen, paths::kButtonBlue, paths::kButtonOrange, paths::kButtonGrey,
-                                  paths::kTile, paths::kProgressBack, paths::kPanelDark}) {
-    platform::sdl::SetPictureBorder(std::string(button), SliceBorder{b, b, b, b});
+                                  paths::kTile}) {
+    SetPictureBorder(std::string(button), SliceBorder{b, b, b, b});
   }
-  platform::sdl::SetPictureBorder(std::string(paths::kPanel), SliceBorder{p, p, p, p});
+  SetPictureBorder(std::string(paths::kPanel), SliceBorder{p, p, p, p});
+  SetPictureBorder(std::string(paths::kPanelDark), SliceBorder{36, 34, 36, 34});  // a 192 x 72 pill
+  SetPictureBorder(std::string(paths::kProgressBack), SliceBorder{20, 0, 20, 0});  // a 256 x 40 track: ends only
 }
 
 void RegisterSounds(const content::SoundMap& sounds) {
@@ -145,7 +121,8 @@ void SetUpGame(platform::sdl::SdlApp& app, const SetupOptions& options) {
     platform::LogWarning("Cannot read the level catalogue " + content::DefaultCataloguePath());
   }
   content::RegisterGameContent(app.engine(), gameContent);
-  // The synthesized cues replace the content's placeholder tones.
+  // The sounds made while the window opened; the content's loader would make them on the first
+  // request, on this thread.
   RegisterSounds(options.sounds != nullptr ? *options.sounds : content::GenerateSounds(true));
   app.keyTarget = KeyTarget;
   app.engine().LoadScene(content::kSplashScene);

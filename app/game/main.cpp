@@ -1,17 +1,20 @@
 // tubesort: the game in a window.
 //
 //   tubesort [--data-dir DIR] [--size WxH] [--screenshot PATH [--after SECONDS]] [--frames N]
-//            [--demo [--tubes N]] [--fixed-step SECONDS] [--fps N] [--no-vsync] [--timing]
+//            [--script FILE] [--demo [--tubes N]] [--fixed-step SECONDS] [--fps N] [--no-vsync]
+//            [--timing]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game_setup.h"
+#include "script.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -35,13 +38,16 @@ struct Options {
   int fps = 60;
   bool vsync = true;
   bool timing = false;
+  std::string script;
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: tubesort [--data-dir DIR] [--size WxH] [--screenshot PATH [--after SECONDS]]\n"
-               "                [--frames N] [--demo [--tubes N]] [--fixed-step SECONDS] [--fps N]\n"
-               "                [--no-vsync] [--timing]\n");
+               "                [--frames N] [--script FILE] [--demo [--tubes N]] [--fixed-step SECONDS]\n"
+               "                [--fps N] [--no-vsync] [--timing]\n"
+               "script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS |\n"
+               "                 screenshot FILE | quit\n");
 }
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -83,6 +89,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.vsync = false;
     } else if (a == "--timing") {
       o.timing = true;
+    } else if (a == "--script" && (v = next())) {
+      o.script = v;
     } else {
       return false;
     }
@@ -117,6 +125,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
+  game::Script script;
+  if (!o.script.empty()) {
+    std::string error;
+    const std::optional<std::string> text = platform::ReadWholeFile(o.script);
+    if (!text) {
+      std::fprintf(stderr, "tubesort: cannot read %s\n", o.script.c_str());
+      return 2;
+    }
+    if (!script.Load(*text, &error)) {
+      std::fprintf(stderr, "tubesort: %s: %s\n", o.script.c_str(), error.c_str());
+      return 2;
+    }
+  }
   // The sounds take a few tens of milliseconds: made while the window opens.
   std::future<content::SoundMap> sounds;
   if (!o.demo) sounds = std::async(std::launch::async, [] { return content::GenerateSounds(true); });
@@ -150,6 +171,7 @@ int main(int argc, char** argv) {
   bool shotTaken = false;
   int shotStatus = 0;
   app.afterDraw = [&](platform::sdl::SdlApp& a) {
+    script.AfterDraw(a);
     if (const platform::Scene* scene = a.engine().activeScene(); scene != nullptr && scene->buildIndex() != lastScene) {
       lastScene = scene->buildIndex();
       sceneFirstFrames.emplace_back(
@@ -167,7 +189,7 @@ int main(int argc, char** argv) {
     }
   };
   int64_t frames = 0;
-  while ((o.frames <= 0 || frames < o.frames) && app.RunFrame()) {
+  while ((o.frames <= 0 || frames < o.frames) && script.Step(app) && app.RunFrame()) {
     ++frames;
     if (o.timing && frames > 1) {
       presentMs.push_back(app.lastFrameTiming().present);
@@ -190,5 +212,5 @@ int main(int argc, char** argv) {
                 s.particles, s.images, s.texts);
     std::printf("peak memory %.1f MB\n", static_cast<double>(PeakRssKb()) / 1024.0);
   }
-  return shotStatus;
+  return shotStatus != 0 || script.failed() ? 1 : 0;
 }

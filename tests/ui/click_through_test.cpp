@@ -15,6 +15,7 @@
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
 #include "platform/input.h"
+#include "platform/resources.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "rewards/level_complete_panel.h"
@@ -162,11 +163,20 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   ASSERT_NE(play, nullptr);
   EXPECT_GT(InkIn(menu, h, *play), 0.03f) << "the PLAY button shows no caption";
   if (const platform::Image* image = play->GetComponent<platform::Image>()) {
-    platform::Vec2 c;
-    ASSERT_TRUE(h.app().ObjectToWindow(*play, c));
-    const Rgb seen = Average(menu, static_cast<int>(c.x), static_cast<int>(c.y) + 30, 6);
-    const Rgb expected = ToRgb(image->color);
-    EXPECT_LT(Distance(seen, expected), 90.0f) << "PLAY is not drawn in its colour";
+    // Most of the button shows its picture (or plain colour) tinted by the image colour.
+    Rgb expected = ToRgb(image->color);
+    if (!image->sprite.empty()) {
+      const std::shared_ptr<const platform::Picture> picture = platform::LoadPicture(image->sprite);
+      ASSERT_NE(picture, nullptr) << image->sprite;
+      const Rgb body = MedianOpaque(*picture);
+      expected = {body.r * image->color.r, body.g * image->color.g, body.b * image->color.b};
+    }
+    const platform::Rect r = play->GetComponent<platform::RectTransform>()->WorldRect();
+    const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
+    const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
+    const Rgb seen = Median(menu, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                            static_cast<int>(b.y - a.y));
+    EXPECT_LT(Distance(seen, expected), 40.0f) << "PLAY is not drawn in its colours";
   }
 
   // PLAY: the board of level 1 comes in.
@@ -208,10 +218,20 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   }
   ASSERT_TRUE(gm->isLevelCompleted) << "level 1 not won after " << moves << " moves";
   ASSERT_TRUE(h.RunUntil(LevelCompleteShown, 10.0)) << "no level-complete panel";
-  h.RunFor(1.5);
+  // The stars count up, then the ways on appear.
+  ASSERT_TRUE(h.RunUntil([] { return platform::FindObject("CollectBtn") != nullptr; }, 6.0)) << "no COLLECT";
+  h.RunFor(0.5);
   const platform::Picture done = h.Screenshot();
   h.Keep(done, "level_complete");
-  EXPECT_GT(InkIn(done, h, Ui()->levelCompletePanel->gameObject()), 0.05f);
+  GameObject* collect = platform::FindObject("CollectBtn");
+  ASSERT_NE(collect, nullptr);
+  EXPECT_GT(InkIn(done, h, *collect), 0.03f) << "COLLECT shows no caption";
+
+  // COLLECT goes on to level 2.
+  ASSERT_TRUE(h.Click(*collect));
+  ASSERT_TRUE(h.RunUntil([] { return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 1 && GameScreen(); },
+                         10.0))
+      << "level 2 did not come up";
 }
 
 // Keys reach the tubes through the same tap path: 1 lifts a ball from tube 1, 1 again puts it

@@ -159,6 +159,42 @@ Rgb Average(const platform::Picture& p, int cx, int cy, int radius) {
 
 float Distance(Rgb a, Rgb b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
 
+namespace {
+
+Rgb MedianOf(std::vector<Rgb>& px) {
+  if (px.empty()) return {};
+  auto median = [&px](float Rgb::*channel) {
+    std::vector<float> v;
+    v.reserve(px.size());
+    for (const Rgb& c : px) v.push_back(c.*channel);
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  return {median(&Rgb::r), median(&Rgb::g), median(&Rgb::b)};
+}
+
+}  // namespace
+
+Rgb Median(const platform::Picture& p, int x0, int y0, int w, int h) {
+  std::vector<Rgb> px;
+  for (int y = std::max(0, y0); y < std::min(p.height, y0 + h); ++y) {
+    for (int x = std::max(0, x0); x < std::min(p.width, x0 + w); ++x) {
+      const uint8_t* c = &p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
+      px.push_back({static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])});
+    }
+  }
+  return MedianOf(px);
+}
+
+Rgb MedianOpaque(const platform::Picture& p) {
+  std::vector<Rgb> px;
+  for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
+    if (p.rgba[i + 3] < 250) continue;
+    px.push_back({static_cast<float>(p.rgba[i]), static_cast<float>(p.rgba[i + 1]), static_cast<float>(p.rgba[i + 2])});
+  }
+  return MedianOf(px);
+}
+
 Rgb ToRgb(platform::Color c) { return {c.r * 255.0f, c.g * 255.0f, c.b * 255.0f}; }
 
 float InkShare(const platform::Picture& p, int x0, int y0, int w, int h, float threshold) {
@@ -170,19 +206,13 @@ float InkShare(const platform::Picture& p, int x0, int y0, int w, int h, float t
     }
   }
   if (px.empty()) return 0;
-  auto median = [&px](float Rgb::*channel) {
-    std::vector<float> v;
-    v.reserve(px.size());
-    for (const Rgb& c : px) v.push_back(c.*channel);
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  };
-  const Rgb m{median(&Rgb::r), median(&Rgb::g), median(&Rgb::b)};
+  const std::vector<Rgb> all = px;
+  const Rgb m = MedianOf(px);
   size_t ink = 0;
-  for (const Rgb& c : px) {
+  for (const Rgb& c : all) {
     if (Distance(c, m) > threshold) ++ink;
   }
-  return static_cast<float>(ink) / static_cast<float>(px.size());
+  return static_cast<float>(ink) / static_cast<float>(all.size());
 }
 
 }  // namespace ui_test

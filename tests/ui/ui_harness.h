@@ -60,6 +60,10 @@ struct Rgb {
 };
 Rgb Average(const platform::Picture& p, int cx, int cy, int radius);
 float Distance(Rgb a, Rgb b);
+// Per-channel median of a window rectangle (what most of it shows), and of the opaque pixels of
+// a picture.
+Rgb Median(const platform::Picture& p, int x, int y, int w, int h);
+Rgb MedianOpaque(const platform::Picture& p);
 Rgb ToRgb(platform::Color c);
 // Share of pixels in a window rectangle that differ from the rectangle's median colour by more
 // than `threshold` (text, icons: something drawn there).

@@ -367,10 +367,24 @@ void SceneRenderer::FillRectF(const RectF& dst, Color color, float degrees, Poin
   DrawTriangles(frame_, v, idx, 6, nullptr, clip);
 }
 
-void SceneRenderer::DrawSliced(const Sprite& sprite, const SliceBorder& border, const RectF& dst, Color color,
+void SceneRenderer::DrawSliced(const Sprite& sprite, const SliceBorder& borderIn, const RectF& dst, Color color,
                                const IRect& clip) {
   const Tint tint = ToTint(color);
   if (tint.invisible()) return;
+  // Borders that meet or cross in the picture are narrowed to leave a middle of a pixel.
+  SliceBorder border = borderIn;
+  auto fit = [](float& a, float& b, int size) {
+    a = std::max(0.0f, a);
+    b = std::max(0.0f, b);
+    const float room = static_cast<float>(size - 1);
+    if (a + b > room && a + b > 0) {
+      const float k = std::max(0.0f, room) / (a + b);
+      a = std::floor(a * k);
+      b = std::floor(b * k);
+    }
+  };
+  fit(border.left, border.right, sprite.width);
+  fit(border.top, border.bottom, sprite.height);
   const float s = viewport_.scale;
   const float kx = std::min(1.0f, dst.w / std::max(0.001f, (border.left + border.right) * s));
   const float ky = std::min(1.0f, dst.h / std::max(0.001f, (border.top + border.bottom) * s));

@@ -536,20 +536,31 @@ void SdlApp::SetWindowSize(int width, int height) {
 }
 
 void SdlApp::InjectClick(Vec2 windowPoint) {
+  InjectPointer(PointerPhase::Down, windowPoint);
+  InjectPointer(PointerPhase::Up, windowPoint);
+}
+
+void SdlApp::InjectPointer(PointerPhase phase, Vec2 windowPoint) {
   if (impl_->window == nullptr) return;
-  const Uint32 id = SDL_GetWindowID(impl_->window);
-  for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = id;
-    e.button.which = 0;
+  SDL_Event e{};
+  const Sint32 x = static_cast<Sint32>(std::lround(windowPoint.x));
+  const Sint32 y = static_cast<Sint32>(std::lround(windowPoint.y));
+  if (phase == PointerPhase::Move) {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(impl_->window);
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.type = phase == PointerPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(impl_->window);
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.state = phase == PointerPhase::Down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(std::lround(windowPoint.x));
-    e.button.y = static_cast<Sint32>(std::lround(windowPoint.y));
-    SDL_PushEvent(&e);
+    e.button.x = x;
+    e.button.y = y;
   }
+  SDL_PushEvent(&e);
 }
 
 void SdlApp::InjectKey(KeyCode key) {

@@ -86,6 +86,8 @@ class SdlApp {
   // Queues SDL events as the window system would deliver them (handled in the next frame, like
   // any input): a left click (down and up) at a window point, a key press and release.
   void InjectClick(Vec2 windowPoint);
+  enum class PointerPhase { Down, Move, Up };
+  void InjectPointer(PointerPhase phase, Vec2 windowPoint);
   void InjectKey(KeyCode key);
 
   // Whether sound goes to a real device (else the silent headless one).
