@@ -64,6 +64,35 @@ TEST(Executable, StartsOnAFreshFolderAndTakesAScreenshot) {
   fs::remove_all(dir);
 }
 
+// The benchmark's busy board: 18 tubes with balls in flight, drawn by the game program.
+TEST(Executable, DrawsTheBusyBoard) {
+  const fs::path exe = fs::path(TUBESORT_BINARY_DIR) / "tubesort";
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("demo-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const fs::path shot = dir / "board.png";
+  const std::string command = "SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" + exe.string() +
+                              "' --demo --tubes 18 --data-dir '" + (dir / "data").string() + "' --screenshot '" +
+                              shot.string() + "' --after 2.5 --timing 2>&1";
+  int status = 0;
+  const std::string out = RunCommand(command, status);
+  ASSERT_EQ(status, 0) << out;
+  // The background, 18 tubes of two layers, 16 full tubes of 4 balls of two layers.
+  const size_t drew = out.find("drew ");
+  ASSERT_NE(drew, std::string::npos) << out;
+  EXPECT_EQ(std::atoi(out.c_str() + drew + 5), 1 + 18 * 2 + 16 * 4 * 2) << out;
+  const std::optional<std::string> bytes = platform::ReadWholeFile(shot.string());
+  ASSERT_TRUE(bytes.has_value());
+  const std::optional<content::ArtImage> image = content::DecodePng(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  ASSERT_TRUE(image.has_value());
+  platform::Picture picture;
+  picture.width = image->width;
+  picture.height = image->height;
+  picture.rgba = image->rgba;
+  Harness::KeepPicture(picture, "busy_board");
+  fs::remove_all(dir);
+}
+
 TEST(Executable, RefusesBadOptions) {
   const fs::path exe = fs::path(TUBESORT_BINARY_DIR) / "tubesort";
   int status = 0;

@@ -129,7 +129,7 @@ platform::Picture Harness::Screenshot() {
   return captured_;
 }
 
-void Harness::Keep(const platform::Picture& picture, const std::string& name) const {
+void Harness::KeepPicture(const platform::Picture& picture, const std::string& name) {
   const std::filesystem::path built = std::filesystem::path(TUBESORT_BINARY_DIR) / "screenshots" / (name + ".png");
   game::WritePng(built.string(), picture);
   const char* update = std::getenv("TUBESORT_UPDATE_SCREENSHOTS");

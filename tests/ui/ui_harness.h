@@ -44,7 +44,8 @@ class Harness {
   platform::Picture Screenshot();
   // Keeps a screenshot: in the build folder, and in docs/screenshots when the environment has
   // TUBESORT_UPDATE_SCREENSHOTS=1.
-  void Keep(const platform::Picture& picture, const std::string& name) const;
+  void Keep(const platform::Picture& picture, const std::string& name) const { KeepPicture(picture, name); }
+  static void KeepPicture(const platform::Picture& picture, const std::string& name);
 
  private:
   std::string dataDir_;

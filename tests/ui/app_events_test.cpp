@@ -1,0 +1,86 @@
+// The window's notices reach the game: focus and minimising pause and resume it, closing quits;
+// the game's device requests (screen awake, frame rate) reach the desktop.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/scene.h"
+#include "ui_harness.h"
+
+namespace ui_test {
+namespace {
+
+class PauseProbe : public platform::Component {
+ public:
+  std::vector<bool> notices;
+  void OnApplicationPause(bool paused) override { notices.push_back(paused); }
+};
+
+void PushWindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  SDL_PushEvent(&e);
+}
+
+TEST(AppEvents, FocusAndMinimisingPauseAndResumeTheGame) {
+  Harness h;
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  h.RunFor(0.5);
+  auto* probe = platform::CreateGameObject("PauseProbe")->AddComponent<PauseProbe>();
+  platform::DontDestroyOnLoad(&probe->gameObject());
+
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  h.app().RunFrame();
+  EXPECT_TRUE(h.app().paused());
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // still paused: no second notice
+  h.app().RunFrame();
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  h.app().RunFrame();
+  EXPECT_TRUE(h.app().paused()) << "restored but still without focus";
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  h.app().RunFrame();
+  EXPECT_FALSE(h.app().paused());
+  EXPECT_EQ(probe->notices, (std::vector<bool>{true, false}));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(h.app().RunFrame()) << "closing the window ends the loop";
+  EXPECT_TRUE(h.app().quitRequested());
+}
+
+TEST(AppEvents, ScreenAwakeAndFrameRateRequestsAreHonoured) {
+  Harness h;
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  h.app().RunFrame();
+  platform::SetKeepScreenAwake(true);
+  h.app().RunFrame();
+  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+  platform::SetKeepScreenAwake(false);
+  h.app().RunFrame();
+  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+}
+
+TEST(AppEvents, TheGamesFrameRateCapsTheLoop) {
+  platform::sdl::AppOptions options;
+  options.width = 270;
+  options.height = 480;
+  options.audio = false;
+  options.defaultFrameCap = 0;
+  platform::sdl::SdlApp app(options);
+  ASSERT_TRUE(app.ok()) << app.error();
+  platform::SetTargetFrameRate(20);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) app.RunFrame();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  platform::SetTargetFrameRate(-1);
+  EXPECT_GE(seconds, 0.45) << "10 frames at 20 per second take half a second at least";
+}
+
+}  // namespace
+}  // namespace ui_test
