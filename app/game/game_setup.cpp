@@ -103,6 +103,9 @@ bool WritePng(const std::string& path, const platform::Picture& picture) {
 
 void SetUpGame(platform::sdl::SdlApp& app, const SetupOptions& options) {
   InstallArt();
+  if (std::shared_ptr<const platform::Picture> icon = platform::LoadPicture(paths::BallThumbnail(ShapeType::CIRCLE))) {
+    app.SetWindowIcon(*icon);
+  }
   if (options.demo) {
     const int tubes = options.demoTubes;
     app.engine().RegisterScene(0, "Demo", [tubes](platform::Scene& scene) { BuildBoardDemo(scene, tubes); });

@@ -37,9 +37,13 @@ int main(int argc, char** argv) {
     }
     setenv("TUBESORT_UI_XVFB", "1", 1);
     std::vector<char*> args;
-    std::string xvfb = "xvfb-run", auto_ = "-a", server = "-s", screen = "-screen 0 1280x2048x24";
+    // Tests run in parallel: each starts its search for a free display at its own number.
+    std::string xvfb = "xvfb-run", auto_ = "-a", number = "-n", first = std::to_string(100 + getpid() % 20000);
+    std::string server = "-s", screen = "-screen 0 1280x2048x24";
     args.push_back(xvfb.data());
     args.push_back(auto_.data());
+    args.push_back(number.data());
+    args.push_back(first.data());
     args.push_back(server.data());
     args.push_back(screen.data());
     // This program by its full path (argv[0] may be relative to another folder).

@@ -535,6 +535,18 @@ void SdlApp::SetWindowSize(int width, int height) {
   impl_->renderer->SetFrameSize(w, h);
 }
 
+void SdlApp::SetWindowIcon(const Picture& icon) {
+  if (impl_->window == nullptr || icon.width <= 0 || icon.height <= 0 ||
+      icon.rgba.size() < static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height) * 4) {
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width,
+                                                            icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(impl_->window, surface);
+  SDL_FreeSurface(surface);
+}
+
 void SdlApp::InjectClick(Vec2 windowPoint) {
   InjectPointer(PointerPhase::Down, windowPoint);
   InjectPointer(PointerPhase::Up, windowPoint);

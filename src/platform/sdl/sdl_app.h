@@ -80,6 +80,7 @@ class SdlApp {
   int windowWidth() const;
   int windowHeight() const;
   void SetWindowSize(int width, int height);
+  void SetWindowIcon(const Picture& icon);
   // The X11 window id (0 elsewhere), for tools that send real input events.
   unsigned long NativeWindowId() const;
 
