@@ -54,6 +54,25 @@ TEST(AppEvents, FocusAndMinimisingPauseAndResumeTheGame) {
   EXPECT_TRUE(h.app().quitRequested());
 }
 
+TEST(AppEvents, AResizedWindowFitsTheCanvasWithBars) {
+  Harness h;
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  h.RunFor(0.5);
+  h.app().SetWindowSize(760, 960);  // wider: bars of 110 px left and right
+  h.RunFor(0.2);
+  const platform::Picture shot = h.Screenshot();
+  ASSERT_EQ(shot.width, 760);
+  ASSERT_EQ(shot.height, 960);
+  // The bars are one flat colour; the canvas between them is drawn.
+  EXPECT_LT(InkShare(shot, 0, 0, 100, 960, 2.0f), 0.001f);
+  EXPECT_LT(InkShare(shot, 660, 0, 100, 960, 2.0f), 0.001f);
+  EXPECT_GT(InkShare(shot, 110, 0, 540, 960, 40.0f), 0.05f);
+  // A click lands where the canvas now is.
+  const platform::Vec2 centre = h.app().CanvasToWindow({0, 0});
+  EXPECT_NEAR(centre.x, 380, 1);
+  EXPECT_NEAR(centre.y, 480, 1);
+}
+
 TEST(AppEvents, ScreenAwakeAndFrameRateRequestsAreHonoured) {
   Harness h;
   ASSERT_TRUE(h.app().ok()) << h.app().error();
