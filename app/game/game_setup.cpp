@@ -1,6 +1,8 @@
 #include "game_setup.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -41,13 +43,24 @@ void InstallArt() {
   SetPictureBorder(std::string(paths::kProgressBack), SliceBorder{20, 0, 20, 0});  // a 256 x 40 track: ends only
 }
 
-void RegisterSounds(const content::SoundMap& sounds) {
-  for (const auto& [name, clip] : sounds) {
+void RegisterSounds(content::SoundMap sounds) {
+  for (auto& [name, clip] : sounds) {
     auto audio = std::make_shared<platform::AudioClip>();
     audio->name = name;
     audio->sampleRate = clip.sampleRate;
-    audio->samples = clip.samples;
+    audio->samples = std::move(clip.samples);
     platform::RegisterClip("Sounds/" + name, std::move(audio));
+  }
+}
+
+void RegisterArt(PreparedArt art) {
+  for (auto& [path, image] : art) {
+    if (image.Empty()) continue;
+    auto picture = std::make_shared<platform::Picture>();
+    picture->width = image.width;
+    picture->height = image.height;
+    picture->rgba = std::move(image.rgba);
+    platform::RegisterPicture(path, std::move(picture));
   }
 }
 
@@ -82,6 +95,34 @@ platform::GameObject* KeyTarget(platform::KeyCode key) {
 
 }  // namespace
 
+std::vector<std::future<PreparedArt>> StartPreparingArt() {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = std::clamp<size_t>(cores > 2 ? cores - 2 : 1, 1, 4);
+  std::vector<std::future<PreparedArt>> out;
+  for (size_t t = 0; t < threads; ++t) {
+    out.push_back(std::async(std::launch::async, [t, threads] {
+      // The generators are pure functions: each thread draws every n-th picture.
+      PreparedArt art;
+      const auto& makers = content::SpriteMakers();
+      for (size_t i = t; i < makers.size(); i += threads) art.emplace_back(std::string(makers[i].path), makers[i].make());
+      if (t == threads - 1) art.emplace_back(paths::Background(0), content::GenerateBackground(0));
+      return art;
+    }));
+  }
+  return out;
+}
+
+std::vector<std::future<content::SoundMap>> StartPreparingSounds() {
+  std::vector<std::future<content::SoundMap>> out;
+  out.push_back(std::async(std::launch::async, [] { return content::GenerateSounds(false); }));
+  out.push_back(std::async(std::launch::async, [] {
+    content::SoundMap music;
+    music.emplace(std::string(content::kMusicCue), content::GenerateMusic());
+    return music;
+  }));
+  return out;
+}
+
 bool WritePng(const std::string& path, const platform::Picture& picture) {
   if (picture.width <= 0 || picture.height <= 0) {
     platform::LogWarning("Screenshot: no frame to write");
@@ -101,8 +142,14 @@ bool WritePng(const std::string& path, const platform::Picture& picture) {
   return ok;
 }
 
-void SetUpGame(platform::sdl::SdlApp& app, const SetupOptions& options) {
+void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
   InstallArt();
+  // What was made while the window opened; the content's loaders make the rest on first use.
+  if (options.art != nullptr) {
+    for (auto& part : *options.art) {
+      if (part.valid()) RegisterArt(part.get());
+    }
+  }
   if (std::shared_ptr<const platform::Picture> icon = platform::LoadPicture(paths::BallThumbnail(ShapeType::CIRCLE))) {
     app.SetWindowIcon(*icon);
   }
@@ -124,9 +171,11 @@ void SetUpGame(platform::sdl::SdlApp& app, const SetupOptions& options) {
     platform::LogWarning("Cannot read the level catalogue " + content::DefaultCataloguePath());
   }
   content::RegisterGameContent(app.engine(), gameContent);
-  // The sounds made while the window opened; the content's loader would make them on the first
-  // request, on this thread.
-  RegisterSounds(options.sounds != nullptr ? *options.sounds : content::GenerateSounds(true));
+  if (options.sounds != nullptr) {
+    for (auto& part : *options.sounds) {
+      if (part.valid()) RegisterSounds(part.get());
+    }
+  }
   app.keyTarget = KeyTarget;
   app.engine().LoadScene(content::kSplashScene);
 }

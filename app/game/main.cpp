@@ -138,9 +138,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // The sounds take a few tens of milliseconds: made while the window opens.
-  std::future<content::SoundMap> sounds;
-  if (!o.demo) sounds = std::async(std::launch::async, [] { return content::GenerateSounds(true); });
+  // Pictures and sounds take some tens of milliseconds: made while the window opens.
+  std::vector<std::future<game::PreparedArt>> art = game::StartPreparingArt();
+  std::vector<std::future<content::SoundMap>> sounds;
+  if (!o.demo) sounds = game::StartPreparingSounds();
 
   platform::sdl::AppOptions appOptions;
   appOptions.width = o.width;
@@ -157,11 +158,8 @@ int main(int argc, char** argv) {
   game::SetupOptions setup;
   setup.demo = o.demo;
   setup.demoTubes = o.tubes;
-  content::SoundMap soundMap;
-  if (sounds.valid()) {
-    soundMap = sounds.get();
-    setup.sounds = &soundMap;
-  }
+  setup.art = &art;
+  setup.sounds = &sounds;
   game::SetUpGame(app, setup);
 
   std::vector<double> engineMs, drawMs, presentMs, totalMs;

@@ -380,11 +380,72 @@ void BlitPart(const Frame& f, const Sprite& s, const IRect& partIn, int x, int y
   }
 }
 
+namespace {
+
+// One output column or row of a stretch: the two source texels and the weight of the second.
+struct StretchTap {
+  int a = 0, b = 0;
+  uint32_t f = 0;
+  bool inside = false;
+};
+
+std::vector<StretchTap> StretchTaps(int first, int count, float origin, float scale, bool flip, int size) {
+  std::vector<StretchTap> taps(static_cast<size_t>(count));
+  const float span = static_cast<float>(size);
+  for (int i = 0; i < count; ++i) {
+    float u = (static_cast<float>(first + i) + 0.5f - origin) * scale;
+    if (flip) u = span - u;
+    StretchTap& t = taps[static_cast<size_t>(i)];
+    t.inside = u >= 0.0f && u < span;
+    const float c = u - 0.5f;
+    const int c0 = static_cast<int>(std::floor(c));
+    t.f = static_cast<uint32_t>((c - static_cast<float>(c0)) * 256.0f);
+    t.a = std::clamp(c0, 0, size - 1);
+    t.b = std::clamp(c0 + 1, 0, size - 1);
+  }
+  return taps;
+}
+
+// Stretching without turning: the taps of every column and row are worked out once.
+void BlitStretched(const Frame& f, const Sprite& s, const IRect& part, const Placement& at, Tint tint,
+                   const IRect& clip) {
+  const IRect box{static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
+                  static_cast<int>(std::ceil(at.x + at.w)) - static_cast<int>(std::floor(at.x)),
+                  static_cast<int>(std::ceil(at.y + at.h)) - static_cast<int>(std::floor(at.y))};
+  const IRect r = box.Intersect(clip).Intersect(f.bounds());
+  if (r.empty()) return;
+  const std::vector<StretchTap> tx =
+      StretchTaps(r.x, r.w, at.x, static_cast<float>(part.w) / at.w, at.flipX, part.w);
+  const std::vector<StretchTap> ty =
+      StretchTaps(r.y, r.h, at.y, static_cast<float>(part.h) / at.h, at.flipY, part.h);
+  for (int Y = 0; Y < r.h; ++Y) {
+    const StretchTap& v = ty[static_cast<size_t>(Y)];
+    if (!v.inside) continue;
+    const uint32_t* r0 = s.row(part.y + v.a) + part.x;
+    const uint32_t* r1 = s.row(part.y + v.b) + part.x;
+    uint32_t* dst = f.row(r.y + Y) + r.x;
+    for (int X = 0; X < r.w; ++X) {
+      const StretchTap& u = tx[static_cast<size_t>(X)];
+      if (!u.inside) continue;
+      const uint32_t top = Lerp(r0[u.a], r0[u.b], u.f);
+      const uint32_t bottom = Lerp(r1[u.a], r1[u.b], u.f);
+      const uint32_t p = Lerp(top, bottom, v.f);
+      if (p != 0) dst[X] = BlendOne(dst[X], p, tint);
+    }
+  }
+}
+
+}  // namespace
+
 void BlitTransformed(const Frame& f, const Sprite& s, const IRect& partIn, const Placement& at, Tint tint,
                      const IRect& clip) {
   if (tint.invisible() || s.pixels.empty() || at.w <= 0.0f || at.h <= 0.0f) return;
   const IRect part = partIn.Intersect(IRect{0, 0, s.width, s.height});
   if (part.empty()) return;
+  if (std::fabs(at.degrees) < 0.01f) {
+    BlitStretched(f, s, part, at, tint, clip);
+    return;
+  }
   const float rad = at.degrees * kDegToRad;
   const float c = std::cos(rad), sn = std::sin(rad);
   const float ox = at.x + at.pivotX, oy = at.y + at.pivotY;  // pivot in the frame

@@ -36,7 +36,7 @@ const Sprite* SpriteCache::ForSize(const Sprite* source, const IRect& part, int 
   }
   // The first size a picture is drawn at is made at once (a new screen: everything is new);
   // another size must be held for two frames running.
-  const bool firstSize = resampledSources_.insert(source).second;
+  const bool firstSize = resampledParts_.insert(PartKey{source, part.x, part.y, part.w, part.h}).second;
   if (!firstSize) {
     auto request = requests_.find(key);
     if (request == requests_.end()) {
@@ -80,7 +80,9 @@ void SpriteCache::EndFrame() {
 }
 
 void SpriteCache::Forget(const Sprite* source) {
-  resampledSources_.erase(source);
+  for (auto it = resampledParts_.begin(); it != resampledParts_.end();) {
+    it = it->source == source ? resampledParts_.erase(it) : std::next(it);
+  }
   for (auto it = sized_.begin(); it != sized_.end();) {
     if (it->first.source == source) {
       resampledBytes_ -= it->second.sprite->bytes();

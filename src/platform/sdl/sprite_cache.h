@@ -4,8 +4,8 @@
 //
 // A picture drawn at the same pixel size in two frames running gets a copy resampled to that
 // size (filtered for the scale), so a still sprite is a plain blit at whole pixels; the first
-// size a picture is ever drawn at is resampled at once (a new screen shows many pictures for
-// the first time). Sizes that change every frame (a tween on the scale) are drawn stretched
+// size a picture (or a nine-slice piece of it) is ever drawn at is resampled at once (a new
+// screen shows many pictures for the first time). Sizes that change every frame (a tween on the scale) are drawn stretched
 // from the original. Resampled copies unused for a while, or beyond the budget, are dropped.
 #include <cstdint>
 #include <memory>
@@ -65,7 +65,19 @@ class SpriteCache {
   std::unordered_map<std::string, std::unique_ptr<Sprite>> pictures_;  // null: missing
   std::unordered_map<Key, Sized, KeyHash> sized_;
   std::unordered_map<Key, int64_t, KeyHash> requests_;  // frame of the last request
-  std::unordered_set<const Sprite*> resampledSources_;  // resampled at some size already
+  struct PartKey {
+    const Sprite* source;
+    int x, y, w, h;
+    bool operator==(const PartKey& o) const { return source == o.source && x == o.x && y == o.y && w == o.w && h == o.h; }
+  };
+  struct PartHash {
+    size_t operator()(const PartKey& k) const {
+      size_t h = std::hash<const void*>()(k.source);
+      for (int v : {k.x, k.y, k.w, k.h}) h = h * 1000003u ^ static_cast<size_t>(v);
+      return h;
+    }
+  };
+  std::unordered_set<PartKey, PartHash> resampledParts_;  // resampled at some size already
   size_t resampledBytes_ = 0;
   int64_t frame_ = 1;
   bool resampling_ = true;
