@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
   appOptions.vsync = o.vsync;
   appOptions.defaultFrameCap = o.fps;
   appOptions.fixedStep = o.fixedStep;
-  platform::sdl::SdlApp app(appOptions);
+  auto holder = std::make_unique<platform::sdl::SdlApp>(appOptions);
+  platform::sdl::SdlApp& app = *holder;
   if (!app.ok()) {
     std::fprintf(stderr, "tubesort: %s\n", app.error().c_str());
     return 1;
@@ -195,7 +197,6 @@ int main(int argc, char** argv) {
     }
   }
   app.engine().SendApplicationQuit();
-  platform::prefs::Save();
 
   if (o.timing) {
     const double firstMs =
@@ -210,5 +211,8 @@ int main(int argc, char** argv) {
                 s.particles, s.images, s.texts);
     std::printf("peak memory %.1f MB\n", static_cast<double>(PeakRssKb()) / 1024.0);
   }
+  // The scene goes (the game saves its profile as it does), then the preferences are written.
+  holder.reset();
+  platform::prefs::Save();
   return shotStatus != 0 || script.failed() ? 1 : 0;
 }

@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_text.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

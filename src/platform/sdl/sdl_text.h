@@ -8,9 +8,11 @@
 #include <string>
 #include <unordered_map>
 
-#include <SDL_ttf.h>
-
 #include "platform/sdl/raster.h"
+
+// SDL and SDL_ttf types, kept out of the users of this header.
+struct SDL_Surface;
+struct _TTF_Font;
 
 namespace platform::sdl {
 
@@ -70,12 +72,12 @@ class TextCache {
     int64_t lastUsed = 0;
   };
 
-  TTF_Font* Font(int pixelSize, bool bold);
+  _TTF_Font* Font(int pixelSize, bool bold);
   SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, TextAlign align, int wrapWidth);
 
   std::string regularPath_;
   std::string boldPath_;
-  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+  std::map<std::pair<bool, int>, _TTF_Font*> fonts_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
   int64_t frame_ = 1;
   bool ttfReady_ = false;
