@@ -2,7 +2,7 @@
 //
 //   tubesort [--data-dir DIR] [--size WxH] [--screenshot PATH [--after SECONDS]] [--frames N]
 //            [--script FILE] [--demo [--tubes N]] [--fixed-step SECONDS] [--fps N] [--no-vsync]
-//            [--timing]
+//            [--software] [--timing]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +38,7 @@ struct Options {
   float fixedStep = 0;
   int fps = 60;
   bool vsync = true;
+  bool software = false;
   bool timing = false;
   std::string script;
 };
@@ -46,7 +47,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: tubesort [--data-dir DIR] [--size WxH] [--screenshot PATH [--after SECONDS]]\n"
                "                [--frames N] [--script FILE] [--demo [--tubes N]] [--fixed-step SECONDS]\n"
-               "                [--fps N] [--no-vsync] [--timing]\n"
+               "                [--fps N] [--no-vsync] [--software] [--timing]\n"
                "script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS |\n"
                "                 screenshot FILE | quit\n");
 }
@@ -88,6 +89,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.fps = std::max(0, std::atoi(v));
     } else if (a == "--no-vsync") {
       o.vsync = false;
+    } else if (a == "--software") {
+      o.software = true;
     } else if (a == "--timing") {
       o.timing = true;
     } else if (a == "--script" && (v = next())) {
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
   appOptions.width = o.width;
   appOptions.height = o.height;
   appOptions.vsync = o.vsync;
+  appOptions.windowSurface = o.software;
   appOptions.defaultFrameCap = o.fps;
   appOptions.fixedStep = o.fixedStep;
   auto holder = std::make_unique<platform::sdl::SdlApp>(appOptions);

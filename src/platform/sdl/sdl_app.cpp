@@ -142,7 +142,7 @@ void SdlApp::Impl::Start() {
   // The frame is composed on the CPU either way; an accelerated renderer only shows it (and
   // gives vsync). SDL_RENDER_DRIVER=software asks for the window surface.
   const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
-  const bool software = driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
+  const bool software = options.windowSurface || (driver != nullptr && SDL_strcasecmp(driver, "software") == 0);
   std::string how = "window surface";
   if (!software) {
     Uint32 rflags = SDL_RENDERER_ACCELERATED;

@@ -32,6 +32,9 @@ struct AppOptions {
   bool vsync = true;
   bool hidden = false;  // no window shown (benchmarks)
   bool audio = true;    // false: keep the silent headless device
+  // Show frames through the window's surface even where an accelerated renderer exists (as
+  // SDL_RENDER_DRIVER=software does); no vsync then, the frame cap paces the loop.
+  bool windowSurface = false;
   // Frames per second when the game asks for none (TargetFrameRate() -1); 0: no cap.
   int defaultFrameCap = 60;
   // > 0: every frame advances the clock by this much instead of the measured time (tests).
