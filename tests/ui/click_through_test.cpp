@@ -3,6 +3,8 @@
 // screenshots on the way are checked by what they must show.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -254,6 +256,33 @@ TEST(ClickThrough, NumberKeysTapTubes) {
   EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && Shown(Ui()->pausePanel); }, 1.0));
   h.app().InjectKey(platform::KeyCode::Escape);
   EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && !Shown(Ui()->pausePanel); }, 1.0));
+}
+
+// A finger on a touch screen taps like the mouse: SDL touch events, in window fractions.
+TEST(ClickThrough, TouchesTapTubes) {
+  Harness h;
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  ASSERT_TRUE(ReachMainMenu(h));
+  ASSERT_TRUE(ClickNamed(h, "PlayBtn"));
+  ASSERT_TRUE(h.RunUntil(GameScreen, 5.0));
+  ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0));
+  Container* tube = ContainerManager::CM->GetContainer(1);
+  ASSERT_NE(tube, nullptr);
+  platform::Vec2 at;
+  ASSERT_TRUE(h.app().ObjectToWindow(tube->gameObject(), at));
+  auto touch = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = at.x / static_cast<float>(h.app().windowWidth());
+    e.tfinger.y = at.y / static_cast<float>(h.app().windowHeight());
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+  };
+  touch(SDL_FINGERDOWN);
+  touch(SDL_FINGERUP);
+  EXPECT_TRUE(h.RunUntil([tube] { return tube->isSelected; }, 1.0)) << "the touch did not lift a ball";
 }
 
 }  // namespace
