@@ -231,7 +231,7 @@ const Sprite& SceneRenderer::SoftStripe() {
   std::vector<uint32_t> px(static_cast<size_t>(w * h));
   for (int y = 0; y < h; ++y) {
     const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-    const float edge = std::min(v, 1.0f - v) / 0.32f;
+    const float edge = std::min(v, 1.0f - v) / 0.22f;
     const float a = edge >= 1.0f ? 1.0f : edge * edge * (3.0f - 2.0f * edge);
     const uint32_t b = static_cast<uint32_t>(std::lround(a * 255.0f));
     for (int x = 0; x < w; ++x) px[static_cast<size_t>(y * w + x)] = (b << 24) | (b << 16) | (b << 8) | b;
@@ -260,9 +260,20 @@ void SceneRenderer::DrawTrail(const TrailRenderer& trail, double now) {
   }
   if (pts.size() < 2) return;
   ++stats_.trails;
+  // The tail narrows and fades over the last part of the ribbon's length too, so a trail that
+  // began a moment ago (the ball just set off) ends in a point rather than square.
+  const size_t n = pts.size();
+  std::vector<float> fromTail(n, 0.0f);
+  for (size_t i = 1; i < n; ++i) {
+    fromTail[i] = fromTail[i - 1] + std::hypot(pts[i].at.x - pts[i - 1].at.x, pts[i].at.y - pts[i - 1].at.y);
+  }
+  const float taperLength = std::max(1.0f, fromTail[n - 1] * 0.35f);
+  for (size_t i = 0; i < n; ++i) {
+    const float taper = std::min(1.0f, fromTail[i] / taperLength);
+    pts[i].f = 1.0f - (1.0f - pts[i].f) * taper;
+  }
   vertices_.clear();
   indices_.clear();
-  const size_t n = pts.size();
   for (size_t i = 0; i < n; ++i) {
     const PointF a = pts[i == 0 ? 0 : i - 1].at;
     const PointF b = pts[i + 1 < n ? i + 1 : n - 1].at;
