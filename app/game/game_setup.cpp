@@ -1,0 +1,183 @@
+#include "game_setup.h"
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "board/container.h"
+#include "board/container_manager.h"
+#include "board_demo.h"
+#include "content/art.h"
+#include "content/art_paths.h"
+#include "content/game_scene.h"
+#include "content/png.h"
+#include "content/scene_resources.h"
+#include "content/sound.h"
+#include "levels/ui_manager.h"
+#include "platform/data_folder.h"
+#include "platform/log.h"
+#include "platform/sdl/scene_renderer.h"
+
+namespace game {
+namespace {
+
+namespace paths = content::paths;
+
+void InstallArt() {
+  content::InstallGeneratedResources();  // pictures drawn on their first request
+  // Buttons and panels stretch by nine slices (borders in picture pixels: the rounded corners).
+  using platform::sdl::SetPictureBorder;
+  using platform::sdl::SliceBorder;
+  const float b = static_cast<float>(paths::kButtonSlice);
+  const float p = static_cast<float>(paths::kPanelSlice);
+  for (std::string_view button : {paths::kButtonGreen, paths::kButtonBlue, paths::kButtonOrange, paths::kButtonGrey,
+                                  paths::kTile}) {
+    SetPictureBorder(std::string(button), SliceBorder{b, b, b, b});
+  }
+  SetPictureBorder(std::string(paths::kPanel), SliceBorder{p, p, p, p});
+  SetPictureBorder(std::string(paths::kPanelDark), SliceBorder{36, 34, 36, 34});  // a 192 x 72 pill
+  SetPictureBorder(std::string(paths::kProgressBack), SliceBorder{20, 0, 20, 0});  // a 256 x 40 track: ends only
+}
+
+void RegisterSounds(content::SoundMap sounds) {
+  for (auto& [name, clip] : sounds) {
+    auto audio = std::make_shared<platform::AudioClip>();
+    audio->name = name;
+    audio->sampleRate = clip.sampleRate;
+    audio->samples = std::move(clip.samples);
+    platform::RegisterClip("Sounds/" + name, std::move(audio));
+  }
+}
+
+void RegisterArt(PreparedArt art) {
+  for (auto& [path, image] : art) {
+    if (image.Empty()) continue;
+    auto picture = std::make_shared<platform::Picture>();
+    picture->width = image.width;
+    picture->height = image.height;
+    picture->rgba = std::move(image.rgba);
+    platform::RegisterPicture(path, std::move(picture));
+  }
+}
+
+platform::GameObject* ShownObject(const char* name) { return platform::FindObject(name); }
+
+// Keys beyond the phone: 1-9 and 0 tap tubes 1-10, U undo, H hint, Escape pause / resume.
+platform::GameObject* KeyTarget(platform::KeyCode key) {
+  using platform::KeyCode;
+  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) {
+    const int digit = static_cast<int>(key) - '0';
+    const int id = digit == 0 ? 9 : digit - 1;
+    ContainerManager* cm = ContainerManager::CM;
+    Container* tube = cm != nullptr ? cm->GetContainer(id) : nullptr;
+    return tube != nullptr && tube->gameObject().activeInHierarchy() ? &tube->gameObject() : nullptr;
+  }
+  UiManager* ui = UiManager::instance;
+  auto shown = [](platform::Button* b) -> platform::GameObject* {
+    return b != nullptr && b->gameObject().activeInHierarchy() ? &b->gameObject() : nullptr;
+  };
+  switch (key) {
+    case KeyCode::U:
+      return ui != nullptr ? shown(ui->undoBtn) : ShownObject("UndoBtn");
+    case KeyCode::H:
+      return ui != nullptr ? shown(ui->hintBtn) : ShownObject("HintBtn");
+    case KeyCode::Escape:
+      if (platform::GameObject* resume = ShownObject("ResumeBtn")) return resume;
+      return ShownObject("PauseBtn");
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::vector<std::future<PreparedArt>> StartPreparingArt() {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = std::clamp<size_t>(cores > 2 ? cores - 2 : 1, 1, 4);
+  std::vector<std::future<PreparedArt>> out;
+  for (size_t t = 0; t < threads; ++t) {
+    out.push_back(std::async(std::launch::async, [t, threads] {
+      // The generators are pure functions: each thread draws every n-th picture.
+      PreparedArt art;
+      const auto& makers = content::SpriteMakers();
+      for (size_t i = t; i < makers.size(); i += threads) art.emplace_back(std::string(makers[i].path), makers[i].make());
+      if (t == threads - 1) art.emplace_back(paths::Background(0), content::GenerateBackground(0));
+      return art;
+    }));
+  }
+  return out;
+}
+
+std::vector<std::future<content::SoundMap>> StartPreparingSounds() {
+  std::vector<std::future<content::SoundMap>> out;
+  out.push_back(std::async(std::launch::async, [] { return content::GenerateSounds(false); }));
+  out.push_back(std::async(std::launch::async, [] {
+    content::SoundMap music;
+    music.emplace(std::string(content::kMusicCue), content::GenerateMusic());
+    return music;
+  }));
+  return out;
+}
+
+bool WritePng(const std::string& path, const platform::Picture& picture) {
+  if (picture.width <= 0 || picture.height <= 0) {
+    platform::LogWarning("Screenshot: no frame to write");
+    return false;
+  }
+  content::ArtImage image;
+  image.width = picture.width;
+  image.height = picture.height;
+  image.rgba = picture.rgba;
+  const std::vector<uint8_t> png = content::EncodePng(image);
+  if (png.empty()) {
+    platform::LogWarning("Screenshot: cannot encode " + path);
+    return false;
+  }
+  const bool ok = platform::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  if (ok) platform::Log("Screenshot: " + path);
+  return ok;
+}
+
+void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
+  InstallArt();
+  // What was made while the window opened; the content's loaders make the rest on first use.
+  if (options.art != nullptr) {
+    for (auto& part : *options.art) {
+      if (part.valid()) RegisterArt(part.get());
+    }
+  }
+  if (std::shared_ptr<const platform::Picture> icon = platform::LoadPicture(paths::BallThumbnail(ShapeType::CIRCLE))) {
+    app.SetWindowIcon(*icon);
+  }
+  if (options.demo) {
+    const int tubes = options.demoTubes;
+    app.engine().RegisterScene(0, "Demo", [tubes](platform::Scene& scene) { BuildBoardDemo(scene, tubes); });
+    app.keyTarget = [](platform::KeyCode key) -> platform::GameObject* {
+      if (key < platform::KeyCode::Alpha0 || key > platform::KeyCode::Alpha9) return nullptr;
+      const int n = static_cast<int>(key) - '0';
+      return platform::FindObject("Tube" + std::to_string(n == 0 ? 9 : n - 1));
+    };
+    app.engine().LoadScene(0);
+    return;
+  }
+  content::GameContentOptions gameContent;
+  if (std::optional<std::string> text = platform::ReadWholeFile(content::DefaultCataloguePath())) {
+    gameContent.catalogueText = std::move(*text);
+  } else {
+    platform::LogWarning("Cannot read the level catalogue " + content::DefaultCataloguePath());
+  }
+  content::RegisterGameContent(app.engine(), gameContent);
+  if (options.sounds != nullptr) {
+    for (auto& part : *options.sounds) {
+      if (part.valid()) RegisterSounds(part.get());
+    }
+  }
+  app.keyTarget = KeyTarget;
+  app.engine().LoadScene(content::kSplashScene);
+}
+
+}  // namespace game

@@ -1,0 +1,147 @@
+#include "script.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "board/container.h"
+#include "board/container_manager.h"
+#include "game_setup.h"
+#include "platform/log.h"
+
+namespace game {
+namespace {
+
+using platform::KeyCode;
+
+bool ParseNumber(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end != nullptr && *end == '\0' && !text.empty();
+}
+
+KeyCode ParseKey(const std::string& k) {
+  if (k.size() == 1 && ((k[0] >= '0' && k[0] <= '9') || (k[0] >= 'a' && k[0] <= 'z'))) return static_cast<KeyCode>(k[0]);
+  if (k == "escape") return KeyCode::Escape;
+  if (k == "space") return KeyCode::Space;
+  if (k == "return") return KeyCode::Return;
+  return KeyCode::None;
+}
+
+bool Known(const std::vector<std::string>& w) {
+  if (w.empty()) return true;
+  const std::string& c = w[0];
+  double n = 0;
+  if (c == "tap") return (w.size() == 2) || (w.size() == 3 && w[1] == "tube" && ParseNumber(w[2], n));
+  if (c == "drag") return w.size() == 4 && ParseNumber(w[2], n) && ParseNumber(w[3], n);
+  if (c == "key") return w.size() == 2 && ParseKey(w[1]) != KeyCode::None;
+  if (c == "wait") return w.size() == 2 && ParseNumber(w[1], n) && n >= 0;
+  if (c == "screenshot") return w.size() == 2;
+  if (c == "quit") return w.size() == 1;
+  return false;
+}
+
+platform::GameObject* Target(const std::vector<std::string>& w) {
+  if (w.size() == 3) {
+    ContainerManager* cm = ContainerManager::CM;
+    Container* tube = cm != nullptr ? cm->GetContainer(std::atoi(w[2].c_str())) : nullptr;
+    return tube != nullptr ? &tube->gameObject() : nullptr;
+  }
+  return platform::FindObject(w[1]);
+}
+
+}  // namespace
+
+bool Script::Load(const std::string& text, std::string* error) {
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    std::istringstream words(raw);
+    Line line;
+    line.number = number;
+    for (std::string w; words >> w;) line.words.push_back(w);
+    if (line.words.empty() || line.words[0][0] == '#') continue;
+    if (!Known(line.words)) {
+      if (error != nullptr) *error = "line " + std::to_string(number) + ": not a command: " + raw;
+      return false;
+    }
+    lines_.push_back(std::move(line));
+  }
+  return true;
+}
+
+bool Script::Execute(const Line& line, platform::sdl::SdlApp& app) {
+  const std::vector<std::string>& w = line.words;
+  const std::string where = "script line " + std::to_string(line.number) + ": ";
+  if (w[0] == "tap" || w[0] == "drag") {
+    platform::GameObject* target = Target(w);
+    platform::Vec2 at;
+    if (target == nullptr || !app.ObjectToWindow(*target, at)) {
+      platform::LogWarning(where + "nothing shown to " + w[0] + " at " + w.back());
+      return false;
+    }
+    if (w[0] == "tap") {
+      app.InjectClick(at);
+      return true;
+    }
+    // The pointer travels in canvas units; the window may be scaled.
+    const platform::Vec2 origin = app.CanvasToWindow({0, 0});
+    const platform::Vec2 unit = app.CanvasToWindow({1, -1});
+    dragFrom_ = at;
+    dragTo_ = {at.x + static_cast<float>(std::atof(w[2].c_str())) * (unit.x - origin.x),
+               at.y + static_cast<float>(std::atof(w[3].c_str())) * (unit.y - origin.y)};
+    app.InjectPointer(platform::sdl::SdlApp::PointerPhase::Down, dragFrom_);
+    dragFrames_ = 8;
+    dragStep_ = 0;
+    return true;
+  }
+  if (w[0] == "key") {
+    app.InjectKey(ParseKey(w[1]));
+    return true;
+  }
+  if (w[0] == "wait") {
+    waitUntil_ = platform::Time().time + std::atof(w[1].c_str());
+    return true;
+  }
+  if (w[0] == "screenshot") {
+    pendingShot_ = true;
+    shotPath_ = w[1];
+    return true;
+  }
+  quit_ = true;
+  return true;
+}
+
+bool Script::Step(platform::sdl::SdlApp& app) {
+  if (failed_ || quit_) return false;
+  if (dragFrames_ > 0) {
+    ++dragStep_;
+    const float t = static_cast<float>(dragStep_) / static_cast<float>(dragFrames_);
+    const platform::Vec2 p{dragFrom_.x + (dragTo_.x - dragFrom_.x) * t, dragFrom_.y + (dragTo_.y - dragFrom_.y) * t};
+    app.InjectPointer(platform::sdl::SdlApp::PointerPhase::Move, p);
+    if (dragStep_ >= dragFrames_) {
+      app.InjectPointer(platform::sdl::SdlApp::PointerPhase::Up, p);
+      dragFrames_ = 0;
+    }
+    return true;
+  }
+  if (pendingShot_) return true;  // written after the next frame is drawn
+  if (waitUntil_ >= 0 && platform::Time().time < waitUntil_) return true;
+  waitUntil_ = -1;
+  while (next_ < lines_.size() && waitUntil_ < 0 && !pendingShot_ && dragFrames_ == 0 && !quit_) {
+    if (!Execute(lines_[next_++], app)) {
+      failed_ = true;
+      return false;
+    }
+  }
+  return !quit_;
+}
+
+void Script::AfterDraw(platform::sdl::SdlApp& app) {
+  if (!pendingShot_) return;
+  pendingShot_ = false;
+  if (!WritePng(shotPath_, app.CaptureFrame())) failed_ = true;
+}
+
+}  // namespace game

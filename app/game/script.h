@@ -1,0 +1,51 @@
+#pragma once
+// A script of player actions for the windowed game (demos, screenshots, bug reports). Clicks and
+// keys go in as window events, so they take the same way as a player's.
+//
+//   tap NAME         click a shown object (a name or a path, as FindObject takes it)
+//   tap tube N       click tube N (0 = the first)
+//   drag NAME DX DY  press on the object and move the pointer by DX, DY canvas units
+//   key K            press a key: 0-9, a-z, escape, space, return
+//   wait SECONDS     let the game run (game time)
+//   screenshot FILE  write the next drawn frame as a PNG
+//   quit             end the game
+// Empty lines and lines starting with '#' are skipped.
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_app.h"
+
+namespace game {
+
+class Script {
+ public:
+  // False with a message when a line is not a command.
+  bool Load(const std::string& text, std::string* error);
+
+  // Runs the commands due before the next frame; false once the script asked to quit or failed.
+  bool Step(platform::sdl::SdlApp& app);
+  // Called between drawing and presenting: writes a screenshot asked for.
+  void AfterDraw(platform::sdl::SdlApp& app);
+  bool done() const { return next_ >= lines_.size() && !pendingShot_; }
+  bool failed() const { return failed_; }
+
+ private:
+  struct Line {
+    int number = 0;
+    std::vector<std::string> words;
+  };
+  bool Execute(const Line& line, platform::sdl::SdlApp& app);
+  std::vector<Line> lines_;
+  size_t next_ = 0;
+  double waitUntil_ = -1;
+  bool pendingShot_ = false;
+  std::string shotPath_;
+  bool failed_ = false;
+  bool quit_ = false;
+  // A drag in progress: the pointer moves over a few frames.
+  int dragFrames_ = 0;
+  platform::Vec2 dragFrom_, dragTo_;
+  int dragStep_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,112 @@
+// The front end's figures in the real window: the game program started under Xvfb with the
+// software renderer at 1080 x 1920. Prints the time from start to the first drawn frame (art
+// and sounds made on the way), the median frame time of a busy 18-tube board with balls in
+// flight, and the peak memory of both runs.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Run(const std::string& command, int& status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    status = -1;
+    return out;
+  }
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  status = pclose(pipe);
+  return out;
+}
+
+// The number after `label` on the first line that holds it; -1 when absent.
+double Figure(const std::string& out, const std::string& label) {
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t at = line.find(label);
+    if (at != std::string::npos) return std::atof(line.c_str() + at + label.size());
+  }
+  return -1;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string SelfDir() {
+  std::string self(4096, '\0');
+  const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
+  self.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return fs::path(self).parent_path().string();
+}
+
+}  // namespace
+
+int main() {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    std::puts("render benchmark: xvfb-run not found (apt-get install xvfb xauth); skipped");
+    return 0;
+  }
+  const fs::path game = fs::path(SelfDir()) / "tubesort";
+  if (!fs::exists(game)) {
+    std::printf("render benchmark: %s not built; skipped\n", game.string().c_str());
+    return 0;
+  }
+  const fs::path data = fs::temp_directory_path() / ("tubesort-render-bench-" + std::to_string(getpid()));
+  // Our own paths only: nothing from outside reaches the command line.
+  const std::string prefix = "SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1200x2000x24' '" +
+                             game.string() + "' --size 1080x1920 --timing ";
+
+  std::puts("tubesort front end, software renderer at 1080 x 1920 under Xvfb");
+
+  // Start-up on a fresh data folder: everything from the process start to the first frame.
+  std::vector<double> firstFrame, menuFrame;
+  double startPeak = 0;
+  const int runs = 5;
+  for (int i = 0; i < runs; ++i) {
+    fs::remove_all(data);
+    int status = 0;
+    const std::string out = Run(prefix + "--data-dir '" + data.string() + "' --frames 90 2>&1", status);
+    if (status != 0) {
+      std::printf("the game did not run (status %d):\n%s\n", status, out.c_str());
+      return 1;
+    }
+    firstFrame.push_back(Figure(out, "first frame "));
+    menuFrame.push_back(Figure(out, "total "));
+    startPeak = std::max(startPeak, Figure(out, "peak memory "));
+  }
+  fs::remove_all(data);
+  std::printf("start to first frame (art and sounds included): median %.1f ms of %d runs   (goal < 300 ms)\n",
+              Median(firstFrame), runs);
+  std::printf("frame on the first screen: median %.2f ms\n", Median(menuFrame));
+
+  // The busy board: 18 tubes, balls always in the air with trails, confetti, the HUD.
+  int status = 0;
+  const std::string out =
+      Run(prefix + "--demo --tubes 18 --fps 0 --frames 1200 --data-dir '" + data.string() + "' 2>&1", status);
+  fs::remove_all(data);
+  if (status != 0) {
+    std::printf("the board run failed (status %d):\n%s\n", status, out.c_str());
+    return 1;
+  }
+  std::printf("frame with 18 tubes and balls in flight: median %.2f ms (draw %.2f ms, present %.2f ms) over 1200 "
+              "frames   (goal < 8 ms)\n",
+              Figure(out, "total "), Figure(out, "draw "), Figure(out, "present "));
+  std::printf("peak memory: %.1f MB starting the game, %.1f MB on the busy board   (goal < 150 MB)\n", startPeak,
+              Figure(out, "peak memory "));
+  return 0;
+}

@@ -1,0 +1,174 @@
+#include "platform/sdl/sdl_text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/data_folder.h"
+#include "platform/log.h"
+
+namespace platform::sdl {
+namespace {
+
+std::string FcMatch(const char* pattern) {
+  // A fixed pattern of ours: nothing from outside reaches the command line.
+  std::string command = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string out;
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  pclose(pipe);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return FileExists(out) ? out : std::string();
+}
+
+}  // namespace
+
+std::string FindFontFile(bool bold) {
+  const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  std::vector<std::string> dirs;
+  if (const char* env = std::getenv("TUBESORT_FONT_DIR"); env != nullptr && *env != '\0') dirs.emplace_back(env);
+  dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+  dirs.emplace_back("/usr/share/fonts/dejavu");
+  dirs.emplace_back("/usr/share/fonts/TTF");
+  dirs.emplace_back("/usr/local/share/fonts");
+  for (const std::string& dir : dirs) {
+    const std::string path = dir + "/" + name;
+    if (FileExists(path)) return path;
+  }
+  if (std::string found = FcMatch(bold ? "DejaVu Sans:bold" : "DejaVu Sans"); !found.empty()) return found;
+  return FcMatch(bold ? "sans-serif:bold" : "sans-serif");
+}
+
+TextCache::TextCache() {
+  if (TTF_Init() != 0) {  // reference counted: matched by TTF_Quit
+    LogError(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
+    return;
+  }
+  ttfReady_ = true;
+  regularPath_ = FindFontFile(false);
+  boldPath_ = FindFontFile(true);
+  if (regularPath_.empty()) regularPath_ = boldPath_;
+  if (boldPath_.empty()) boldPath_ = regularPath_;
+  if (regularPath_.empty()) {
+    LogError("Text: no font found (install fonts-dejavu-core or set TUBESORT_FONT_DIR); texts are not drawn");
+  } else {
+    Log("Text: fonts " + regularPath_ + ", " + boldPath_);
+  }
+}
+
+TextCache::~TextCache() {
+  entries_.clear();
+  for (auto& [key, font] : fonts_) {
+    if (font != nullptr) TTF_CloseFont(font);
+  }
+  if (ttfReady_) TTF_Quit();
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+  const auto key = std::make_pair(bold, pixelSize);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
+  if (font == nullptr) {
+    LogWarning(std::string("Text: cannot open the font: ") + TTF_GetError());
+  } else {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    TTF_SetFontKerning(font, 1);
+  }
+  fonts_.emplace(key, font);
+  return font;
+}
+
+SDL_Surface* TextCache::Render(const std::string& text, int pixelSize, bool bold, TextAlign align, int wrapWidth) {
+  TTF_Font* font = Font(pixelSize, bold);
+  if (font == nullptr) return nullptr;
+  TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                            : TTF_WRAPPED_ALIGN_CENTER);
+  const SDL_Color white{255, 255, 255, 255};
+  return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
+}
+
+const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align,
+                                          int maxWidth, int maxHeight) {
+  if (text.empty() || !available() || pixelSize <= 0) return nullptr;
+  Key key{text, pixelSize, std::max(0, maxWidth), std::max(0, maxHeight), bold, align};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.rendered.get();
+  }
+
+  const int minSize = std::max(1, pixelSize * 55 / 100);
+  int size = pixelSize;
+  SDL_Surface* surface = nullptr;
+  for (;;) {
+    TTF_Font* font = Font(size, bold);
+    if (font == nullptr) break;
+    // Widest hard line, to know whether the box makes it wrap.
+    int widest = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      int w = 0, h = 0;
+      if (end > start && TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0) {
+        widest = std::max(widest, w);
+      }
+      start = end + 1;
+    }
+    const bool wraps = key.maxWidth > 0 && widest > key.maxWidth;
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    surface = Render(text, size, bold, align, wraps ? key.maxWidth : 0);
+    if (surface == nullptr) break;
+    const bool multiLine = wraps || text.find('\n') != std::string::npos;
+    const bool fitsWidth = key.maxWidth <= 0 || surface->w <= key.maxWidth + key.maxWidth / 50 + 1;
+    const bool fitsHeight = key.maxHeight <= 0 || !multiLine || surface->h <= key.maxHeight + key.maxHeight / 20 + 1;
+    if ((fitsWidth && fitsHeight) || size <= minSize) break;
+    size = std::max(minSize, size * 9 / 10);
+  }
+
+  Entry e;
+  e.lastUsed = frame_;
+  if (surface != nullptr) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (argb != nullptr && argb->w > 0 && argb->h > 0) {
+      // White glyphs: premultiplied, every channel is the coverage.
+      std::vector<uint32_t> px(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+      SDL_LockSurface(argb);
+      for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+          const uint32_t a = row[x] >> 24;
+          px[static_cast<size_t>(y) * static_cast<size_t>(argb->w) + static_cast<size_t>(x)] =
+              (a << 24) | (a << 16) | (a << 8) | a;
+        }
+      }
+      SDL_UnlockSurface(argb);
+      e.rendered = std::make_unique<Rendered>();
+      e.rendered->sprite = MakeSprite(argb->w, argb->h, std::move(px));
+      e.rendered->pixelSize = size;
+    }
+    if (argb != nullptr) SDL_FreeSurface(argb);
+  }
+  auto it = entries_.emplace(std::move(key), std::move(e)).first;
+  return it->second.rendered.get();
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform::sdl

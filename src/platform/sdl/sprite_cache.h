@@ -1,0 +1,86 @@
+#pragma once
+// The registered pictures (resources.h) as premultiplied sprites, made on first use and kept for
+// the run, and their copies resampled to the sizes they are drawn at.
+//
+// A picture drawn at the same pixel size in two frames running gets a copy resampled to that
+// size (filtered for the scale), so a still sprite is a plain blit at whole pixels; the first
+// size a picture (or a nine-slice piece of it) is ever drawn at is resampled at once (a new
+// screen shows many pictures for the first time). Sizes that change every frame (a tween on the scale) are drawn stretched
+// from the original. Resampled copies unused for a while, or beyond the budget, are dropped.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/sdl/raster.h"
+
+namespace platform::sdl {
+
+class SpriteCache {
+ public:
+  // The picture's sprite; nullptr when no picture has that path (looked up once).
+  const Sprite* Get(const std::string& path);
+  // The best sprite for drawing `source` at w x h pixels: the resampled copy when ready (or the
+  // size held since the last frame), else `source` itself.
+  const Sprite* ForSize(const Sprite* source, int w, int h);
+  // The same for a part of the source drawn at w x h (nine-slice pieces).
+  const Sprite* ForSize(const Sprite* source, const IRect& part, int w, int h);
+
+  // Frame bookkeeping: drops copies unused for kKeepFrames frames, keeps the total in budget.
+  void EndFrame();
+  // Forgets the copies made from `source` (it is going away).
+  void Forget(const Sprite* source);
+
+  size_t resampledBytes() const { return resampledBytes_; }
+  size_t resampledCount() const { return sized_.size(); }
+  size_t pictureCount() const { return pictures_.size(); }
+  void SetResampling(bool on) { resampling_ = on; }
+
+  static constexpr int64_t kKeepFrames = 180;
+  static constexpr size_t kBudgetBytes = size_t{48} << 20;
+  static constexpr int kMaxSide = 4096;
+
+ private:
+  struct Key {
+    const Sprite* source;
+    int px, py, pw, ph;  // part
+    int w, h;
+    bool operator==(const Key& o) const {
+      return source == o.source && px == o.px && py == o.py && pw == o.pw && ph == o.ph && w == o.w && h == o.h;
+    }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      size_t h = std::hash<const void*>()(k.source);
+      for (int v : {k.px, k.py, k.pw, k.ph, k.w, k.h}) h = h * 1000003u ^ static_cast<size_t>(v);
+      return h;
+    }
+  };
+  struct Sized {
+    std::unique_ptr<Sprite> sprite;
+    int64_t lastUsed = 0;
+  };
+
+  std::unordered_map<std::string, std::unique_ptr<Sprite>> pictures_;  // null: missing
+  std::unordered_map<Key, Sized, KeyHash> sized_;
+  std::unordered_map<Key, int64_t, KeyHash> requests_;  // frame of the last request
+  struct PartKey {
+    const Sprite* source;
+    int x, y, w, h;
+    bool operator==(const PartKey& o) const { return source == o.source && x == o.x && y == o.y && w == o.w && h == o.h; }
+  };
+  struct PartHash {
+    size_t operator()(const PartKey& k) const {
+      size_t h = std::hash<const void*>()(k.source);
+      for (int v : {k.x, k.y, k.w, k.h}) h = h * 1000003u ^ static_cast<size_t>(v);
+      return h;
+    }
+  };
+  std::unordered_set<PartKey, PartHash> resampledParts_;  // resampled at some size already
+  size_t resampledBytes_ = 0;
+  int64_t frame_ = 1;
+  bool resampling_ = true;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,85 @@
+// The SDL2_mixer device on SDL's dummy driver (real mixing, no sound card): channels, loops,
+// one-shots, pause, and a machine without sound.
+#include "platform/sdl/sdl_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "platform/log.h"
+
+namespace platform::sdl {
+namespace {
+
+std::shared_ptr<const AudioClip> Beep(float seconds) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "beep";
+  clip->sampleRate = 22050;
+  clip->samples.assign(static_cast<size_t>(seconds * 22050), 1000);
+  return clip;
+}
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+class MixerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    device = MixerAudioDevice::Open();
+    if (!device) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+    // SDL_mixer stores a pause as the SDL tick count, and 0 means "not paused": a pause in the
+    // first millisecond after SDL starts would not hold.
+    Sleep(0.005);
+  }
+  std::unique_ptr<MixerAudioDevice> device;
+};
+
+TEST_F(MixerTest, LoopsKeepPlayingAndShortClipsEnd) {
+  device->Play(1, Beep(0.05f), true, 0.5f);
+  device->Play(2, Beep(0.05f), false, 0.5f);
+  EXPECT_TRUE(device->IsPlaying(1));
+  EXPECT_TRUE(device->IsPlaying(2));
+  EXPECT_FALSE(device->IsPlaying(3)) << "a channel never used";
+  Sleep(0.6);
+  EXPECT_TRUE(device->IsPlaying(1)) << "the loop goes on";
+  EXPECT_FALSE(device->IsPlaying(2)) << "the clip ended";
+  device->Stop(1);
+  EXPECT_FALSE(device->IsPlaying(1));
+}
+
+TEST_F(MixerTest, OneShotsOverlapWithoutTakingTheChannel) {
+  device->PlayOneShot(1, Beep(0.3f), 0.2f);
+  device->PlayOneShot(1, Beep(0.3f), 0.2f);
+  EXPECT_FALSE(device->IsPlaying(1)) << "one-shots are not the channel's clip";
+  device->SetVolume(1, 0.0f);  // muting reaches the playing one-shots too
+  device->Play(1, Beep(0.3f), false, 1.0f);
+  EXPECT_TRUE(device->IsPlaying(1)) << "Play beside the one-shots";
+  // An empty clip plays nothing and breaks nothing.
+  device->PlayOneShot(2, std::make_shared<AudioClip>(), 1.0f);
+  device->Play(2, nullptr, true, 1.0f);
+  EXPECT_FALSE(device->IsPlaying(2));
+}
+
+TEST_F(MixerTest, PauseHoldsEverythingUntilResumed) {
+  device->SetPaused(true);
+  device->Play(1, Beep(0.05f), false, 1.0f);  // started while paused: held too
+  Sleep(0.3);
+  EXPECT_TRUE(device->IsPlaying(1)) << "held by the pause";
+  device->SetPaused(false);
+  Sleep(0.6);
+  EXPECT_FALSE(device->IsPlaying(1));
+}
+
+TEST(MixerOpen, NoSoundDeviceGivesNoDeviceAndOneLogLine) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ClearLogLines();
+  EXPECT_EQ(MixerAudioDevice::Open(), nullptr);
+  EXPECT_TRUE(LogContains("running silent"));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
+}  // namespace platform::sdl

@@ -1,0 +1,156 @@
+// The compositor: blending, clipping, resampling, turned blits and triangles.
+#include "platform/sdl/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::sdl {
+namespace {
+
+struct Canvas {
+  std::vector<uint32_t> px;
+  Frame frame;
+  Canvas(int w, int h, uint32_t fill) : px(static_cast<size_t>(w * h), fill) { frame = Frame{px.data(), w, h, w}; }
+  uint32_t at(int x, int y) const { return px[static_cast<size_t>(y * frame.width + x)]; }
+};
+
+int Ch(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xff); }
+
+void ExpectNear(uint32_t got, uint32_t want, int tolerance, const char* what) {
+  for (int shift : {0, 8, 16}) {
+    EXPECT_NEAR(Ch(got, shift), Ch(want, shift), tolerance) << what << " channel " << shift / 8;
+  }
+}
+
+Sprite Solid(int w, int h, uint32_t premultiplied) {
+  return MakeSprite(w, h, std::vector<uint32_t>(static_cast<size_t>(w * h), premultiplied));
+}
+
+TEST(Raster, BlendsPremultipliedOverTheFrameWithTint) {
+  struct Case {
+    const char* name;
+    uint32_t src;
+    Tint tint;
+    uint32_t want;  // over a 0xff404040 frame
+  };
+  const Case cases[] = {
+      {"opaque", 0xffff0000u, Tint{}, 0xffff0000u},
+      {"half alpha red", 0x80800000u, Tint{}, 0xffa02020u},
+      {"clear", 0x00000000u, Tint{}, 0xff404040u},
+      {"opaque at half tint alpha", 0xffff0000u, Tint::From(1, 1, 1, 0.5f), 0xffa02020u},
+      {"white tinted green", 0xffffffffu, Tint::From(0, 1, 0, 1), 0xff00ff00u},
+      {"invisible tint", 0xffffffffu, Tint::From(1, 1, 1, 0), 0xff404040u},
+  };
+  for (const Case& c : cases) {
+    // Wide enough for the four-pixel path and the single-pixel tail.
+    Canvas canvas(7, 1, 0xff404040u);
+    const Sprite s = Solid(7, 1, c.src);
+    Blit(canvas.frame, s, 0, 0, c.tint, canvas.frame.bounds());
+    for (int x = 0; x < 7; ++x) ExpectNear(canvas.at(x, 0), c.want, 2, c.name);
+  }
+}
+
+TEST(Raster, NeverWritesOutsideTheClipOrTheFrame) {
+  Canvas canvas(10, 10, 0xff000000u);
+  const Sprite s = Solid(6, 6, 0xffffffffu);
+  // Half off the frame's top-left corner, clipped to columns 0..2.
+  Blit(canvas.frame, s, -3, -3, Tint{}, IRect{0, 0, 2, 10});
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      const bool inside = x < 2 && y < 3;
+      EXPECT_EQ(canvas.at(x, y), inside ? 0xffffffffu : 0xff000000u) << x << "," << y;
+    }
+  }
+  // Far outside: nothing.
+  Blit(canvas.frame, s, 50, -40, Tint{}, canvas.frame.bounds());
+  BlitTransformed(canvas.frame, s, IRect{0, 0, 6, 6}, Placement{100, 100, 12, 12, 45, 6, 6, false, false}, Tint{},
+                  canvas.frame.bounds());
+  EXPECT_EQ(canvas.at(9, 9), 0xff000000u);
+}
+
+TEST(Raster, ResamplingKeepsEdgesFromDarkening) {
+  // A white disc-like sprite: opaque centre, clear border. Shrunk, its edge pixels stay white
+  // (premultiplied filtering), only their alpha falls.
+  std::vector<uint32_t> px(16 * 16, 0);
+  for (int y = 4; y < 12; ++y) {
+    for (int x = 4; x < 12; ++x) px[static_cast<size_t>(y * 16 + x)] = 0xffffffffu;
+  }
+  const Sprite s = MakeSprite(16, 16, std::move(px));
+  const Sprite small = ResampleSprite(s, 6, 6);
+  ASSERT_EQ(small.width, 6);
+  ASSERT_EQ(small.height, 6);
+  const Picture pic = ToPicture(small);
+  bool sawEdge = false;
+  for (size_t i = 0; i < pic.rgba.size(); i += 4) {
+    const int a = pic.rgba[i + 3];
+    if (a > 8 && a < 247) {
+      sawEdge = true;
+      EXPECT_GE(pic.rgba[i], 250) << "a dark fringe";
+    }
+  }
+  EXPECT_TRUE(sawEdge);
+  // A solid picture stays solid at any size.
+  const Sprite big = ResampleSprite(Solid(3, 5, 0xff3366ccu), 17, 29);
+  EXPECT_TRUE(big.opaque);
+  for (uint32_t p : big.pixels) ExpectNear(p, 0xff3366ccu, 1, "solid");
+}
+
+TEST(Raster, TurnedBlitPlacesPixelsAndMatchesThePlainBlitUnturned) {
+  // A 4 x 2 sprite: left half red, right half blue.
+  std::vector<uint32_t> px(8);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) px[static_cast<size_t>(y * 4 + x)] = x < 2 ? 0xffff0000u : 0xff0000ffu;
+  }
+  const Sprite s = MakeSprite(4, 2, std::move(px));
+  Canvas plain(8, 8, 0xff000000u), turned(8, 8, 0xff000000u);
+  Blit(plain.frame, s, 2, 3, Tint{}, plain.frame.bounds());
+  BlitTransformed(turned.frame, s, IRect{0, 0, 4, 2}, Placement{2, 3, 4, 2, 0, 0, 0, false, false}, Tint{},
+                  turned.frame.bounds());
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) ExpectNear(turned.at(x, y), plain.at(x, y), 1, "unturned");
+  }
+  // A quarter turn clockwise about the centre: left (red) goes up, right (blue) goes down.
+  Canvas quarter(8, 8, 0xff000000u);
+  BlitTransformed(quarter.frame, s, IRect{0, 0, 4, 2}, Placement{2, 3, 4, 2, 90, 2, 1, false, false}, Tint{},
+                  quarter.frame.bounds());
+  EXPECT_EQ(Ch(quarter.at(4, 2), 16), 255);  // red above the centre
+  EXPECT_EQ(Ch(quarter.at(4, 5), 0), 255);   // blue below
+  // Mirrored: blue on the left.
+  Canvas mirrored(8, 8, 0xff000000u);
+  BlitTransformed(mirrored.frame, s, IRect{0, 0, 4, 2}, Placement{2, 3, 4, 2, 0, 0, 0, true, false}, Tint{},
+                  mirrored.frame.bounds());
+  EXPECT_EQ(Ch(mirrored.at(2, 3), 0), 255);
+  EXPECT_EQ(Ch(mirrored.at(5, 3), 16), 255);
+}
+
+TEST(Raster, TrianglesFillTheirAreaWithVertexColour) {
+  Canvas canvas(10, 10, 0xff000000u);
+  const Vertex v[4] = {{2, 2, 0, 1, 0, 1, 0, 0}, {8, 2, 0, 1, 0, 1, 1, 0}, {8, 6, 0, 1, 0, 1, 1, 1},
+                       {2, 6, 0, 1, 0, 1, 0, 1}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  DrawTriangles(canvas.frame, v, idx, 6, nullptr, IRect{0, 0, 10, 10});
+  int green = 0;
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      const bool inside = x >= 2 && x < 8 && y >= 2 && y < 6;
+      if (Ch(canvas.at(x, y), 8) == 255) ++green;
+      if (!inside) {
+        EXPECT_EQ(canvas.at(x, y), 0xff000000u) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(green, 24);
+}
+
+TEST(Raster, FillRectBlendsTranslucentColours) {
+  Canvas canvas(6, 2, 0xff000000u);
+  FillRect(canvas.frame, IRect{1, 0, 4, 2}, Rgba8{0, 0, 128, 128}, canvas.frame.bounds());
+  EXPECT_EQ(canvas.at(0, 0), 0xff000000u);
+  ExpectNear(canvas.at(1, 0), 0xff000080u, 1, "half blue");
+  EXPECT_EQ(canvas.at(5, 1), 0xff000000u);
+}
+
+}  // namespace
+}  // namespace platform::sdl

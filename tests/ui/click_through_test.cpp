@@ -1,0 +1,289 @@
+// The game in its window, played with real clicks: from a fresh install through the first screen
+// to the main menu, PLAY, level 1 solved tube by tube, and the level-complete panel. The
+// screenshots on the way are checked by what they must show.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/ball.h"
+#include "board/container.h"
+#include "board/container_manager.h"
+#include "economy/app_constant.h"
+#include "levels/game_manager.h"
+#include "levels/level_manager.h"
+#include "levels/ui_manager.h"
+#include "platform/input.h"
+#include "platform/resources.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+#include "rewards/level_complete_panel.h"
+#include "solver/puzzule_solver.h"
+#include "ui_harness.h"
+
+namespace ui_test {
+namespace {
+
+using platform::GameObject;
+
+bool Shown(const GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
+
+UiManager* Ui() { return UiManager::instance; }
+
+bool GameScreen() {
+  const ContainerManager* cm = ContainerManager::CM;
+  return Ui() != nullptr && Shown(Ui()->gameplayPanel) && !AppConstant::isMainMenu && cm != nullptr &&
+         !cm->containers.empty();
+}
+
+bool MainMenu() {
+  return Ui() != nullptr && Shown(Ui()->menuPanelScroll) && !Shown(Ui()->gameplayPanel) &&
+         platform::FindObject("Tutorial") == nullptr && platform::FindObject("PlayBtn") != nullptr;
+}
+
+bool LevelCompleteShown() { return Ui() != nullptr && Ui()->levelCompletePanel != nullptr && Shown(&Ui()->levelCompletePanel->gameObject()); }
+
+// Clicks a shown object by name; false when there is none.
+bool ClickNamed(Harness& h, const char* name) {
+  GameObject* o = platform::FindObject(name);
+  return o != nullptr && h.Click(*o);
+}
+
+// From whatever the first run shows (the welcome, the board) to the main menu.
+bool ReachMainMenu(Harness& h) {
+  for (int step = 0; step < 8; ++step) {
+    if (h.RunUntil(MainMenu, 1.0)) return true;
+    if (platform::FindObject("Tutorial") != nullptr) {
+      GameObject* start = platform::FindObject("Tutorial/Box/StartBtn");
+      if (start == nullptr) start = platform::FindObject("StartBtn");
+      if (start != nullptr) h.Click(*start);
+    } else if (platform::FindObject("HomeBtn") != nullptr) {
+      ClickNamed(h, "HomeBtn");
+    } else if (GameScreen()) {
+      ClickNamed(h, "PauseBtn");
+    }
+    h.RunFor(0.6);
+  }
+  return MainMenu();
+}
+
+// Every ball resting in its slot: the drop-in and any move are over.
+bool BoardAtRest() {
+  const ContainerManager* cm = ContainerManager::CM;
+  if (cm == nullptr || cm->containers.empty() || !AppConstant::isEnableSelection) return false;
+  for (const Container* c : cm->containers) {
+    for (const Item* item : c->items) {
+      if (platform::TweenCount(item->gameObject()) > 0) return false;
+    }
+  }
+  return true;
+}
+
+struct BallCheck {
+  int tube = 0, slot = 0;
+  bool matched = false;
+  float distance = 0;
+};
+
+// Each ball's colour at its place on screen is nearer to its own palette colour than to any
+// other colour of the board; each tube's glass shows above the background.
+std::vector<BallCheck> CheckBoard(const platform::Picture& shot, Harness& h, std::string& report) {
+  std::vector<BallCheck> out;
+  const ContainerManager* cm = ContainerManager::CM;
+  const GameManager* gm = GameManager::GM;
+  if (cm == nullptr || gm == nullptr) return out;
+  const float scale = static_cast<float>(shot.height) / 1920.0f;
+  std::vector<ColorCode> colours;
+  for (const Container* c : cm->containers) {
+    for (int i = 0; i < static_cast<int>(c->items.size()); ++i) {
+      if (std::find(colours.begin(), colours.end(), c->ColorAt(i)) == colours.end()) colours.push_back(c->ColorAt(i));
+    }
+  }
+  for (const Container* c : cm->containers) {
+    for (int i = 0; i < static_cast<int>(c->items.size()); ++i) {
+      const Item* item = c->items[static_cast<size_t>(i)];
+      platform::Vec2 at;
+      BallCheck check{c->id, i, false, 0};
+      if (!h.app().WorldToWindow(item->transform().position(), at)) {
+        out.push_back(check);
+        continue;
+      }
+      const Rgb seen = Average(shot, static_cast<int>(at.x), static_cast<int>(at.y + 6 * scale),
+                               static_cast<int>(10 * scale));
+      float own = 1e9f, other = 1e9f;
+      for (ColorCode colour : colours) {
+        const float d = Distance(seen, ToRgb(gm->colorManager.GetColor(colour)));
+        if (colour == c->ColorAt(i)) {
+          own = d;
+        } else {
+          other = std::min(other, d);
+        }
+      }
+      check.matched = own < other;
+      check.distance = own;
+      if (!check.matched) {
+        report += "tube " + std::to_string(c->id) + " slot " + std::to_string(i) + " (" +
+                  std::string(ColorCodeName(c->ColorAt(i))) + ") looks like (" + std::to_string(seen.r) + ", " +
+                  std::to_string(seen.g) + ", " + std::to_string(seen.b) + ")\n";
+      }
+      out.push_back(check);
+    }
+  }
+  return out;
+}
+
+// Text drawn inside an element's rectangle.
+float InkIn(const platform::Picture& shot, Harness& h, const GameObject& o) {
+  const auto* rt = o.GetComponent<platform::RectTransform>();
+  if (rt == nullptr) return 0;
+  const platform::Rect r = rt->WorldRect();
+  const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
+  const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
+  return InkShare(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                  static_cast<int>(b.y - a.y), 60.0f);
+}
+
+TEST(ClickThrough, FreshInstallToLevelOneComplete) {
+  Harness h;
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  if (!h.usesXdotool()) std::fprintf(stderr, "xdotool not found: clicking with SDL events instead\n");
+
+  // The first screen of a fresh install.
+  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr; }, 10.0)) << "the game scene did not come up";
+  h.RunFor(1.0);
+  h.Keep(h.Screenshot(), "first_start");
+
+  // The main menu, with its PLAY button and title.
+  ASSERT_TRUE(ReachMainMenu(h)) << "no main menu";
+  h.RunFor(1.0);
+  const platform::Picture menu = h.Screenshot();
+  h.Keep(menu, "main_menu");
+  GameObject* play = platform::FindObject("PlayBtn");
+  ASSERT_NE(play, nullptr);
+  EXPECT_GT(InkIn(menu, h, *play), 0.03f) << "the PLAY button shows no caption";
+  if (const platform::Image* image = play->GetComponent<platform::Image>()) {
+    // Most of the button shows its picture (or plain colour) tinted by the image colour.
+    Rgb expected = ToRgb(image->color);
+    if (!image->sprite.empty()) {
+      const std::shared_ptr<const platform::Picture> picture = platform::LoadPicture(image->sprite);
+      ASSERT_NE(picture, nullptr) << image->sprite;
+      const Rgb body = MedianOpaque(*picture);
+      expected = {body.r * image->color.r, body.g * image->color.g, body.b * image->color.b};
+    }
+    const platform::Rect r = play->GetComponent<platform::RectTransform>()->WorldRect();
+    const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
+    const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
+    const Rgb seen = Median(menu, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                            static_cast<int>(b.y - a.y));
+    EXPECT_LT(Distance(seen, expected), 40.0f) << "PLAY is not drawn in its colours";
+  }
+
+  // PLAY: the board of level 1 comes in.
+  ASSERT_TRUE(h.Click(*play));
+  ASSERT_TRUE(h.RunUntil(GameScreen, 5.0)) << "PLAY did not open the game screen";
+  ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0)) << "the balls did not land";
+  h.RunFor(0.5);
+  const platform::Picture level = h.Screenshot();
+  h.Keep(level, "level_1");
+  ASSERT_EQ(LevelManager::LM != nullptr ? LevelManager::LM->currentLevel : -1, 0);
+  std::string report;
+  const std::vector<BallCheck> balls = CheckBoard(level, h, report);
+  ASSERT_FALSE(balls.empty());
+  for (const BallCheck& b : balls) EXPECT_TRUE(b.matched) << report;
+  ASSERT_NE(Ui()->levelText, nullptr);
+  EXPECT_EQ(Ui()->levelText->text, "LEVEL: 1");
+  EXPECT_GT(InkIn(level, h, Ui()->levelText->gameObject()), 0.04f) << "no level caption on the HUD";
+
+  // Level 1 solved by clicking tubes along the solver's plan.
+  const GameManager* gm = GameManager::GM;
+  ASSERT_NE(gm, nullptr);
+  int moves = 0;
+  while (!gm->isLevelCompleted && moves < 40) {
+    PuzzuleSolver* solver = gm->puzzleSolver;
+    ASSERT_TRUE(solver != nullptr && solver->answers &&
+                solver->movesPlayedFromSolver < static_cast<int>(solver->answers->size()))
+        << "no plan to follow";
+    const MoveItemPS move = (*solver->answers)[static_cast<size_t>(solver->movesPlayedFromSolver)];
+    Container* from = ContainerManager::CM->GetContainer(move.origin.id);
+    Container* to = ContainerManager::CM->GetContainer(move.destination.id);
+    ASSERT_TRUE(from != nullptr && to != nullptr);
+    ASSERT_TRUE(h.Click(from->gameObject()));
+    ASSERT_TRUE(h.RunUntil([from] { return from->isSelected; }, 2.0)) << "the click did not lift a ball";
+    if (moves == 0) h.Keep(h.Screenshot(), "level_1_selected");
+    ASSERT_TRUE(h.Click(to->gameObject()));
+    ASSERT_TRUE(h.RunUntil([] { return !AppConstant::isEnableSelection; }, 2.0) || gm->isLevelCompleted);
+    ASSERT_TRUE(h.RunUntil([gm] { return BoardAtRest() || gm->isLevelCompleted; }, 5.0));
+    ++moves;
+  }
+  ASSERT_TRUE(gm->isLevelCompleted) << "level 1 not won after " << moves << " moves";
+  ASSERT_TRUE(h.RunUntil(LevelCompleteShown, 10.0)) << "no level-complete panel";
+  // The stars count up, then the ways on appear.
+  ASSERT_TRUE(h.RunUntil([] { return platform::FindObject("CollectBtn") != nullptr; }, 6.0)) << "no COLLECT";
+  h.RunFor(0.5);
+  const platform::Picture done = h.Screenshot();
+  h.Keep(done, "level_complete");
+  GameObject* collect = platform::FindObject("CollectBtn");
+  ASSERT_NE(collect, nullptr);
+  EXPECT_GT(InkIn(done, h, *collect), 0.03f) << "COLLECT shows no caption";
+
+  // COLLECT goes on to level 2.
+  ASSERT_TRUE(h.Click(*collect));
+  ASSERT_TRUE(h.RunUntil([] { return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 1 && GameScreen(); },
+                         10.0))
+      << "level 2 did not come up";
+}
+
+// Keys reach the tubes through the same tap path: 1 lifts a ball from tube 1, 1 again puts it
+// back.
+TEST(ClickThrough, NumberKeysTapTubes) {
+  Harness h;
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  ASSERT_TRUE(ReachMainMenu(h));
+  ASSERT_TRUE(ClickNamed(h, "PlayBtn"));
+  ASSERT_TRUE(h.RunUntil(GameScreen, 5.0));
+  ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0));
+  Container* first = ContainerManager::CM->GetContainer(0);
+  ASSERT_NE(first, nullptr);
+  h.app().InjectKey(platform::KeyCode::Alpha1);
+  EXPECT_TRUE(h.RunUntil([first] { return first->isSelected; }, 1.0));
+  h.app().InjectKey(platform::KeyCode::Alpha1);
+  EXPECT_TRUE(h.RunUntil([first] { return !first->isSelected; }, 1.0));
+  // Escape opens the pause panel and closes it again.
+  h.app().InjectKey(platform::KeyCode::Escape);
+  EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && Shown(Ui()->pausePanel); }, 1.0));
+  h.app().InjectKey(platform::KeyCode::Escape);
+  EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && !Shown(Ui()->pausePanel); }, 1.0));
+}
+
+// A finger on a touch screen taps like the mouse: SDL touch events, in window fractions.
+TEST(ClickThrough, TouchesTapTubes) {
+  Harness h;
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  ASSERT_TRUE(ReachMainMenu(h));
+  ASSERT_TRUE(ClickNamed(h, "PlayBtn"));
+  ASSERT_TRUE(h.RunUntil(GameScreen, 5.0));
+  ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0));
+  Container* tube = ContainerManager::CM->GetContainer(1);
+  ASSERT_NE(tube, nullptr);
+  platform::Vec2 at;
+  ASSERT_TRUE(h.app().ObjectToWindow(tube->gameObject(), at));
+  auto touch = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = at.x / static_cast<float>(h.app().windowWidth());
+    e.tfinger.y = at.y / static_cast<float>(h.app().windowHeight());
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+  };
+  touch(SDL_FINGERDOWN);
+  touch(SDL_FINGERUP);
+  EXPECT_TRUE(h.RunUntil([tube] { return tube->isSelected; }, 1.0)) << "the touch did not lift a ball";
+}
+
+}  // namespace
+}  // namespace ui_test

@@ -1,0 +1,218 @@
+#include "ui_harness.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "economy/app_constant.h"
+#include "game_setup.h"
+#include "platform/ads.h"
+#include "platform/analytics.h"
+#include "platform/audio.h"
+#include "platform/data_folder.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+
+namespace ui_test {
+namespace {
+
+std::string FreshDataDir() {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "ui";
+  std::replace(name.begin(), name.end(), '/', '_');
+  const std::filesystem::path dir =
+      std::filesystem::path(TUBESORT_BINARY_DIR) / "ui-data" / (name + "-" + std::to_string(getpid()));
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::filesystem::create_directories(dir, ec);
+  return dir.string();
+}
+
+}  // namespace
+
+Harness::Harness(HarnessOptions options) : dataDir_(FreshDataDir()) {
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_AUDIODRIVER", options.audioDriver.c_str(), 1);
+  if (!options.diskAudioFile.empty()) setenv("SDL_DISKAUDIOFILE", options.diskAudioFile.c_str(), 1);
+
+  // A fresh start, as a new install would have it.
+  platform::SetPersistentDataPath(dataDir_);
+  platform::prefs::Reload();
+  platform::ClearLogLines();
+  platform::ClearResources();
+  platform::ResetDeviceSettings();
+  platform::SetRandomSeed(1);
+  platform::SetAdService(nullptr);
+  platform::SetAnalyticsService(nullptr);
+  platform::SetProgressionAnalyticsService(nullptr);
+  platform::SetAudioDevice(nullptr);
+  AppConstant::isMainMenu = true;
+  AppConstant::isEnableSelection = true;
+  if (!options.musicOn) platform::prefs::SetInt(AppConstant::MusicOn, 0);
+  if (!options.soundOn) platform::prefs::SetInt(AppConstant::SoundOn, 0);
+
+  platform::sdl::AppOptions appOptions;
+  appOptions.width = options.width;
+  appOptions.height = options.height;
+  appOptions.vsync = false;
+  appOptions.defaultFrameCap = 0;
+  appOptions.uncapped = true;
+  appOptions.fixedStep = 1.0f / 60.0f;
+  app_ = std::make_unique<platform::sdl::SdlApp>(appOptions);
+  if (!app_->ok()) return;
+  app_->afterDraw = [this](platform::sdl::SdlApp& a) {
+    if (!capture_) return;
+    captured_ = a.CaptureFrame();
+    capture_ = false;
+  };
+  game::SetUpGame(*app_, game::SetupOptions{});
+  xdotool_ = app_->NativeWindowId() != 0 && std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+Harness::~Harness() {
+  if (app_ && app_->ok()) app_->engine().SendApplicationQuit();
+  app_.reset();
+  platform::prefs::Save();
+  platform::SetPersistentDataPath(std::filesystem::temp_directory_path().string());
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+bool Harness::RunUntil(const std::function<bool()>& done, double seconds) {
+  const double end = platform::Time().realtimeSinceStartup + seconds;
+  while (platform::Time().realtimeSinceStartup < end) {
+    if (!app_->RunFrame()) return false;
+    if (done()) return true;
+  }
+  return done();
+}
+
+void Harness::RunFor(double seconds) {
+  RunUntil([] { return false; }, seconds);
+}
+
+bool Harness::Click(const platform::GameObject& object) {
+  platform::Vec2 at;
+  if (!app_->ObjectToWindow(object, at)) return false;
+  return ClickAt(at);
+}
+
+bool Harness::ClickAt(platform::Vec2 p) {
+  const int x = static_cast<int>(std::lround(p.x));
+  const int y = static_cast<int>(std::lround(p.y));
+  if (x < 0 || y < 0 || x >= app_->windowWidth() || y >= app_->windowHeight()) return false;
+  if (xdotool_) {
+    char command[160];
+    std::snprintf(command, sizeof command, "xdotool mousemove --window %lu %d %d click 1",
+                  app_->NativeWindowId(), x, y);
+    if (std::system(command) != 0) return false;
+  } else {
+    app_->InjectClick(p);
+  }
+  return true;
+}
+
+platform::Picture Harness::Screenshot() {
+  capture_ = true;
+  app_->RunFrame();
+  capture_ = false;
+  return captured_;
+}
+
+void Harness::KeepPicture(const platform::Picture& picture, const std::string& name) {
+  const std::filesystem::path built = std::filesystem::path(TUBESORT_BINARY_DIR) / "screenshots" / (name + ".png");
+  game::WritePng(built.string(), picture);
+  const char* update = std::getenv("TUBESORT_UPDATE_SCREENSHOTS");
+  if (update != nullptr && std::string(update) == "1") {
+    const std::filesystem::path docs = std::filesystem::path(TUBESORT_SOURCE_DIR) / "docs" / "screenshots" / (name + ".png");
+    game::WritePng(docs.string(), picture);
+  }
+}
+
+Rgb Average(const platform::Picture& p, int cx, int cy, int radius) {
+  Rgb sum;
+  int n = 0;
+  for (int y = cy - radius; y <= cy + radius; ++y) {
+    for (int x = cx - radius; x <= cx + radius; ++x) {
+      if (x < 0 || y < 0 || x >= p.width || y >= p.height) continue;
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius) continue;
+      const uint8_t* px = &p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
+      sum.r += px[0];
+      sum.g += px[1];
+      sum.b += px[2];
+      ++n;
+    }
+  }
+  if (n == 0) return {};
+  return {sum.r / static_cast<float>(n), sum.g / static_cast<float>(n), sum.b / static_cast<float>(n)};
+}
+
+float Distance(Rgb a, Rgb b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
+
+namespace {
+
+Rgb MedianOf(std::vector<Rgb>& px) {
+  if (px.empty()) return {};
+  auto median = [&px](float Rgb::*channel) {
+    std::vector<float> v;
+    v.reserve(px.size());
+    for (const Rgb& c : px) v.push_back(c.*channel);
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  return {median(&Rgb::r), median(&Rgb::g), median(&Rgb::b)};
+}
+
+}  // namespace
+
+Rgb Median(const platform::Picture& p, int x0, int y0, int w, int h) {
+  std::vector<Rgb> px;
+  for (int y = std::max(0, y0); y < std::min(p.height, y0 + h); ++y) {
+    for (int x = std::max(0, x0); x < std::min(p.width, x0 + w); ++x) {
+      const uint8_t* c = &p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
+      px.push_back({static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])});
+    }
+  }
+  return MedianOf(px);
+}
+
+Rgb MedianOpaque(const platform::Picture& p) {
+  std::vector<Rgb> px;
+  for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
+    if (p.rgba[i + 3] < 250) continue;
+    px.push_back({static_cast<float>(p.rgba[i]), static_cast<float>(p.rgba[i + 1]), static_cast<float>(p.rgba[i + 2])});
+  }
+  return MedianOf(px);
+}
+
+Rgb ToRgb(platform::Color c) { return {c.r * 255.0f, c.g * 255.0f, c.b * 255.0f}; }
+
+float InkShare(const platform::Picture& p, int x0, int y0, int w, int h, float threshold) {
+  std::vector<Rgb> px;
+  for (int y = std::max(0, y0); y < std::min(p.height, y0 + h); ++y) {
+    for (int x = std::max(0, x0); x < std::min(p.width, x0 + w); ++x) {
+      const uint8_t* c = &p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
+      px.push_back({static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])});
+    }
+  }
+  if (px.empty()) return 0;
+  const std::vector<Rgb> all = px;
+  const Rgb m = MedianOf(px);
+  size_t ink = 0;
+  for (const Rgb& c : all) {
+    if (Distance(c, m) > threshold) ++ink;
+  }
+  return static_cast<float>(ink) / static_cast<float>(all.size());
+}
+
+}  // namespace ui_test

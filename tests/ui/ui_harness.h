@@ -1,0 +1,73 @@
+#pragma once
+// The game in a real SDL window (under Xvfb, software drawing), driven from outside: clicks
+// with xdotool (real X input events) or, without it, SDL events pushed into the window's queue.
+// Every frame advances the game by a fixed step, as fast as the machine draws.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/sdl/sdl_app.h"
+
+namespace ui_test {
+
+struct HarnessOptions {
+  int width = 540;
+  int height = 960;
+  std::string audioDriver = "dummy";  // "disk" writes the mix to `diskAudioFile`
+  std::string diskAudioFile;
+  bool musicOn = true;  // stored as the MusicOn preference before start
+  bool soundOn = true;  // the SoundOn preference
+};
+
+class Harness {
+ public:
+  explicit Harness(HarnessOptions options = {});
+  ~Harness();
+
+  platform::sdl::SdlApp& app() { return *app_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+  // Runs frames until `done` holds (checked after every frame) or `seconds` of game time pass.
+  bool RunUntil(const std::function<bool()>& done, double seconds);
+  void RunFor(double seconds);
+
+  // Clicks the object where the input system would tap it (interface or world), as a player
+  // would: xdotool moves the X pointer over the window and clicks.
+  bool Click(const platform::GameObject& object);
+  bool ClickAt(platform::Vec2 windowPoint);
+  // Whether the clicks are real X events (xdotool) or pushed SDL events.
+  bool usesXdotool() const { return xdotool_; }
+
+  // The next frame as drawn.
+  platform::Picture Screenshot();
+  // Keeps a screenshot: in the build folder, and in docs/screenshots when the environment has
+  // TUBESORT_UPDATE_SCREENSHOTS=1.
+  void Keep(const platform::Picture& picture, const std::string& name) const { KeepPicture(picture, name); }
+  static void KeepPicture(const platform::Picture& picture, const std::string& name);
+
+ private:
+  std::string dataDir_;
+  std::unique_ptr<platform::sdl::SdlApp> app_;
+  bool xdotool_ = false;
+  bool capture_ = false;
+  platform::Picture captured_;
+};
+
+// Pixel helpers for checks by what a picture must show.
+struct Rgb {
+  float r = 0, g = 0, b = 0;
+};
+Rgb Average(const platform::Picture& p, int cx, int cy, int radius);
+float Distance(Rgb a, Rgb b);
+// Per-channel median of a window rectangle (what most of it shows), and of the opaque pixels of
+// a picture.
+Rgb Median(const platform::Picture& p, int x, int y, int w, int h);
+Rgb MedianOpaque(const platform::Picture& p);
+Rgb ToRgb(platform::Color c);
+// Share of pixels in a window rectangle that differ from the rectangle's median colour by more
+// than `threshold` (text, icons: something drawn there).
+float InkShare(const platform::Picture& p, int x, int y, int w, int h, float threshold);
+
+}  // namespace ui_test
