@@ -183,11 +183,10 @@ bool Runner::TapTube(int id, std::string* error) {
     Fail(error, "no tube " + std::to_string(id) + " on the board");
     return false;
   }
-  if (!platform::Input().TapObject(tube->gameObject())) {
+  if (!TapOver(tube->gameObject())) {
     Fail(error, "tube " + std::to_string(id) + " has no place on screen");
     return false;
   }
-  app_->Step(1);
   return true;
 }
 
@@ -197,17 +196,32 @@ bool Runner::Tap(std::string_view nameOrPath, std::string* error) {
     Fail(error, "no shown object named " + std::string(nameOrPath));
     return false;
   }
-  if (!platform::Input().TapObject(*target)) {
+  platform::GameObject* hit = nullptr;
+  if (!TapOver(*target, &hit)) {
     Fail(error, std::string(nameOrPath) + " has no place on screen");
     return false;
   }
-  app_->Step(1);
-  platform::GameObject* hit = platform::Input().lastHit();
   if (hit != nullptr && !hit->transform().IsChildOf(&target->transform()) &&
       !target->transform().IsChildOf(&hit->transform())) {
     Fail(error, "the tap on " + std::string(nameOrPath) + " landed on " + hit->Path());
     return false;
   }
+  return true;
+}
+
+bool Runner::TapOver(platform::GameObject& target, platform::GameObject** hit) {
+  platform::InputSystem& input = platform::Input();
+  platform::Vec2 at;
+  if (!input.ScreenPointOf(target, at)) {
+    platform::LogWarning("Input: no screen point for " + target.Path());
+    return false;
+  }
+  // As a finger does: down in one frame, up in the next.
+  input.QueuePointerDown(at);
+  app_->Step(1);
+  if (hit != nullptr) *hit = input.lastHit();
+  input.QueuePointerUp(at);
+  app_->Step(1);
   return true;
 }
 

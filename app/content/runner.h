@@ -36,6 +36,7 @@ class Runner {
   bool Start();
 
   // Script commands. Each returns false with a message in `error` when it could not be done.
+  // A tap presses in one frame and releases in the next, as a finger's does.
   bool TapTube(int id, std::string* error = nullptr);
   bool Tap(std::string_view nameOrPath, std::string* error = nullptr);
   void Wait(double seconds);
@@ -66,6 +67,9 @@ class Runner {
 
  private:
   void CollectLog();
+  // Presses at the object's screen point for one frame and releases it in the next; `hit` gets
+  // what the press landed on. False when the object has no place on screen.
+  bool TapOver(platform::GameObject& target, platform::GameObject** hit = nullptr);
   RunnerOptions options_;
   std::unique_ptr<platform::HeadlessApp> app_;
   std::vector<std::string> log_;

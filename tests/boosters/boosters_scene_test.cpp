@@ -63,11 +63,11 @@ TEST_F(BoostersSceneTest, HintTwiceShowsTheSameMoveThenThePlayerPlaysIt) {
   const int destination = (*solver.answers)[0].destination.id;
   const int hints = Stock(BoostersType::hint).Count();
 
-  Press("HintBtn");
+  Tap("HintBtn");
   ASSERT_NE(Board().selectedContainer, nullptr);
   EXPECT_EQ(Board().selectedContainer->id, origin);
   EXPECT_TRUE(Board().GetContainer(destination)->IsInvoking("ShakeRepeat"));
-  Press("HintBtn");
+  Tap("HintBtn");
   ASSERT_NE(Board().selectedContainer, nullptr);
   EXPECT_EQ(Board().selectedContainer->id, origin) << "the same move";
   EXPECT_EQ(Stock(BoostersType::hint).Count(), hints - 2);
@@ -83,7 +83,7 @@ TEST_F(BoostersSceneTest, HintTwiceShowsTheSameMoveThenThePlayerPlaysIt) {
   EXPECT_FALSE(Board().GetContainer(destination)->IsInvoking("ShakeRepeat")) << "the press ended the display";
   EXPECT_EQ(Board().selectedContainer, nullptr);
   runner_->TakeLog();
-  Press("HintBtn");
+  Tap("HintBtn");
   EXPECT_FALSE(Logged("Solved in moves")) << "the next hint comes from the kept plan";
   EXPECT_EQ(Board().selectedContainer->id, (*solver.answers)[1].origin.id);
 }
@@ -134,7 +134,7 @@ TEST_F(BoostersSceneTest, StockAboveItsMaximumAndUnlimitedStock) {
   Booster& hint = Stock(BoostersType::hint);
   hint.isUnlimited = true;
   hint.SetCount(0);
-  Press("HintBtn");
+  Tap("HintBtn");
   EXPECT_EQ(hint.Count(), 0);
   EXPECT_EQ(EventCount("powers_used_hint"), 1);
   EXPECT_EQ(UiManager::instance->hintCountText->text, "\xE2\x88\x9E");
@@ -145,7 +145,7 @@ TEST_F(BoostersSceneTest, HintWithoutPlanKeepsTheBoughtHintAndShowsStuckHelp) {
   Stock(BoostersType::hint).SetCount(0);
   Gems().SetCount(100);
   UiManager::instance->EnableNoAddTubeAlert(false);
-  Press("HintBtn");
+  Tap("HintBtn");
   EXPECT_TRUE(Logged("No hint available"));
   EXPECT_EQ(Gems().Count(), 65);
   EXPECT_EQ(Stock(BoostersType::hint).Count(), 1);
