@@ -1,6 +1,10 @@
 // The four boosters on real boards, through the booster buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "rewards/crediting.h"
+#include "rewards/game_store_panel.h"
 #include "runner_fixture.h"
 
 namespace {
@@ -200,6 +204,40 @@ TEST_F(BoostersSceneTest, SkipReportsTheStoredLevelAndMovesOn) {
   ASSERT_NE(LevelManager::LM, nullptr);
   EXPECT_EQ(LevelManager::LM->currentLevel, 2);
   EXPECT_EQ(Stock(BoostersType::skipelevel).Count(), skips - 1) << "the stock was saved with the profile";
+}
+
+TEST_F(BoostersSceneTest, RewardEffectsPlayOnceAndHideThemselves) {
+  StartOn(0);
+  UiManager& ui = *UiManager::instance;
+  struct Case {
+    const char* what;
+    std::function<void()> credit;
+    platform::GameObject* effect;
+  };
+  const Case cases[] = {
+      {"gems", [] { crediting::CreditGems(5); }, ui.gemLerp},
+      {"hint", [] { GameStorePanel::AddBoosterFree(BoostersType::hint, 1); }, ui.hintLerp},
+      {"undo", [] { GameStorePanel::AddBoosterFree(BoostersType::undo, 1); }, ui.undoLerp},
+      {"extra tube", [] { GameStorePanel::AddBoosterFree(BoostersType::addTube, 1); }, ui.extratubeLerp},
+      {"skip", [] { GameStorePanel::AddBoosterFree(BoostersType::skipelevel, 1); }, ui.skipLevelLerp},
+  };
+  platform::GameObject& text = ui.animatedText->gameObject();
+  for (const Case& c : cases) {
+    ASSERT_NE(c.effect, nullptr) << c.what;
+    c.credit();
+    runner_->Frames(1);
+    EXPECT_TRUE(c.effect->activeSelf()) << c.what;
+    EXPECT_TRUE(text.activeSelf()) << c.what;
+    runner_->Wait(1.5);
+    EXPECT_FALSE(c.effect->activeSelf()) << c.what << ": the effect stays on screen";
+    EXPECT_FALSE(text.activeSelf()) << c.what << ": the floating text stays on screen";
+  }
+  // A paid pack without the effect leaves it hidden; the text still floats.
+  Gems().SetCount(1000);
+  ASSERT_TRUE(GameStorePanel::AddBoosterFromGems(BoostersType::hint, 1, false));
+  runner_->Frames(1);
+  EXPECT_FALSE(ui.hintLerp->activeSelf());
+  EXPECT_TRUE(text.activeSelf());
 }
 
 }  // namespace
