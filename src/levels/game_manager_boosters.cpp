@@ -57,10 +57,6 @@ bool BuyWhenAffordable(const Booster* booster, BoostersType type) {
   return IsAvailable(booster);
 }
 
-void LogCustomEvent(const char* name) {
-  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_Custom_Event(name);
-}
-
 void StopAttentionAnimation() {
   if (UiManager* ui = UiManager::instance) UiManager::SetAttentionAnimation(ui->powerUpGameplayBtns, false);
 }
