@@ -132,10 +132,8 @@ void UiManager::EnterGameScreen() {
   Show(menuPanelScroll, false);
   Show(gameplayPanel, true);
   Show(GemsBar(gemsText), false);
-  if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver != nullptr) {
-    GameManager::GM->puzzleSolver->PlayPuzzleSolver();
-    GameManager::GM->UpdateMovesText();
-  }
+  // The first plan of the scene sets bestMoves; the solver's host then refreshes the moves text.
+  if (GameManager* gm = GameManager::GM; gm != nullptr && gm->puzzleSolver != nullptr) gm->puzzleSolver->PlayPuzzleSolver();
 }
 
 void UiManager::SetPlayButtonClick() {
