@@ -18,7 +18,9 @@ namespace content {
 struct RunnerOptions {
   std::string dataDir;  // the persistent data folder (created when missing)
   std::vector<std::pair<std::string, std::string>> prefs;  // stored before start, typed by key
-  std::string catalogueFile;  // the shipped catalogue; assets/levels/LevelsData.json when empty
+  // The shipped catalogue's file (the apps pass DefaultCataloguePath()); empty: none is shipped,
+  // as GameContentOptions::catalogueText says.
+  std::string catalogueFile;
   uint64_t seed = 1;
   float step = platform::HeadlessApp::kDefaultStep;
   bool randomizeItemSpawning = false;
