@@ -8,6 +8,7 @@
 #include "content/ui_kit.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
+#include "levels/level_manager.h"
 #include "levels/main_menu_ui.h"
 #include "levels/ui_manager.h"
 #include "platform/tween.h"
@@ -162,8 +163,7 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
   MakeButton(&box->transform(), "StartBtn", {0, -250}, {520, 150}, colors::kGreen, "START", 60, [] {
     prefs_table::IsTutorialOn.Set(0);
     AppConstant::isMainMenu = false;
-    platform::Engine& engine = platform::Engine::Current();
-    engine.LoadScene(engine.activeScene()->buildIndex());
+    LoadActiveSceneAgain();
   });
   canvases.tutorial = tutorial;
 }

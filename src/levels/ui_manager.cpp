@@ -66,11 +66,6 @@ GameObject* GemsBar(const platform::Text* gemsText) {
   return parent != nullptr ? &parent->gameObject() : nullptr;
 }
 
-void LoadActiveSceneAgain() {
-  platform::Engine& engine = platform::Engine::Current();
-  engine.LoadScene(engine.activeScene()->buildIndex());
-}
-
 }  // namespace
 
 void UiManager::Awake() {
