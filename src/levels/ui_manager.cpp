@@ -299,12 +299,15 @@ void UiManager::AnimateShopScroller(float from, float to, float duration) {
   platform::DOVerticalNormalizedPos(*shopScroller, to, duration);
 }
 
+void UiManager::MarkStoreTab(float panelPos) {
+  if (bottomUiButtons == nullptr) return;
+  bottomUiButtons->SetActiveButton(kStoreBottomButton);
+  bottomUiButtons->MovePanelTo(panelPos);
+}
+
 void UiManager::OpenShop(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
-  if (bottomUiButtons != nullptr) {
-    bottomUiButtons->SetActiveButton(kStoreBottomButton);
-    bottomUiButtons->MovePanelTo(panelPos);
-  }
+  MarkStoreTab(panelPos);
   if (AppConstant::isMainMenu) Show(gameplayPowerupPanel, false);
   HomeButton();
   MovePageStrip(panelPos);
@@ -313,10 +316,7 @@ void UiManager::OpenShop(float panelPos) {
 
 void UiManager::OpenShopPowerUpsFromGameplay(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
-  if (bottomUiButtons != nullptr) {
-    bottomUiButtons->SetActiveButton(kStoreBottomButton);
-    bottomUiButtons->MovePanelTo(panelPos);
-  }
+  MarkStoreTab(panelPos);
   if (!AppConstant::isMainMenu) HomeButton();
   // The bottom bar stays hidden while the way back to the game is shown.
   Show(mainMenuBottomPanel, false);
@@ -328,20 +328,14 @@ void UiManager::OpenShopPowerUpsFromGameplay(float panelPos) {
 
 void UiManager::OpenShopPowerUp(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
-  if (bottomUiButtons != nullptr) {
-    bottomUiButtons->SetActiveButton(kStoreBottomButton);
-    bottomUiButtons->MovePanelTo(panelPos);
-  }
+  MarkStoreTab(panelPos);
   if (!AppConstant::isMainMenu) HomeButton();
   MovePageStrip(panelPos);
   AnimateShopScroller(1.0f, 0.0f, 0.5f);
 }
 
 void UiManager::OpenPowerUpPanel(float panelPos) {
-  if (bottomUiButtons != nullptr) {
-    bottomUiButtons->SetActiveButton(kStoreBottomButton);
-    bottomUiButtons->MovePanelTo(panelPos);
-  }
+  MarkStoreTab(panelPos);
   MovePageStrip(panelPos);
 }
 

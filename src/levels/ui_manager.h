@@ -187,6 +187,8 @@ class UiManager : public platform::Component {
  private:
   void EnterGameScreen();
   void MovePageStrip(float panelPos);
+  // The bottom bar's store button marked and the bar's strip moved to panelPos.
+  void MarkStoreTab(float panelPos);
   void AnimateShopScroller(float from, float to, float duration);
   platform::GameObject* clickobj = nullptr;
   uint64_t tapAreaTask_ = 0;
