@@ -80,11 +80,6 @@ void Fail(std::string* error, std::string message) {
 
 bool Shown(const platform::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
 
-template <class C>
-bool ShownComponent(const C* c) {
-  return c != nullptr && c->gameObject().activeInHierarchy();
-}
-
 }  // namespace
 
 Runner::Runner(RunnerOptions options) : options_(std::move(options)) {}
