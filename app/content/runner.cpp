@@ -191,30 +191,42 @@ bool Runner::Tap(std::string_view nameOrPath, std::string* error) {
     Fail(error, "no shown object named " + std::string(nameOrPath));
     return false;
   }
-  platform::GameObject* hit = nullptr;
-  if (!TapOver(*target, &hit)) {
+  std::string landedOn;
+  if (!TapOver(*target, &landedOn)) {
     Fail(error, std::string(nameOrPath) + " has no place on screen");
     return false;
   }
-  if (hit != nullptr && !hit->transform().IsChildOf(&target->transform()) &&
-      !target->transform().IsChildOf(&hit->transform())) {
-    Fail(error, "the tap on " + std::string(nameOrPath) + " landed on " + hit->Path());
+  if (!landedOn.empty()) {
+    Fail(error, "the tap on " + std::string(nameOrPath) + " landed on " + landedOn);
     return false;
   }
   return true;
 }
 
-bool Runner::TapOver(platform::GameObject& target, platform::GameObject** hit) {
+bool Runner::TapOver(platform::GameObject& target, std::string* landedOn) {
   platform::InputSystem& input = platform::Input();
   platform::Vec2 at;
   if (!input.ScreenPointOf(target, at)) {
     platform::LogWarning("Input: no screen point for " + target.Path());
     return false;
   }
-  // As a finger does: down in one frame, up in the next.
+  // The target and its ancestors by id: a frame may remove the target, so it is not looked at
+  // again once the frames run.
+  std::vector<uint64_t> targetLine;
+  for (const platform::Transform* t = &target.transform(); t != nullptr; t = t->parent()) {
+    targetLine.push_back(t->gameObject().id());
+  }
+  // As a finger does: down in one frame, up in the next. What the press landed on (the input
+  // system forgets it if it goes) is looked at before the release, whose click may remove it.
   input.QueuePointerDown(at);
   app_->Step(1);
-  if (hit != nullptr) *hit = input.lastHit();
+  if (const platform::GameObject* hit = input.lastHit(); hit != nullptr && landedOn != nullptr) {
+    bool related = std::find(targetLine.begin(), targetLine.end(), hit->id()) != targetLine.end();
+    for (const platform::Transform* t = &hit->transform(); t != nullptr && !related; t = t->parent()) {
+      related = t->gameObject().id() == targetLine.front();
+    }
+    if (!related) *landedOn = hit->Path();
+  }
   input.QueuePointerUp(at);
   app_->Step(1);
   return true;

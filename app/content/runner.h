@@ -69,9 +69,10 @@ class Runner {
 
  private:
   void CollectLog();
-  // Presses at the object's screen point for one frame and releases it in the next; `hit` gets
-  // what the press landed on. False when the object has no place on screen.
-  bool TapOver(platform::GameObject& target, platform::GameObject** hit = nullptr);
+  // Presses at the object's screen point for one frame and releases it in the next; `landedOn`
+  // gets the path of what the press landed on when that is neither in nor above the target.
+  // False when the object has no place on screen.
+  bool TapOver(platform::GameObject& target, std::string* landedOn = nullptr);
   RunnerOptions options_;
   std::unique_ptr<platform::HeadlessApp> app_;
   std::vector<std::string> log_;
