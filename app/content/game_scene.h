@@ -11,7 +11,8 @@ inline constexpr int kSplashScene = 0;
 inline constexpr int kGameScene = 1;
 
 struct GameContentOptions {
-  // The shipped level catalogue (JSON text); read from assets when empty.
+  // The shipped level catalogue (JSON text). Empty: the level writer reads "/LevelsData.json"
+  // of the data folder, or plays an empty catalogue without one.
   std::string catalogueText;
   // Make up the ball arrangement instead of the catalogue's (ContainerManager setting).
   bool randomizeItemSpawning = false;

@@ -105,18 +105,7 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
   // Booster bar.
   GameObject* bar = MakeNode(s, "PowerUpGameplayBtns", {0, -790}, {1080, 340});
   ui.powerUpGameplayBtns = bar;
-  auto* attention = bar->AddComponent<platform::Animator>();
-  attention->defaultState = "Pulse";
-  attention->OnState("Pulse", [bar] {
-    platform::KillTweens(*bar);
-    bar->transform().localScale = {1, 1, 1};
-    platform::DOScale(bar->transform(), 1.06f, 0.45f).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
-  });
-  attention->OnStop([bar] {
-    platform::KillTweens(*bar);
-    bar->transform().localScale = {1, 1, 1};
-  });
-  attention->SetEnabled(false);
+  AddPulse(*bar, 1.06f, 0.45f);
   platform::Transform* bb = &bar->transform();
   MakeImage(bb, "Shade", {0, 0}, {1080, 340}, platform::Color(0.05f, 0.06f, 0.12f, 0.55f));
   const BoosterSpec specs[] = {

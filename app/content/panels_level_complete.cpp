@@ -60,22 +60,6 @@ void DressAnimation(GameObject* root, GameObject* box, GameObject* buttons, Leve
   animator->OnStop([root] { platform::KillTweens(*root); });
 }
 
-// The attention animation of the reward box (on while the box is full).
-void DressAttention(GameObject* target) {
-  auto* attention = target->AddComponent<platform::Animator>();
-  attention->defaultState = "Pulse";
-  attention->OnState("Pulse", [target] {
-    platform::KillTweens(*target);
-    target->transform().localScale = {1, 1, 1};
-    platform::DOScale(target->transform(), 1.12f, 0.4f).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
-  });
-  attention->OnStop([target] {
-    platform::KillTweens(*target);
-    target->transform().localScale = {1, 1, 1};
-  });
-  attention->SetEnabled(false);
-}
-
 void BuildLevelCompletePanel(const SceneCanvases& canvases, UiManager& ui, LevelManager& lm) {
   GameObject* box = nullptr;
   GameObject* root = MakeModal(canvases.panels, "LevelCompletePanel", {920, 1440}, "", &box);
@@ -105,7 +89,7 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, UiManager& ui, Level
       MakeIcon(b, "SpiralRewardBox", {0, 20}, {260, 260}, std::string(content::paths::kSunRays), Color(1, 0.85f, 0.3f, 0.6f));
   panel->spiralRewardBox = &spiral->gameObject();
   platform::Image* gift = MakeIcon(b, "ClaimProgressBox", {0, 20}, {160, 160}, std::string(content::paths::kGiftClosed));
-  DressAttention(&gift->gameObject());
+  AddPulse(gift->gameObject(), 1.12f, 0.4f);  // on while the box is full
   panel->claimProgressBox = &gift->gameObject();
   panel->rewardBoxProgress = MakeFillBar(b, "RewardBoxProgress", {0, -110}, {600, 44}, colors::kWhite);
   panel->rewardBoxProgressText = MakeText(b, "RewardBoxProgressText", {0, -110}, {600, 44}, "0%", 34, colors::kText, true);

@@ -19,10 +19,8 @@ using platform::Transform;
 using platform::Vec2;
 using namespace ui_kit;
 
-constexpr Color kDarkText = Color::FromBytes(59, 52, 82);  // on the light panel
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.35f};
 constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Group list geometry.
 constexpr Vec2 kGroupListSize{980, 1440};
@@ -87,19 +85,20 @@ platform::ScrollRect* MakeVerticalScroll(Transform* parent, const std::string& n
 
 // One level of the grid.
 GameObject* MakeLevelButton(Transform* parent) {
-  platform::Button* button = MakeButton(parent, "LevelButton", {0, 0}, kCellSize, kWhite, "", 0, nullptr, Path(paths::kTile));
+  platform::Button* button =
+      MakeButton(parent, "LevelButton", {0, 0}, kCellSize, colors::kWhite, "", 0, nullptr, Path(paths::kTile));
   Transform* t = &button->transform();
   auto* level = button->gameObject().AddComponent<LevelButtonIndex>();
   level->button = button;
-  level->levelNumber = MakeText(t, "Number", {0, 22}, {180, 100}, "", 70, kDarkText, true);
-  MakeImage(t, "StarEmpty", {0, -52}, {64, 64}, kWhite, Path(paths::kStarEmpty))->raycastTarget = false;
-  platform::Image* fill = MakeImage(t, "StarFill", {0, -52}, {64, 64}, kWhite, Path(paths::kStarFilled));
+  level->levelNumber = MakeText(t, "Number", {0, 22}, {180, 100}, "", 70, colors::kOnPanel, true);
+  MakeImage(t, "StarEmpty", {0, -52}, {64, 64}, colors::kWhite, Path(paths::kStarEmpty))->raycastTarget = false;
+  platform::Image* fill = MakeImage(t, "StarFill", {0, -52}, {64, 64}, colors::kWhite, Path(paths::kStarFilled));
   fill->type = platform::ImageType::Filled;
   fill->fillMethod = platform::FillMethod::Horizontal;
   fill->fillAmount = 0;
   fill->raycastTarget = false;
   level->starsfill = fill;
-  platform::Image* lock = MakeImage(t, "Lock", {62, 62}, {64, 64}, kWhite, Path(paths::kLock));
+  platform::Image* lock = MakeImage(t, "Lock", {62, 62}, {64, 64}, colors::kWhite, Path(paths::kLock));
   lock->raycastTarget = false;
   lock->gameObject().SetActive(false);
   level->lockedLook = &lock->gameObject();
@@ -121,7 +120,7 @@ void BuildGroupList(Transform* root, LevelsPanel& panel, int levelCount) {
     const int maxLevels = std::min(levelCount, minLevels + LevelsPanel::kLevelsPerGroup);
     const float y = -(kGroupGap + kGroupButtonSize.y * 0.5f + static_cast<float>(i) * (kGroupButtonSize.y + kGroupGap));
     platform::Button* button = MakeButton(&content->transform(), "Group" + std::to_string(i + 1), {0, y},
-                                          kGroupButtonSize, kWhite, "", 0, nullptr, panel.lockedBG);
+                                          kGroupButtonSize, colors::kWhite, "", 0, nullptr, panel.lockedBG);
     Transform* t = &button->transform();
     auto* group = button->gameObject().AddComponent<LevelsSelectorButton>();
     group->minLevels = minLevels;
@@ -129,7 +128,7 @@ void BuildGroupList(Transform* root, LevelsPanel& panel, int levelCount) {
     group->buttonCompnent = button;
     group->bg = button->gameObject().GetComponent<platform::Image>();
     group->levelsPanel = &panel;
-    MakeImage(t, "Icon", {-350, 0}, {120, 120}, kWhite, Path(paths::kLevels))->raycastTarget = false;
+    MakeImage(t, "Icon", {-350, 0}, {120, 120}, colors::kWhite, Path(paths::kLevels))->raycastTarget = false;
     group->levelsCountText = MakeText(t, "LevelsCount", {40, 32}, {620, 90}, "", 66, colors::kText, true);
     group->levelsCountText->alignment = platform::TextAlignment::Left;
     group->statusText = MakeText(t, "Status", {40, -45}, {620, 60}, "", 40, colors::kText, false);
@@ -145,10 +144,10 @@ void BuildLevelGrid(Transform* root, LevelsPanel& panel) {
   panel.levelsButtonDisplay = display;
   Transform* s = &screen->transform();
   MakeImage(s, "Shade", {0, 0}, {1080, 1920}, colors::kDim);
-  MakeImage(s, "Frame", {0, -40}, kGridFrameSize, kWhite, Path(paths::kPanel));
-  MakeText(s, "Title", {0, 660}, {760, 110}, "CHOOSE A LEVEL", 68, kDarkText, true);
+  MakeImage(s, "Frame", {0, -40}, kGridFrameSize, colors::kWhite, Path(paths::kPanel));
+  MakeText(s, "Title", {0, 660}, {760, 110}, "CHOOSE A LEVEL", 68, colors::kOnPanel, true);
   LevelsPanel* p = &panel;
-  MakeButton(s, "CloseBtn", {410, 660}, {110, 110}, kWhite, "", 0,
+  MakeButton(s, "CloseBtn", {410, 660}, {110, 110}, colors::kWhite, "", 0,
              [display, p] {
                display->CloseBtn();
                p->CloseLevelsButtonDisplay();  // back to the group list
@@ -170,7 +169,7 @@ void BuildLevelGrid(Transform* root, LevelsPanel& panel) {
 
 void BuildLevelsPanel(const SceneCanvases& canvases, UiManager& ui) {
   // The background picture follows the player's background when the panel is shown.
-  platform::Image* root = MakeImage(canvases.panels, "LevelsPanel", {0, 0}, {1080, 1920}, kWhite,
+  platform::Image* root = MakeImage(canvases.panels, "LevelsPanel", {0, 0}, {1080, 1920}, colors::kWhite,
                                     paths::Background(0));
   auto* panel = root->gameObject().AddComponent<LevelsPanel>();
   panel->bg = root;
@@ -183,7 +182,8 @@ void BuildLevelsPanel(const SceneCanvases& canvases, UiManager& ui) {
   // The header sits below the gems bar of the top canvas; the close button opposite it.
   MakeText(r, "Title", {0, 690}, {800, 130}, "SELECT LEVEL", 90, colors::kText, true);
   UiManager* u = &ui;
-  MakeButton(r, "CloseBtn", {-440, 840}, {110, 110}, kWhite, "", 0, [u] { u->CoseLevelsPanel(); }, Path(paths::kClose));
+  MakeButton(r, "CloseBtn", {-440, 840}, {110, 110}, colors::kWhite, "", 0, [u] { u->CoseLevelsPanel(); },
+             Path(paths::kClose));
 
   BuildGroupList(r, *panel, static_cast<int>(level_writer_link::Catalogue().levels.size()));
   BuildLevelGrid(r, *panel);

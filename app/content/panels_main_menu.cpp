@@ -10,7 +10,6 @@
 #include "levels/main_menu_bottom_panel.h"
 #include "levels/main_menu_ui.h"
 #include "levels/ui_manager.h"
-#include "platform/tween.h"
 #include "presentation/audio_manager.h"
 
 namespace content {
@@ -26,18 +25,7 @@ constexpr float kPageWidth = 1085;  // page i sits at strip x = i x kPageWidth
 // An attention holder: an Animator that pulses its object while enabled.
 GameObject* MakeAttention(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size) {
   GameObject* holder = MakeNode(parent, name, pos, size);
-  auto* anim = holder->AddComponent<platform::Animator>();
-  anim->defaultState = "Pulse";
-  anim->OnState("Pulse", [holder] {
-    platform::KillTweens(*holder);
-    holder->transform().localScale = {1, 1, 1};
-    platform::DOScale(holder->transform(), 1.08f, 0.5f).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
-  });
-  anim->OnStop([holder] {
-    platform::KillTweens(*holder);
-    holder->transform().localScale = {1, 1, 1};
-  });
-  anim->SetEnabled(false);
+  AddPulse(*holder, 1.08f, 0.5f);
   return holder;
 }
 

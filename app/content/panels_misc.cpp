@@ -1,14 +1,18 @@
 // Pause, settings, user agreement, remove-ads and offer panels, the toast, the floating reward
-// text, the gem counter and the tutorial's stand-in.
+// text and the flying rewards, the gem counter and the tutorial's stand-in.
 #include <string>
 
+#include "content/art_paths.h"
 #include "content/panels.h"
+#include "content/scene_art.h"
 #include "content/ui_kit.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
+#include "levels/level_manager.h"
 #include "levels/main_menu_ui.h"
 #include "levels/ui_manager.h"
 #include "platform/tween.h"
+#include "presentation/fly_and_fade.h"
 #include "presentation/number_counter.h"
 #include "presentation/toast.h"
 
@@ -21,6 +25,19 @@ namespace {
 
 platform::Button* CloseButton(GameObject* box, float y, std::function<void()> onClick) {
   return MakeButton(&box->transform(), "CloseBtn", {0, y}, {360, 110}, colors::kPanelLight, "CLOSE", 44, std::move(onClick));
+}
+
+// Each showing plays the flight once, then the effect hides itself.
+void AddFlight(GameObject& effect, platform::Vec3 from, platform::Vec3 to, float duration, float fadeTime) {
+  auto* group = effect.AddComponent<platform::CanvasGroup>();
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  auto* flight = effect.AddComponent<FlyAndFade>();
+  flight->from = from;
+  flight->to = to;
+  flight->duration = duration;
+  flight->fadeTime = fadeTime;
+  flight->group = group;
 }
 
 }  // namespace
@@ -95,15 +112,36 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
   toastBack->gameObject().SetActive(false);
   ui.toast = toast;
 
+  // The floating text rises under the gems bar and fades.
   ui.animatedText = MakeText(canvases.top, "AnimatedText", {250, 730}, {300, 90}, "", 58, colors::kAccent, true);
+  AddFlight(ui.animatedText->gameObject(), {250, 700, 0}, {250, 790, 0}, 1.0f, 0.4f);
   ui.animatedText->gameObject().SetActive(false);
-  GameObject** lerps[] = {&ui.gemLerp, &ui.hintLerp, &ui.undoLerp, &ui.skipLevelLerp, &ui.extratubeLerp};
-  const char* lerpNames[] = {"GemLerp", "HintLerp", "UndoLerp", "SkipLevelLerp", "ExtraTubeLerp"};
-  for (int i = 0; i < 5; ++i) {
-    platform::Image* fly = MakeImage(canvases.top, lerpNames[i], {0, 0}, {80, 80}, colors::kAccent);
-    fly->raycastTarget = false;
-    fly->gameObject().SetActive(false);
-    *lerps[i] = &fly->gameObject();
+  // The flying rewards: from the middle of the screen to the gems bar or to their booster button.
+  struct Flight {
+    GameObject** effect;
+    const char* name;
+    std::string icon;
+    const platform::Transform* target;
+  };
+  const platform::Transform* gemIcon = nullptr;
+  if (ui.gemsText != nullptr && ui.gemsText->transform().parent() != nullptr) {
+    gemIcon = ui.gemsText->transform().parent()->Find("Gem");
+  }
+  auto at = [](const platform::Button* b) { return b != nullptr ? &b->transform() : nullptr; };
+  const Flight flights[] = {
+      {&ui.gemLerp, "GemLerp", std::string(scene_art::kGem), gemIcon},
+      {&ui.hintLerp, "HintLerp", std::string(content::paths::kBoosterHint), at(ui.hintBtn)},
+      {&ui.undoLerp, "UndoLerp", std::string(content::paths::kBoosterUndo), at(ui.undoBtn)},
+      {&ui.skipLevelLerp, "SkipLevelLerp", std::string(content::paths::kBoosterSkip), at(ui.skipBtn)},
+      {&ui.extratubeLerp, "ExtraTubeLerp", std::string(content::paths::kBoosterAddTube), at(ui.addTubeBtn)},
+  };
+  for (const Flight& f : flights) {
+    GameObject& fly = MakeIcon(canvases.top, f.name, {0, 0}, {90, 90}, f.icon)->gameObject();
+    // Root canvases sit at the origin: a world position is a position on the top canvas.
+    const platform::Vec3 to = f.target != nullptr ? f.target->position() : platform::Vec3{0, 600, 0};
+    AddFlight(fly, {0, 100, 0}, to, 0.7f, 0.25f);
+    fly.SetActive(false);
+    *f.effect = &fly;
   }
 
   // The gem counter on the gems bar.
@@ -125,8 +163,7 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
   MakeButton(&box->transform(), "StartBtn", {0, -250}, {520, 150}, colors::kGreen, "START", 60, [] {
     prefs_table::IsTutorialOn.Set(0);
     AppConstant::isMainMenu = false;
-    platform::Engine& engine = platform::Engine::Current();
-    engine.LoadScene(engine.activeScene()->buildIndex());
+    LoadActiveSceneAgain();
   });
   canvases.tutorial = tutorial;
 }

@@ -80,11 +80,6 @@ void Fail(std::string* error, std::string message) {
 
 bool Shown(const platform::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
 
-template <class C>
-bool ShownComponent(const C* c) {
-  return c != nullptr && c->gameObject().activeInHierarchy();
-}
-
 }  // namespace
 
 Runner::Runner(RunnerOptions options) : options_(std::move(options)) {}
@@ -183,11 +178,10 @@ bool Runner::TapTube(int id, std::string* error) {
     Fail(error, "no tube " + std::to_string(id) + " on the board");
     return false;
   }
-  if (!platform::Input().TapObject(tube->gameObject())) {
+  if (!TapOver(tube->gameObject())) {
     Fail(error, "tube " + std::to_string(id) + " has no place on screen");
     return false;
   }
-  app_->Step(1);
   return true;
 }
 
@@ -197,17 +191,44 @@ bool Runner::Tap(std::string_view nameOrPath, std::string* error) {
     Fail(error, "no shown object named " + std::string(nameOrPath));
     return false;
   }
-  if (!platform::Input().TapObject(*target)) {
+  std::string landedOn;
+  if (!TapOver(*target, &landedOn)) {
     Fail(error, std::string(nameOrPath) + " has no place on screen");
     return false;
   }
-  app_->Step(1);
-  platform::GameObject* hit = platform::Input().lastHit();
-  if (hit != nullptr && !hit->transform().IsChildOf(&target->transform()) &&
-      !target->transform().IsChildOf(&hit->transform())) {
-    Fail(error, "the tap on " + std::string(nameOrPath) + " landed on " + hit->Path());
+  if (!landedOn.empty()) {
+    Fail(error, "the tap on " + std::string(nameOrPath) + " landed on " + landedOn);
     return false;
   }
+  return true;
+}
+
+bool Runner::TapOver(platform::GameObject& target, std::string* landedOn) {
+  platform::InputSystem& input = platform::Input();
+  platform::Vec2 at;
+  if (!input.ScreenPointOf(target, at)) {
+    platform::LogWarning("Input: no screen point for " + target.Path());
+    return false;
+  }
+  // The target and its ancestors by id: a frame may remove the target, so it is not looked at
+  // again once the frames run.
+  std::vector<uint64_t> targetLine;
+  for (const platform::Transform* t = &target.transform(); t != nullptr; t = t->parent()) {
+    targetLine.push_back(t->gameObject().id());
+  }
+  // As a finger does: down in one frame, up in the next. What the press landed on (the input
+  // system forgets it if it goes) is looked at before the release, whose click may remove it.
+  input.QueuePointerDown(at);
+  app_->Step(1);
+  if (const platform::GameObject* hit = input.lastHit(); hit != nullptr && landedOn != nullptr) {
+    bool related = std::find(targetLine.begin(), targetLine.end(), hit->id()) != targetLine.end();
+    for (const platform::Transform* t = &hit->transform(); t != nullptr && !related; t = t->parent()) {
+      related = t->gameObject().id() == targetLine.front();
+    }
+    if (!related) *landedOn = hit->Path();
+  }
+  input.QueuePointerUp(at);
+  app_->Step(1);
   return true;
 }
 

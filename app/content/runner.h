@@ -18,7 +18,9 @@ namespace content {
 struct RunnerOptions {
   std::string dataDir;  // the persistent data folder (created when missing)
   std::vector<std::pair<std::string, std::string>> prefs;  // stored before start, typed by key
-  std::string catalogueFile;  // the shipped catalogue; assets/levels/LevelsData.json when empty
+  // The shipped catalogue's file (the apps pass DefaultCataloguePath()); empty: none is shipped,
+  // as GameContentOptions::catalogueText says.
+  std::string catalogueFile;
   uint64_t seed = 1;
   float step = platform::HeadlessApp::kDefaultStep;
   bool randomizeItemSpawning = false;
@@ -36,6 +38,7 @@ class Runner {
   bool Start();
 
   // Script commands. Each returns false with a message in `error` when it could not be done.
+  // A tap presses in one frame and releases in the next, as a finger's does.
   bool TapTube(int id, std::string* error = nullptr);
   bool Tap(std::string_view nameOrPath, std::string* error = nullptr);
   void Wait(double seconds);
@@ -66,6 +69,10 @@ class Runner {
 
  private:
   void CollectLog();
+  // Presses at the object's screen point for one frame and releases it in the next; `landedOn`
+  // gets the path of what the press landed on when that is neither in nor above the target.
+  // False when the object has no place on screen.
+  bool TapOver(platform::GameObject& target, std::string* landedOn = nullptr);
   RunnerOptions options_;
   std::unique_ptr<platform::HeadlessApp> app_;
   std::vector<std::string> log_;

@@ -1,6 +1,7 @@
 #include "content/ui_kit.h"
 
 #include "content/scene_art.h"
+#include "platform/tween.h"
 
 namespace ui_kit {
 
@@ -89,6 +90,25 @@ GameObject* MakeModal(platform::Transform* parent, const std::string& name, Vec2
   if (box != nullptr) *box = &frame->gameObject();
   root->SetActive(false);
   return root;
+}
+
+platform::Animator* AddPulse(GameObject& target, float scale, float halfPeriod) {
+  GameObject* o = &target;
+  auto* anim = o->AddComponent<platform::Animator>();
+  anim->defaultState = "Pulse";
+  anim->OnState("Pulse", [o, scale, halfPeriod] {
+    platform::KillTweens(*o);
+    o->transform().localScale = {1, 1, 1};
+    platform::DOScale(o->transform(), scale, halfPeriod)
+        .SetEase(platform::Ease::InOutSine)
+        .SetLoops(-1, platform::LoopType::Yoyo);
+  });
+  anim->OnStop([o] {
+    platform::KillTweens(*o);
+    o->transform().localScale = {1, 1, 1};
+  });
+  anim->SetEnabled(false);
+  return anim;
 }
 
 }  // namespace ui_kit

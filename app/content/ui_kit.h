@@ -51,5 +51,8 @@ platform::Image* MakeIcon(platform::Transform* parent, const std::string& name, 
                           const std::string& sprite, platform::Color tint = colors::kWhite);
 platform::GameObject* MakeModal(platform::Transform* parent, const std::string& name, platform::Vec2 boxSize,
                                 const std::string& title, platform::GameObject** box = nullptr);
+// An attention animation: while the returned Animator is enabled its object pulses from scale 1
+// to `scale` and back, `halfPeriod` seconds each way; switched off it rests at scale 1. Starts off.
+platform::Animator* AddPulse(platform::GameObject& target, float scale, float halfPeriod);
 
 }  // namespace ui_kit

@@ -45,6 +45,12 @@ bool Container::IsContainsSameItems() const {
   return pour_rule::IsSameColor(static_cast<int>(items.size()), [this](int i) { return ColorAt(i); });
 }
 
+bool Container::CanReceiveFrom(const Container& origin) const {
+  return pour_rule::CanPourOne(
+      static_cast<int>(origin.items.size()), [&origin](int i) { return origin.ColorAt(i); },
+      static_cast<int>(items.size()), [this](int i) { return ColorAt(i); }, capacity);
+}
+
 bool Container::IsContainerSorted() {
   isSorted = pour_rule::IsSorted(static_cast<int>(items.size()), [this](int i) { return ColorAt(i); }, capacity);
   return isSorted;

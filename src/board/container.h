@@ -44,6 +44,8 @@ class Container : public platform::Component {
   bool IsEmpty() const { return items.empty(); }
   bool IsFull() const { return static_cast<int>(items.size()) == capacity; }
   bool IsContainsSameItems() const;
+  // One more ball may go from `origin` onto this tube (board/pour_rule.h).
+  bool CanReceiveFrom(const Container& origin) const;
   Item* GetLastItem() const { return items.empty() ? nullptr : items.back(); }
   Item* Get2ndLastItem() const { return items.size() < 2 ? nullptr : items[items.size() - 2]; }
   // The colour of ball `slot` (0 = bottom), NONE for a missing entry.

@@ -31,6 +31,8 @@ class ContainerManager : public platform::Component {
 
   // The layouts (the gameplay controller's ListOfContainerPositions when not set).
   ContainerPosList* containerPosList = nullptr;
+  // containerPosList, else the gameplay controller's; nullptr when neither is set.
+  ContainerPosList* Layouts() const;
 
   void Awake() override;
   void OnDestroy() override;
@@ -65,7 +67,4 @@ class ContainerManager : public platform::Component {
   std::string levelLabel;
   // The key placed by SpawnKey (nullptr when none).
   platform::GameObject* spawnedKey = nullptr;
-
- private:
-  ContainerPosList* Layouts() const;
 };

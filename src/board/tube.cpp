@@ -1,7 +1,6 @@
 #include "board/tube.h"
 
 #include "board/container_manager.h"
-#include "board/pour_rule.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
@@ -16,13 +15,6 @@ namespace {
 std::vector<Move>* History() {
   GameManager* gm = GameManager::GM;
   return gm != nullptr && gm->powerUpManager != nullptr ? &gm->powerUpManager->moves : nullptr;
-}
-
-// One more ball may go from `s` onto `d` (the single pour rule).
-bool CanCarry(const Container& s, const Container& d) {
-  return pour_rule::CanPourOne(
-      static_cast<int>(s.items.size()), [&s](int i) { return s.ColorAt(i); },
-      static_cast<int>(d.items.size()), [&d](int i) { return d.ColorAt(i); }, d.capacity);
 }
 
 }  // namespace
@@ -55,7 +47,7 @@ void Tube::HandleTap() {
 platform::Task Tube::MoveItem(Container* selectedContainer) {
   Container* s = selectedContainer;
   Tube* d = this;
-  if (CanCarry(*s, *d)) {
+  if (d->CanReceiveFrom(*s)) {
     Item* ball = s->RemoveFromLast(true);
     co_await platform::WaitForSeconds{0.11};
     PlaySound(SoundName::addBall);
@@ -76,7 +68,7 @@ platform::Task Tube::MoveItem(Container* selectedContainer) {
   }
   co_await platform::WaitForSeconds{0.05};
 
-  if (!s->IsEmpty() && !d->IsFull() && CanCarry(*s, *d)) {
+  if (!s->IsEmpty() && !d->IsFull() && d->CanReceiveFrom(*s)) {
     StartCoroutine(d->MoveItem(s));
     co_return;
   }

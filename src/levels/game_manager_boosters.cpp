@@ -8,7 +8,6 @@
 #include "levels/ui_manager.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
-#include "rewards/crediting.h"
 #include "rewards/game_store_panel.h"
 #include "services/analytic_events_sort.h"
 #include "solver/buy_powerup_gameplay_panel.h"
@@ -34,31 +33,12 @@ void Consume(Booster& booster) {
   if (!booster.isUnlimited) booster.SetCount(booster.Count() - 1);
 }
 
-// Buys one booster with gems through the store (its price, its report, the HUD).
-void BuyOne(BoostersType type) {
-  GameStorePanel* store = UiManager::instance != nullptr ? UiManager::instance->storePanel : nullptr;
-  if (store == nullptr) {
-    GameStorePanel::AddBoosterFromGems(type, 1, false);
-    return;
-  }
-  switch (type) {
-    case BoostersType::undo: store->AddUndoFromGems(1, false); break;
-    case BoostersType::hint: store->AddHintFromGems(1, false); break;
-    case BoostersType::addTube: store->AddTubeFromGems(1, false); break;
-    case BoostersType::skipelevel: store->AddSkipLevelFromGems(1, false); break;
-  }
-}
-
-// Without stock: buys one when the gems cover the price. True when the booster can be used now.
+// Without stock: buys one with gems through the store (its price, its report, the HUD) when the
+// gems cover the price. True when the booster can be used now.
 bool BuyWhenAffordable(const Booster* booster, BoostersType type) {
   if (IsAvailable(booster)) return true;
-  if (booster == nullptr || crediting::Gems() < crediting::BoosterPrice(type)) return false;
-  BuyOne(type);
+  if (booster == nullptr || !GameStorePanel::AddBoosterFromGems(type, 1, false)) return false;
   return IsAvailable(booster);
-}
-
-void LogCustomEvent(const char* name) {
-  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_Custom_Event(name);
 }
 
 void StopAttentionAnimation() {

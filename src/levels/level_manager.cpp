@@ -12,14 +12,10 @@
 #include "platform/log.h"
 #include "services/analytic_events_sort.h"
 
-namespace {
-
 void LoadActiveSceneAgain() {
   platform::Engine& engine = platform::Engine::Current();
   engine.LoadScene(engine.activeScene()->buildIndex());
 }
-
-}  // namespace
 
 void LevelManager::Awake() {
   if (LM == nullptr) LM = this;

@@ -5,6 +5,9 @@
 #include "platform/scene.h"
 #include "platform/tasks.h"
 
+// Loads the active scene again, by its index: every level attempt is one load of the game scene.
+void LoadActiveSceneAgain();
+
 class LevelManager : public platform::Component {
  public:
   static inline LevelManager* LM = nullptr;

@@ -1,24 +1,18 @@
 #include "levels/levels_panel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_writer_link.h"
+#include "levels/set_background.h"
 #include "levels/ui_manager.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
+#include "rewards/level_complete_panel.h"
 
 namespace {
-
-// Shortest text that reads back as the same float ("0.75", "1", "-0.5").
-std::string FloatText(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
 
 // Scrolls `scroll` from the top (1) to `target` with an overshoot, replacing a scroll under way.
 void ScrollFromTop(platform::ScrollRect& scroll, platform::Tween& running, float target, float duration) {
@@ -37,7 +31,7 @@ void ScrollFromTop(platform::ScrollRect& scroll, platform::Tween& running, float
 void LevelsPanel::OnEnable() {
   if (bg != nullptr && GameManager::GM != nullptr) {
     if (auto active = GameManager::GM->playerInfo.GetActiveBackGround()) {
-      bg->sprite = "Backgrounds/" + std::string(BackgroundTypeName(active->type));
+      bg->sprite = SetBackground::PicturePath(active->type);
     }
   }
   CloseLevelsButtonDisplay();
@@ -157,7 +151,7 @@ void LevelsButtonDislay::StartSpawningButtons() {
 void LevelsButtonDislay::MoveScroller() {
   const int maxLevelsPlayed = prefs_table::maxLevelsPlayed.Get();
   const float target = 1.0f - static_cast<float>(maxLevelsPlayed - minLevels) / static_cast<float>(maxLevels - minLevels);
-  platform::Log("Move scroller to " + FloatText(target));
+  platform::Log("Move scroller to " + LevelCompletePanel::ShortestText(target));
   if (levelButtonScroller != nullptr) ScrollFromTop(*levelButtonScroller, scroll_, target, kScrollDuration);
 }
 

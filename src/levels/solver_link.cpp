@@ -58,9 +58,3 @@ void SolverLink::Awake() {
 void SolverLink::OnDestroy() {
   if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver == solver_.get()) GameManager::GM->puzzleSolver = nullptr;
 }
-
-std::optional<MoveItem> SolverLink::NextMove(PuzzuleSolver& solver) {
-  std::optional<PlayableMove> move = solver.PlayPuzzleSolver();
-  if (!move || move->origin == nullptr || move->destination == nullptr) return std::nullopt;
-  return MoveItem{move->origin, move->destination};
-}

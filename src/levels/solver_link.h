@@ -4,9 +4,7 @@
 // NOTE: the solver is a plain object held here; when it becomes a component of the scene this
 // link shrinks to the SolverHost.
 #include <memory>
-#include <optional>
 
-#include "board/move.h"
 #include "platform/scene.h"
 #include "solver/puzzule_solver.h"
 
@@ -35,9 +33,6 @@ class SolverLink : public platform::Component {
 
   void Awake() override;
   void OnDestroy() override;
-
-  // The solver's next move in the board's terms (the hint), none without a plan.
-  static std::optional<MoveItem> NextMove(PuzzuleSolver& solver);
 
  private:
   BoardSolverHost host_;

@@ -66,11 +66,6 @@ GameObject* GemsBar(const platform::Text* gemsText) {
   return parent != nullptr ? &parent->gameObject() : nullptr;
 }
 
-void LoadActiveSceneAgain() {
-  platform::Engine& engine = platform::Engine::Current();
-  engine.LoadScene(engine.activeScene()->buildIndex());
-}
-
 }  // namespace
 
 void UiManager::Awake() {
@@ -132,10 +127,8 @@ void UiManager::EnterGameScreen() {
   Show(menuPanelScroll, false);
   Show(gameplayPanel, true);
   Show(GemsBar(gemsText), false);
-  if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver != nullptr) {
-    GameManager::GM->puzzleSolver->PlayPuzzleSolver();
-    GameManager::GM->UpdateMovesText();
-  }
+  // The first plan of the scene sets bestMoves; the solver's host then refreshes the moves text.
+  if (GameManager* gm = GameManager::GM; gm != nullptr && gm->puzzleSolver != nullptr) gm->puzzleSolver->PlayPuzzleSolver();
 }
 
 void UiManager::SetPlayButtonClick() {
@@ -306,12 +299,15 @@ void UiManager::AnimateShopScroller(float from, float to, float duration) {
   platform::DOVerticalNormalizedPos(*shopScroller, to, duration);
 }
 
+void UiManager::MarkStoreTab(float panelPos) {
+  if (bottomUiButtons == nullptr) return;
+  bottomUiButtons->SetActiveButton(kStoreBottomButton);
+  bottomUiButtons->MovePanelTo(panelPos);
+}
+
 void UiManager::OpenShop(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
-  if (bottomUiButtons != nullptr) {
-    bottomUiButtons->SetActiveButton(kStoreBottomButton);
-    bottomUiButtons->MovePanelTo(panelPos);
-  }
+  MarkStoreTab(panelPos);
   if (AppConstant::isMainMenu) Show(gameplayPowerupPanel, false);
   HomeButton();
   MovePageStrip(panelPos);
@@ -320,10 +316,7 @@ void UiManager::OpenShop(float panelPos) {
 
 void UiManager::OpenShopPowerUpsFromGameplay(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
-  if (bottomUiButtons != nullptr) {
-    bottomUiButtons->SetActiveButton(kStoreBottomButton);
-    bottomUiButtons->MovePanelTo(panelPos);
-  }
+  MarkStoreTab(panelPos);
   if (!AppConstant::isMainMenu) HomeButton();
   // The bottom bar stays hidden while the way back to the game is shown.
   Show(mainMenuBottomPanel, false);
@@ -335,20 +328,14 @@ void UiManager::OpenShopPowerUpsFromGameplay(float panelPos) {
 
 void UiManager::OpenShopPowerUp(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
-  if (bottomUiButtons != nullptr) {
-    bottomUiButtons->SetActiveButton(kStoreBottomButton);
-    bottomUiButtons->MovePanelTo(panelPos);
-  }
+  MarkStoreTab(panelPos);
   if (!AppConstant::isMainMenu) HomeButton();
   MovePageStrip(panelPos);
   AnimateShopScroller(1.0f, 0.0f, 0.5f);
 }
 
 void UiManager::OpenPowerUpPanel(float panelPos) {
-  if (bottomUiButtons != nullptr) {
-    bottomUiButtons->SetActiveButton(kStoreBottomButton);
-    bottomUiButtons->MovePanelTo(panelPos);
-  }
+  MarkStoreTab(panelPos);
   MovePageStrip(panelPos);
 }
 

@@ -91,12 +91,13 @@ class UiManager : public platform::Component {
   platform::Text* undoText = nullptr;
   platform::Text* skipLeveText = nullptr;
   platform::Text* AddTubeText = nullptr;
-  platform::Text* animatedText = nullptr;
+  platform::Text* animatedText = nullptr;  // floating "+N"; plays once per showing, then hides
 
   // Others.
   NumberCounter* tickerCounter = nullptr;
   platform::Image* rewardProgressBar = nullptr;
   std::vector<platform::Image*> menuChesskeyesImages;
+  // Flying-reward effects: each showing plays once, then the effect hides itself.
   platform::GameObject* gemLerp = nullptr;
   platform::GameObject* hintLerp = nullptr;
   platform::GameObject* undoLerp = nullptr;
@@ -186,6 +187,8 @@ class UiManager : public platform::Component {
  private:
   void EnterGameScreen();
   void MovePageStrip(float panelPos);
+  // The bottom bar's store button marked and the bar's strip moved to panelPos.
+  void MarkStoreTab(float panelPos);
   void AnimateShopScroller(float from, float to, float duration);
   platform::GameObject* clickobj = nullptr;
   uint64_t tapAreaTask_ = 0;

@@ -25,15 +25,18 @@ void NumberCounter::Value(int amount) {
   Currency* gems = Gems();
   if (gems == nullptr) return;
   const int old = gems->Count();
-  // In 64 bits: a large amount must clamp, not wrap.
-  const int64_t sum = static_cast<int64_t>(old) + amount;
-  gems->SetCount(static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::max(0, gems->maxCount))));
+  AddToBalance(*gems, amount);
   // A counter that has not drawn yet counts from the old balance.
   if (!hasShown_) {
     shown_ = old;
     hasShown_ = true;
   }
   UpdateText(gems->Count());
+}
+
+void NumberCounter::AddToBalance(Currency& gems, int amount) {
+  const int64_t sum = static_cast<int64_t>(gems.Count()) + amount;
+  gems.SetCount(static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::max(0, gems.maxCount))));
 }
 
 void NumberCounter::UpdateText(int newValue) {

@@ -7,6 +7,8 @@
 #include "platform/tasks.h"
 #include "platform/ui.h"
 
+class Currency;
+
 class NumberCounter : public platform::Component {
  public:
   platform::GameObject* gem = nullptr;
@@ -26,6 +28,8 @@ class NumberCounter : public platform::Component {
   void Update() override;
   void OnDisable() override;
 
+  // balance + amount, kept within 0 .. the gems' maximum (a large amount clamps, never wraps).
+  static void AddToBalance(Currency& gems, int amount);
   // The step of a count from `from` to `to`: the change spread over Duration x CountFPS steps,
   // rounded away from zero (0 when there is nothing to count).
   static int CountStep(int from, int to, float duration, int countFps);

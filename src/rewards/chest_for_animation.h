@@ -1,5 +1,7 @@
 #pragma once
 // The small chest of the HUD that flies out to receive a key collected on the board.
+// NOTE: StartAnimation only removes the collected key for now; the flight of the chest and the
+// key is still to be built.
 #include <vector>
 
 #include "platform/scene.h"

@@ -1,5 +1,7 @@
 #pragma once
 // The chest panel, opened with keys.
+// NOTE: only the key pictures the HUD borrows for now; the chests, their rewards and the panel's
+// own key display (UpdateKeysUI, which does nothing yet) are still to be built.
 #include <string>
 
 #include "platform/scene.h"

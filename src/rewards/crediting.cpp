@@ -1,8 +1,5 @@
 #include "rewards/crediting.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
 #include "presentation/audio_manager.h"
@@ -18,10 +15,7 @@ void ChangeGems(int amount) {
     return;
   }
   GameManager* gm = GameManager::GM;
-  Currency* gems = gm != nullptr ? gm->playerInfo.GetGems() : nullptr;
-  if (gems == nullptr) return;
-  const int64_t sum = static_cast<int64_t>(gems->Count()) + amount;
-  gems->SetCount(static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::max(0, gems->maxCount))));
+  if (Currency* gems = gm != nullptr ? gm->playerInfo.GetGems() : nullptr) NumberCounter::AddToBalance(*gems, amount);
 }
 
 void CreditGems(int amount) {

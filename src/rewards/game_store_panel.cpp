@@ -33,10 +33,6 @@ platform::GameObject* FlyingEffect(const UiManager& ui, BoostersType type) {
   return nullptr;
 }
 
-void LogCustomEvent(const char* name) {
-  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_Custom_Event(name);
-}
-
 // Adds to the stock through the capped setter (no wrap for a huge count).
 void AddToStock(Booster& booster, int powerUpCount) {
   const int64_t sum = static_cast<int64_t>(booster.Count()) + powerUpCount;

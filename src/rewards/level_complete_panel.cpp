@@ -137,15 +137,12 @@ void LevelCompletePanel::CheckStars() {
 }
 
 void LevelCompletePanel::CalculateStars() {
-  ComputeStarRatio();
-  setGiftboxProgress = static_cast<float>(GiftboxStep(CurrentRemoteData()->giftbox_fill_after_levels));
-  UpdateRewardBoxProgress();
+  CheckRewardScreen();
   const GameManager* gm = GameManager::GM;
   const Currency* keys = gm != nullptr ? gm->playerInfo.GetKeys() : nullptr;
   const Currency* spins = gm != nullptr ? gm->playerInfo.GetSpins() : nullptr;
   SetShown(chestButton, keys != nullptr && keys->Count() > 2);
   SetShown(spinButton, spins != nullptr && spins->Count() > 2);
-  StoreStars();
 }
 
 void LevelCompletePanel::CheckRewardScreen() {

@@ -26,3 +26,8 @@ class AnalyticEventsSort : public platform::Component {
   // Shared with the readiness answer, which may arrive on another thread.
   std::shared_ptr<std::atomic<bool>> _isAnalyticsInitialized = std::make_shared<std::atomic<bool>>(false);
 };
+
+// Log_Custom_Event of the live sender, if any.
+inline void LogCustomEvent(std::string_view name) {
+  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_Custom_Event(name);
+}

@@ -81,17 +81,7 @@ void BuyPowerupGameplayPanel::UpdateInfo() {
 void BuyPowerupGameplayPanel::BuyFromGems() {
   PowerUpData* entry = Entry(powerupType);
   if (entry == nullptr) return;
-  GameStorePanel* store = UiManager::instance != nullptr ? UiManager::instance->storePanel : nullptr;
-  if (store == nullptr) {
-    GameStorePanel::AddBoosterFromGems(BoosterOf(entry->type), entry->count, true);
-  } else {
-    switch (entry->type) {
-      case PowerupType::Skip: store->AddSkipLevelFromGems(entry->count, true); break;
-      case PowerupType::Undo: store->AddUndoFromGems(entry->count, true); break;
-      case PowerupType::Hint: store->AddHintFromGems(entry->count, true); break;
-      case PowerupType::AddTube: store->AddTubeFromGems(entry->count, true); break;
-    }
-  }
+  GameStorePanel::AddBoosterFromGems(BoosterOf(entry->type), entry->count, true);
   UpdateInfo();
 }
 

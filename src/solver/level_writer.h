@@ -4,10 +4,9 @@
 // the stars from the data folder), and the in-game tool that grows a catalogue by keeping
 // each dealt board the solver solves.
 //
-// The data side needs no engine. The tool's steps reach the scene through LevelWriterHost.
-// NOTE: becomes a component that survives scene loads: Start() from its Start (removing its
-// object when Start() returns false), OnSceneLoaded() from the engine's scene-loaded
-// listener, and the host's ScheduleRun as a 0.5 s delayed call on the writer's object.
+// The data side needs no engine. The tool's steps reach the scene through LevelWriterHost; in
+// the game, LevelWriterKeeper (levels/level_writer_link.h) holds the run's one writer on an
+// object that survives scene loads and is its host.
 #include <cstdint>
 #include <optional>
 #include <string>

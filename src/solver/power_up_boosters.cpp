@@ -15,15 +15,6 @@
 #include "solver/power_up_manager.h"
 #include "solver/puzzule_solver.h"
 
-namespace {
-
-ContainerPosList* Layouts(const ContainerManager& cm) {
-  if (cm.containerPosList != nullptr) return cm.containerPosList;
-  return GameManager::GM != nullptr ? GameManager::GM->ListOfContainerPositions : nullptr;
-}
-
-}  // namespace
-
 bool PowerUpManager::PerformUndo() {
   if (moves.empty()) {
     platform::Log(" NO MOVE TO UNDO ");
@@ -79,7 +70,7 @@ bool PowerUpManager::CanAddContainer(std::string* reason) const {
     return false;
   }
   const int next = cm->containerCount + 1;
-  const ContainerPosList* layouts = Layouts(*cm);
+  const ContainerPosList* layouts = cm->Layouts();
   if (!cm->container || layouts == nullptr || layouts->ForTubeCount(next) == nullptr) {
     if (reason != nullptr) *reason = "no layout places " + std::to_string(next) + " tubes";
     return false;
@@ -107,7 +98,7 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
   cm.containers.push_back(tube);
   cm.DisableItemsTrailRenderer();
 
-  const ContainerPos& layout = *Layouts(cm)->ForTubeCount(cm.containerCount);
+  const ContainerPos& layout = *cm.Layouts()->ForTubeCount(cm.containerCount);
   const int last = cm.containerCount - 1;
   for (int i = 0; i < cm.containerCount && i < static_cast<int>(cm.containers.size()); ++i) {
     Container* c = cm.containers[static_cast<size_t>(i)];

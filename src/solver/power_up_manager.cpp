@@ -12,12 +12,8 @@ std::vector<MoveItem> PowerUpManager::GetPossibleMove() const {
   if (cm == nullptr) return out;
   for (Container* origin : cm->containers) {
     if (origin->IsEmpty() || origin->isSorted) continue;
-    const ColorCode top = origin->ColorAt(static_cast<int>(origin->items.size()) - 1);
     for (Container* destination : cm->containers) {
-      if (destination == origin || destination->IsFull()) continue;
-      if (!destination->IsEmpty() && destination->ColorAt(static_cast<int>(destination->items.size()) - 1) != top) {
-        continue;
-      }
+      if (destination == origin || destination->IsFull() || !destination->CanReceiveFrom(*origin)) continue;
       if (origin->IsContainsSameItems() && destination->IsEmpty()) continue;
       out.push_back(MoveItem{origin, destination});
     }

@@ -182,8 +182,7 @@ SOLVER_HOT_INLINE void VisitedSet::Add(const tube_pack::Word* tubes, int count, 
 }
 
 // A plan move in the board's terms: the tube ids and the board registry's tubes for them
-// (nullptr when the registry has no tube of that id).
-// NOTE: becomes the board's MoveItem (origin, destination) once the board lands.
+// (nullptr when the registry has no tube of that id, as without a board).
 struct PlayableMove {
   int32_t originId = -1;
   int32_t destinationId = -1;
@@ -191,22 +190,9 @@ struct PlayableMove {
   Container* destination = nullptr;
 };
 
-// Everything the solver asks of the game around it. The board side implements it in a few
-// lines over the board registry `CM`, the gameplay controller `GM` and the screen manager:
-//
-//   int ContainerCount() const override { return int(CM->containers.size()); }
-//   int32_t ContainerId(int i) const override { return CM->containers[i]->id; }
-//   int32_t ContainerCapacity(int i) const override { return CM->containers[i]->capacity; }
-//   int ContainerItemCount(int i) const override { return int(CM->containers[i]->items.size()); }
-//   const ColorCode* ContainerItemColor(int i, int s) const override {
-//     Item* item = CM->containers[i]->items[s];
-//     return item != nullptr ? &item->color : nullptr;
-//   }
-//   int LevelItemCount() const override { return CM->itemCount; }
-//   Container* GetContainer(int32_t id) const override { return CM->GetContainer(id); }
-//   bool IsTutorialOn() const override { return GM->isTutorialOn; }
-//   bool IsLevelCompleted() const override { return GM->isLevelCompleted; }
-//   void NoMovesLeftHelp() override { UiManager::instance->NoMovesLeftHelp(); }
+// Everything the solver asks of the game around it. In the game scene BoardSolverHost
+// (levels/solver_link.h) answers from the board registry `CM`, the gameplay controller `GM` and
+// the screen manager; tools and tests use SnapshotSolverHost (solver/solver_board.h).
 class SolverHost {
  public:
   virtual ~SolverHost() = default;

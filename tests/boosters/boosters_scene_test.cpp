@@ -1,6 +1,10 @@
 // The four boosters on real boards, through the booster buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "rewards/crediting.h"
+#include "rewards/game_store_panel.h"
 #include "runner_fixture.h"
 
 namespace {
@@ -63,11 +67,11 @@ TEST_F(BoostersSceneTest, HintTwiceShowsTheSameMoveThenThePlayerPlaysIt) {
   const int destination = (*solver.answers)[0].destination.id;
   const int hints = Stock(BoostersType::hint).Count();
 
-  Press("HintBtn");
+  Tap("HintBtn");
   ASSERT_NE(Board().selectedContainer, nullptr);
   EXPECT_EQ(Board().selectedContainer->id, origin);
   EXPECT_TRUE(Board().GetContainer(destination)->IsInvoking("ShakeRepeat"));
-  Press("HintBtn");
+  Tap("HintBtn");
   ASSERT_NE(Board().selectedContainer, nullptr);
   EXPECT_EQ(Board().selectedContainer->id, origin) << "the same move";
   EXPECT_EQ(Stock(BoostersType::hint).Count(), hints - 2);
@@ -83,7 +87,7 @@ TEST_F(BoostersSceneTest, HintTwiceShowsTheSameMoveThenThePlayerPlaysIt) {
   EXPECT_FALSE(Board().GetContainer(destination)->IsInvoking("ShakeRepeat")) << "the press ended the display";
   EXPECT_EQ(Board().selectedContainer, nullptr);
   runner_->TakeLog();
-  Press("HintBtn");
+  Tap("HintBtn");
   EXPECT_FALSE(Logged("Solved in moves")) << "the next hint comes from the kept plan";
   EXPECT_EQ(Board().selectedContainer->id, (*solver.answers)[1].origin.id);
 }
@@ -134,7 +138,7 @@ TEST_F(BoostersSceneTest, StockAboveItsMaximumAndUnlimitedStock) {
   Booster& hint = Stock(BoostersType::hint);
   hint.isUnlimited = true;
   hint.SetCount(0);
-  Press("HintBtn");
+  Tap("HintBtn");
   EXPECT_EQ(hint.Count(), 0);
   EXPECT_EQ(EventCount("powers_used_hint"), 1);
   EXPECT_EQ(UiManager::instance->hintCountText->text, "\xE2\x88\x9E");
@@ -145,7 +149,7 @@ TEST_F(BoostersSceneTest, HintWithoutPlanKeepsTheBoughtHintAndShowsStuckHelp) {
   Stock(BoostersType::hint).SetCount(0);
   Gems().SetCount(100);
   UiManager::instance->EnableNoAddTubeAlert(false);
-  Press("HintBtn");
+  Tap("HintBtn");
   EXPECT_TRUE(Logged("No hint available"));
   EXPECT_EQ(Gems().Count(), 65);
   EXPECT_EQ(Stock(BoostersType::hint).Count(), 1);
@@ -200,6 +204,40 @@ TEST_F(BoostersSceneTest, SkipReportsTheStoredLevelAndMovesOn) {
   ASSERT_NE(LevelManager::LM, nullptr);
   EXPECT_EQ(LevelManager::LM->currentLevel, 2);
   EXPECT_EQ(Stock(BoostersType::skipelevel).Count(), skips - 1) << "the stock was saved with the profile";
+}
+
+TEST_F(BoostersSceneTest, RewardEffectsPlayOnceAndHideThemselves) {
+  StartOn(0);
+  UiManager& ui = *UiManager::instance;
+  struct Case {
+    const char* what;
+    std::function<void()> credit;
+    platform::GameObject* effect;
+  };
+  const Case cases[] = {
+      {"gems", [] { crediting::CreditGems(5); }, ui.gemLerp},
+      {"hint", [] { GameStorePanel::AddBoosterFree(BoostersType::hint, 1); }, ui.hintLerp},
+      {"undo", [] { GameStorePanel::AddBoosterFree(BoostersType::undo, 1); }, ui.undoLerp},
+      {"extra tube", [] { GameStorePanel::AddBoosterFree(BoostersType::addTube, 1); }, ui.extratubeLerp},
+      {"skip", [] { GameStorePanel::AddBoosterFree(BoostersType::skipelevel, 1); }, ui.skipLevelLerp},
+  };
+  platform::GameObject& text = ui.animatedText->gameObject();
+  for (const Case& c : cases) {
+    ASSERT_NE(c.effect, nullptr) << c.what;
+    c.credit();
+    runner_->Frames(1);
+    EXPECT_TRUE(c.effect->activeSelf()) << c.what;
+    EXPECT_TRUE(text.activeSelf()) << c.what;
+    runner_->Wait(1.5);
+    EXPECT_FALSE(c.effect->activeSelf()) << c.what << ": the effect stays on screen";
+    EXPECT_FALSE(text.activeSelf()) << c.what << ": the floating text stays on screen";
+  }
+  // A paid pack without the effect leaves it hidden; the text still floats.
+  Gems().SetCount(1000);
+  ASSERT_TRUE(GameStorePanel::AddBoosterFromGems(BoostersType::hint, 1, false));
+  runner_->Frames(1);
+  EXPECT_FALSE(ui.hintLerp->activeSelf());
+  EXPECT_TRUE(text.activeSelf());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(LevelScenarioTest, BoostersThenWinCollectAndNextLevel) {
   Tap("AddTubeBtn");
   ASSERT_TRUE(runner_->UntilIdle(5));
   ASSERT_EQ(Board().containerCount, 5);
-  Press("HintBtn");
+  Tap("HintBtn");
   ASSERT_NE(Board().selectedContainer, nullptr);
   const int hinted = (*Gm().puzzleSolver->answers)[0].destination.id;
   std::string error;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "presentation/fly_and_fade.h"
 #include "presentation/toast.h"
 
 namespace {
@@ -126,6 +127,53 @@ TEST_F(ToastTest, HidesShowTimeAfterTheLastShowing) {
   app_->RunFor(0.2);
   EXPECT_FALSE(root->activeSelf());
   EXPECT_EQ(toast->message->text, "Saved");
+}
+
+using FlyAndFadeTest = EngineFixture;
+
+TEST_F(FlyAndFadeTest, EachShowingFliesFadesAndHides) {
+  platform::GameObject* root = platform::CreateGameObject("Effect");
+  root->SetActive(false);
+  auto* group = root->AddComponent<platform::CanvasGroup>();
+  auto* flight = root->AddComponent<FlyAndFade>();
+  flight->from = {0, 100, 0};
+  flight->to = {300, 800, 0};
+  flight->duration = 1.0f;
+  flight->fadeTime = 0.4f;
+  flight->group = group;
+  root->transform().localPosition = {-50, -50, 0};
+  group->alpha = 0.2f;
+
+  root->SetActive(true);
+  EXPECT_EQ(root->transform().localPosition.y, 100.0f) << "starts from its start";
+  EXPECT_EQ(group->alpha, 1.0f);
+  app_->RunFor(0.5);
+  EXPECT_EQ(group->alpha, 1.0f) << "opaque until the fade begins";
+  EXPECT_GT(root->transform().localPosition.y, 100.0f);
+  app_->RunFor(0.3);
+  EXPECT_LT(group->alpha, 1.0f);
+  EXPECT_GT(group->alpha, 0.0f);
+
+  // Shown again in flight (as AddBoosterText does): it starts over.
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_EQ(root->transform().localPosition.y, 100.0f);
+  EXPECT_EQ(group->alpha, 1.0f);
+  app_->RunFor(0.95);
+  EXPECT_TRUE(root->activeSelf());
+  app_->RunFor(0.1);
+  EXPECT_FALSE(root->activeSelf()) << "hidden when it arrives";
+  EXPECT_EQ(root->transform().localPosition.x, 300.0f);
+  EXPECT_EQ(root->transform().localPosition.y, 800.0f);
+  EXPECT_EQ(group->alpha, 0.0f);
+  EXPECT_EQ(platform::TweenCount(*root), 0);
+
+  // Without a group it only flies, and still hides.
+  flight->group = nullptr;
+  flight->fadeTime = 2.0f;  // longer than the flight: the whole flight
+  root->SetActive(true);
+  app_->RunFor(1.1);
+  EXPECT_FALSE(root->activeSelf());
 }
 
 }  // namespace

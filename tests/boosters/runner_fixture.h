@@ -17,7 +17,6 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
-#include "platform/input.h"
 #include "platform/review.h"
 #include "platform/sprite.h"
 #include "platform/sim/sim_analytics.h"
@@ -59,17 +58,6 @@ class RunnerFixture : public ::testing::Test {
   void Tap(const std::string& name) {
     std::string error;
     ASSERT_TRUE(runner_->Tap(name, &error)) << error;
-  }
-  // A tap whose press and release fall in different frames, as a finger's do.
-  void Press(const std::string& name) {
-    platform::GameObject* target = platform::FindObject(name);
-    ASSERT_NE(target, nullptr) << name;
-    platform::Vec2 at;
-    ASSERT_TRUE(platform::Input().ScreenPointOf(*target, at));
-    platform::Input().QueuePointerDown(at);
-    runner_->Frames(1);
-    platform::Input().QueuePointerUp(at);
-    runner_->Frames(1);
   }
   void Move(int from, int to) {
     std::string error;

@@ -5,11 +5,24 @@
 #include <sstream>
 
 #include "content/game_scene.h"
+#include "levels/game_manager.h"
 #include "levels/levels_data.h"
+#include "levels/ui_manager.h"
 #include "platform/data_folder.h"
+#include "platform/input.h"
 #include "scene/scene_fixture.h"
 
 namespace {
+
+// The frames in which the primary pointer went down and up, and the frame of a button's click.
+class PointerProbe : public platform::Component {
+ public:
+  std::vector<int64_t> downs, ups, clicks;
+  void Update() override {
+    if (platform::GetMouseButtonDown(0)) downs.push_back(platform::Time().frameCount);
+    if (platform::GetMouseButtonUp(0)) ups.push_back(platform::Time().frameCount);
+  }
+};
 
 TEST_F(SceneTest, PlayLevelOneScriptOnTheShippedCatalogue) {
   content::RunnerOptions o = Options();
@@ -41,6 +54,31 @@ TEST_F(SceneTest, PlayLevelOneScriptOnTheShippedCatalogue) {
   const platform::Json end = r.Dump();
   EXPECT_EQ(end["level"], 1);
   EXPECT_EQ(end["screen"], "game");
+}
+
+TEST_F(SceneTest, ATapPressesInOneFrameAndClicksInTheNext) {
+  content::Runner& r = Start();
+  ASSERT_TRUE(Do("tap PlayBtn"));
+  r.Wait(0.5);
+  PointerProbe* probe = platform::CreateGameObject("Probe")->AddComponent<PointerProbe>();
+  UiManager::instance->pausePanel->SetActive(false);
+  platform::FindObject("PauseBtn")->GetComponent<platform::Button>()->onClick.AddListener(
+      [probe] { probe->clicks.push_back(platform::Time().frameCount); });
+  r.Frames(1);
+  ASSERT_TRUE(Do("tap PauseBtn"));
+  ASSERT_EQ(probe->downs.size(), 1u);
+  ASSERT_EQ(probe->ups.size(), 1u);
+  ASSERT_EQ(probe->clicks.size(), 1u);
+  EXPECT_EQ(probe->ups[0], probe->downs[0] + 1) << "released in the frame after the press";
+  EXPECT_EQ(probe->clicks[0], probe->ups[0]) << "the click comes with the release";
+  EXPECT_TRUE(UiManager::instance->pausePanel->activeSelf());
+
+  // A click that reloads the scene (restart) still reports a tap that landed.
+  UiManager::instance->ClosePausePanel();
+  ASSERT_TRUE(Do("tap RestartBtn"));
+  r.Frames(2);
+  EXPECT_EQ(platform::FindObject("Probe", true), nullptr) << "the scene was loaded again";
+  EXPECT_NE(GameManager::GM, nullptr);
 }
 
 TEST_F(SceneTest, ScriptErrorsAreReported) {
