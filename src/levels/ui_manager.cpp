@@ -132,6 +132,8 @@ void UiManager::EnterGameScreen() {
   Show(menuPanelScroll, false);
   Show(gameplayPanel, true);
   Show(GemsBar(gemsText), false);
+  // The HUD counter is only refreshed while shown, so catch up with the profile now.
+  UpdateGameplayGemsUI();
   if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver != nullptr) {
     GameManager::GM->puzzleSolver->PlayPuzzleSolver();
     GameManager::GM->UpdateMovesText();
