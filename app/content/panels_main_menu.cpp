@@ -105,8 +105,9 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
     u->SetPlayButtonClick();
     u->GamePlay();
   });
+  // Top row, left of the gems bar (x 200 ... 500), clear of the title below.
   ui.removeAdButtons.push_back(
-      MakeIconButton(h, "RemoveAdsBtn", {440, 600}, 120, content::paths::kNoAds, [u] { u->OpenPanel(u->removeAdPanel); }));
+      MakeIconButton(h, "RemoveAdsBtn", {110, 840}, 120, content::paths::kNoAds, [u] { u->OpenPanel(u->removeAdPanel); }));
 
   // Levels page: the way into the level selection, and the statistics.
   GameObject* levels = MakeNode(st, "LevelsPage", {kPageWidth, 0}, {1080, 1920});
