@@ -6,9 +6,12 @@
 #include "content/panels.h"
 #include "content/art_paths.h"
 #include "content/scene_art.h"
+#include "content/scene_components.h"
 #include "content/ui_kit.h"
+#include "levels/game_manager.h"
 #include "levels/main_menu_bottom_panel.h"
 #include "levels/main_menu_ui.h"
+#include "levels/set_background.h"
 #include "levels/ui_manager.h"
 #include "presentation/audio_manager.h"
 
@@ -48,6 +51,21 @@ platform::Button* MakeIconButton(platform::Transform* parent, const std::string&
   return b;
 }
 
+// An opaque page backdrop: the active background picture under a shade, so the board behind
+// the menu canvas never shows through. It follows the picture the game screen shows.
+void MakeBackdrop(platform::Transform* page, float shade) {
+  platform::Image* picture = MakeImage(page, "Backdrop", {0, 0}, {kPageWidth, 1920}, colors::kWhite,
+                                       SetBackground::PicturePath(BackgroundType::BG1));
+  picture->gameObject().AddComponent<FrameHook>()->onUpdate = [picture] {
+    const GameManager* gm = GameManager::GM;
+    if (gm != nullptr && gm->setBG != nullptr && gm->setBG->activeSprite != nullptr) {
+      picture->sprite = gm->setBG->activeSprite->sprite;
+    }
+  };
+  MakeImage(&picture->transform(), "Shade", {0, 0}, {kPageWidth, 1920}, platform::Color(0.05f, 0.06f, 0.12f, shade))
+      ->raycastTarget = false;
+}
+
 }  // namespace
 
 void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
@@ -65,7 +83,7 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
   // Home page.
   GameObject* home = MakeNode(st, "HomePage", {0, 0}, {1080, 1920});
   platform::Transform* h = &home->transform();
-  MakeImage(h, "Backdrop", {0, 0}, {1080, 1920}, platform::Color(0.07f, 0.08f, 0.16f, 0.82f));
+  MakeBackdrop(h, 0.45f);
   MakeText(h, "Title", {0, 600}, {1000, 170}, "TUBE SORT", 140, colors::kText, true);
   MakeText(h, "Subtitle", {0, 480}, {1000, 70}, "one colour per tube", 46, colors::kTextMuted);
   MakeIconButton(h, "SettingsBtn", {-440, 840}, 130, content::paths::kGear, [u] { u->OpenPanel(u->settingsPanel); });
@@ -93,13 +111,14 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
     u->SetPlayButtonClick();
     u->GamePlay();
   });
+  // Top row, left of the gems bar (x 200 ... 500), clear of the title below.
   ui.removeAdButtons.push_back(
-      MakeIconButton(h, "RemoveAdsBtn", {440, 600}, 120, content::paths::kNoAds, [u] { u->OpenPanel(u->removeAdPanel); }));
+      MakeIconButton(h, "RemoveAdsBtn", {110, 840}, 120, content::paths::kNoAds, [u] { u->OpenPanel(u->removeAdPanel); }));
 
   // Levels page: the way into the level selection, and the statistics.
   GameObject* levels = MakeNode(st, "LevelsPage", {kPageWidth, 0}, {1080, 1920});
   platform::Transform* lp = &levels->transform();
-  MakeImage(lp, "Backdrop", {0, 0}, {1080, 1920}, platform::Color(0.07f, 0.08f, 0.16f, 0.82f));
+  MakeBackdrop(lp, 0.45f);
   MakeText(lp, "Title", {0, 700}, {1000, 140}, "LEVELS", 110, colors::kText, true);
   MakeButton(lp, "OpenLevelsBtn", {0, 380}, {640, 200}, colors::kBlue, "SELECT LEVEL", 70, [u] { u->OpenLevelsPanel(); });
   GameObject* stats = MakeNode(lp, "StatsPanel", {0, -160}, {880, 640});
@@ -120,7 +139,7 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
 
   // Store page (its content comes from the store builder).
   GameObject* store = MakeNode(st, "StorePage", {2 * kPageWidth, 0}, {1080, 1920});
-  MakeImage(&store->transform(), "Backdrop", {0, 0}, {1080, 1920}, platform::Color(0.07f, 0.08f, 0.16f, 0.9f));
+  MakeBackdrop(&store->transform(), 0.6f);
   canvases.storePage = &store->transform();
   home->AddComponent<MainMenuUI>();
 

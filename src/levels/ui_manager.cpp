@@ -127,6 +127,8 @@ void UiManager::EnterGameScreen() {
   Show(menuPanelScroll, false);
   Show(gameplayPanel, true);
   Show(GemsBar(gemsText), false);
+  // The HUD counter is only refreshed while shown, so catch up with the profile now.
+  UpdateGameplayGemsUI();
   // The first plan of the scene sets bestMoves; the solver's host then refreshes the moves text.
   if (GameManager* gm = GameManager::GM; gm != nullptr && gm->puzzleSolver != nullptr) gm->puzzleSolver->PlayPuzzleSolver();
 }

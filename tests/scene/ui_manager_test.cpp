@@ -166,4 +166,20 @@ TEST_F(UiTest, HomeAndBackToTheGame) {
   EXPECT_TRUE(area->enabled());
 }
 
+TEST_F(UiTest, GameScreenGemsShowTheProfileFromTheStart) {
+  const std::string gems = std::to_string(profile->GetGems()->Count());
+  ASSERT_NE(gems, "0");
+  // From the main menu's play button.
+  Do("tap PlayBtn");
+  Do("wait 0.3");
+  ASSERT_EQ(runner_->Dump()["screen"], "game");
+  EXPECT_EQ(ui->gemsGameplayText->text, gems);
+  // A replay loads straight onto the game screen.
+  ui->ResetLevel();
+  Do("wait 0.3");
+  UiManager* reloaded = UiManager::instance;
+  ASSERT_EQ(runner_->Dump()["screen"], "game");
+  EXPECT_EQ(reloaded->gemsGameplayText->text, std::to_string(GameManager::GM->playerInfo.GetGems()->Count()));
+}
+
 }  // namespace
