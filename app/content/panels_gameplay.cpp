@@ -21,7 +21,7 @@ using namespace ui_kit;
 
 namespace {
 
-struct BoosterSpec {
+struct BoosterLook {
   const char* name;
   const char* caption;
   std::string_view icon;
@@ -30,15 +30,15 @@ struct BoosterSpec {
 };
 
 // One booster button: icon, caption, stock badge, price tag and video badge.
-platform::Button* MakeBoosterButton(platform::Transform* parent, const BoosterSpec& spec, float x,
+platform::Button* MakeBoosterButton(platform::Transform* parent, const BoosterLook& look, float x,
                                     platform::Text** countText, std::function<void()> onClick) {
-  platform::Button* button = MakeButton(parent, spec.name, {x, 20}, {210, 210}, spec.color, "", 0, std::move(onClick));
+  platform::Button* button = MakeButton(parent, look.name, {x, 20}, {210, 210}, look.color, "", 0, std::move(onClick));
   platform::Transform* t = &button->transform();
-  MakeIcon(t, "Icon", {0, 18}, {120, 120}, std::string(spec.icon));
-  MakeText(t, "Caption", {0, -72}, {210, 50}, spec.caption, 34, colors::kText, true);
+  MakeIcon(t, "Icon", {0, 18}, {120, 120}, std::string(look.icon));
+  MakeText(t, "Caption", {0, -72}, {210, 50}, look.caption, 34, colors::kText, true);
 
   auto* pb = button->gameObject().AddComponent<PowerupButton>();
-  pb->powerup = spec.type;
+  pb->powerup = look.type;
   platform::Image* badge = MakeImage(t, "Count", {80, 80}, {84, 84}, colors::kWhite, scene_art::kCountBadge);
   badge->raycastTarget = false;
   *countText = MakeText(&badge->transform(), "Text", {0, 0}, {84, 84}, "0", 38, colors::kText, true);
@@ -108,17 +108,17 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
   AddPulse(*bar, 1.06f, 0.45f);
   platform::Transform* bb = &bar->transform();
   MakeImage(bb, "Shade", {0, 0}, {1080, 340}, platform::Color(0.05f, 0.06f, 0.12f, 0.55f));
-  const BoosterSpec specs[] = {
+  const BoosterLook looks[] = {
       {"UndoBtn", "UNDO", content::paths::kBoosterUndo, BoostersType::undo, colors::kBlue},
       {"HintBtn", "HINT", content::paths::kBoosterHint, BoostersType::hint, colors::kAccent},
       {"AddTubeBtn", "+TUBE", content::paths::kBoosterAddTube, BoostersType::addTube, colors::kGreen},
       {"SkipBtn", "SKIP", content::paths::kBoosterSkip, BoostersType::skipelevel, colors::kBlue},
   };
   const float xs[] = {-375, -125, 125, 375};
-  ui.undoBtn = MakeBoosterButton(bb, specs[0], xs[0], &ui.undoCountText, [g] { g->UndoMove(); });
-  ui.hintBtn = MakeBoosterButton(bb, specs[1], xs[1], &ui.hintCountText, [g] { g->Hint(); });
-  ui.addTubeBtn = MakeBoosterButton(bb, specs[2], xs[2], &ui.addTubeCountText, [g] { g->AddTube(); });
-  ui.skipBtn = MakeBoosterButton(bb, specs[3], xs[3], &ui.skipLevelCountText, [g] { g->SkipLevel(); });
+  ui.undoBtn = MakeBoosterButton(bb, looks[0], xs[0], &ui.undoCountText, [g] { g->UndoMove(); });
+  ui.hintBtn = MakeBoosterButton(bb, looks[1], xs[1], &ui.hintCountText, [g] { g->Hint(); });
+  ui.addTubeBtn = MakeBoosterButton(bb, looks[2], xs[2], &ui.addTubeCountText, [g] { g->AddTube(); });
+  ui.skipBtn = MakeBoosterButton(bb, looks[3], xs[3], &ui.skipLevelCountText, [g] { g->SkipLevel(); });
   gm.watchAdButton = ui.addTubeBtn;
 
   // The end animation of the game screen: the bars slide off.
