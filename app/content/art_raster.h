@@ -9,20 +9,13 @@
 #include <vector>
 
 #include "content/art_image.h"
+#include "platform/math.h"
 
 namespace content::raster {
 
 inline constexpr float kPi = 3.14159265358979f;
 
-struct V2 {
-  float x = 0, y = 0;
-  constexpr V2() = default;
-  constexpr V2(float x_, float y_) : x(x_), y(y_) {}
-  constexpr V2 operator+(V2 o) const { return {x + o.x, y + o.y}; }
-  constexpr V2 operator-(V2 o) const { return {x - o.x, y - o.y}; }
-  constexpr V2 operator*(float s) const { return {x * s, y * s}; }
-  constexpr V2 operator-() const { return {-x, -y}; }
-};
+using V2 = platform::Vec2;
 inline float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
 inline float Cross(V2 a, V2 b) { return a.x * b.y - a.y * b.x; }
 inline float Len(V2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
