@@ -103,43 +103,43 @@ SkinLayouts AddSkinLayouts(Schema& schema) {
   return l;
 }
 
-int32_t AddItemSkin(Graph& graph, const Schema& schema, const SkinLayouts& layouts, const ItemSkin& skin) {
-  const int32_t o = graph.AddObject(schema, layouts.itemSkin);
-  const int32_t name = Add(graph, skin.name);
+namespace {
+
+// Skins and backgrounds share one record shape: name, isLocked, type.
+template <class Record, class Layout>
+int32_t AddNamedRecord(Graph& graph, const Schema& schema, Layout layout, const Record& record) {
+  const int32_t o = graph.AddObject(schema, layout);
+  const int32_t name = Add(graph, record.name);
   auto& f = graph.objects[static_cast<size_t>(o)].fields;
   f[kSkinName].ref = name;
-  f[kSkinLocked].number = skin.isLocked ? 1 : 0;
-  f[kSkinType].number = static_cast<int32_t>(skin.type);
+  f[kSkinLocked].number = record.isLocked ? 1 : 0;
+  f[kSkinType].number = static_cast<int32_t>(record.type);
   return o;
+}
+
+template <class Record>
+Record ReadNamedRecord(const Graph& graph, int32_t object) {
+  const auto& f = graph.objects[static_cast<size_t>(object)].fields;
+  Record r;
+  r.name = Text(graph, f[kSkinName].ref);
+  r.isLocked = f[kSkinLocked].number != 0;
+  r.type = static_cast<decltype(r.type)>(f[kSkinType].number);
+  return r;
+}
+
+}  // namespace
+
+int32_t AddItemSkin(Graph& graph, const Schema& schema, const SkinLayouts& layouts, const ItemSkin& skin) {
+  return AddNamedRecord(graph, schema, layouts.itemSkin, skin);
 }
 
 int32_t AddBackgorund(Graph& graph, const Schema& schema, const SkinLayouts& layouts, const Backgorund& background) {
-  const int32_t o = graph.AddObject(schema, layouts.backgorund);
-  const int32_t name = Add(graph, background.name);
-  auto& f = graph.objects[static_cast<size_t>(o)].fields;
-  f[kSkinName].ref = name;
-  f[kSkinLocked].number = background.isLocked ? 1 : 0;
-  f[kSkinType].number = static_cast<int32_t>(background.type);
-  return o;
+  return AddNamedRecord(graph, schema, layouts.backgorund, background);
 }
 
-ItemSkin ReadItemSkin(const Graph& graph, int32_t object) {
-  const auto& f = graph.objects[static_cast<size_t>(object)].fields;
-  ItemSkin s;
-  s.name = Text(graph, f[kSkinName].ref);
-  s.isLocked = f[kSkinLocked].number != 0;
-  s.type = static_cast<ShapeType>(f[kSkinType].number);
-  return s;
-}
+ItemSkin ReadItemSkin(const Graph& graph, int32_t object) { return ReadNamedRecord<ItemSkin>(graph, object); }
 
-Backgorund ReadBackgorund(const Graph& graph, int32_t object) {
-  const auto& f = graph.objects[static_cast<size_t>(object)].fields;
-  Backgorund b;
-  b.name = Text(graph, f[kSkinName].ref);
-  b.isLocked = f[kSkinLocked].number != 0;
-  b.type = static_cast<BackgroundType>(f[kSkinType].number);
-  return b;
-}
+Backgorund ReadBackgorund(const Graph& graph, int32_t object) { return ReadNamedRecord<Backgorund>(graph, object); }
 
 std::optional<std::string> Encode(const PlayerInfo& p, std::string* error) {
   const ProfileSchema& ps = Profile();
