@@ -28,7 +28,7 @@ void LevelManager::OnDestroy() {
 void LevelManager::Start() {
   isLevelCompleted = false;
   currentLevel = prefs_table::currentLevel.Get();
-  levelsData = level_writer_link::Catalogue();
+  levelsData = &level_writer_link::Catalogue();
   SetLevel();
   if (GameManager::GM != nullptr && GameManager::GM->cameraController != nullptr) {
     GameManager::GM->cameraController->UpdateCameraSize();
@@ -40,14 +40,14 @@ void LevelManager::SetLevel() {
     platform::LogWarning("Stored currentLevel " + std::to_string(currentLevel) + " is below 0; playing level 1");
     currentLevel = 0;
   }
-  if (currentLevel >= static_cast<int>(levelsData.levels.size())) {
+  if (currentLevel >= static_cast<int>(levelsData->levels.size())) {
     platform::Log("Game Ended");
     if (allLevelsDonePanel != nullptr) allLevelsDonePanel->SetActive(true);
     return;
   }
   ContainerManager* cm = ContainerManager::CM;
   if (cm == nullptr) return;
-  const LevelContainers& level = levelsData.levels[static_cast<size_t>(currentLevel)];
+  const LevelContainers& level = levelsData->levels[static_cast<size_t>(currentLevel)];
   const int n = currentLevel + 1;
   cm->containerCount = level.containerCount;
   cm->itemCount = level.itemCount;
@@ -98,7 +98,7 @@ void LevelManager::LoadNextLevel() {
 void LevelManager::Advance() {
   int a = prefs_table::currentLevel.Get();
   const int b = prefs_table::maxLevelsPlayed.Get();
-  if (a < static_cast<int>(levelsData.levels.size())) {
+  if (a < static_cast<int>(levelsData->levels.size())) {
     a = a + 1;
     const std::string n = std::to_string(a);
     platform::Log("Level Completed " + n);

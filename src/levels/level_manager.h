@@ -16,7 +16,9 @@ class LevelManager : public platform::Component {
   int currentLevel = 0;
   bool isLevelCompleted = false;
   int maxTubesCount = 18;
-  LevelsData levelsData;
+  // The level writer's catalogue, shared for the run (never copied per scene load).
+  const LevelsData* levelsData = &kNoLevels;
+  static inline const LevelsData kNoLevels{};
 
   // Shown instead of a board when the stored level is past the catalogue's end.
   platform::GameObject* allLevelsDonePanel = nullptr;
