@@ -46,7 +46,13 @@ class GridLayout : public platform::Component {
   Vec2 cell{100, 100};
   float gap = 0;
 
-  void Update() override { Arrange(); }
+  // Buttons are added and removed only when the grid is (re)filled, which always changes the
+  // child count; destroyed buttons leave at the end of their frame, changing it again.
+  void Update() override {
+    if (transform().childCount() == arrangedCount_) return;
+    Arrange();
+    arrangedCount_ = transform().childCount();
+  }
 
   void Arrange() {
     auto* rect = gameObject().GetComponent<platform::RectTransform>();
@@ -64,6 +70,9 @@ class GridLayout : public platform::Component {
     const int rows = (index + columns - 1) / columns;
     rect->size.y = gap + static_cast<float>(rows) * (cell.y + gap);
   }
+
+ private:
+  int arrangedCount_ = -1;
 };
 
 // A vertical scroll view of `viewSize` at `pos`: a clear tap catcher (drags anywhere in it
