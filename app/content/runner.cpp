@@ -9,6 +9,7 @@
 #include "board/container_manager.h"
 #include "board/tube.h"
 #include "content/game_scene.h"
+#include "content/reset_world.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
@@ -129,17 +130,7 @@ bool Runner::Start() {
     std::filesystem::create_directories(options_.dataDir, ec);
     platform::SetPersistentDataPath(options_.dataDir);
   }
-  platform::prefs::Reload();
-  platform::ClearLogLines();
-  platform::ClearResources();
-  platform::ResetDeviceSettings();
-  platform::SetRandomSeed(options_.seed);
-  platform::SetAdService(nullptr);
-  platform::SetAnalyticsService(nullptr);
-  platform::SetProgressionAnalyticsService(nullptr);
-  platform::SetAudioDevice(nullptr);
-  AppConstant::isMainMenu = true;
-  AppConstant::isEnableSelection = true;
+  ResetWorld(options_.seed);
   for (const auto& [key, value] : options_.prefs) {
     std::string error;
     if (!SetTypedPref(key, value, &error)) platform::LogWarning("--pref: " + error);
@@ -310,8 +301,8 @@ Json Runner::Dump() {
     }
     j["boosters"] = std::move(boosters);
   }
-  j["isMainMenu"] = AppConstant::isMainMenu;
-  j["isEnableSelection"] = AppConstant::isEnableSelection;
+  j["isMainMenu"] = AppConstant::isMainMenu();
+  j["isEnableSelection"] = AppConstant::isEnableSelection();
 
   Json panels = Json::array();
   if (ui != nullptr) {

@@ -126,6 +126,6 @@ platform::Task LevelManager::LevelCompleteSequence() {
 
 void LevelManager::ReplayFromFirstLevel() {
   prefs_table::currentLevel.Set(0);
-  AppConstant::isMainMenu = false;
+  if (InputLock* lock = InputLock::Current()) lock->ReleaseCover();
   LoadActiveSceneAgain();
 }

@@ -95,7 +95,7 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     cm.containerCount -= 1;
     return;
   }
-  cm.containers.push_back(tube);
+  cm.Adopt(*tube);
   cm.DisableItemsTrailRenderer();
 
   const ContainerPos& layout = *cm.Layouts()->ForTubeCount(cm.containerCount);
