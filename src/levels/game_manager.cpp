@@ -48,7 +48,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-  if (platform::GetMouseButtonDown(0) && powerUpManager != nullptr) powerUpManager->StopHintAnimation();
+  if (platform::GetMouseButtonDown(0) && powerUpManager != nullptr) powerUpManager->StopHintOnPress();
   UpdateMovesText();
 
   const UiManager* ui = UiManager::instance;

@@ -52,7 +52,13 @@ bool PowerUpManager::PerformHint() {
   hintDestination = move->destination;
   hintOrigin->SelectCointainer();
   hintDestination->PlayShakeAnimationRepeat();
+  hintShownFrame = platform::Time().frameCount;
   return true;
+}
+
+void PowerUpManager::StopHintOnPress() {
+  if (hintShownFrame == platform::Time().frameCount) return;
+  StopHintAnimation();
 }
 
 void PowerUpManager::StopHintAnimation() {
