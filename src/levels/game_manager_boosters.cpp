@@ -28,9 +28,10 @@ Booster* BeginBoosterHandler(GameManager& gm, BoostersType type) {
 
 bool IsAvailable(const Booster* booster) { return booster != nullptr && (booster->Count() >= 1 || booster->isUnlimited); }
 
-// One use through the capped setter; an unlimited booster is never decremented.
-void Consume(Booster& booster) {
+// One use through the capped setter, saved at once; an unlimited booster is never decremented.
+void Consume(GameManager& gm, Booster& booster) {
   if (!booster.isUnlimited) booster.SetCount(booster.Count() - 1);
+  PlayerInfo::SaveProgress(gm.playerInfo);
 }
 
 // Without stock: buys one with gems through the store (its price, its report, the HUD) when the
@@ -85,7 +86,7 @@ void GameManager::UndoMove() {
   }
   if (powerUpManager != nullptr && powerUpManager->PerformUndo()) {
     StopAttentionAnimation(*this);
-    Consume(*booster);
+    Consume(*this, *booster);
     LogCustomEvent("powers_used_undo");
     UpdateBoosterUI(*this, BoostersType::undo);
     ResetSolver(*this);
@@ -105,7 +106,7 @@ void GameManager::Hint() {
     cm->selectedContainer->DeSelectCointainer();
   }
   if (powerUpManager != nullptr && powerUpManager->PerformHint()) {
-    Consume(*booster);
+    Consume(*this, *booster);
     LogCustomEvent("powers_used_hint");
     StopAttentionAnimation(*this);
     UpdateBoosterUI(*this, BoostersType::hint);
@@ -139,7 +140,7 @@ void GameManager::AddTube() {
     return;
   }
   StopAttentionAnimation(*this);
-  Consume(*booster);
+  Consume(*this, *booster);
   LogCustomEvent("powers_used_addTube");
   UpdateBoosterUI(*this, BoostersType::addTube);
   powerUpManager->AddContainerOnWatchAdPowerUp();
@@ -156,7 +157,7 @@ void GameManager::SkipLevel() {
   }
   StopAttentionAnimation(*this);
   if (UiManager* ui = scene_.ui; ui != nullptr && ui->skipBtn != nullptr) ui->skipBtn->interactable = false;
-  Consume(*booster);
+  Consume(*this, *booster);
   LogCustomEvent("powers_used_skip");
   UpdateBoosterUI(*this, BoostersType::skipelevel);
   if (powerUpManager != nullptr) powerUpManager->SkipLevelPowerUp();
