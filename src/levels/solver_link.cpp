@@ -6,34 +6,31 @@
 
 namespace {
 
-const Container* Tube(int index) {
+// The solver reads the board state: what the tubes show once their balls have landed.
+const BoardTube* Tube(int index) {
   const ContainerManager* cm = ContainerManager::CM;
-  if (cm == nullptr || index < 0 || index >= static_cast<int>(cm->containers.size())) return nullptr;
-  return cm->containers[static_cast<size_t>(index)];
+  if (cm == nullptr || !cm->state.HasTube(index)) return nullptr;
+  return &cm->state.tubes[static_cast<size_t>(index)];
 }
 
 }  // namespace
 
 int BoardSolverHost::ContainerCount() const {
-  return ContainerManager::CM != nullptr ? static_cast<int>(ContainerManager::CM->containers.size()) : 0;
+  return ContainerManager::CM != nullptr ? ContainerManager::CM->state.TubeCount() : 0;
 }
-int32_t BoardSolverHost::ContainerId(int index) const {
-  const Container* c = Tube(index);
-  return c != nullptr ? c->id : index;
-}
+int32_t BoardSolverHost::ContainerId(int index) const { return index; }
 int32_t BoardSolverHost::ContainerCapacity(int index) const {
-  const Container* c = Tube(index);
-  return c != nullptr ? c->capacity : 0;
+  const BoardTube* t = Tube(index);
+  return t != nullptr ? t->capacity : 0;
 }
 int BoardSolverHost::ContainerItemCount(int index) const {
-  const Container* c = Tube(index);
-  return c != nullptr ? static_cast<int>(c->items.size()) : 0;
+  const BoardTube* t = Tube(index);
+  return t != nullptr ? t->Count() : 0;
 }
 const ColorCode* BoardSolverHost::ContainerItemColor(int index, int slot) const {
-  const Container* c = Tube(index);
-  if (c == nullptr || slot < 0 || slot >= static_cast<int>(c->items.size())) return nullptr;
-  const Item* item = c->items[static_cast<size_t>(slot)];
-  return item != nullptr ? &item->color : nullptr;
+  const BoardTube* t = Tube(index);
+  if (t == nullptr || slot < 0 || slot >= t->Count()) return nullptr;
+  return &t->balls[static_cast<size_t>(slot)];
 }
 int BoardSolverHost::LevelItemCount() const { return ContainerManager::CM != nullptr ? ContainerManager::CM->itemCount : 0; }
 Container* BoardSolverHost::GetContainer(int32_t id) const {

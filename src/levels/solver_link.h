@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/scene.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 class BoardSolverHost : public SolverHost {
  public:

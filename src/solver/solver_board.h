@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "levels/levels_data.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 struct SolverBoard {
   std::vector<ContainerPS> tubes;  // id = list position

@@ -23,7 +23,7 @@
 #include "services/remote_data_holder.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 #include "solver/power_up_manager.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 class RunnerFixture : public ::testing::Test {
  protected:

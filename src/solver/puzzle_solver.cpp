@@ -1,4 +1,4 @@
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 #include <algorithm>
 #include <stdexcept>
