@@ -110,6 +110,26 @@ std::optional<SolverBoard> BoardFromLevel(const LevelContainers& level, int capa
   return board;
 }
 
+SolverBoard FromState(const BoardState& state) {
+  SolverBoard board;
+  board.itemCount = state.itemCount;
+  for (int t = 0; t < state.TubeCount(); ++t) {
+    ContainerPS& tube = board.tubes.emplace_back(t, state.tubes[static_cast<size_t>(t)].capacity);
+    for (ColorCode c : state.tubes[static_cast<size_t>(t)].balls) tube.AddItem(ItemPS{c});
+  }
+  return board;
+}
+
+BoardState ToState(const SolverBoard& board) {
+  BoardState state;
+  state.itemCount = board.itemCount;
+  for (const ContainerPS& t : board.tubes) {
+    BoardTube& tube = state.tubes.emplace_back(BoardTube{t.capacity, {}});
+    for (const ItemPS& item : t.items) tube.balls.push_back(item.color);
+  }
+  return state;
+}
+
 bool IsWellFormed(const SolverBoard& board, std::string* error) {
   std::array<int, kColorCount> counts{};
   int capacity = -1;

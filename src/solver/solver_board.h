@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/board_state.h"
 #include "levels/levels_data.h"
 #include "solver/puzzle_solver.h"
 
@@ -55,6 +56,10 @@ std::string BoardText(const SolverBoard& board);
 // `capacity` balls each from `items` in order, bottom first. Refuses an entry the board builder
 // refuses (3..18 tubes, colours within the tubes, too few items, a colour that is not a ball).
 std::optional<SolverBoard> BoardFromLevel(const LevelContainers& level, int capacity, std::string* error);
+
+// The solver's tubes for a board state (tube ids = list positions) and back.
+SolverBoard FromState(const BoardState& state);
+BoardState ToState(const SolverBoard& board);
 
 // Every colour in use occurs exactly `capacity` times and all tubes have one capacity.
 bool IsWellFormed(const SolverBoard& board, std::string* error);

@@ -42,10 +42,10 @@ class RunnerFixture : public ::testing::Test {
   }
 
   // Starts the game on level `level` (catalogue index) and enters the game screen.
-  void StartOn(int level) {
+  void StartOn(int level, const std::string& catalogue = "boosters_levels.json") {
     content::RunnerOptions options;
     options.dataDir = dir_;
-    options.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/boosters/data/boosters_levels.json";
+    options.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/boosters/data/" + catalogue;
     options.prefs = {{"IsTutorialOn", "0"}, {"currentLevel", std::to_string(level)}};
     runner_ = std::make_unique<content::Runner>(options);
     ASSERT_TRUE(runner_->Start());
