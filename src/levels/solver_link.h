@@ -55,6 +55,8 @@ class SolverLink : public platform::Component {
   void ConfirmStuck();
   // The exact search's next move for the board as it stands, when it is on a confirmed path.
   std::optional<std::pair<int32_t, int32_t>> ConfirmedMove() const;
+  // An exact search is running for the board as it stood.
+  bool Confirming() const { return confirming_.has_value(); }
   // The bounds of one exact search.
   OptimalOptions confirmBounds{1'000'000, 3.0, nullptr};
 

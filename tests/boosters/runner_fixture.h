@@ -16,6 +16,7 @@
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
+#include "levels/solver_link.h"
 #include "levels/ui_manager.h"
 #include "platform/review.h"
 #include "platform/sprite.h"
@@ -64,6 +65,15 @@ class RunnerFixture : public ::testing::Test {
     ASSERT_TRUE(runner_->TapTube(from, &error)) << error;
     ASSERT_TRUE(runner_->TapTube(to, &error)) << error;
     ASSERT_TRUE(runner_->UntilIdle(10));
+  }
+
+  // Lets the frames run until the exact search behind the stuck help has answered.
+  void AwaitStuckCheck() {
+    const SolverLink* link = GameManager::GM->gameObject().GetComponent<SolverLink>();
+    ASSERT_NE(link, nullptr);
+    for (int i = 0; i < 500 && link->Confirming(); ++i) runner_->Wait(0.02);
+    ASSERT_FALSE(link->Confirming()) << "the exact search did not answer";
+    runner_->Wait(0.05);
   }
 
   GameManager& Gm() { return *GameManager::GM; }

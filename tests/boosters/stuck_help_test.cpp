@@ -37,7 +37,8 @@ TEST_F(StuckHelpTest, SolvableBoardTheBudgetGivesUpOnShowsNoAlertAndTheNextHintL
   const int hints = Stock(BoostersType::hint).Count();
 
   std::string printed;
-  ASSERT_EQ(RunLines(*runner_, "tap HintBtn\nuntil-idle 20\n", &printed), 0) << printed;
+  ASSERT_EQ(RunLines(*runner_, "tap HintBtn\n", &printed), 0) << printed;
+  AwaitStuckCheck();
   const auto afterFirst = runner_->Dump();
   EXPECT_FALSE(AnyAlert(afterFirst)) << afterFirst.dump();
   EXPECT_TRUE(afterFirst["isEnableSelection"].get<bool>()) << "the tubes stay playable";
@@ -69,7 +70,8 @@ TEST_F(StuckHelpTest, SolvableBoardTheBudgetGivesUpOnShowsNoAlertAndTheNextHintL
 TEST_F(StuckHelpTest, BoardThatCannotBeSolvedGetsTheAlert) {
   StartOn(1, "stuck_levels.json");
   std::string printed;
-  ASSERT_EQ(RunLines(*runner_, "tap HintBtn\nuntil-idle 20\n", &printed), 0) << printed;
+  ASSERT_EQ(RunLines(*runner_, "tap HintBtn\n", &printed), 0) << printed;
+  AwaitStuckCheck();
   const auto dump = runner_->Dump();
   EXPECT_TRUE(AnyAlert(dump)) << dump.dump();
   EXPECT_FALSE(dump["isEnableSelection"].get<bool>()) << "the alert locks the tubes";
@@ -82,7 +84,8 @@ TEST_F(StuckHelpTest, AnExactSearchThatReachesItsBoundShowsTheAlert) {
   ASSERT_NE(link, nullptr);
   link->confirmBounds.maxPositions = 10;
   std::string printed;
-  ASSERT_EQ(RunLines(*runner_, "tap HintBtn\nuntil-idle 20\n", &printed), 0) << printed;
+  ASSERT_EQ(RunLines(*runner_, "tap HintBtn\n", &printed), 0) << printed;
+  AwaitStuckCheck();
   const auto dump = runner_->Dump();
   EXPECT_TRUE(AnyAlert(dump)) << dump.dump();
   EXPECT_NE(dump["log"].dump().find("Stuck check gave up"), std::string::npos);
