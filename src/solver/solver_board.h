@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "board/board_state.h"
-#include "levels/levels_data.h"
 #include "solver/puzzle_solver.h"
 
 struct SolverBoard {
@@ -55,7 +54,13 @@ std::string BoardText(const SolverBoard& board);
 // The board a catalogue level fills: `containerCount` tubes, the first `itemCount` filled with
 // `capacity` balls each from `items` in order, bottom first. Refuses an entry the board builder
 // refuses (3..18 tubes, colours within the tubes, too few items, a colour that is not a ball).
-std::optional<SolverBoard> BoardFromLevel(const LevelContainers& level, int capacity, std::string* error);
+std::optional<SolverBoard> BoardFromDeal(int containerCount, int itemCount, const std::vector<ColorCode>& items,
+                                         int capacity, std::string* error);
+// The same for a level record (`LevelContainers`: containerCount, itemCount, items).
+template <class Level>
+std::optional<SolverBoard> BoardFromLevel(const Level& level, int capacity, std::string* error) {
+  return BoardFromDeal(level.containerCount, level.itemCount, level.items, capacity, error);
+}
 
 // The solver's tubes for a board state (tube ids = list positions) and back.
 SolverBoard FromState(const BoardState& state);
