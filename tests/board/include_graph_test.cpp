@@ -8,7 +8,6 @@
 #include <functional>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +21,6 @@ const fs::path kSrc = fs::path(TUBESORT_SOURCE_DIR) / "src";
 // file (relative to src/) -> its quoted includes that name files under src/.
 std::map<std::string, std::vector<std::string>> ReadGraph() {
   std::map<std::string, std::vector<std::string>> graph;
-  const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
   for (const auto& entry : fs::recursive_directory_iterator(kSrc)) {
     const std::string ext = entry.path().extension().string();
     if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
@@ -30,9 +28,14 @@ std::map<std::string, std::vector<std::string>> ReadGraph() {
     std::vector<std::string>& out = graph[file];
     std::ifstream in(entry.path());
     std::string line;
-    std::smatch m;
     while (std::getline(in, line)) {
-      if (std::regex_search(line, m, include) && fs::exists(kSrc / m[1].str())) out.push_back(m[1].str());
+      const size_t start = line.find_first_not_of(" \t");
+      if (start == std::string::npos || line.compare(start, 9, "#include ") != 0) continue;
+      const size_t open = line.find('"', start);
+      const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+      if (close == std::string::npos) continue;
+      const std::string name = line.substr(open + 1, close - open - 1);
+      if (fs::exists(kSrc / name)) out.push_back(name);
     }
   }
   return graph;

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,7 +73,11 @@ class RunnerFixture : public ::testing::Test {
   void AwaitStuckCheck() {
     const SolverLink* link = GameManager::GM->gameObject().GetComponent<SolverLink>();
     ASSERT_NE(link, nullptr);
-    for (int i = 0; i < 500 && link->Confirming(); ++i) runner_->Wait(0.02);
+    // The search runs on a worker thread: give it real time, not only frames.
+    for (int i = 0; i < 5000 && link->Confirming(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      runner_->Wait(0.02);
+    }
     ASSERT_FALSE(link->Confirming()) << "the exact search did not answer";
     runner_->Wait(0.05);
   }

@@ -50,7 +50,9 @@ TEST(PourEquality, PackedMovesMatchApplyPourOnRandomBoards) {
         const Pour pour = ApplyPour(expected, o, d);
         const BoardTube& so = start.tubes[static_cast<size_t>(o)];
         const BoardTube& sd = start.tubes[static_cast<size_t>(d)];
-        if (o != d) EXPECT_EQ(tube_pack::PourCount(Pack(so), Pack(sd), sd.capacity), pour.count);
+        if (o != d) {
+          EXPECT_EQ(tube_pack::PourCount(Pack(so), Pack(sd), sd.capacity), pour.count);
+        }
 
         // The game solver's move on its own tubes.
         std::vector<ContainerPS> tubes = packedBoard.tubes;
@@ -60,8 +62,12 @@ TEST(PourEquality, PackedMovesMatchApplyPourOnRandomBoards) {
         // The exact solver's replay accepts exactly the pours that carry something.
         SolverBoard replay = packedBoard;
         const bool legal = ReplayMoves(replay, {OptimalMove{o, d}}, nullptr);
-        if (legal) EXPECT_EQ(solver_board::ToState(replay).tubes, expected.tubes);
-        if (pour.count == 0) EXPECT_FALSE(legal);
+        if (legal) {
+          EXPECT_EQ(solver_board::ToState(replay).tubes, expected.tubes);
+        }
+        if (pour.count == 0) {
+          EXPECT_FALSE(legal);
+        }
       }
     }
     // Every move the packed position generates leads where ApplyPour leads.
