@@ -267,15 +267,6 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   canvases.menu = &ui_kit::MakeCanvas("MenuCanvas", 10)->transform();
   canvases.panels = &ui_kit::MakeCanvas("PanelCanvas", 20)->transform();
   canvases.top = &ui_kit::MakeCanvas("TopCanvas", 30)->transform();
-  BuildGameplay(canvases, *ui, *gm);
-  BuildMainMenu(canvases, *ui);
-  BuildStorePanels(canvases, *ui);
-  BuildRewardPanels(canvases, *ui);
-  BuildLevelsPanel(canvases, *ui);
-  BuildLevelCompletePanels(canvases, *ui, *lm);
-  BuildMiscPanels(canvases, *ui);
-  gm->tutorialManager = canvases.tutorial;
-
   SceneContext context;
   context.gm = gm;
   context.lm = lm;
@@ -283,9 +274,25 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   context.ui = ui;
   context.powerUps = gm->powerUpManager;
   context.inputLock = inputLock;
+  context.profile = &gm->playerInfo;
+  BuildGameplay(canvases, context);
+  BuildMainMenu(canvases, context);
+  BuildStorePanels(canvases, context);
+  BuildRewardPanels(canvases, context);
+  BuildLevelsPanel(canvases, context);
+  BuildLevelCompletePanels(canvases, context);
+  BuildMiscPanels(canvases, context);
+  gm->tutorialManager = canvases.tutorial;
+
   context.Check();
   gm->Bind(context);
+  lm->Bind(context);
+  gm->powerUpManager->Bind(context);
   ui->Bind(context);
+  for (ScenePanel* panel : std::initializer_list<ScenePanel*>{context.gameScreen, context.mainMenu, context.pause,
+                                                               context.settings, context.notices}) {
+    if (panel != nullptr) panel->Bind(context);
+  }
 }
 
 }  // namespace content

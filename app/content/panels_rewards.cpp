@@ -22,14 +22,14 @@ namespace {
 
 // A reward panel that clears the reward-panel mark when it closes.
 GameObject* MakeRewardModal(platform::Transform* parent, const std::string& name, const std::string& title,
-                            const std::string& message, UiManager* u, GameObject** frame) {
+                            const std::string& message, UiManager* u, GameManager* g, GameObject** frame) {
   GameObject* box = nullptr;
   GameObject* panel = MakeModal(parent, name, {900, 1100}, title, &box);
   MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, message, 46, colors::kOnPanel);
-  MakeButton(&box->transform(), "CloseBtn", {0, -420}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u, panel] {
+  MakeButton(&box->transform(), "CloseBtn", {0, -420}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u, g, panel] {
     u->PlayClosePanelSound();
     u->ClosePanel(panel);
-    if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = false;
+    g->anyRewardPanelOpen = false;
   });
   if (frame != nullptr) *frame = box;
   return panel;
@@ -37,19 +37,20 @@ GameObject* MakeRewardModal(platform::Transform* parent, const std::string& name
 
 }  // namespace
 
-void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui) {
-  UiManager* u = &ui;
-  ui.spinPanel = MakeRewardModal(canvases.panels, "SpinPanel", "SPIN WHEEL", "Spin the wheel for a prize.", u, nullptr)
-                     ->AddComponent<SpinPanel>();
-  ui.chestBonusPanel =
-      MakeRewardModal(canvases.panels, "ChestPanel", "CHEST", "Open a chest with a key.", u, nullptr)->AddComponent<ChestPanel>();
-  ui.chestBonusPanel->activekey = scene_art::kKeyActive;
-  ui.chestBonusPanel->deActivekey = scene_art::kKeyInactive;
+void BuildRewardPanels(const SceneCanvases& canvases, SceneContext& scene) {
+  UiManager* u = scene.ui;
+  GameManager* g = scene.gm;
+  scene.spin = MakeRewardModal(canvases.panels, "SpinPanel", "SPIN WHEEL", "Spin the wheel for a prize.", u, g, nullptr)
+                   ->AddComponent<SpinPanel>();
+  scene.chest =
+      MakeRewardModal(canvases.panels, "ChestPanel", "CHEST", "Open a chest with a key.", u, g, nullptr)->AddComponent<ChestPanel>();
+  scene.chest->activekey = scene_art::kKeyActive;
+  scene.chest->deActivekey = scene_art::kKeyInactive;
   GameObject* frame = nullptr;
-  ui.giftBoxPanel = MakeRewardModal(canvases.panels, "GiftBoxPanel", "GIFT BOX", "Fill the box by completing levels.", u,
-                                    &frame)
-                        ->AddComponent<GiftBoxPanel>();
-  ui.giftBoxPanel->panel = frame;
+  scene.giftBox = MakeRewardModal(canvases.panels, "GiftBoxPanel", "GIFT BOX", "Fill the box by completing levels.", u, g,
+                                  &frame)
+                      ->AddComponent<GiftBoxPanel>();
+  scene.giftBox->panel = frame;
 
   // The HUD chest lives in the world, beside the view (the camera controller places it).
   GameObject* chest = platform::CreateGameObject("ChestForAnimation", canvases.camera);
@@ -70,7 +71,7 @@ void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui) {
     key->SetActive(false);
     anim->keys.push_back(key);
   }
-  ui.chestForAnimation = anim;
+  scene.chestForAnimation = anim;
 }
 
 }  // namespace content

@@ -257,8 +257,8 @@ Json Runner::Dump() {
   j["scene"] = scene != nullptr ? scene->name() : std::string();
   j["sceneIndex"] = scene != nullptr ? scene->buildIndex() : -1;
   UiManager* ui = UiManager::instance;
-  const bool gameShown = ui != nullptr && Shown(ui->gameplayPanel);
-  j["screen"] = gameShown ? "game" : (ui != nullptr && Shown(ui->menuPanelScroll) ? "main_menu" : "other");
+  const bool gameShown = ui != nullptr && Shown(&ui->gameScreen()->gameObject());
+  j["screen"] = gameShown ? "game" : (ui != nullptr && Shown(ui->mainMenu()->menuPanelScroll) ? "main_menu" : "other");
   const LevelManager* lm = LevelManager::LM;
   j["level"] = lm != nullptr ? lm->currentLevel : -1;
   j["storedLevel"] = platform::prefs::GetInt(AppConstant::currentLevel, 0);
@@ -308,20 +308,20 @@ Json Runner::Dump() {
 
   Json panels = Json::array();
   if (ui != nullptr) {
-    std::vector<platform::GameObject*> objects = {ui->pausePanel, ui->settingsPanel, ui->eulaPanel,
-                                                  ui->removeAdPanel, ui->gameplayPowerupPanel, ui->addTubeAlert,
-                                                  ui->noAddTubeAlert, ui->backToGameplay};
+    std::vector<platform::GameObject*> objects = {&ui->pausePanel()->gameObject(), &ui->settingsPanel()->gameObject(), ui->notices()->eulaPanel,
+                                                  ui->notices()->removeAdPanel, ui->gameScreen()->gameplayPowerupPanel, ui->gameScreen()->addTubeAlert,
+                                                  ui->gameScreen()->noAddTubeAlert, ui->mainMenu()->backToGameplay};
     auto add = [&objects](platform::Component* c) {
       if (c != nullptr) objects.push_back(&c->gameObject());
     };
-    add(ui->levelsPanel);
-    add(ui->giftBoxPanel);
-    add(ui->spinPanel);
-    add(ui->chestBonusPanel);
-    add(ui->levelCompletePanel);
-    add(ui->buyPowerupGameplayPanel);
-    add(ui->toast);
-    for (platform::GameObject* o : ui->popUpInAppPanels) objects.push_back(o);
+    add(ui->levelsPanel());
+    add(ui->giftBoxPanel());
+    add(ui->spinPanel());
+    add(ui->chestBonusPanel());
+    add(ui->levelCompletePanel());
+    add(ui->buyPowerupGameplayPanel());
+    add(ui->notices()->toast);
+    for (platform::GameObject* o : ui->notices()->popUpInAppPanels) objects.push_back(o);
     if (lm != nullptr) objects.push_back(lm->allLevelsDonePanel);
     if (gm != nullptr) objects.push_back(gm->tutorialManager);
     for (platform::GameObject* o : objects) {

@@ -82,9 +82,9 @@ platform::GameObject* KeyTarget(platform::KeyCode key) {
   };
   switch (key) {
     case KeyCode::U:
-      return ui != nullptr ? shown(ui->undoBtn) : ShownObject("UndoBtn");
+      return ui != nullptr ? shown(ui->gameScreen()->undoBtn) : ShownObject("UndoBtn");
     case KeyCode::H:
-      return ui != nullptr ? shown(ui->hintBtn) : ShownObject("HintBtn");
+      return ui != nullptr ? shown(ui->gameScreen()->hintBtn) : ShownObject("HintBtn");
     case KeyCode::Escape:
       if (platform::GameObject* resume = ShownObject("ResumeBtn")) return resume;
       return ShownObject("PauseBtn");

@@ -33,7 +33,7 @@ void CameraController::UpdateCameraSize() {
         &gameObject(), [cam] { return cam->orthographicSize; }, [cam](float v) { cam->orthographicSize = v; },
         view.size, timeToChangeRatio);
   }
-  if (UiManager* ui = UiManager::instance; ui != nullptr && ui->chestForAnimation != nullptr) {
-    ui->chestForAnimation->transform().localPosition = MarkerPosition(view.marker);
+  if (UiManager* ui = UiManager::instance; ui != nullptr && ui->chestForAnimation() != nullptr) {
+    ui->chestForAnimation()->transform().localPosition = MarkerPosition(view.marker);
   }
 }

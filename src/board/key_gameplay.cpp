@@ -19,8 +19,8 @@ void KeyGameplay::OnTriggerEnter2D(platform::Component& otherCollider) {
   if (auto* area = gameObject().GetComponent<platform::Collider2D>()) area->SetEnabled(false);
   transform().SetParent(nullptr, true);
   PlaySound(SoundName::RewardSound);
-  if (ui != nullptr && ui->chestForAnimation != nullptr) {
-    ui->chestForAnimation->keyGameplay = &gameObject();
-    ui->chestForAnimation->StartAnimation();
+  if (ui != nullptr && ui->chestForAnimation() != nullptr) {
+    ui->chestForAnimation()->keyGameplay = &gameObject();
+    ui->chestForAnimation()->StartAnimation();
   }
 }

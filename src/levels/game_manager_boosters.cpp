@@ -43,7 +43,7 @@ bool BuyWhenAffordable(const Booster* booster, BoostersType type) {
 }
 
 void StopAttentionAnimation(const GameManager& gm) {
-  if (UiManager* ui = gm.scene().ui) UiManager::SetAttentionAnimation(ui->powerUpGameplayBtns, false);
+  if (GameScreen* screen = gm.scene().gameScreen) panel_widgets::SetAttentionAnimation(screen->powerUpGameplayBtns, false);
 }
 
 void UpdateBoosterUI(const GameManager& gm, BoostersType type) {
@@ -159,7 +159,7 @@ void GameManager::SkipLevel() {
     return;
   }
   StopAttentionAnimation(*this);
-  if (UiManager* ui = scene_.ui; ui != nullptr && ui->skipBtn != nullptr) ui->skipBtn->interactable = false;
+  if (GameScreen* screen = scene_.gameScreen) panel_widgets::SetInteractable(screen->skipBtn, false);
   Consume(*this, *booster);
   LogCustomEvent("powers_used_skip");
   UpdateBoosterUI(*this, BoostersType::skipelevel);

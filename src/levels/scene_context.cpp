@@ -15,6 +15,20 @@ std::vector<std::string> SceneContext::Missing() const {
   need(ui, "screen manager");
   need(powerUps, "booster manager");
   need(inputLock, "input lock");
+  need(profile, "profile");
+  need(gameScreen, "game screen");
+  need(mainMenu, "main menu");
+  need(pause, "pause panel");
+  need(levelComplete, "level-complete panel");
+  need(boosterPrompt, "booster purchase prompt");
+  need(levels, "level selection");
+  need(store, "store panel");
+  need(giftBox, "gift box panel");
+  need(chest, "chest panel");
+  need(spin, "spin panel");
+  need(settings, "settings panel");
+  need(notices, "notice panels");
+  need(chestForAnimation, "chest animation");
   return missing;
 }
 

@@ -10,7 +10,7 @@ namespace crediting {
 
 void ChangeGems(int amount) {
   UiManager* ui = UiManager::instance;
-  if (ui != nullptr && ui->tickerCounter != nullptr) {
+  if (ui != nullptr && ui->mainMenu()->tickerCounter != nullptr) {
     ui->SetGemValue(amount);
     if (GameManager::GM != nullptr) PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
     return;
@@ -25,7 +25,7 @@ void CreditGems(int amount) {
   ChangeGems(amount);
   if (UiManager* ui = UiManager::instance) {
     ui->AddBoosterText(amount);
-    if (ui->gemLerp != nullptr) ui->gemLerp->SetActive(true);
+    panel_widgets::Show(ui->gameScreen()->gemLerp, true);
   }
 }
 

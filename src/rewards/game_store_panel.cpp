@@ -23,7 +23,7 @@ const char* BuyEventName(BoostersType type) {
   return "buy_item_undo";
 }
 
-platform::GameObject* FlyingEffect(const UiManager& ui, BoostersType type) {
+platform::GameObject* FlyingEffect(const GameScreen& ui, BoostersType type) {
   switch (type) {
     case BoostersType::hint: return ui.hintLerp;
     case BoostersType::undo: return ui.undoLerp;
@@ -52,7 +52,7 @@ void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
   if (paid) crediting::ChangeGems(-crediting::BoosterPrice(type));
   if (UiManager* ui = UiManager::instance) {
     ui->AddBoosterText(powerUpCount);
-    if (platform::GameObject* effect = FlyingEffect(*ui, type)) effect->SetActive(flyingEffect);
+    if (platform::GameObject* effect = FlyingEffect(*ui->gameScreen(), type)) effect->SetActive(flyingEffect);
     ui->UpdateBoosterUI(type);
     if (paid) ui->UpdateGameplayGemsUI();
   }

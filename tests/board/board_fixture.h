@@ -72,8 +72,18 @@ class BoardTest : public ::testing::Test {
     lock = platform::CreateGameObject("InputLock")->AddComponent<InputLock>();
     cm->inputLock = lock;
     cm->listener = gmObj->AddComponent<BoardFlow>();
+    context.gm = gm;
+    context.cm = cm;
+    context.powerUps = gm->powerUpManager;
+    context.inputLock = lock;
+    context.profile = &gm->playerInfo;
+    gm->Bind(context);
+    gm->powerUpManager->Bind(context);
     app_->Step(1);
   }
+
+  // The board's part of the scene context (no screens).
+  SceneContext context;
 
   void TearDown() override {
     app_.reset();

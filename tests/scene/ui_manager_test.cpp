@@ -48,50 +48,50 @@ TEST_F(UiTest, BoosterCounts) {
     hint->SetCount(c.count);
     hint->isUnlimited = c.unlimited;
     ui->UpdateBoosterUI(BoostersType::hint);
-    EXPECT_EQ(ui->hintCountText->text, c.shown) << c.count;
+    EXPECT_EQ(ui->gameScreen()->hintCountText->text, c.shown) << c.count;
   }
   profile->economy.GetBooster(BoostersType::skipelevel)->SetCount(7);
   ui->InitUI();
-  EXPECT_EQ(ui->skipLevelCountText->text, "7");
+  EXPECT_EQ(ui->gameScreen()->skipLevelCountText->text, "7");
 }
 
 TEST_F(UiTest, KeysGiftBoxAndCaption) {
   profile->GetKeys()->SetCount(2);
   ui->UpdateChestClaimBtn();
   ui->UpdateKeysUI();
-  EXPECT_EQ(ui->ChestClaimText->text, "2 Keys");
-  ASSERT_EQ(ui->menuChesskeyesImages.size(), 3u);
+  EXPECT_EQ(ui->mainMenu()->ChestClaimText->text, "2 Keys");
+  ASSERT_EQ(ui->mainMenu()->menuChesskeyesImages.size(), 3u);
   int lit = 0;
-  for (const platform::Image* key : ui->menuChesskeyesImages) lit += key->sprite == ui->chestBonusPanel->activekey;
+  for (const platform::Image* key : ui->mainMenu()->menuChesskeyesImages) lit += key->sprite == ui->chestBonusPanel()->activekey;
   EXPECT_EQ(lit, 2);
-  EXPECT_EQ(ui->menuChesskeyesImages[2]->sprite, ui->chestBonusPanel->deActivekey);
+  EXPECT_EQ(ui->mainMenu()->menuChesskeyesImages[2]->sprite, ui->chestBonusPanel()->deActivekey);
   profile->GetKeys()->SetCount(3);
   ui->UpdateChestClaimBtn();
-  EXPECT_EQ(ui->ChestClaimText->text, "CLAIM");
-  EXPECT_TRUE(ui->chestBtn->transform().parent()->gameObject().GetComponent<platform::Animator>()->enabled());
+  EXPECT_EQ(ui->mainMenu()->ChestClaimText->text, "CLAIM");
+  EXPECT_TRUE(ui->mainMenu()->chestBtn->transform().parent()->gameObject().GetComponent<platform::Animator>()->enabled());
 
   platform::prefs::SetInt("RewardBoxProgress", 45);
   ui->UpdateProgressBarRewardBox();
-  EXPECT_EQ(ui->rewardProgressText->text, "45%");
-  EXPECT_FLOAT_EQ(ui->rewardProgressBar->fillAmount, 0.45f);
+  EXPECT_EQ(ui->mainMenu()->rewardProgressText->text, "45%");
+  EXPECT_FLOAT_EQ(ui->mainMenu()->rewardProgressBar->fillAmount, 0.45f);
   platform::prefs::SetInt("RewardBoxProgress", 100);
   ui->UpdateProgressBarRewardBox();
-  EXPECT_EQ(ui->rewardProgressText->text, "CLAIM");
-  EXPECT_FLOAT_EQ(ui->rewardProgressBar->fillAmount, 1.0f);
+  EXPECT_EQ(ui->mainMenu()->rewardProgressText->text, "CLAIM");
+  EXPECT_FLOAT_EQ(ui->mainMenu()->rewardProgressBar->fillAmount, 1.0f);
 
   runner_->Frames(1);
-  EXPECT_EQ(ui->levelText->text, "LEVEL: 1");
-  EXPECT_EQ(ui->spinClaimText->text, "CLAIM") << "a new player holds one spin";
+  EXPECT_EQ(ui->gameScreen()->levelText->text, "LEVEL: 1");
+  EXPECT_EQ(ui->mainMenu()->spinClaimText->text, "CLAIM") << "a new player holds one spin";
 }
 
 TEST_F(UiTest, OfferPopUpEveryFourthLevel) {
   for (int stored : {3, 4, 5}) {
     platform::prefs::SetInt("InAppPanelPopUp", stored);
     InputLock::Current()->ReleaseCover();
-    for (platform::GameObject* p : ui->popUpInAppPanels) p->SetActive(false);
+    for (platform::GameObject* p : ui->notices()->popUpInAppPanels) p->SetActive(false);
     ui->ShowInAppPopUpPanel();
     int shown = 0;
-    for (platform::GameObject* p : ui->popUpInAppPanels) shown += p->activeSelf();
+    for (platform::GameObject* p : ui->notices()->popUpInAppPanels) shown += p->activeSelf();
     EXPECT_EQ(shown, stored == 4 ? 1 : 0) << stored;
     EXPECT_EQ(Runner::PrefText("InAppPanelPopUp"), stored == 4 ? "0" : std::to_string(stored));
     EXPECT_EQ(AppConstant::isMainMenu(), stored == 4);
@@ -102,7 +102,7 @@ TEST_F(UiTest, ConsentAnswerStoresNpa) {
   ui->OpenEULA(true);
   ui->AceptEULA(false);
   EXPECT_EQ(Runner::PrefText("npa"), "1");
-  EXPECT_FALSE(ui->eulaPanel->activeSelf());
+  EXPECT_FALSE(ui->notices()->eulaPanel->activeSelf());
   ui->AceptEULA(true);
   EXPECT_EQ(Runner::PrefText("npa"), "0");
 }
@@ -156,10 +156,10 @@ TEST_F(UiTest, HomeAndBackToTheGame) {
   EXPECT_FALSE(area->enabled());
   Do("tap StoreTab");
   Do("wait 0.5");
-  EXPECT_NEAR(ui->menuPanelScroll->transform().localPosition.x, UiManager::kStorePagePos, 1e-3f);
+  EXPECT_NEAR(ui->mainMenu()->menuPanelScroll->transform().localPosition.x, UiManager::kStorePagePos, 1e-3f);
   Do("tap HomeTab");
   Do("wait 0.5");
-  EXPECT_NEAR(ui->menuPanelScroll->transform().localPosition.x, UiManager::kHomePagePos, 1e-3f);
+  EXPECT_NEAR(ui->mainMenu()->menuPanelScroll->transform().localPosition.x, UiManager::kHomePagePos, 1e-3f);
   Do("tap PlayBtn");
   Do("wait 0.3");
   EXPECT_EQ(runner_->Dump()["screen"], "game");
@@ -173,13 +173,13 @@ TEST_F(UiTest, GameScreenGemsShowTheProfileFromTheStart) {
   Do("tap PlayBtn");
   Do("wait 0.3");
   ASSERT_EQ(runner_->Dump()["screen"], "game");
-  EXPECT_EQ(ui->gemsGameplayText->text, gems);
+  EXPECT_EQ(ui->gameScreen()->gemsGameplayText->text, gems);
   // A replay loads straight onto the game screen.
   ui->ResetLevel();
   Do("wait 0.3");
   UiManager* reloaded = UiManager::instance;
   ASSERT_EQ(runner_->Dump()["screen"], "game");
-  EXPECT_EQ(reloaded->gemsGameplayText->text, std::to_string(GameManager::GM->playerInfo.GetGems()->Count()));
+  EXPECT_EQ(reloaded->gameScreen()->gemsGameplayText->text, std::to_string(GameManager::GM->playerInfo.GetGems()->Count()));
 }
 
 }  // namespace

@@ -35,16 +35,16 @@ UiManager* Ui() { return UiManager::instance; }
 
 bool GameScreen() {
   const ContainerManager* cm = ContainerManager::CM;
-  return Ui() != nullptr && Shown(Ui()->gameplayPanel) && !AppConstant::isMainMenu() && cm != nullptr &&
+  return Ui() != nullptr && Shown(&Ui()->gameScreen()->gameObject()) && !AppConstant::isMainMenu() && cm != nullptr &&
          !cm->containers.empty();
 }
 
 bool MainMenu() {
-  return Ui() != nullptr && Shown(Ui()->menuPanelScroll) && !Shown(Ui()->gameplayPanel) &&
+  return Ui() != nullptr && Shown(Ui()->mainMenu()->menuPanelScroll) && !Shown(&Ui()->gameScreen()->gameObject()) &&
          platform::FindObject("Tutorial") == nullptr && platform::FindObject("PlayBtn") != nullptr;
 }
 
-bool LevelCompleteShown() { return Ui() != nullptr && Ui()->levelCompletePanel != nullptr && Shown(&Ui()->levelCompletePanel->gameObject()); }
+bool LevelCompleteShown() { return Ui() != nullptr && Ui()->levelCompletePanel() != nullptr && Shown(&Ui()->levelCompletePanel()->gameObject()); }
 
 // Clicks a shown object by name; false when there is none.
 bool ClickNamed(Harness& h, const char* name) {
@@ -193,9 +193,9 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   const std::vector<BallCheck> balls = CheckBoard(level, h, report);
   ASSERT_FALSE(balls.empty());
   for (const BallCheck& b : balls) EXPECT_TRUE(b.matched) << report;
-  ASSERT_NE(Ui()->levelText, nullptr);
-  EXPECT_EQ(Ui()->levelText->text, "LEVEL: 1");
-  EXPECT_GT(InkIn(level, h, Ui()->levelText->gameObject()), 0.04f) << "no level caption on the HUD";
+  ASSERT_NE(Ui()->gameScreen()->levelText, nullptr);
+  EXPECT_EQ(Ui()->gameScreen()->levelText->text, "LEVEL: 1");
+  EXPECT_GT(InkIn(level, h, Ui()->gameScreen()->levelText->gameObject()), 0.04f) << "no level caption on the HUD";
 
   // Level 1 solved by clicking tubes along the solver's plan.
   const GameManager* gm = GameManager::GM;
@@ -253,9 +253,9 @@ TEST(ClickThrough, NumberKeysTapTubes) {
   EXPECT_TRUE(h.RunUntil([first] { return !first->isSelected; }, 1.0));
   // Escape opens the pause panel and closes it again.
   h.app().InjectKey(platform::KeyCode::Escape);
-  EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && Shown(Ui()->pausePanel); }, 1.0));
+  EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && Shown(&Ui()->pausePanel()->gameObject()); }, 1.0));
   h.app().InjectKey(platform::KeyCode::Escape);
-  EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && !Shown(Ui()->pausePanel); }, 1.0));
+  EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && !Shown(&Ui()->pausePanel()->gameObject()); }, 1.0));
 }
 
 // A finger on a touch screen taps like the mouse: SDL touch events, in window fractions.
