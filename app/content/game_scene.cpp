@@ -33,6 +33,7 @@
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
+#include "rewards/chest_for_animation.h"
 #include "services/analytic_events_sort.h"
 #include "solver/power_up_manager.h"
 
@@ -251,7 +252,9 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->randomizeItemSpawning = Options().randomizeItemSpawning;
   cm->containerPosList = layouts;
   cm->inputLock = inputLock;
-  cm->listener = gmObj->AddComponent<BoardFlow>();
+  auto* boardFlow = gmObj->AddComponent<BoardFlow>();
+  cm->listener = boardFlow;
+  cm->palette = &gm->colorManager;
 
   // Level manager.
   GameObject* lmObj = platform::CreateGameObject("LevelManager");
@@ -288,6 +291,8 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   gm->Bind(context);
   lm->Bind(context);
   gm->powerUpManager->Bind(context);
+  boardFlow->Bind(context);
+  cameraController->chestMarker = &context.chestForAnimation->transform();
   ui->Bind(context);
   for (ScenePanel* panel : std::initializer_list<ScenePanel*>{context.gameScreen, context.mainMenu, context.pause,
                                                                context.settings, context.notices}) {

@@ -71,7 +71,10 @@ class BoardTest : public ::testing::Test {
     cm->keyGameplay = platform::LoadTemplate("Board/Key");
     lock = platform::CreateGameObject("InputLock")->AddComponent<InputLock>();
     cm->inputLock = lock;
-    cm->listener = gmObj->AddComponent<BoardFlow>();
+    auto* flow = gmObj->AddComponent<BoardFlow>();
+    cm->listener = flow;
+    cm->palette = &gm->colorManager;
+    cm->containerPosList = layouts;
     context.gm = gm;
     context.cm = cm;
     context.powerUps = gm->powerUpManager;
@@ -79,6 +82,7 @@ class BoardTest : public ::testing::Test {
     context.profile = &gm->playerInfo;
     gm->Bind(context);
     gm->powerUpManager->Bind(context);
+    flow->Bind(context);
     app_->Step(1);
   }
 

@@ -47,26 +47,11 @@ std::string Folder(const std::string& file) { return file.substr(0, file.find('/
 std::string Module(const std::string& file) { return file.substr(0, file.rfind('.')); }
 
 TEST(IncludeGraph, TheBoardIncludesOnlyTheBoardAndThePlatform) {
-  // NOTE: the board's scene pieces still reach up for the palette, the skin, the key chance and
-  // the chest; each goes once it gets what it needs handed over at scene build. No new entry.
-  const std::set<std::string> pending = {
-      "board/ball.cpp -> levels/game_manager.h",
-      "board/camera_controller.cpp -> levels/ui_manager.h",
-      "board/camera_controller.cpp -> rewards/chest_for_animation.h",
-      "board/container_manager.cpp -> economy/player_info.h",
-      "board/container_manager.cpp -> levels/game_manager.h",
-      "board/container_manager.cpp -> services/remote_data_holder.h",
-      "board/key_gameplay.cpp -> levels/game_manager.h",
-      "board/key_gameplay.cpp -> levels/ui_manager.h",
-      "board/key_gameplay.cpp -> presentation/audio_manager.h",
-      "board/key_gameplay.cpp -> rewards/chest_for_animation.h",
-  };
   std::vector<std::string> wrong;
   for (const auto& [file, includes] : ReadGraph()) {
     if (Folder(file) != "board") continue;
     for (const std::string& inc : includes) {
-      const std::string edge = file + " -> " + inc;
-      if (Folder(inc) != "board" && Folder(inc) != "platform" && pending.count(edge) == 0) wrong.push_back(edge);
+      if (Folder(inc) != "board" && Folder(inc) != "platform") wrong.push_back(file + " -> " + inc);
     }
   }
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
