@@ -28,14 +28,8 @@ void LevelWriterKeeper::OnDestroy() {
   writer_.SetHost(nullptr);
 }
 
-int LevelWriterKeeper::BoardContainerCount() const {
-  return ContainerManager::CM != nullptr ? ContainerManager::CM->containerCount : 0;
-}
-
-int LevelWriterKeeper::BoardItemCount() const { return ContainerManager::CM != nullptr ? ContainerManager::CM->itemCount : 0; }
-
-std::vector<ColorCode> LevelWriterKeeper::BoardAvailableItems() const {
-  return ContainerManager::CM != nullptr ? ContainerManager::CM->availableItems : std::vector<ColorCode>{};
+const BoardState* LevelWriterKeeper::Board() const {
+  return ContainerManager::CM != nullptr ? &ContainerManager::CM->state : nullptr;
 }
 
 bool LevelWriterKeeper::PlayPuzzleSolverOnClick() {

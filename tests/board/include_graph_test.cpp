@@ -59,8 +59,9 @@ TEST(IncludeGraph, TheBoardIncludesOnlyTheBoardAndThePlatform) {
 
 TEST(IncludeGraph, TheSolverSearchIncludesOnlyTheBoardStateAndThePlatform) {
   const std::set<std::string> search = {"solver/puzzle_solver", "solver/solver_position", "solver/tube_pack",
-                                        "solver/solver_board", "solver/optimal_solver"};
-  const std::set<std::string> boardState = {"board/board_state.h", "board/pour_rule.h", "board/color_code.h"};
+                                        "solver/solver_board",  "solver/optimal_solver",  "solver/level_generator"};
+  const std::set<std::string> boardState = {"board/board_state.h", "board/pour_rule.h", "board/color_code.h",
+                                            "board/level_records.h"};
   std::vector<std::string> wrong;
   for (const auto& [file, includes] : ReadGraph()) {
     if (search.count(Module(file)) == 0) continue;
