@@ -22,6 +22,7 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
+#include "levels/levels_panel.h"
 #include "levels/scene_context.h"
 #include "levels/set_background.h"
 #include "levels/solver_link.h"
@@ -34,6 +35,8 @@
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
 #include "rewards/chest_for_animation.h"
+#include "rewards/level_complete_panel.h"
+#include "solver/buy_powerup_gameplay_panel.h"
 #include "services/analytic_events_sort.h"
 #include "solver/power_up_manager.h"
 
@@ -275,6 +278,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   context.lm = lm;
   context.cm = cm;
   context.ui = ui;
+  context.screens = ui;
   context.powerUps = gm->powerUpManager;
   context.inputLock = inputLock;
   context.profile = &gm->playerInfo;
@@ -295,7 +299,8 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cameraController->chestMarker = &context.chestForAnimation->transform();
   ui->Bind(context);
   for (ScenePanel* panel : std::initializer_list<ScenePanel*>{context.gameScreen, context.mainMenu, context.pause,
-                                                               context.settings, context.notices}) {
+                                                               context.settings, context.notices, context.levels,
+                                                               context.levelComplete, context.boosterPrompt}) {
     if (panel != nullptr) panel->Bind(context);
   }
 }

@@ -13,6 +13,7 @@ std::vector<std::string> SceneContext::Missing() const {
   need(lm, "level manager");
   need(cm, "board registry");
   need(ui, "screen manager");
+  need(screens, "screen flow");
   need(powerUps, "booster manager");
   need(inputLock, "input lock");
   need(profile, "profile");

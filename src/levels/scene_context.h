@@ -21,6 +21,7 @@ class MainMenuPages;
 class NoticePanels;
 class PausePanel;
 class PowerUpManager;
+class ScreenFlow;
 class SettingsPanel;
 class SpinPanel;
 class UiManager;
@@ -31,6 +32,7 @@ struct SceneContext {
   LevelManager* lm = nullptr;
   ContainerManager* cm = nullptr;
   UiManager* ui = nullptr;
+  ScreenFlow* screens = nullptr;  // the screen manager, as the panels see it
   PowerUpManager* powerUps = nullptr;
   InputLock* inputLock = nullptr;
   PlayerInfo* profile = nullptr;  // the gameplay controller's profile

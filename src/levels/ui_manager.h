@@ -12,6 +12,7 @@
 #include "levels/notice_panels.h"
 #include "levels/pause_panel.h"
 #include "levels/scene_context.h"
+#include "levels/screen_flow.h"
 #include "levels/settings_panel.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
@@ -31,7 +32,7 @@ enum class PowerupType : int32_t;
 
 // A thin face: each screen and panel is its own component (SceneContext), and the operations
 // here delegate to them.
-class UiManager : public platform::Component {
+class UiManager : public platform::Component, public ScreenFlow {
  public:
   // The newest screen manager.
   static inline UiManager* instance = nullptr;
@@ -61,11 +62,11 @@ class UiManager : public platform::Component {
   void OnDestroy() override;
 
   // Screen flow.
-  void HomeButton();
+  void HomeButton() override;
   void GamePlay();
   void SetPlayButtonClick();
-  void ResetLevel();
-  void ResetLevelSelectedLevel();
+  void ResetLevel() override;
+  void ResetLevelSelectedLevel() override;
   void ShowAdOnHomeBtn();
   void OpenPausePanel();
   void ClosePausePanel();
@@ -77,10 +78,10 @@ class UiManager : public platform::Component {
   void ClosePanel(platform::GameObject* panel);
   void OpenLevelsPanel();
   void CoseLevelsPanel();
-  void OpenChestPanel();
-  void OpenSpinPanel();
+  void OpenChestPanel() override;
+  void OpenSpinPanel() override;
   void OpenGiftBoxRewardPanel();
-  void OpenGiftPanelBtn();
+  void OpenGiftPanelBtn() override;
   void OpenBuyPowerGameplayPanel(PowerupType type);
   void CloseBuyPowerGameplayPanel();
   void OpenEULA(bool open);
@@ -94,7 +95,7 @@ class UiManager : public platform::Component {
 
   // Store navigation (panelPos: x of the store page on the page strip).
   void OpenShop(float panelPos);
-  void OpenShopPowerUpsFromGameplay(float panelPos);
+  void OpenShopPowerUpsFromGameplay(float panelPos) override;
   void OpenShopPowerUp(float panelPos);
   void OpenPowerUpPanel(float panelPos);
 
@@ -124,10 +125,6 @@ class UiManager : public platform::Component {
   void AddEvent(std::string_view newString);
   void StartLevelWriter(bool start);
 
-  // Page strip positions of the main menu's pages.
-  static constexpr float kHomePagePos = 0.0f;
-  static constexpr float kLevelsPagePos = -1085.0f;
-  static constexpr float kStorePagePos = -2170.0f;
 
   // Tap areas of the tubes (every child of containerParent) on or off after 0.1 s.
   platform::Task SetTubesTapArea(bool enable);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/scene_panel.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -22,7 +23,7 @@ struct PowerUpData {
   platform::Template paritcle;  // decorative effect shown on the icon
 };
 
-class BuyPowerupGameplayPanel : public platform::Component {
+class BuyPowerupGameplayPanel : public ScenePanel {
  public:
   PowerupType powerupType = PowerupType::Undo;
   std::vector<PowerUpData> powerupsData;  // one entry per type

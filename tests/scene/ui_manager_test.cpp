@@ -11,6 +11,9 @@
 #include "platform/prefs.h"
 #include "platform/sim/sim_ads.h"
 #include "rewards/chest_panel.h"
+#include "rewards/level_complete_panel.h"
+#include "levels/levels_panel.h"
+#include "solver/buy_powerup_gameplay_panel.h"
 #include "platform/sim/sim_analytics.h"
 #include "scene/scene_fixture.h"
 #include "services/remote_data_holder.h"
@@ -180,6 +183,28 @@ TEST_F(UiTest, GameScreenGemsShowTheProfileFromTheStart) {
   UiManager* reloaded = UiManager::instance;
   ASSERT_EQ(runner_->Dump()["screen"], "game");
   EXPECT_EQ(reloaded->gameScreen()->gemsGameplayText->text, std::to_string(GameManager::GM->playerInfo.GetGems()->Count()));
+}
+
+}  // namespace
+
+namespace {
+
+// Every piece the built game scene hands its components is there, and each panel was handed the
+// same context; a context without a panel names it.
+TEST_F(UiTest, SceneWiringIsComplete) {
+  const SceneContext& scene = ui->scene();
+  EXPECT_EQ(scene.Missing(), std::vector<std::string>{});
+  const std::vector<const ScenePanel*> panels = {scene.gameScreen, scene.mainMenu, scene.pause, scene.settings,
+                                                 scene.notices, scene.levels, scene.levelComplete, scene.boosterPrompt};
+  for (const ScenePanel* panel : panels) {
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->scene().ui, ui) << panel->gameObject().name;
+    EXPECT_EQ(panel->scene().Missing(), std::vector<std::string>{}) << panel->gameObject().name;
+  }
+  SceneContext partial = scene;
+  partial.gameScreen = nullptr;
+  partial.settings = nullptr;
+  EXPECT_EQ(partial.Missing(), (std::vector<std::string>{"game screen", "settings panel"}));
 }
 
 }  // namespace

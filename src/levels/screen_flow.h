@@ -1,0 +1,18 @@
+#pragma once
+// The screen changes a panel may ask for, without knowing the screen manager that makes them
+// (it implements this). Page positions are x of the page on the main menu's page strip.
+class ScreenFlow {
+ public:
+  static constexpr float kHomePagePos = 0.0f;
+  static constexpr float kLevelsPagePos = -1085.0f;
+  static constexpr float kStorePagePos = -2170.0f;
+
+  virtual ~ScreenFlow() = default;
+  virtual void HomeButton() = 0;
+  virtual void ResetLevel() = 0;
+  virtual void ResetLevelSelectedLevel() = 0;
+  virtual void OpenShopPowerUpsFromGameplay(float panelPos) = 0;
+  virtual void OpenGiftPanelBtn() = 0;
+  virtual void OpenChestPanel() = 0;
+  virtual void OpenSpinPanel() = 0;
+};
