@@ -121,6 +121,9 @@ void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene) {
   hud.hintBtn = MakeBoosterButton(bb, looks[1], xs[1], &hud.hintCountText, [g] { g->Hint(); });
   hud.addTubeBtn = MakeBoosterButton(bb, looks[2], xs[2], &hud.addTubeCountText, [g] { g->AddTube(); });
   hud.skipBtn = MakeBoosterButton(bb, looks[3], xs[3], &hud.skipLevelCountText, [g] { g->SkipLevel(); });
+  for (platform::Button* b : {hud.skipBtn, hud.undoBtn, hud.hintBtn, hud.addTubeBtn}) {
+    hud.boosterButtons.push_back(b->gameObject().GetComponent<PowerupButton>());
+  }
   gm.watchAdButton = hud.addTubeBtn;
 
   // The end animation of the game screen: the bars slide off.

@@ -153,6 +153,7 @@ void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene) {
     GameObject& bar = menu.gemsText->transform().parent()->gameObject();
     auto* counter = bar.AddComponent<NumberCounter>();
     counter->text = menu.gemsText;
+    counter->profile = scene.profile;
     if (platform::Transform* gem = bar.transform().Find("Gem")) counter->gem = &gem->gameObject();
     menu.tickerCounter = counter;
   }

@@ -6,7 +6,8 @@
 #include "economy/app_constant.h"
 #include "levels/level_manager.h"
 #include "levels/set_background.h"
-#include "levels/ui_manager.h"
+#include "levels/game_screen.h"
+#include "levels/screen_flow.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -31,13 +32,13 @@ void GameManager::Awake() {
 
 void GameManager::OnGameSceneLoaded() {
   isLevelCompleted = false;
-  UiManager* ui = scene_.ui;
-  if (rewardPanelOpenAtLastSceneEnd_ && ui != nullptr) {
-    ui->HomeButton();
-    ui->OpenGiftPanelBtn();
+  ScreenFlow* screens = scene_.screens;
+  if (rewardPanelOpenAtLastSceneEnd_ && screens != nullptr) {
+    screens->HomeButton();
+    screens->OpenGiftPanelBtn();
   }
   rewardPanelOpenAtLastSceneEnd_ = false;
-  if (ui != nullptr) ui->UpdatePowerButtonsUI();
+  if (scene_.gameScreen != nullptr) scene_.gameScreen->UpdatePowerButtonsUI();
 }
 
 void GameManager::Start() {

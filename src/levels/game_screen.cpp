@@ -4,7 +4,6 @@
 #include "economy/app_constant.h"
 #include "economy/player_info.h"
 #include "platform/log.h"
-#include "solver/powerup_button.h"
 
 using namespace panel_widgets;
 
@@ -32,10 +31,7 @@ void GameScreen::UpdateBoosterUI(BoostersType type) {
 }
 
 void GameScreen::UpdatePowerButtonsUI() {
-  for (platform::Button* b : {skipBtn, undoBtn, hintBtn, addTubeBtn}) {
-    if (b == nullptr) continue;
-    if (auto* pb = b->gameObject().GetComponent<PowerupButton>()) pb->UpdateButtonUI();
-  }
+  for (BoosterButtonView* button : boosterButtons) button->UpdateButtonUI();
 }
 
 void GameScreen::UpdateLevelTextUI() {

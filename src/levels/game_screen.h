@@ -1,8 +1,17 @@
 #pragma once
 // The game screen and its HUD: level caption, gems, the booster bar with its count badges, the
 // stuck-help alerts, the booster shop panel and the floating "+N" text and flying rewards.
+#include <vector>
+
 #include "economy/economy.h"
 #include "levels/scene_panel.h"
+
+// A booster button's own display (stock, price or video), refreshed by the game screen.
+class BoosterButtonView {
+ public:
+  virtual ~BoosterButtonView() = default;
+  virtual void UpdateButtonUI() = 0;
+};
 
 class GameScreen : public ScenePanel {
  public:
@@ -14,6 +23,8 @@ class GameScreen : public ScenePanel {
   platform::Button* undoBtn = nullptr;
   platform::Button* hintBtn = nullptr;
   platform::Button* addTubeBtn = nullptr;
+  // The displays of the skip, undo, hint and extra-tube buttons, in this order.
+  std::vector<BoosterButtonView*> boosterButtons;
   platform::Text* skipLevelCountText = nullptr;
   platform::Text* undoCountText = nullptr;
   platform::Text* hintCountText = nullptr;

@@ -3,7 +3,7 @@
 #include "board/container_manager.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "solver/puzzle_solver.h"
 
@@ -42,7 +42,7 @@ void LevelWriterKeeper::LoadNextLevel() {
 }
 
 void LevelWriterKeeper::ResetLevel() {
-  if (UiManager::instance != nullptr) UiManager::instance->ResetLevel();
+  if (GameManager::GM != nullptr && GameManager::GM->scene().screens != nullptr) GameManager::GM->scene().screens->ResetLevel();
 }
 
 void LevelWriterKeeper::ScheduleRun(float delaySeconds) {

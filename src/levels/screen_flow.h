@@ -1,6 +1,11 @@
 #pragma once
 // The screen changes a panel may ask for, without knowing the screen manager that makes them
 // (it implements this). Page positions are x of the page on the main menu's page strip.
+#include <cstdint>
+
+// The booster a purchase prompt offers.
+enum class PowerupType : int32_t { Skip = 0, Undo = 1, Hint = 2, AddTube = 3 };
+
 class ScreenFlow {
  public:
   static constexpr float kHomePagePos = 0.0f;
@@ -15,4 +20,7 @@ class ScreenFlow {
   virtual void OpenGiftPanelBtn() = 0;
   virtual void OpenChestPanel() = 0;
   virtual void OpenSpinPanel() = 0;
+  virtual void OpenBuyPowerGameplayPanel(PowerupType type) = 0;
+  // The stuck help: the alert that fits the board and the stock.
+  virtual void NoMovesLeftHelp() = 0;
 };

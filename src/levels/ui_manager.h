@@ -28,7 +28,6 @@ class LevelsPanel;
 class SpinPanel;
 
 class InputLock;
-enum class PowerupType : int32_t;
 
 // A thin face: each screen and panel is its own component (SceneContext), and the operations
 // here delegate to them.
@@ -82,7 +81,7 @@ class UiManager : public platform::Component, public ScreenFlow {
   void OpenSpinPanel() override;
   void OpenGiftBoxRewardPanel();
   void OpenGiftPanelBtn() override;
-  void OpenBuyPowerGameplayPanel(PowerupType type);
+  void OpenBuyPowerGameplayPanel(PowerupType type) override;
   void CloseBuyPowerGameplayPanel();
   void OpenEULA(bool open);
   void AceptEULA(bool accept);
@@ -117,7 +116,7 @@ class UiManager : public platform::Component, public ScreenFlow {
   void DisableRemoveAdButtons();
 
   // Stuck help.
-  void NoMovesLeftHelp();
+  void NoMovesLeftHelp() override;
   void EnableAddTubeAlert(bool enable);
   void EnableNoAddTubeAlert(bool enable);
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/game_screen.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/crediting.h"
@@ -50,11 +50,11 @@ void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
     platform::LogWarning("The profile has no " + std::string(BoostersTypeName(type)) + " booster to credit");
   }
   if (paid) crediting::ChangeGems(-crediting::BoosterPrice(type));
-  if (UiManager* ui = UiManager::instance) {
-    ui->AddBoosterText(powerUpCount);
-    if (platform::GameObject* effect = FlyingEffect(*ui->gameScreen(), type)) effect->SetActive(flyingEffect);
-    ui->UpdateBoosterUI(type);
-    if (paid) ui->UpdateGameplayGemsUI();
+  if (GameScreen* screen = gm != nullptr ? gm->scene().gameScreen : nullptr) {
+    screen->AddBoosterText(powerUpCount);
+    if (platform::GameObject* effect = FlyingEffect(*screen, type)) effect->SetActive(flyingEffect);
+    screen->UpdateBoosterUI(type);
+    if (paid) screen->UpdateGameplayGemsUI();
   }
   PlaySound(SoundName::GemCollectSound);
 }

@@ -1,5 +1,6 @@
 // Reward panels of the game scene.
-#include "levels/game_manager.h"
+#include <string>
+
 #include "platform/scene.h"
 #include "rewards/chest_for_animation.h"
 #include "rewards/chest_panel.h"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "levels/scene_panel.h"
+#include "levels/screen_flow.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
 class WatchVideoButton;
 
-enum class PowerupType : int32_t { Skip = 0, Undo = 1, Hint = 2, AddTube = 3 };
 
 // One entry of the prompt's catalogue (set with the scene).
 struct PowerUpData {

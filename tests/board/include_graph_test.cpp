@@ -104,4 +104,77 @@ TEST(IncludeGraph, NoIncludeCircles) {
   EXPECT_TRUE(circles.empty()) << circles.size() << " circles, e.g.:\n" << ::testing::PrintToString(circles);
 }
 
+// Sources without a header of their own, and the headers whose classes they implement.
+const std::map<std::string, std::vector<std::string>> kImplements = {
+    {"levels/game_manager_boosters.cpp", {"levels/game_manager.h"}},
+    {"levels/main_menu.cpp", {"levels/main_menu_bottom_panel.h", "levels/main_menu_ui.h"}},
+    {"platform/nrbf_reader.cpp", {"platform/nrbf.h"}},
+    {"platform/nrbf_writer.cpp", {"platform/nrbf.h"}},
+    {"rewards/reward_panels.cpp",
+     {"rewards/chest_for_animation.h", "rewards/chest_panel.h", "rewards/gift_box_panel.h", "rewards/spin_panel.h"}},
+    {"solver/booster_panels.cpp", {"solver/buy_powerup_gameplay_panel.h", "solver/powerup_button.h"}},
+    {"solver/power_up_boosters.cpp", {"solver/power_up_manager.h"}},
+};
+
+// A circle of modules (a header with the sources that implement it): a.cpp uses b.h, whose
+// source uses a.h. The screen manager, the panels and the seams below them are in none.
+// NOTE: the gameplay controller and the level manager still use each other (and the board's
+// scene pieces each other); they leave their circle when the tutorial flag and the camera are
+// handed over too.
+TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
+  const auto graph = ReadGraph();
+  // Headers implemented by one source are one module (the first header's).
+  std::map<std::string, std::string> alias;
+  for (const auto& [file, headers] : kImplements) {
+    for (const std::string& header : headers) alias.emplace(Module(header), Module(headers.front()));
+  }
+  auto moduleOf = [&alias](const std::string& file) {
+    const auto it = alias.find(Module(file));
+    return it != alias.end() ? it->second : Module(file);
+  };
+  std::map<std::string, std::set<std::string>> modules;  // module -> modules it uses
+  std::vector<std::string> unmapped;
+  for (const auto& [file, includes] : graph) {
+    std::vector<std::string> owners = {moduleOf(file)};
+    if (file.ends_with(".cpp") && graph.count(Module(file) + ".h") == 0 && !includes.empty()) {
+      const auto it = kImplements.find(file);
+      if (it == kImplements.end()) {
+        unmapped.push_back(file);
+        continue;
+      }
+      owners.clear();
+      owners.push_back(moduleOf(it->second.front()));
+    }
+    for (const std::string& owner : owners) {
+      for (const std::string& inc : includes) {
+        if (moduleOf(inc) != owner) modules[owner].insert(moduleOf(inc));
+      }
+    }
+  }
+  EXPECT_TRUE(unmapped.empty()) << "add to kImplements: " << ::testing::PrintToString(unmapped);
+
+  // Modules from which `start` is reached again.
+  auto reaches = [&modules](const std::string& start) {
+    std::set<std::string> seen;
+    std::vector<std::string> todo(modules[start].begin(), modules[start].end());
+    while (!todo.empty()) {
+      const std::string m = todo.back();
+      todo.pop_back();
+      if (!seen.insert(m).second) continue;
+      for (const std::string& next : modules[m]) todo.push_back(next);
+    }
+    return seen.count(start) > 0;
+  };
+  const std::vector<std::string> kept = {
+      "levels/ui_manager",      "levels/scene_context",   "levels/scene_panel",  "levels/screen_flow",
+      "levels/game_screen",     "levels/main_menu_pages", "levels/pause_panel",  "levels/settings_panel",
+      "levels/notice_panels",   "levels/board_flow",      "solver/buy_powerup_gameplay_panel",
+      "solver/level_writer",    "solver/level_generator", "presentation/number_counter"};
+  std::vector<std::string> inCircle;
+  for (const std::string& m : kept) {
+    if (reaches(m)) inCircle.push_back(m);
+  }
+  EXPECT_TRUE(inCircle.empty()) << ::testing::PrintToString(inCircle);
+}
+
 }  // namespace
