@@ -14,12 +14,12 @@
 #include "content/art.h"
 #include "content/art_paths.h"
 #include "content/game_scene.h"
-#include "content/png.h"
 #include "content/scene_resources.h"
 #include "content/sound.h"
 #include "levels/ui_manager.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/scene_renderer.h"
 
 namespace game {
@@ -128,18 +128,9 @@ bool WritePng(const std::string& path, const platform::Picture& picture) {
     platform::LogWarning("Screenshot: no frame to write");
     return false;
   }
-  content::ArtImage image;
-  image.width = picture.width;
-  image.height = picture.height;
-  image.rgba = picture.rgba;
-  const std::vector<uint8_t> png = content::EncodePng(image);
-  if (png.empty()) {
-    platform::LogWarning("Screenshot: cannot encode " + path);
-    return false;
-  }
-  const bool ok = platform::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-  if (ok) platform::Log("Screenshot: " + path);
-  return ok;
+  if (!platform::sdl::SavePng(path, picture)) return false;
+  platform::Log("Screenshot: " + path);
+  return true;
 }
 
 void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
@@ -165,10 +156,11 @@ void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
     return;
   }
   content::GameContentOptions gameContent;
-  if (std::optional<std::string> text = platform::ReadWholeFile(content::DefaultCataloguePath())) {
+  const std::string catalogue = options.catalogueFile.empty() ? content::DefaultCataloguePath() : options.catalogueFile;
+  if (std::optional<std::string> text = platform::ReadWholeFile(catalogue)) {
     gameContent.catalogueText = std::move(*text);
   } else {
-    platform::LogWarning("Cannot read the level catalogue " + content::DefaultCataloguePath());
+    platform::LogWarning("Cannot read the level catalogue " + catalogue);
   }
   content::RegisterGameContent(app.engine(), gameContent);
   if (options.sounds != nullptr) {
