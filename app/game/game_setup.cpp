@@ -14,6 +14,7 @@
 #include "content/art.h"
 #include "content/art_paths.h"
 #include "content/game_scene.h"
+#include "content/key_targets.h"
 #include "content/scene_resources.h"
 #include "content/sound.h"
 #include "levels/ui_manager.h"
@@ -61,35 +62,6 @@ void RegisterArt(PreparedArt art) {
     picture->height = image.height;
     picture->rgba = std::move(image.rgba);
     platform::RegisterPicture(path, std::move(picture));
-  }
-}
-
-platform::GameObject* ShownObject(const char* name) { return platform::FindObject(name); }
-
-// Keys beyond the phone: 1-9 and 0 tap tubes 1-10, U undo, H hint, Escape pause / resume.
-platform::GameObject* KeyTarget(platform::KeyCode key) {
-  using platform::KeyCode;
-  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) {
-    const int digit = static_cast<int>(key) - '0';
-    const int id = digit == 0 ? 9 : digit - 1;
-    ContainerManager* cm = ContainerManager::CM;
-    Container* tube = cm != nullptr ? cm->GetContainer(id) : nullptr;
-    return tube != nullptr && tube->gameObject().activeInHierarchy() ? &tube->gameObject() : nullptr;
-  }
-  UiManager* ui = UiManager::instance;
-  auto shown = [](platform::Button* b) -> platform::GameObject* {
-    return b != nullptr && b->gameObject().activeInHierarchy() ? &b->gameObject() : nullptr;
-  };
-  switch (key) {
-    case KeyCode::U:
-      return ui != nullptr ? shown(ui->undoBtn) : ShownObject("UndoBtn");
-    case KeyCode::H:
-      return ui != nullptr ? shown(ui->hintBtn) : ShownObject("HintBtn");
-    case KeyCode::Escape:
-      if (platform::GameObject* resume = ShownObject("ResumeBtn")) return resume;
-      return ShownObject("PauseBtn");
-    default:
-      return nullptr;
   }
 }
 
@@ -168,7 +140,7 @@ void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
       if (part.valid()) RegisterSounds(part.get());
     }
   }
-  app.keyTarget = KeyTarget;
+  app.keyTarget = content::KeyTarget;
   app.engine().LoadScene(content::kSplashScene);
 }
 
