@@ -23,10 +23,12 @@
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
 #include "levels/scene_context.h"
+#include "levels/levels_data.h"
 #include "levels/set_background.h"
 #include "levels/solver_link.h"
 #include "levels/ui_manager.h"
 #include "platform/audio.h"
+#include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
@@ -157,6 +159,22 @@ void BuildManagers() {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadCatalogueFile(const std::string& path, std::string* error) {
+  std::optional<std::string> text = platform::ReadWholeFile(path);
+  std::string why;
+  if (!text) {
+    why = "cannot be read (no such file, or no access)";
+  } else if (const std::optional<LevelsData> data = levels_json::ReadLevelsData(*text, &why); !data) {
+    why = "is not a level catalogue: " + why;
+  } else if (data->levels.empty()) {
+    why = "holds no level";
+  } else {
+    return text;
+  }
+  if (error != nullptr) *error = path + " " + why;
+  return std::nullopt;
+}
 
 void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options) {
   Options() = options;
