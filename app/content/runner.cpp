@@ -21,9 +21,11 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/main_loop.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/services.h"
 #include "presentation/toast.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/level_complete_panel.h"
@@ -135,8 +137,7 @@ bool Runner::Start() {
   platform::ResetDeviceSettings();
   platform::SetRandomSeed(options_.seed);
   platform::SetAdService(nullptr);
-  platform::SetAnalyticsService(nullptr);
-  platform::SetProgressionAnalyticsService(nullptr);
+  platform::InstallServices({options_.remoteConfigUrl, options_.analyticsUrl});
   platform::SetAudioDevice(nullptr);
   AppConstant::isMainMenu = true;
   AppConstant::isEnableSelection = true;
@@ -158,6 +159,7 @@ bool Runner::Start() {
   app_ = std::make_unique<platform::HeadlessApp>(options_.step);
   RegisterGameContent(app_->engine(), content);
   app_->engine().LoadScene(kSplashScene);
+  platform::WaitForServiceAnswers(15);  // readiness and fetch: the same run whatever their speed
   for (int i = 0; i < kMaxStartFrames; ++i) {
     app_->Step(1);
     const platform::Scene* scene = app_->engine().activeScene();

@@ -2,7 +2,7 @@
 //
 //   tubesort [--data-dir DIR] [--size WxH] [--screenshot PATH [--after SECONDS]] [--frames N]
 //            [--script FILE] [--demo [--tubes N]] [--fixed-step SECONDS] [--fps N] [--no-vsync]
-//            [--software] [--timing]
+//            [--software] [--timing] [--remote-config URL] [--analytics-url URL]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/scene_renderer.h"
 
@@ -41,6 +42,8 @@ struct Options {
   bool software = false;
   bool timing = false;
   std::string script;
+  std::string remoteConfigUrl;
+  std::string analyticsUrl;
 };
 
 void Usage() {
@@ -48,6 +51,7 @@ void Usage() {
                "usage: tubesort [--data-dir DIR] [--size WxH] [--screenshot PATH [--after SECONDS]]\n"
                "                [--frames N] [--script FILE] [--demo [--tubes N]] [--fixed-step SECONDS]\n"
                "                [--fps N] [--no-vsync] [--software] [--timing]\n"
+               "                [--remote-config URL] [--analytics-url URL]\n"
                "script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS |\n"
                "                 screenshot FILE | quit\n");
 }
@@ -93,6 +97,10 @@ bool Parse(int argc, char** argv, Options& o) {
       o.software = true;
     } else if (a == "--timing") {
       o.timing = true;
+    } else if (a == "--remote-config" && (v = next())) {
+      o.remoteConfigUrl = v;
+    } else if (a == "--analytics-url" && (v = next())) {
+      o.analyticsUrl = v;
     } else if (a == "--script" && (v = next())) {
       o.script = v;
     } else {
@@ -129,6 +137,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl});
   game::Script script;
   if (!o.script.empty()) {
     std::string error;

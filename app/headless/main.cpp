@@ -21,6 +21,8 @@ void Usage() {
       "  --catalogue FILE   level catalogue (default: the shipped one)\n"
       "  --seed N           random seed (default 1)\n"
       "  --randomize        deal the balls at random instead of the catalogue's order\n"
+      "  --remote-config URL  fetch the tuning values from URL (default: simulated)\n"
+      "  --analytics-url URL  also send the analytics events to URL\n"
       "  --level I          with --print-board: the catalogue index to build\n"
       "  --print-board      print the tubes of the level, bottom to top, and exit\n"
       "SCRIPT is a file of commands (standard input when absent):\n"
@@ -71,6 +73,10 @@ int main(int argc, char** argv) {
       options.catalogueFile = value("--catalogue");
     } else if (arg == "--seed") {
       options.seed = std::stoull(value("--seed"));
+    } else if (arg == "--remote-config") {
+      options.remoteConfigUrl = value("--remote-config");
+    } else if (arg == "--analytics-url") {
+      options.analyticsUrl = value("--analytics-url");
     } else if (arg == "--randomize") {
       options.randomizeItemSpawning = true;
     } else if (arg == "--level") {
