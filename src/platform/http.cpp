@@ -124,16 +124,16 @@ class Worker {
   };
   void Run() {
     for (;;) {
-      Job job;
+      std::optional<Job> job;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
         if (stop_) return;
-        job = std::move(jobs_.front());
+        job.emplace(std::move(jobs_.front()));
         jobs_.pop_front();
       }
-      HttpResponse response = HttpFetch(job.request);
-      if (job.answer) job.answer(std::move(response));
+      HttpResponse response = HttpFetch(job->request);
+      if (job->answer) job->answer(std::move(response));
     }
   }
   std::mutex mutex_;
