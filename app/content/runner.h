@@ -24,6 +24,8 @@ struct RunnerOptions {
   uint64_t seed = 1;
   float step = platform::HeadlessApp::kDefaultStep;
   bool randomizeItemSpawning = false;
+  std::string remoteConfigUrl;  // empty: the simulated remote configuration
+  std::string analyticsUrl;     // empty: analytics only recorded
 };
 
 class Runner {

@@ -19,6 +19,7 @@
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/scene_renderer.h"
 
@@ -42,6 +43,8 @@ struct Options {
   bool timing = false;
   std::string script;
   std::string catalogue;
+  std::string remoteConfigUrl;
+  std::string analyticsUrl;
 };
 
 // The options, one a line: name, what it sets, the check of its value.
@@ -70,6 +73,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
   cli.add_flag("--software", o.software, "show frames through the window surface, no accelerated renderer");
   cli.add_flag("--timing", o.timing, "print frame times, start-up time and peak memory at exit");
+  cli.add_option("--remote-config", o.remoteConfigUrl, "fetch the tuning values from this address")->type_name("URL");
+  cli.add_option("--analytics-url", o.analyticsUrl, "also send the analytics events to this address")->type_name("URL");
   cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | quit");
   const int code = cli::Parse(cli, argc, argv);
   if (code < 0 && !size.empty()) cli::ParseSize(size, o.width, o.height);
@@ -108,6 +113,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl});
   game::Script script;
   if (!o.script.empty()) {
     std::string error;

@@ -43,6 +43,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--catalogue", o.runner.catalogueFile, "the level catalogue (default: the shipped one)")->type_name("FILE");
   cli.add_option("--seed", o.runner.seed, "the random seed (default 1)")->type_name("N")
       ->check(cli::WholeNumber(0, INT64_MAX));
+  cli.add_option("--remote-config", o.runner.remoteConfigUrl, "fetch the tuning values from this address (default: simulated)")
+      ->type_name("URL");
+  cli.add_option("--analytics-url", o.runner.analyticsUrl, "also send the analytics events to this address")
+      ->type_name("URL");
   cli.add_flag("--randomize", o.runner.randomizeItemSpawning, "deal the balls at random, not in catalogue order");
   auto* print = cli.add_flag("--print-board", o.printBoard, "print the tubes of --level, bottom to top, and exit");
   cli.add_option("--level", o.level, "with --print-board: the level, 1 = the first")->type_name("N")
