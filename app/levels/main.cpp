@@ -4,10 +4,12 @@
 //   solve     the game's solver on one board: its plan, one move a line
 //   check     re-solve every level of a catalogue with the game's solver
 //   optimal   the least number of moves of a board, or "unsolvable"
+//   rate      the difficulty of every level of a catalogue (a table, or JSON)
 //
 // Exit codes: 0 done, 1 a negative answer (no plan, a level not solved, gave up), 2 bad
 // arguments or unreadable input.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "platform/data_folder.h"
 #include "platform/json.h"
 #include "solver/level_generator.h"
+#include "solver/level_rating.h"
 #include "solver/optimal_solver.h"
 #include "solver/puzzule_solver.h"
 #include "solver/solver_board.h"
@@ -47,6 +50,11 @@ const char* const kUsageText =
     "  optimal BOARD | --catalogue FILE --level I [--capacity N] [--max-positions N] [--json]\n"
     "      The least number of moves and one shortest solution, or \"unsolvable\"; with --json\n"
     "      {\"solvable\": bool, \"moves\": N, \"solution\": [[from, to], ...]} (moves -1 when unsolvable).\n"
+    "  rate FILE [--capacity N] [--budget N] [--max-positions N] [--json] [--out FILE]\n"
+    "      The difficulty of every level: the least number of moves, the positions the exact search\n"
+    "      expands, the first moves that lead to dead ends, whether the game's solver plans it\n"
+    "      within --budget expansions and its plan's length, and the rating. Exit code 1 when a\n"
+    "      level is unsolvable, unknown within --max-positions or not planned by the game's solver.\n"
     "\n"
     "BOARD is the text form: tubes separated by commas, each tube's balls from the top down, one\n"
     "letter a colour (a = colour 0 ... r = colour 17); an empty field is an empty tube, e.g.\n"
@@ -358,16 +366,163 @@ int Check(Args& args) {
   return kNegative;
 }
 
+
+// ---- rate ----
+
+platform::Json RatingJson(int level, const LevelRating& r) {
+  platform::Json j;
+  j["level"] = level;
+  j["tubes"] = r.tubes;
+  j["colours"] = r.colours;
+  j["optimalMoves"] = r.optimalMoves;
+  j["exact"] = r.exact;
+  j["positions"] = r.positions;
+  j["firstMoves"] = r.firstMoves;
+  j["deadEnds"] = r.deadEnds;
+  j["optimalFirstMoves"] = r.optimalFirstMoves;
+  j["gamePlans"] = r.gamePlans;
+  j["gamePlanMoves"] = r.gamePlanMoves;
+  j["gameExpansions"] = r.gameExpansions;
+  j["rating"] = std::round(r.score * 100) / 100;
+  return j;
+}
+
+std::string RatingRow(int level, const LevelRating& r) {
+  char line[200];
+  std::snprintf(line, sizeof line, "%5d %5d %7d %7s %9zu %5d %5d %7d %5s %5d %7.2f\n", level, r.tubes, r.colours,
+                r.optimalMoves >= 0 ? std::to_string(r.optimalMoves).c_str() : (r.unsolvable ? "none" : "?"),
+                r.positions, r.firstMoves, r.deadEnds, r.optimalFirstMoves, r.gamePlans ? "yes" : "no",
+                r.gamePlanMoves, r.score);
+  return line;
+}
+
+int Rate(Args& args) {
+  std::string error;
+  if (!args.Parse({"capacity", "budget", "max-positions", "out"}, {"json"}, error)) return Usage(error);
+  if (args.positional().size() != 1) return Usage("rate needs one catalogue file");
+  long long capacity = 0;
+  long long budget = 0;
+  long long limit = 0;
+  if (!args.Int("capacity", 1, ItemPSList::kMaxItems, 4, capacity, error)) return Usage(error);
+  if (!args.Int("budget", 0, 100'000'000, 200, budget, error)) return Usage(error);
+  if (!args.Int("max-positions", 1, 2'000'000'000, 4'000'000, limit, error)) return Usage(error);
+  LevelsData data;
+  if (!ReadCatalogue(args.positional()[0], data, error)) return Usage(error);
+  RatingOptions options;
+  options.budget = static_cast<int32_t>(budget);
+  options.maxPositions = static_cast<size_t>(limit);
+
+  const bool json = args.Has("json");
+  platform::Json list = platform::Json::array();
+  std::string table = "level tubes colours optimal positions first dead optimal1 plans  plan  rating\n";
+  size_t bad = 0;
+  for (size_t i = 0; i < data.levels.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    std::string why;
+    auto board = solver_board::BoardFromLevel(data.levels[i], static_cast<int>(capacity), &why);
+    LevelRating r;
+    if (board) r = RateBoard(*board, options);
+    if (!board || !r.valid) {
+      std::fprintf(stderr, "tubesort-levels: level %d: invalid: %s\n", number, board ? r.error.c_str() : why.c_str());
+      ++bad;
+      continue;
+    }
+    if (r.optimalMoves < 0 || !r.gamePlans || !r.exact) ++bad;
+    if (json) {
+      list.push_back(RatingJson(number, r));
+    } else {
+      table += RatingRow(number, r);
+    }
+  }
+  const std::string text = json ? platform::DumpJson(list) + "\n" : table;
+  if (!WriteText(args.Get("out").value_or("-"), text, error)) {
+    std::fprintf(stderr, "tubesort-levels: %s\n", error.c_str());
+    return kUsage;
+  }
+  if (bad > 0) {
+    std::fprintf(stderr, "rate: %zu of %zu levels unsolvable, unknown or not planned by the game's solver\n", bad,
+                 data.levels.size());
+  }
+  return bad == 0 ? kOk : kNegative;
+}
+
 // ---- generate ----
+
+// The catalogue with a difficulty curve (generate without --ramp or a shape).
+int GenerateCurveCatalogue(Args& args) {
+  std::string error;
+  if (args.Has("optimal")) return Usage("--optimal belongs to --ramp; the curve's report always rates");
+  CurveOptions o;
+  long long v = 0;
+  if (!args.Int("count", 1, 1'000'000, o.count, v, error)) return Usage(error);
+  o.count = static_cast<int>(v);
+  if (const auto seed = args.Get("seed")) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long s = std::strtoull(seed->c_str(), &end, 10);
+    if (seed->empty() || (*seed)[0] == '-' || *end != '\0' || errno != 0) return Usage("--seed must be a whole number");
+    o.seed = s;
+  }
+  if (!args.Int("capacity", 2, ItemPSList::kMaxItems, o.capacity, v, error)) return Usage(error);
+  o.capacity = static_cast<int>(v);
+  if (!args.Int("budget", 0, 100'000'000, o.budget, v, error)) return Usage(error);
+  o.budget = static_cast<int32_t>(v);
+  if (!args.Int("max-deals", 1, 1'000'000'000'000LL, o.maxDealsPerLevel, v, error)) return Usage(error);
+  o.maxDealsPerLevel = v;
+  if (!args.Int("candidates", 1, 1000, o.candidates, v, error)) return Usage(error);
+  o.candidates = static_cast<int>(v);
+  const bool quiet = args.Has("quiet");
+
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto lastProgress = start;
+  LevelsData catalogue;
+  std::vector<LevelRating> ratings;
+  const bool ok = GenerateCurve(
+      o, catalogue, &ratings,
+      [&](int kept) {
+        const auto now = Clock::now();
+        if (!quiet && now - lastProgress >= std::chrono::seconds(2)) {
+          lastProgress = now;
+          std::fprintf(stderr, "generate: %d/%d levels kept\n", kept, o.count);
+        }
+      },
+      &error);
+  if (!ok) {
+    std::fprintf(stderr, "tubesort-levels: %s\n", error.c_str());
+    return kNegative;
+  }
+  if (!WriteText(args.Get("out").value_or("-"), levels_json::WriteLevelsData(catalogue) + "\n", error)) {
+    std::fprintf(stderr, "tubesort-levels: %s\n", error.c_str());
+    return kUsage;
+  }
+  if (const auto report = args.Get("report")) {
+    std::string text = "level tubes colours optimal positions first dead optimal1 plans  plan  rating\n";
+    for (size_t i = 0; i < ratings.size(); ++i) text += RatingRow(static_cast<int>(i) + 1, ratings[i]);
+    if (!WriteText(*report, text, error)) {
+      std::fprintf(stderr, "tubesort-levels: %s\n", error.c_str());
+      return kUsage;
+    }
+  }
+  if (!quiet) {
+    std::fprintf(stderr, "generate: %d levels on the curve in %.1f s, seed %llu\n", o.count,
+                 std::chrono::duration<double>(Clock::now() - start).count(), static_cast<unsigned long long>(o.seed));
+  }
+  return kOk;
+}
 
 int Generate(Args& args) {
   std::string error;
   if (!args.Parse({"count", "seed", "out", "capacity", "tubes", "min-tubes", "max-tubes", "colours", "empty", "budget",
-                   "max-deals", "report"},
-                  {"optimal", "quiet"}, error)) {
+                   "max-deals", "report", "candidates"},
+                  {"optimal", "quiet", "ramp"}, error)) {
     return Usage(error);
   }
   if (!args.positional().empty()) return Usage("generate takes no positional argument: " + args.positional()[0]);
+  bool ramp = args.Has("ramp");
+  for (const char* shape : {"tubes", "min-tubes", "max-tubes", "colours", "empty"}) ramp = ramp || args.Has(shape);
+  if (!ramp) return GenerateCurveCatalogue(args);
+  if (args.Has("candidates")) return Usage("--candidates belongs to the curve, not to --ramp or a fixed shape");
   GenerateOptions o;
   long long v = 0;
   auto intFlag = [&](const char* name, long long lo, long long hi, long long fallback) {
@@ -482,5 +637,6 @@ int main(int argc, char** argv) {
   if (command == "solve") return Solve(args);
   if (command == "check") return Check(args);
   if (command == "optimal") return Optimal(args);
+  if (command == "rate") return Rate(args);
   return Usage("unknown command " + command);
 }
