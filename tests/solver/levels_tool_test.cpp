@@ -110,8 +110,8 @@ TEST_F(LevelsTool, GenerateIsReproducibleAndCheckAgrees) {
 TEST_F(LevelsTool, CurveIsReproducibleAndRateAgrees) {
   const std::string a = File("curve-a.json");
   const std::string b = File("curve-b.json");
-  ASSERT_EQ(Run("generate --count 12 --seed 9 --quiet --out " + a + " --report " + File("curve.txt")).code, 0);
-  ASSERT_EQ(Run("generate --count 12 --seed 9 --quiet --out " + b).code, 0);
+  ASSERT_EQ(Run("generate --count 12 --seed 9 --candidates 2 --quiet --out " + a + " --report " + File("curve.txt")).code, 0);
+  ASSERT_EQ(Run("generate --count 12 --seed 9 --candidates 2 --quiet --out " + b).code, 0);
   EXPECT_EQ(platform::ReadWholeFile(a), platform::ReadWholeFile(b));
 
   Outcome o = Run("rate " + a);
