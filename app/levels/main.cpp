@@ -448,6 +448,18 @@ int Rate(Args& args) {
 
 // ---- generate ----
 
+// --seed as an unsigned 64-bit number; `seed` unchanged when absent.
+bool SeedFlag(const Args& args, uint64_t& seed) {
+  const auto text = args.Get("seed");
+  if (!text) return true;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long s = std::strtoull(text->c_str(), &end, 10);
+  if (text->empty() || (*text)[0] == '-' || *end != '\0' || errno != 0) return false;
+  seed = s;
+  return true;
+}
+
 // The catalogue with a difficulty curve (generate without --ramp or a shape).
 int GenerateCurveCatalogue(Args& args) {
   std::string error;
@@ -456,13 +468,7 @@ int GenerateCurveCatalogue(Args& args) {
   long long v = 0;
   if (!args.Int("count", 1, 1'000'000, o.count, v, error)) return Usage(error);
   o.count = static_cast<int>(v);
-  if (const auto seed = args.Get("seed")) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long s = std::strtoull(seed->c_str(), &end, 10);
-    if (seed->empty() || (*seed)[0] == '-' || *end != '\0' || errno != 0) return Usage("--seed must be a whole number");
-    o.seed = s;
-  }
+  if (!SeedFlag(args, o.seed)) return Usage("--seed must be a whole number");
   if (!args.Int("capacity", 2, ItemPSList::kMaxItems, o.capacity, v, error)) return Usage(error);
   o.capacity = static_cast<int>(v);
   if (!args.Int("budget", 0, 100'000'000, o.budget, v, error)) return Usage(error);
@@ -531,13 +537,7 @@ int Generate(Args& args) {
   };
   if (!intFlag("count", 1, 1'000'000, o.count)) return Usage(error);
   o.count = static_cast<int>(v);
-  if (const auto seed = args.Get("seed")) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long s = std::strtoull(seed->c_str(), &end, 10);
-    if (seed->empty() || (*seed)[0] == '-' || *end != '\0' || errno != 0) return Usage("--seed must be a whole number");
-    o.seed = s;
-  }
+  if (!SeedFlag(args, o.seed)) return Usage("--seed must be a whole number");
   if (!intFlag("capacity", 2, ItemPSList::kMaxItems, o.capacity)) return Usage(error);
   o.capacity = static_cast<int>(v);
   if (!intFlag("tubes", 3, 18, 0)) return Usage(error);
