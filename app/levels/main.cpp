@@ -22,7 +22,7 @@
 #include "solver/level_generator.h"
 #include "solver/level_rating.h"
 #include "solver/optimal_solver.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 #include "solver/solver_board.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <limits>
 #include <memory>
 
@@ -18,7 +19,7 @@ constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
 constexpr int kCountBits = 4;
 constexpr uint32_t kBlockShift = 14;  // nodes per arena block: 16384
 constexpr uint32_t kBlockNodes = 1u << kBlockShift;
-constexpr size_t kPollEvery = 2048;   // expansions between two looks at the stop test and the memory
+constexpr size_t kPollEvery = 1024;   // expansions between two looks at the budget
 
 uint64_t Scramble(Word w) { return tube_pack::Mix(w ^ 0x5bd1e9955bd1e995ULL); }
 
@@ -125,7 +126,8 @@ class AStar {
         bounded_(bounded),
         options_(options),
         packer_(tubes, balls),
-        k_(static_cast<size_t>(packer_.words())) {}
+        k_(static_cast<size_t>(packer_.words())),
+        started_(std::chrono::steady_clock::now()) {}
 
   int Bound(const Word* w) const {
     if (!bounded_) return 0;
@@ -348,6 +350,11 @@ class AStar {
   bool OverBudget() {
     const size_t bytes = peakBytes();
     if (options_.maxBytes != 0 && bytes > options_.maxBytes) return true;
+    if (options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed)) return true;
+    if (options_.maxSeconds > 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() > options_.maxSeconds) {
+      return true;
+    }
     return options_.stop && options_.stop();
   }
 
@@ -372,6 +379,7 @@ class AStar {
   size_t openEntries_ = 0;
   size_t expanded_ = 0;
   size_t peakBytes_ = 0;
+  std::chrono::steady_clock::time_point started_;
 };
 
 bool Fail(std::string* error, std::string why) {

@@ -12,6 +12,7 @@
 // fill one tube are searched without the bound.
 //
 // The search touches nothing but its own data: it may run on any thread on a copy of a board.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,8 @@ struct OptimalResult {
 
 struct OptimalOptions {
   size_t maxPositions = 30'000'000;  // give up beyond this many distinct positions
+  double maxSeconds = 0;             // give up after this long (0: no limit)
+  const std::atomic<bool>* cancel = nullptr;  // give up once this is set (may be nullptr)
   size_t maxBytes = 0;               // give up beyond this much search memory (0: no bound)
   // Asked every few thousand expansions; true gives up (a deadline or a cancel flag of the caller).
   std::function<bool()> stop;
