@@ -17,6 +17,7 @@
 #include "content/scene_resources.h"
 #include "content/art_palette.h"
 #include "content/ui_kit.h"
+#include "levels/board_flow.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
@@ -244,6 +245,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->keyGameplay = platform::LoadTemplate("Board/Key");
   cm->randomizeItemSpawning = Options().randomizeItemSpawning;
   cm->containerPosList = layouts;
+  cm->listener = gmObj->AddComponent<BoardFlow>();
 
   // Level manager.
   GameObject* lmObj = platform::CreateGameObject("LevelManager");

@@ -15,6 +15,7 @@
 #include "board/tube.h"
 #include "content/game_scene.h"
 #include "economy/app_constant.h"
+#include "levels/board_flow.h"
 #include "levels/game_manager.h"
 #include "platform/data_folder.h"
 #include "platform/headless/headless_app.h"
@@ -72,6 +73,7 @@ class BoardTest : public ::testing::Test {
     cm->container = platform::LoadTemplate("Board/Tube");
     cm->item = platform::LoadTemplate("Board/Ball");
     cm->keyGameplay = platform::LoadTemplate("Board/Key");
+    cm->listener = gmObj->AddComponent<BoardFlow>();
     app_->Step(1);
   }
 
@@ -105,6 +107,7 @@ class BoardTest : public ::testing::Test {
       for (const Stack& s : stacks) colours += s.empty() ? 0 : 1;
       cm->itemCount = colours;
     }
+    cm->RebuildState();
     Settle();
   }
 
