@@ -210,7 +210,7 @@ void SceneRenderer::Add(Op op) {
   h = MixValue(h, op.color);
   h = MixValue(h, op.clip);
   h = MixValue(h, op.bounds);
-  if (op.kind == Op::Triangles) {
+  if (op.kind == Op::kTriangles) {
     h = Mix(h, opIndices_.data() + op.indexStart, sizeof(int) * static_cast<size_t>(op.indexCount));
     h = Mix(h, opVertices_.data() + op.vertexStart,
             sizeof(Vertex) * (opVertices_.size() - static_cast<size_t>(op.vertexStart)));
@@ -221,7 +221,7 @@ void SceneRenderer::Add(Op op) {
 
 void SceneRenderer::OpFill(const IRect& rect, Rgba8 color, const IRect& clip) {
   Op op;
-  op.kind = Op::Fill;
+  op.kind = Op::kFill;
   op.part = rect;
   op.color = color;
   op.clip = clip;
@@ -231,7 +231,7 @@ void SceneRenderer::OpFill(const IRect& rect, Rgba8 color, const IRect& clip) {
 
 void SceneRenderer::OpBlit(const Sprite& sprite, int x, int y, Tint tint, const IRect& clip) {
   Op op;
-  op.kind = Op::Blit;
+  op.kind = Op::kBlit;
   op.sprite = &sprite;
   op.x = x;
   op.y = y;
@@ -243,7 +243,7 @@ void SceneRenderer::OpBlit(const Sprite& sprite, int x, int y, Tint tint, const 
 
 void SceneRenderer::OpBlitPart(const Sprite& sprite, const IRect& part, int x, int y, Tint tint, const IRect& clip) {
   Op op;
-  op.kind = Op::BlitPart;
+  op.kind = Op::kBlitPart;
   op.sprite = &sprite;
   op.part = part;
   op.x = x;
@@ -257,7 +257,7 @@ void SceneRenderer::OpBlitPart(const Sprite& sprite, const IRect& part, int x, i
 void SceneRenderer::OpBlitTransformed(const Sprite& sprite, const IRect& part, const Placement& at, Tint tint,
                                       const IRect& clip) {
   Op op;
-  op.kind = Op::Transformed;
+  op.kind = Op::kTransformed;
   op.sprite = &sprite;
   op.part = part;
   op.at = at;
@@ -273,7 +273,7 @@ void SceneRenderer::OpTriangles(const Vertex* vertices, const int* indices, int 
                                 const IRect& clip) {
   if (indexCount <= 0) return;
   Op op;
-  op.kind = Op::Triangles;
+  op.kind = Op::kTriangles;
   op.sprite = sprite;
   op.clip = clip;
   op.vertexStart = static_cast<int>(opVertices_.size());
@@ -300,19 +300,19 @@ void SceneRenderer::Replay(const Op& op, const IRect& area) const {
   const IRect clip = op.clip.Intersect(area);
   if (clip.empty()) return;
   switch (op.kind) {
-    case Op::Fill:
+    case Op::kFill:
       FillRect(frame_, op.part, op.color, clip);
       break;
-    case Op::Blit:
+    case Op::kBlit:
       Blit(frame_, *op.sprite, op.x, op.y, op.tint, clip);
       break;
-    case Op::BlitPart:
+    case Op::kBlitPart:
       BlitPart(frame_, *op.sprite, op.part, op.x, op.y, op.tint, clip);
       break;
-    case Op::Transformed:
+    case Op::kTransformed:
       BlitTransformed(frame_, *op.sprite, op.part, op.at, op.tint, clip);
       break;
-    case Op::Triangles:
+    case Op::kTriangles:
       DrawTriangles(frame_, opVertices_.data() + op.vertexStart, opIndices_.data() + op.indexStart, op.indexCount,
                     op.sprite, clip);
       break;

@@ -123,7 +123,7 @@ class SceneRenderer {
 
   // The frame's drawing operations, listed before any is carried out.
   struct Op {
-    enum Kind : uint8_t { Fill, Blit, BlitPart, Transformed, Triangles } kind = Fill;
+    enum Kind : uint8_t { kFill, kBlit, kBlitPart, kTransformed, kTriangles } kind = kFill;
     const Sprite* sprite = nullptr;
     IRect part;
     int x = 0, y = 0;
