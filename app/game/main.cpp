@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
+  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
   game::Script script;
   if (!o.script.empty()) {
     std::string error;
