@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/log.h"
 #include "platform/nrbf.h"
 #include "platform/nrbf_records.h"
 
@@ -14,26 +15,7 @@ namespace {
 
 using namespace records;
 
-// Text from the stream as it may appear in a log line: quoted, control and non-ASCII bytes
-// escaped, cut after a few dozen bytes.
-std::string Quoted(std::string_view text) {
-  constexpr size_t kShown = 48;
-  static const char* const kHex = "0123456789abcdef";
-  std::string out = "\"";
-  for (size_t i = 0; i < text.size() && i < kShown; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += "\"";
-  if (text.size() > kShown) out += "... (" + std::to_string(text.size()) + " bytes)";
-  return out;
-}
+std::string Quoted(std::string_view text) { return QuoteForLog(text); }
 
 class Cursor {
  public:
