@@ -14,7 +14,10 @@
 class FolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tubesort-reliability-XXXXXX").string();
+    // In memory where there is such a folder: these tests write and sync thousands of files.
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    std::string tmpl = (base / "tubesort-reliability-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     platform::SetPersistentDataPath(dir_);

@@ -132,11 +132,7 @@ void RunSeed(const std::string& dir, uint64_t seed, int taps, Soak& soak) {
 
 class MonkeySoak : public FolderTest, public ::testing::WithParamInterface<int> {
  protected:
-  // In memory where there is such a folder: every scene load writes the profile, synced.
-  std::string Scratch() const {
-    if (std::filesystem::is_directory("/dev/shm")) return "/dev/shm/" + std::filesystem::path(dir_).filename().string();
-    return dir_ + "/run";
-  }
+  std::string Scratch() const { return dir_ + "/run"; }
   void TearDown() override {
     std::error_code ec;
     std::filesystem::remove_all(Scratch(), ec);
