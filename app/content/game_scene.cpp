@@ -8,6 +8,7 @@
 #include "board/camera_controller.h"
 #include "board/container_manager.h"
 #include "board/container_pos.h"
+#include "board/input_lock.h"
 #include "board/key_gameplay.h"
 #include "board/tube.h"
 #include "content/audio_content.h"
@@ -17,9 +18,11 @@
 #include "content/scene_resources.h"
 #include "content/art_palette.h"
 #include "content/ui_kit.h"
+#include "levels/board_flow.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
+#include "levels/scene_context.h"
 #include "levels/set_background.h"
 #include "levels/solver_link.h"
 #include "levels/ui_manager.h"
@@ -182,6 +185,9 @@ void BuildSplashScene(platform::Scene& /*scene*/) {
 }
 
 void BuildGameScene(platform::Scene& /*scene*/) {
+  // The scene's tap lock: new with every load, so every attempt starts with taps allowed.
+  auto* inputLock = platform::CreateGameObject("InputLock")->AddComponent<InputLock>();
+
   // Camera and background.
   GameObject* camObj = platform::CreateGameObject("Main Camera");
   camObj->transform().localPosition = {0, 0, -10};
@@ -244,6 +250,8 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->keyGameplay = platform::LoadTemplate("Board/Key");
   cm->randomizeItemSpawning = Options().randomizeItemSpawning;
   cm->containerPosList = layouts;
+  cm->inputLock = inputLock;
+  cm->listener = gmObj->AddComponent<BoardFlow>();
 
   // Level manager.
   GameObject* lmObj = platform::CreateGameObject("LevelManager");
@@ -267,6 +275,17 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   BuildLevelCompletePanels(canvases, *ui, *lm);
   BuildMiscPanels(canvases, *ui);
   gm->tutorialManager = canvases.tutorial;
+
+  SceneContext context;
+  context.gm = gm;
+  context.lm = lm;
+  context.cm = cm;
+  context.ui = ui;
+  context.powerUps = gm->powerUpManager;
+  context.inputLock = inputLock;
+  context.Check();
+  gm->Bind(context);
+  ui->Bind(context);
 }
 
 }  // namespace content

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "board/board_listener.h"
+#include "board/board_state.h"
 #include "board/color_code.h"
 #include "board/container.h"
 #include "board/container_pos.h"
+#include "board/input_lock.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 
@@ -25,8 +28,22 @@ class ContainerManager : public platform::Component {
   platform::Template item;         // a Ball
   platform::Template keyGameplay;  // a KeyGameplay
 
+  // The scene's tap lock, handed to every tube made (set when the scene is built).
+  InputLock* inputLock = nullptr;
+  // Registers a tube just made (next in id order) and hands it the scene's tap lock.
+  void Adopt(Container& tube);
+
   Container* selectedContainer = nullptr;
   std::vector<Container*> containers;  // id order
+  // The puzzle: what the tubes show once their balls have landed. Every move goes through
+  // ApplyPour on it; the tubes then animate the change.
+  BoardState state;
+  // The level flow's seam (set when the scene is built).
+  BoardListener* listener = nullptr;
+  // The state of the tubes as they stand, for a board put together outside SpawnBalls.
+  void RebuildState();
+  // A move is running (from its tap until its last ball has landed): taps on tubes are refused.
+  bool moveRunning = false;
   std::vector<ColorCode> availableItems;
 
   // The layouts (the gameplay controller's ListOfContainerPositions when not set).

@@ -1,6 +1,8 @@
 #pragma once
 // The tappable tube of the board.
+#include "board/board_state.h"
 #include "board/container.h"
+#include "board/input_lock.h"
 #include "board/move.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
@@ -9,10 +11,13 @@ class Tube : public Container {
  public:
   platform::GameObject* sortedTick = nullptr;  // child shown while sorted
   platform::Template completeConfetti;         // optional effect template
+  // The scene's tap lock, handed over by the board registry when the tube is made.
+  InputLock* inputLock = nullptr;
 
   // Tap handler: lifts the top ball, puts it back, or starts a move from the selected tube.
   void OnMouseDown() override;
   // The move task on this (destination) tube: one ball per pass, the next pass as a new task.
+  // It animates the pour the tap applied to the board state, ball by ball.
   platform::Task MoveItem(Container* selectedContainer);
   // Appends MoveItem(origin, destination) to the last Move of the history, if any.
   void RecordMoveItem(Container* origin, Container* destination, Item* item);
@@ -27,4 +32,6 @@ class Tube : public Container {
 
  private:
   bool moving_ = false;
+  Pour pour_;         // the move in progress, applied to the board state when it started
+  int carrying_ = 0;  // its balls not yet taken from the source
 };

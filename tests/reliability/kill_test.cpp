@@ -3,9 +3,6 @@
 // the profile and the preferences agree (the level reached and the gems paid for it: a pair the
 // game held in memory at some moment). TUBESORT_KILL_TRIALS sets the number of trials (default
 // 10; 300 for the long run).
-// NOTE: the preferences reach their file only at exit until the game core flushes them where
-// progress is made; until then a kill can leave a profile ahead of the stored level, so the
-// agreement is counted always but fails the test only with TUBESORT_KILL_AGREE=1.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -48,11 +45,6 @@ content::RunnerOptions Options(const std::string& dir) {
   o.catalogueFile = kCatalogue;
   o.prefs = {{"IsTutorialOn", "0"}};
   return o;
-}
-
-bool AgreementChecked() {
-  const char* v = std::getenv("TUBESORT_KILL_AGREE");
-  return v != nullptr && std::string(v) == "1";
 }
 
 int InitialGems() { return InitialPlayerInfo().GetGems()->Count(); }
@@ -155,7 +147,7 @@ TEST_F(KillTrials, EveryKillLeavesFilesThatReadAndAgree) {
       if (first.empty()) first = where + bad;
     } else if (memory.count(disk) == 0) {
       ++disagreements;
-      if (first.empty() && AgreementChecked()) {
+      if (first.empty()) {
         first = where + "level " + std::to_string(disk.first) + " with " + std::to_string(disk.second) +
                 " gems, a pair the game never held";
       }
@@ -177,7 +169,7 @@ TEST_F(KillTrials, EveryKillLeavesFilesThatReadAndAgree) {
   }
   std::printf("kill trials: %d, unreadable files %d, fallbacks at the next start %d, disagreements %d\n", trials,
               unreadable, fallbacks, disagreements);
-  EXPECT_EQ(unreadable + fallbacks + (AgreementChecked() ? disagreements : 0), 0) << first;
+  EXPECT_EQ(unreadable + fallbacks + disagreements, 0) << first;
 }
 
 }  // namespace

@@ -3,9 +3,6 @@
 // taps of each of the four shards (default 25000); a violation reports its seed and taps.
 // Balls are counted whenever tube selection is allowed (no move running); with
 // TUBESORT_SOAK_STRICT=1 after every tap, moves included, as the board model changes at once.
-// NOTE: a booster tapped while a move runs starts a second move and loses a ball (a known fault
-// of the game core, fixed there); until that fix is in, the soak taps boosters only between
-// moves unless TUBESORT_SOAK_ALL_TAPS=1.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,11 +24,6 @@ constexpr int kShards = 4;
 
 bool Strict() {
   const char* v = std::getenv("TUBESORT_SOAK_STRICT");
-  return v != nullptr && std::string(v) == "1";
-}
-
-bool AllTaps() {
-  const char* v = std::getenv("TUBESORT_SOAK_ALL_TAPS");
   return v != nullptr && std::string(v) == "1";
 }
 
@@ -98,13 +90,7 @@ void RunSeed(const std::string& dir, uint64_t seed, int taps, Soak& soak) {
     } else if ((roll < 60 && tubes > 0) || buttons.empty()) {
       line = "tap tube " + std::to_string(tubes > 0 ? rng() % (tubes + 1) : 0);  // now and then one past the end
     } else {
-      const std::string button = buttons[rng() % buttons.size()].get<std::string>();
-      const bool duringMove = !d["isEnableSelection"].get<bool>();
-      if (duringMove && !AllTaps() && button.find("PowerUpGameplayBtns") != std::string::npos) {
-        line = "wait 0.4";
-      } else {
-        line = "tap " + button;
-      }
+      line = "tap " + buttons[rng() % buttons.size()].get<std::string>();
     }
     played.push_back(line);
     if (line.rfind("tap", 0) == 0) ++soak.taps;

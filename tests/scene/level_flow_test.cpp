@@ -12,7 +12,7 @@
 #include "platform/data_folder.h"
 #include "platform/sim/sim_analytics.h"
 #include "scene/scene_fixture.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 namespace {
 
@@ -228,7 +228,7 @@ TEST_F(SceneTest, ARewardPanelOpenAtSceneEndReturnsToTheGiftBox) {
   Do("tap PlayBtn");
   Do("wait 0.3");
   GameManager::GM->anyRewardPanelOpen = true;
-  AppConstant::isMainMenu = false;  // as after a level change
+  InputLock::Current()->ReleaseCover();  // as after a level change
   r.Reload();
   Do("wait 0.3");
   const Json d = r.Dump();
