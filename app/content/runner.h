@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,23 @@ struct RunnerOptions {
   std::string remoteConfigUrl;  // empty: the simulated remote configuration
   std::string analyticsUrl;     // empty: analytics only recorded
 };
+
+// One script line, parsed: what Runner::Execute carries out.
+struct RunnerCommand {
+  enum class Kind { None, TapTube, Tap, Wait, Frames, UntilIdle, Pref, SetPref, Reload, Dump, PlayPlan, Key, List, Help };
+  Kind kind = Kind::None;  // None: an empty line or a comment
+  std::string name;        // Tap: the object; Pref, SetPref: the key; Key: the key name
+  std::string value;       // SetPref: the value as written
+  int number = 0;          // TapTube: the tube; Frames: the count
+  double seconds = 0;      // Wait: the time; UntilIdle: the limit
+};
+
+// Waits are bounded so that no line can stall a script for good.
+inline constexpr double kMaxScriptWaitSeconds = 3600;
+inline constexpr int kMaxScriptFrames = 1'000'000;
+
+// The command of one line; nullopt with the message in `error` for a line that is none.
+std::optional<RunnerCommand> ParseRunnerCommand(std::string_view line, std::string* error);
 
 class Runner {
  public:
