@@ -262,9 +262,10 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   BuildGameplay(canvases, *ui, *gm);
   BuildMainMenu(canvases, *ui);
   BuildStorePanels(canvases, *ui);
-  BuildRewardPanels(canvases, *ui);
   BuildLevelsPanel(canvases, *ui);
   BuildLevelCompletePanels(canvases, *ui, *lm);
+  // After the level-complete card: the reward panels it opens draw in front of it.
+  BuildRewardPanels(canvases, *ui);
   BuildMiscPanels(canvases, *ui);
   gm->tutorialManager = canvases.tutorial;
 }
