@@ -84,7 +84,7 @@ int main() {
     runner.TapTube(from);
     runner.TapTube(to);
     ++moves;
-    while (!AppConstant::isEnableSelection) {
+    while (!AppConstant::isEnableSelection()) {
       const double t0 = ThreadCpuMs();
       runner.Frames(1);
       frames.push_back(ThreadCpuMs() - t0);

@@ -8,6 +8,7 @@
 #include "board/camera_controller.h"
 #include "board/container_manager.h"
 #include "board/container_pos.h"
+#include "board/input_lock.h"
 #include "board/key_gameplay.h"
 #include "board/tube.h"
 #include "content/audio_content.h"
@@ -20,6 +21,7 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
+#include "levels/scene_context.h"
 #include "levels/set_background.h"
 #include "levels/solver_link.h"
 #include "levels/ui_manager.h"
@@ -182,6 +184,9 @@ void BuildSplashScene(platform::Scene& /*scene*/) {
 }
 
 void BuildGameScene(platform::Scene& /*scene*/) {
+  // The scene's tap lock: new with every load, so every attempt starts with taps allowed.
+  auto* inputLock = platform::CreateGameObject("InputLock")->AddComponent<InputLock>();
+
   // Camera and background.
   GameObject* camObj = platform::CreateGameObject("Main Camera");
   camObj->transform().localPosition = {0, 0, -10};
@@ -244,6 +249,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->keyGameplay = platform::LoadTemplate("Board/Key");
   cm->randomizeItemSpawning = Options().randomizeItemSpawning;
   cm->containerPosList = layouts;
+  cm->inputLock = inputLock;
 
   // Level manager.
   GameObject* lmObj = platform::CreateGameObject("LevelManager");
@@ -268,6 +274,17 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   BuildRewardPanels(canvases, *ui);
   BuildMiscPanels(canvases, *ui);
   gm->tutorialManager = canvases.tutorial;
+
+  SceneContext context;
+  context.gm = gm;
+  context.lm = lm;
+  context.cm = cm;
+  context.ui = ui;
+  context.powerUps = gm->powerUpManager;
+  context.inputLock = inputLock;
+  context.Check();
+  gm->Bind(context);
+  ui->Bind(context);
 }
 
 }  // namespace content

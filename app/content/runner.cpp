@@ -1,6 +1,7 @@
 #include "content/runner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "board/container_manager.h"
 #include "board/tube.h"
 #include "content/game_scene.h"
+#include "content/reset_world.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
@@ -130,17 +132,7 @@ bool Runner::Start() {
     std::filesystem::create_directories(options_.dataDir, ec);
     platform::SetPersistentDataPath(options_.dataDir);
   }
-  platform::prefs::Reload();
-  platform::ClearLogLines();
-  platform::ClearResources();
-  platform::ResetDeviceSettings();
-  platform::SetRandomSeed(options_.seed);
-  platform::SetAdService(nullptr);
-  platform::SetAnalyticsService(nullptr);
-  platform::SetProgressionAnalyticsService(nullptr);
-  platform::SetAudioDevice(nullptr);
-  AppConstant::isMainMenu = true;
-  AppConstant::isEnableSelection = true;
+  ResetWorld(options_.seed);
   for (const auto& [key, value] : options_.prefs) {
     std::string error;
     if (!SetTypedPref(key, value, &error)) platform::LogWarning("--pref: " + error);
@@ -179,36 +171,29 @@ bool Runner::TapTube(int id, std::string* error) {
     Fail(error, "no tube " + std::to_string(id) + " on the board");
     return false;
   }
-  if (!TapOver(tube->gameObject())) {
-    Fail(error, "tube " + std::to_string(id) + " has no place on screen");
-    return false;
-  }
-  return true;
+  return TapOver(tube->gameObject(), "tube " + std::to_string(id), error);
 }
 
 bool Runner::Tap(std::string_view nameOrPath, std::string* error) {
   platform::GameObject* target = platform::FindObject(nameOrPath);
   if (target == nullptr) {
-    Fail(error, "no shown object named " + std::string(nameOrPath));
+    const bool hidden = platform::FindObject(nameOrPath, true) != nullptr;
+    Fail(error, hidden ? std::string(nameOrPath) + " is hidden" : "no shown object named " + std::string(nameOrPath));
     return false;
   }
-  std::string landedOn;
-  if (!TapOver(*target, &landedOn)) {
-    Fail(error, std::string(nameOrPath) + " has no place on screen");
-    return false;
-  }
-  if (!landedOn.empty()) {
-    Fail(error, "the tap on " + std::string(nameOrPath) + " landed on " + landedOn);
-    return false;
-  }
-  return true;
+  return TapOver(*target, std::string(nameOrPath), error);
 }
 
-bool Runner::TapOver(platform::GameObject& target, std::string* landedOn) {
+bool Runner::TapOver(platform::GameObject& target, const std::string& label, std::string* error) {
   platform::InputSystem& input = platform::Input();
   platform::Vec2 at;
   if (!input.ScreenPointOf(target, at)) {
-    platform::LogWarning("Input: no screen point for " + target.Path());
+    Fail(error, label + " has no place on screen");
+    return false;
+  }
+  const platform::Vec2 screen = platform::ScreenSize();
+  if (std::abs(at.x) > screen.x * 0.5f || std::abs(at.y) > screen.y * 0.5f) {
+    Fail(error, label + " is off screen");
     return false;
   }
   // The target and its ancestors by id: a frame may remove the target, so it is not looked at
@@ -217,19 +202,27 @@ bool Runner::TapOver(platform::GameObject& target, std::string* landedOn) {
   for (const platform::Transform* t = &target.transform(); t != nullptr; t = t->parent()) {
     targetLine.push_back(t->gameObject().id());
   }
-  // As a finger does: down in one frame, up in the next. What the press landed on (the input
-  // system forgets it if it goes) is looked at before the release, whose click may remove it.
+  // As a finger does: down in one frame, up in the next, through the same hit test as a real
+  // tap. What the press landed on (the input system forgets it if it goes) is looked at before
+  // the release, whose click may remove it; a press that lands elsewhere is not released on it.
   input.QueuePointerDown(at);
   app_->Step(1);
-  if (const platform::GameObject* hit = input.lastHit(); hit != nullptr && landedOn != nullptr) {
+  std::string landedOn;
+  if (const platform::GameObject* hit = input.lastHit(); hit == nullptr) {
+    landedOn = "nothing";
+  } else {
     bool related = std::find(targetLine.begin(), targetLine.end(), hit->id()) != targetLine.end();
     for (const platform::Transform* t = &hit->transform(); t != nullptr && !related; t = t->parent()) {
       related = t->gameObject().id() == targetLine.front();
     }
-    if (!related) *landedOn = hit->Path();
+    if (!related) landedOn = hit->Path();
   }
   input.QueuePointerUp(at);
   app_->Step(1);
+  if (!landedOn.empty()) {
+    Fail(error, "the tap on " + label + " landed on " + landedOn);
+    return false;
+  }
   return true;
 }
 
@@ -315,8 +308,8 @@ Json Runner::Dump() {
     j["lockedSkins"] = p.GetLockedSkins(true).size();
     j["lockedBackgrounds"] = p.GetLockedBackground(true).size();
   }
-  j["isMainMenu"] = AppConstant::isMainMenu;
-  j["isEnableSelection"] = AppConstant::isEnableSelection;
+  j["isMainMenu"] = AppConstant::isMainMenu();
+  j["isEnableSelection"] = AppConstant::isEnableSelection();
 
   Json panels = Json::array();
   if (ui != nullptr) {

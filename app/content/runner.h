@@ -69,10 +69,9 @@ class Runner {
 
  private:
   void CollectLog();
-  // Presses at the object's screen point for one frame and releases it in the next; `landedOn`
-  // gets the path of what the press landed on when that is neither in nor above the target.
-  // False when the object has no place on screen.
-  bool TapOver(platform::GameObject& target, std::string* landedOn = nullptr);
+  // Presses and releases where a finger on `target` would; fails (with `error`) when the point is
+  // off screen or the press lands on something else or nothing.
+  bool TapOver(platform::GameObject& target, const std::string& label, std::string* error);
   RunnerOptions options_;
   std::unique_ptr<platform::HeadlessApp> app_;
   std::vector<std::string> log_;

@@ -78,6 +78,14 @@ bool ContainerManager::InitLevel() {
   return true;
 }
 
+void ContainerManager::Adopt(Container& tube) {
+  containers.push_back(&tube);
+  if (auto* t = dynamic_cast<Tube*>(&tube)) {
+    if (inputLock == nullptr) platform::LogError("Board registry has no input lock to hand to its tubes");
+    t->inputLock = inputLock;
+  }
+}
+
 void ContainerManager::SpawnTubes() {
   ContainerPos* layout = Layouts() != nullptr ? Layouts()->ForTubeCount(containerCount) : nullptr;
   if (layout == nullptr) return;
@@ -91,7 +99,7 @@ void ContainerManager::SpawnTubes() {
       continue;
     }
     c->id = i;
-    containers.push_back(c);
+    Adopt(*c);
   }
 }
 

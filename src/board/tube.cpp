@@ -1,10 +1,10 @@
 #include "board/tube.h"
 
 #include "board/container_manager.h"
-#include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/tween.h"
 #include "presentation/audio_manager.h"
 #include "solver/power_up_manager.h"
@@ -25,7 +25,11 @@ void Tube::OnMouseDown() {
 }
 
 void Tube::HandleTap() {
-  if (AppConstant::isMainMenu || !AppConstant::isEnableSelection) return;
+  if (inputLock == nullptr) {
+    platform::LogError("Tube " + std::to_string(id) + " has no input lock: the board registry did not hand it over");
+    return;
+  }
+  if (!inputLock->TapsAllowed()) return;
   ContainerManager* cm = ContainerManager::CM;
   Container* selected = cm != nullptr ? cm->selectedContainer : nullptr;
   if (selected == nullptr) {
@@ -39,7 +43,7 @@ void Tube::HandleTap() {
     return;
   }
   if (std::vector<Move>* moves = History()) moves->push_back(Move{});
-  AppConstant::isEnableSelection = false;
+  inputLock->Acquire(LockReason::Move);
   moving_ = true;
   StartCoroutine(MoveItem(selected));
 }
@@ -79,7 +83,7 @@ platform::Task Tube::MoveItem(Container* selectedContainer) {
   // Selection is allowed again before the solver hears of the move, so that a stuck-help alert
   // it shows keeps the tubes locked.
   moving_ = false;
-  AppConstant::isEnableSelection = true;
+  if (inputLock != nullptr) inputLock->Release(LockReason::Move);
   if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver != nullptr) {
     GameManager::GM->puzzleSolver->CheckPlayingMoveFromSolver(s->id, d->id);
   }

@@ -52,7 +52,13 @@ bool PowerUpManager::PerformHint() {
   hintDestination = move->destination;
   hintOrigin->SelectCointainer();
   hintDestination->PlayShakeAnimationRepeat();
+  hintShownFrame = platform::Time().frameCount;
   return true;
+}
+
+void PowerUpManager::StopHintOnPress() {
+  if (hintShownFrame == platform::Time().frameCount) return;
+  StopHintAnimation();
 }
 
 void PowerUpManager::StopHintAnimation() {
@@ -95,7 +101,7 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     cm.containerCount -= 1;
     return;
   }
-  cm.containers.push_back(tube);
+  cm.Adopt(*tube);
   cm.DisableItemsTrailRenderer();
 
   const ContainerPos& layout = *cm.Layouts()->ForTubeCount(cm.containerCount);

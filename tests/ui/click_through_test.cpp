@@ -35,7 +35,7 @@ UiManager* Ui() { return UiManager::instance; }
 
 bool GameScreen() {
   const ContainerManager* cm = ContainerManager::CM;
-  return Ui() != nullptr && Shown(Ui()->gameplayPanel) && !AppConstant::isMainMenu && cm != nullptr &&
+  return Ui() != nullptr && Shown(Ui()->gameplayPanel) && !AppConstant::isMainMenu() && cm != nullptr &&
          !cm->containers.empty();
 }
 
@@ -73,7 +73,7 @@ bool ReachMainMenu(Harness& h) {
 // Every ball resting in its slot: the drop-in and any move are over.
 bool BoardAtRest() {
   const ContainerManager* cm = ContainerManager::CM;
-  if (cm == nullptr || cm->containers.empty() || !AppConstant::isEnableSelection) return false;
+  if (cm == nullptr || cm->containers.empty() || !AppConstant::isEnableSelection()) return false;
   for (const Container* c : cm->containers) {
     for (const Item* item : c->items) {
       if (platform::TweenCount(item->gameObject()) > 0) return false;
@@ -214,7 +214,7 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
     ASSERT_TRUE(h.RunUntil([from] { return from->isSelected; }, 2.0)) << "the click did not lift a ball";
     if (moves == 0) h.Keep(h.Screenshot(), "level_1_selected");
     ASSERT_TRUE(h.Click(to->gameObject()));
-    ASSERT_TRUE(h.RunUntil([] { return !AppConstant::isEnableSelection; }, 2.0) || gm->isLevelCompleted);
+    ASSERT_TRUE(h.RunUntil([] { return !AppConstant::isEnableSelection(); }, 2.0) || gm->isLevelCompleted);
     ASSERT_TRUE(h.RunUntil([gm] { return BoardAtRest() || gm->isLevelCompleted; }, 5.0));
     ++moves;
   }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/reset_world.h"
 #include "economy/app_constant.h"
 #include "game_setup.h"
 #include "platform/ads.h"
@@ -47,17 +48,7 @@ Harness::Harness(HarnessOptions options) : dataDir_(FreshDataDir()) {
 
   // A fresh start, as a new install would have it.
   platform::SetPersistentDataPath(dataDir_);
-  platform::prefs::Reload();
-  platform::ClearLogLines();
-  platform::ClearResources();
-  platform::ResetDeviceSettings();
-  platform::SetRandomSeed(1);
-  platform::SetAdService(nullptr);
-  platform::SetAnalyticsService(nullptr);
-  platform::SetProgressionAnalyticsService(nullptr);
-  platform::SetAudioDevice(nullptr);
-  AppConstant::isMainMenu = true;
-  AppConstant::isEnableSelection = true;
+  content::ResetWorld(1);
   if (!options.musicOn) platform::prefs::SetInt(AppConstant::MusicOn, 0);
   if (!options.soundOn) platform::prefs::SetInt(AppConstant::SoundOn, 0);
 
