@@ -15,8 +15,11 @@ PlayerInfo* Profile() {
 }
 
 void SaveProgress() {
-  if (const PlayerInfo* player = Profile()) PlayerInfo::Save(*player);
-  platform::prefs::Save();
+  if (const PlayerInfo* player = Profile()) {
+    PlayerInfo::SaveProgress(*player);
+  } else {
+    platform::prefs::Save();
+  }
 }
 
 void ChangeGems(int amount) {
