@@ -12,6 +12,7 @@
 #include "economy/player_info.h"
 #include "levels/ui_manager.h"
 #include "rewards/game_store_panel.h"
+#include "rewards/shop_panel.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 
 namespace content {
@@ -172,31 +173,33 @@ void BuildBackgroundPage(GameStorePanel& store, platform::Transform* page) {
 
 // One tile of the booster page: a picture, a name and a count label, and its buttons.
 GameObject* MakeShopTile(platform::Transform* parent, const std::string& name, Vec2 pos, const std::string& icon,
-                         const std::string& caption, const std::string& countName) {
+                         const std::string& caption, const std::string& countName, platform::Text** countLabel = nullptr) {
   platform::Image* tile = MakeImage(parent, name, pos, {300, 330}, colors::kWhite, std::string(paths::kTile));
   MakeIcon(&tile->transform(), "Icon", {0, 60}, {130, 130}, icon);
   MakeText(&tile->transform(), "Name", {0, -40}, {280, 56}, caption, 34, colors::kOnPanel, true);
-  MakeText(&tile->transform(), countName, {0, -90}, {280, 50}, "", 34, colors::kOnPanelMuted, true);
+  platform::Text* count = MakeText(&tile->transform(), countName, {0, -90}, {280, 50}, "", 34, colors::kOnPanelMuted, true);
+  if (countLabel != nullptr) *countLabel = count;
   return &tile->gameObject();
 }
 
 void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, UiManager& ui) {
-  // A vertically scrolling list: boosters (a video tile and a purchase tile), gem packs, offers.
+  // A vertically scrolling list: offers, gem packs, boosters (a video tile, a purchase tile and
+  // the four kinds), top down; the shop opens on the gem packs, the booster buttons at the foot.
   GameObject* view = MakeNode(page, "ShopView", {0, -60}, {1000, 1160});
   view->AddComponent<platform::RectMask2D>();
   MakeImage(&view->transform(), "Back", {0, 0}, {1000, 1160}, Color(0, 0, 0, 0.2f));
-  GameObject* content = MakeNode(&view->transform(), "Content", {0, -520}, {1000, 2200});
+  GameObject* content = MakeNode(&view->transform(), "Content", {0, -670}, {1000, 2500});
   auto* scroll = view->AddComponent<platform::ScrollRect>();
   scroll->content = content->GetComponent<platform::RectTransform>();
   ui.shopScroller = scroll;
   platform::Transform* c = &content->transform();
 
-  MakeText(c, "BoostersTitle", {0, 1030}, {900, 80}, "BOOSTERS", 52, colors::kAccent, true);
-  GameObject* watch = MakeShopTile(c, "powerUpWatchBtn", {-160, 820}, std::string(paths::kVideo), "FREE BOOSTER", "Count");
+  MakeText(c, "BoostersTitle", {0, 10}, {900, 80}, "BOOSTERS", 52, colors::kAccent, true);
+  GameObject* watch = MakeShopTile(c, "powerUpWatchBtn", {-160, -190}, std::string(paths::kVideo), "FREE BOOSTER", "Count");
   watch->AddComponent<platform::Button>();
   store.powerUpWatchBtn = watch;
   AddPulse(*watch, 1.05f, 0.6f);
-  GameObject* shop = MakeShopTile(c, "powerUpShopBtn", {160, 820}, std::string(paths::kShop), "BOOSTER PACKS", "Count");
+  GameObject* shop = MakeShopTile(c, "powerUpShopBtn", {160, -190}, std::string(paths::kShop), "BOOSTER PACKS", "Count");
   shop->AddComponent<platform::Button>();
   store.powerUpShopBtn = shop;
   AddPulse(*shop, 1.05f, 0.6f);
@@ -210,24 +213,36 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, UiManage
                   {"skip", paths::kBoosterSkip, "SKIP", "skipCount"},
                   {"addTube", paths::kBoosterAddTube, "ADD TUBE", "addTubeCount"}};
   for (int i = 0; i < 4; ++i) {
-    const Vec2 pos{(static_cast<float>(i % 2) - 0.5f) * 320.0f, 470.0f - 350.0f * static_cast<float>(i / 2)};
+    const Vec2 pos{(static_cast<float>(i % 2) - 0.5f) * 320.0f, -530.0f - 340.0f * static_cast<float>(i / 2)};
     MakeShopTile(c, boosters[i].name, pos, std::string(boosters[i].icon), boosters[i].caption, boosters[i].count);
   }
 
-  MakeText(c, "GemPacksTitle", {0, -100}, {900, 80}, "GEM PACKS", 52, colors::kAccent, true);
+  MakeText(c, "GemPacksTitle", {0, 770}, {900, 80}, "GEM PACKS", 52, colors::kAccent, true);
   const char* packs[] = {"FIST OF GEMS", "POT OF GEMS", "SACK OF GEMS", "CHEST OF GEMS"};
   for (int i = 0; i < 4; ++i) {
-    const Vec2 pos{(static_cast<float>(i % 2) - 0.5f) * 320.0f, -310.0f - 350.0f * static_cast<float>(i / 2)};
+    const Vec2 pos{(static_cast<float>(i % 2) - 0.5f) * 320.0f, 570.0f - 340.0f * static_cast<float>(i / 2)};
     MakeShopTile(c, "gems" + std::to_string(i + 1), pos, std::string(paths::kGem), packs[i], "gemsCount" + std::to_string(i + 1));
   }
 
-  MakeText(c, "OffersTitle", {0, -1020}, {900, 80}, "OFFERS", 52, colors::kAccent, true);
+  MakeText(c, "OffersTitle", {0, 1190}, {900, 80}, "OFFERS", 52, colors::kAccent, true);
   const char* offers[] = {"specialOffer", "jumboOffer", "megaOffer"};
   const char* offerCaptions[] = {"SPECIAL", "JUMBO", "MEGA"};
+  platform::Text* real[3] = {};
+  platform::Text* doubled[3] = {};
   for (int i = 0; i < 3; ++i) {
-    MakeShopTile(c, offers[i], {(static_cast<float>(i) - 1) * 320.0f, -1230}, std::string(paths::kChestClosed),
-                 offerCaptions[i], std::string(offers[i]) + "OrignalTextValue");
+    GameObject* tile = MakeShopTile(c, offers[i], {(static_cast<float>(i) - 1) * 320.0f, 990},
+                                    std::string(paths::kChestClosed), offerCaptions[i],
+                                    std::string(offers[i]) + "OrignalTextValue", &real[i]);
+    doubled[i] = MakeText(&tile->transform(), std::string(offers[i]) + "DummyTextValue", {0, -130}, {280, 40}, "", 28,
+                          colors::kOnPanelMuted);
   }
+  auto* shopPanel = page->gameObject().AddComponent<ShopPanel>();
+  shopPanel->specialOfferOrignalTextValue = real[0];
+  shopPanel->jumboOfferOrignalTextValue = real[1];
+  shopPanel->megaOfferOrignalTextValue = real[2];
+  shopPanel->specialOfferDummyTextValue = doubled[0];
+  shopPanel->jumboOfferDummyTextValue = doubled[1];
+  shopPanel->megaOfferDummyTextValue = doubled[2];
 }
 
 // The three tabs with the marker of the chosen one.

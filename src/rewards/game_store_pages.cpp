@@ -166,7 +166,7 @@ void GameStorePanel::ActivateUiBackground(StoreBackgroundSelection& skinUi) {
   gm->ApplySelectedBackground();
 }
 
-void GameStorePanel::SwitchPage(GameObject* page, GameObject* pressed) {
+void GameStorePanel::SwitchPage(GameObject* page, GameObject* pressed, bool sound) {
   SetActive(ballStore, page == ballStore);
   SetActive(backgroundStore, page == backgroundStore);
   SetActive(powerUpStore, page == powerUpStore);
@@ -178,8 +178,10 @@ void GameStorePanel::SwitchPage(GameObject* page, GameObject* pressed) {
       platform::DOFade(*group, 1, kTabFade);
     }
   }
-  PlaySound(SoundName::BottomUIBtnClick);
+  if (sound) PlaySound(SoundName::BottomUIBtnClick);
 }
+
+void GameStorePanel::ShowPowerUpPage() { SwitchPage(powerUpStore, powerUpTab, false); }
 
 void GameStorePanel::OpenBallStore() { SwitchPage(ballStore, platform::EventSystem::currentSelectedGameObject()); }
 void GameStorePanel::OpenBackgroundStore() {
@@ -258,7 +260,7 @@ void GameStorePanel::SendToGemPacks() {
   ui->HomeButton();
   ui->OpenShop(UiManager::kStorePagePos);
   // The gem packs are on the booster page.
-  SwitchPage(powerUpStore, powerUpTab);
+  ShowPowerUpPage();
 }
 
 void GameStorePanel::ScrollToTile(const std::vector<GameObject*>& pages, platform::PageScroller* scroller,

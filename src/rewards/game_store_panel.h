@@ -63,6 +63,8 @@ class GameStorePanel : public platform::Component {
   void OpenBallStore();
   void OpenBackgroundStore();
   void OpenPowerUpStore(platform::GameObject* Obj);
+  // The booster page (with the gem packs) opened by code: the tab marked, no click sound.
+  void ShowPowerUpPage();
   void SetActiveItem();
   void SetActiveBackground();
   void OpenRandomItemSkin();
@@ -105,7 +107,7 @@ class GameStorePanel : public platform::Component {
     float scale = 1;
     float turn = 0;
   };
-  void SwitchPage(platform::GameObject* page, platform::GameObject* pressed);
+  void SwitchPage(platform::GameObject* page, platform::GameObject* pressed, bool sound = true);
   void ScrollToTile(const std::vector<platform::GameObject*>& pages, platform::PageScroller* scroller,
                     const StoreTile& tile);
   void StartReveal(StoreTile* tile, bool skin, platform::GameObject* rotated);

@@ -10,7 +10,9 @@
 #include "platform/random.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/gift_box_panel.h"
+#include "rewards/shop_panel.h"
 #include "rewards/store_rules.h"
+#include "platform/scene.h"
 
 namespace {
 
@@ -225,6 +227,30 @@ TEST(GiftBox, PrizeEntryFollowsTheLockedSkinsAndAShortListGivesNone) {
   EXPECT_TRUE(platform::LogContains("Gift box has no prize entry 1"));
   std::vector<RewardData> none;
   EXPECT_EQ(GiftBoxPanel::ChoosePrize(none, true, 50, 10), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopPanelTest, DoubledPricesFollowTheRealPriceLabels) {
+  platform::Engine engine;
+  platform::GameObject* o = platform::CreateGameObject("Shop");
+  auto* shop = o->AddComponent<ShopPanel>();
+  const auto label = [o](const char* name, const char* text) {
+    platform::Text* t = platform::CreateGameObject(name, &o->transform())->AddComponent<platform::Text>();
+    t->text = text;
+    return t;
+  };
+  shop->megaOfferOrignalTextValue = label("MegaReal", "$1.99");
+  shop->megaOfferDummyTextValue = label("MegaDummy", "old");
+  shop->jumboOfferOrignalTextValue = label("JumboReal", "1.234.56");
+  shop->jumboOfferDummyTextValue = label("JumboDummy", "kept");
+  shop->specialOfferOrignalTextValue = label("SpecialReal", "Rs 120");  // no doubled label: nothing written
+  shop->Check2X();
+  EXPECT_EQ(shop->megaOfferDummyTextValue->text, "3.98");
+  EXPECT_EQ(shop->jumboOfferDummyTextValue->text, "kept");
+  EXPECT_EQ(ShopPanel::GetFloatFromString("1,99 \xE2\x82\xAC"), "199");
 }
 
 }  // namespace

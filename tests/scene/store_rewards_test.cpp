@@ -69,9 +69,14 @@ TEST_F(StoreTest, SelectingAnOwnedSkinDressesTheBoardAndStaysAfterARestart) {
   EXPECT_EQ(Store().activeBallStatus->transform().parent(), &platform::FindObject("ballItems/1/SQUARE")->transform());
   EXPECT_EQ(PlayerInfo::Load().activeItemSkin->type, ShapeType::SQUARE) << "saved at once";
 
-  // A background the same way, on its own page.
+  // A background the same way, on its own page, which fades in under its tab.
   Do("tap BackgroundStoreBtn");
+  auto* fade = Store().backgroundStore->GetComponent<platform::CanvasGroup>();
+  EXPECT_LT(fade->alpha, 0.5f);
+  EXPECT_FALSE(Store().ballStore->activeSelf());
+  EXPECT_EQ(Store().activePanelStatus->transform().parent(), &platform::FindObject("BackgroundStoreBtn")->transform());
   r.Wait(0.5);
+  EXPECT_FLOAT_EQ(fade->alpha, 1);
   Profile().economy.commodities.GetBackground(BackgroundType::BG3)->isLocked = false;
   Store().CheckBacgroundUnlocked();
   Do("tap backgroundItems/1/BG3");
@@ -303,6 +308,7 @@ TEST_F(RewardTest, GiftBoxWithNoSkinLeftPaysGemsAndReChecksTheBoxAtTheClaim) {
 
 TEST_F(RewardTest, WinningLevelsFillsTheGiftBoxWhoseSkinShowsInTheStore) {
   Runner& r = Start(Options({{"IsTutorialOn", "0"}, {"RewardBoxProgress", "80"}}));
+  Profile().GetKeys()->SetCount(3);
   Do("tap PlayBtn");
   r.Wait(0.3);
   for (int level = 0; level < 2; ++level) {
@@ -310,6 +316,12 @@ TEST_F(RewardTest, WinningLevelsFillsTheGiftBoxWhoseSkinShowsInTheStore) {
     ASSERT_TRUE(r.PlayPlan(&error)) << error;
     r.Wait(1.2 + 2.6);
     if (level == 0) {
+      // The chest opens in front of the card: its close button is the one a tap reaches.
+      Do("tap ChestButton");
+      r.Wait(0.3);
+      Do("tap ChestPanel/Box/CloseBtn");
+      r.Wait(0.3);
+      EXPECT_FALSE(Has(r.Dump()["panels"], "ChestPanel"));
       Do("tap CollectBtn");
       r.Wait(0.6);
     }
