@@ -12,7 +12,7 @@
 
 #include "../tests/solver/oracle_solver.h"
 #include "bench_boards.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 // Every allocation of the process is counted (the benchmark is single-threaded).
 #if defined(__GNUC__) && !defined(__clang__)

@@ -18,6 +18,7 @@
 #include "content/scene_resources.h"
 #include "content/art_palette.h"
 #include "content/ui_kit.h"
+#include "levels/board_flow.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
@@ -250,6 +251,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->randomizeItemSpawning = Options().randomizeItemSpawning;
   cm->containerPosList = layouts;
   cm->inputLock = inputLock;
+  cm->listener = gmObj->AddComponent<BoardFlow>();
 
   // Level manager.
   GameObject* lmObj = platform::CreateGameObject("LevelManager");

@@ -34,7 +34,7 @@
 #include "rewards/chest_panel.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 #include "solver/power_up_manager.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 namespace content {
 

@@ -19,7 +19,7 @@
 #include "platform/json.h"
 #include "solver/level_generator.h"
 #include "solver/optimal_solver.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 #include "solver/solver_board.h"
 
 namespace {

@@ -86,6 +86,16 @@ void ContainerManager::Adopt(Container& tube) {
   }
 }
 
+void ContainerManager::RebuildState() {
+  state.tubes.clear();
+  for (const Container* c : containers) {
+    BoardTube& t = state.tubes.emplace_back();
+    t.capacity = c->capacity;
+    for (int i = 0; i < static_cast<int>(c->items.size()); ++i) t.balls.push_back(c->ColorAt(i));
+  }
+  state.itemCount = itemCount;
+}
+
 void ContainerManager::SpawnTubes() {
   ContainerPos* layout = Layouts() != nullptr ? Layouts()->ForTubeCount(containerCount) : nullptr;
   if (layout == nullptr) return;
@@ -123,6 +133,9 @@ void ContainerManager::SpawnBalls() {
   if (GameManager::GM != nullptr) {
     if (auto active = GameManager::GM->playerInfo.GetActiveItemSkin()) skin = active->type;
   }
+  state = BoardState{};
+  state.itemCount = itemCount;
+  for (const Container* c : containers) state.tubes.push_back(BoardTube{c->capacity, {}});
   size_t s = 0;
   for (int t = 0; t < containerCount && t < static_cast<int>(containers.size()); ++t) {
     if (t >= itemCount) continue;
@@ -139,6 +152,7 @@ void ContainerManager::SpawnBalls() {
         continue;
       }
       it->SetItem(colour, skin);
+      state.tubes[static_cast<size_t>(t)].balls.push_back(colour);
       StartCoroutine(tube->AddItemFirstTime(it, static_cast<float>(i) * 0.1f));
     }
     s += static_cast<size_t>(std::max(0, tube->capacity));

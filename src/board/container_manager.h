@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "board/board_listener.h"
+#include "board/board_state.h"
 #include "board/color_code.h"
 #include "board/container.h"
 #include "board/container_pos.h"
@@ -33,6 +35,15 @@ class ContainerManager : public platform::Component {
 
   Container* selectedContainer = nullptr;
   std::vector<Container*> containers;  // id order
+  // The puzzle: what the tubes show once their balls have landed. Every move goes through
+  // ApplyPour on it; the tubes then animate the change.
+  BoardState state;
+  // The level flow's seam (set when the scene is built).
+  BoardListener* listener = nullptr;
+  // The state of the tubes as they stand, for a board put together outside SpawnBalls.
+  void RebuildState();
+  // A move is running (from its tap until its last ball has landed): taps on tubes are refused.
+  bool moveRunning = false;
   std::vector<ColorCode> availableItems;
 
   // The layouts (the gameplay controller's ListOfContainerPositions when not set).

@@ -1,20 +1,26 @@
 #include "board/tube.h"
 
+#include "board/board_listener.h"
 #include "board/container_manager.h"
-#include "levels/game_manager.h"
-#include "levels/level_manager.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/tween.h"
-#include "presentation/audio_manager.h"
-#include "solver/power_up_manager.h"
-#include "solver/puzzule_solver.h"
 
 namespace {
 
-std::vector<Move>* History() {
-  GameManager* gm = GameManager::GM;
-  return gm != nullptr && gm->powerUpManager != nullptr ? &gm->powerUpManager->moves : nullptr;
+BoardListener* Listener() {
+  ContainerManager* cm = ContainerManager::CM;
+  if (cm == nullptr) return nullptr;
+  if (cm->listener == nullptr) {
+    static bool logged = false;
+    if (!logged) platform::LogError("The board has no listener: moves are not recorded or reported");
+    logged = true;
+  }
+  return cm->listener;
+}
+
+void Cue(BoardCue cue) {
+  if (BoardListener* l = Listener()) l->PlayCue(cue);
 }
 
 }  // namespace
@@ -31,66 +37,67 @@ void Tube::HandleTap() {
   }
   if (!inputLock->TapsAllowed()) return;
   ContainerManager* cm = ContainerManager::CM;
-  Container* selected = cm != nullptr ? cm->selectedContainer : nullptr;
+  if (cm == nullptr || cm->moveRunning) return;
+  BoardListener* flow = Listener();
+  if (flow != nullptr && !flow->TapsAllowed()) return;
+  Container* selected = cm->selectedContainer;
   if (selected == nullptr) {
-    PlaySound(SoundName::tubeSelect);
+    Cue(BoardCue::tubeSelect);
     SelectCointainer();
     return;
   }
   if (isSelected) {
-    PlaySound(SoundName::tubeDeselect);
+    Cue(BoardCue::tubeDeselect);
     DeSelectCointainer();
     return;
   }
-  if (std::vector<Move>* moves = History()) moves->push_back(Move{});
+  // The state changes at once; the task carries the balls across.
+  pour_ = ApplyPour(cm->state, selected->id, id);
+  carrying_ = pour_.count;
+  cm->moveRunning = true;
   inputLock->Acquire(LockReason::Move);
   moving_ = true;
+  if (flow != nullptr) flow->MoveStarted(pour_);
   StartCoroutine(MoveItem(selected));
 }
 
 platform::Task Tube::MoveItem(Container* selectedContainer) {
   Container* s = selectedContainer;
   Tube* d = this;
-  if (d->CanReceiveFrom(*s)) {
+  if (d->carrying_ > 0) {
+    --d->carrying_;
     Item* ball = s->RemoveFromLast(true);
     co_await platform::WaitForSeconds{0.11};
-    PlaySound(SoundName::addBall);
+    Cue(BoardCue::addBall);
     d->AddItem(ball);
     if (ball != nullptr) RecordMoveItem(s, d, ball);
   } else {
-    PlaySound(SoundName::tubeDeselect);
+    Cue(BoardCue::tubeDeselect);
     s->DeSelectCointainer();
     co_await platform::NextFrame{};
   }
 
   if (d->IsContainerSorted()) {
     d->PlayConfetti();
-    if (LevelManager::LM != nullptr && ContainerManager::CM != nullptr) {
-      LevelManager::LM->CheckSortedContainers(ContainerManager::CM->itemCount);
-    }
+    if (BoardListener* l = Listener()) l->TubeSorted();
     co_await platform::NextFrame{};
   }
   co_await platform::WaitForSeconds{0.05};
 
-  if (!s->IsEmpty() && !d->IsFull() && d->CanReceiveFrom(*s)) {
+  if (d->carrying_ > 0) {
     StartCoroutine(d->MoveItem(s));
     co_return;
   }
 
-  if (std::vector<Move>* moves = History(); moves != nullptr && !moves->empty() && moves->back().moveItems.empty()) {
-    moves->pop_back();
-  }
-  // Selection is allowed again before the solver hears of the move, so that a stuck-help alert
-  // it shows keeps the tubes locked.
   moving_ = false;
   if (inputLock != nullptr) inputLock->Release(LockReason::Move);
-  if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver != nullptr) {
-    GameManager::GM->puzzleSolver->CheckPlayingMoveFromSolver(s->id, d->id);
-  }
+  if (ContainerManager* cm = ContainerManager::CM) cm->moveRunning = false;
+  if (BoardListener* l = Listener()) l->MoveEnded(pour_);
 }
 
 void Tube::RecordMoveItem(Container* origin, Container* destination, Item* /*item*/) {
-  std::vector<Move>* moves = History();
+  BoardListener* l = Listener();
+  std::vector<Move>* moves = l != nullptr ? l->History() : nullptr;
   if (moves == nullptr || moves->empty()) return;
   moves->back().moveItems.push_back(::MoveItem{origin, destination});
 }
@@ -115,5 +122,5 @@ void Tube::PlayConfetti() {
   if (!completeConfetti) return;
   platform::GameObject* confetti = platform::Instantiate(completeConfetti, &transform());
   if (confetti != nullptr) confetti->transform().localPosition = {0, 1.72f, 1};
-  PlaySound(SoundName::LevelComplete);
+  Cue(BoardCue::LevelComplete);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The tappable tube of the board.
+#include "board/board_state.h"
 #include "board/container.h"
 #include "board/input_lock.h"
 #include "board/move.h"
@@ -16,6 +17,7 @@ class Tube : public Container {
   // Tap handler: lifts the top ball, puts it back, or starts a move from the selected tube.
   void OnMouseDown() override;
   // The move task on this (destination) tube: one ball per pass, the next pass as a new task.
+  // It animates the pour the tap applied to the board state, ball by ball.
   platform::Task MoveItem(Container* selectedContainer);
   // Appends MoveItem(origin, destination) to the last Move of the history, if any.
   void RecordMoveItem(Container* origin, Container* destination, Item* item);
@@ -30,4 +32,6 @@ class Tube : public Container {
 
  private:
   bool moving_ = false;
+  Pour pour_;         // the move in progress, applied to the board state when it started
+  int carrying_ = 0;  // its balls not yet taken from the source
 };

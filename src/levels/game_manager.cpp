@@ -12,7 +12,7 @@
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "solver/power_up_manager.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 void GameManager::Awake() {
   platform::SetKeepScreenAwake(true);

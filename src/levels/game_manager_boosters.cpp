@@ -12,7 +12,7 @@
 #include "services/analytic_events_sort.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 #include "solver/power_up_manager.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 namespace {
 
@@ -110,6 +110,9 @@ void GameManager::Hint() {
     LogCustomEvent("powers_used_hint");
     StopAttentionAnimation(*this);
     UpdateBoosterUI(*this, BoostersType::hint);
+  } else if (puzzleSolver != nullptr && puzzleSolver->host() != nullptr) {
+    // Through the solver's host: the stuck help follows only once the exact search confirms it.
+    puzzleSolver->host()->NoMovesLeftHelp();
   } else if (scene_.ui != nullptr) {
     scene_.ui->NoMovesLeftHelp();
   }

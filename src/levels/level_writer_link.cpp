@@ -5,7 +5,7 @@
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
 #include "platform/log.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 void LevelWriterKeeper::Awake() {
   writer_.levelsTextAsset = levelsTextAsset;

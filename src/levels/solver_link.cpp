@@ -3,37 +3,36 @@
 #include "board/container_manager.h"
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
+#include "platform/log.h"
+#include "solver/solver_board.h"
 
 namespace {
 
-const Container* Tube(int index) {
+// The solver reads the board state: what the tubes show once their balls have landed.
+const BoardTube* Tube(int index) {
   const ContainerManager* cm = ContainerManager::CM;
-  if (cm == nullptr || index < 0 || index >= static_cast<int>(cm->containers.size())) return nullptr;
-  return cm->containers[static_cast<size_t>(index)];
+  if (cm == nullptr || !cm->state.HasTube(index)) return nullptr;
+  return &cm->state.tubes[static_cast<size_t>(index)];
 }
 
 }  // namespace
 
 int BoardSolverHost::ContainerCount() const {
-  return ContainerManager::CM != nullptr ? static_cast<int>(ContainerManager::CM->containers.size()) : 0;
+  return ContainerManager::CM != nullptr ? ContainerManager::CM->state.TubeCount() : 0;
 }
-int32_t BoardSolverHost::ContainerId(int index) const {
-  const Container* c = Tube(index);
-  return c != nullptr ? c->id : index;
-}
+int32_t BoardSolverHost::ContainerId(int index) const { return index; }
 int32_t BoardSolverHost::ContainerCapacity(int index) const {
-  const Container* c = Tube(index);
-  return c != nullptr ? c->capacity : 0;
+  const BoardTube* t = Tube(index);
+  return t != nullptr ? t->capacity : 0;
 }
 int BoardSolverHost::ContainerItemCount(int index) const {
-  const Container* c = Tube(index);
-  return c != nullptr ? static_cast<int>(c->items.size()) : 0;
+  const BoardTube* t = Tube(index);
+  return t != nullptr ? t->Count() : 0;
 }
 const ColorCode* BoardSolverHost::ContainerItemColor(int index, int slot) const {
-  const Container* c = Tube(index);
-  if (c == nullptr || slot < 0 || slot >= static_cast<int>(c->items.size())) return nullptr;
-  const Item* item = c->items[static_cast<size_t>(slot)];
-  return item != nullptr ? &item->color : nullptr;
+  const BoardTube* t = Tube(index);
+  if (t == nullptr || slot < 0 || slot >= t->Count()) return nullptr;
+  return &t->balls[static_cast<size_t>(slot)];
 }
 int BoardSolverHost::LevelItemCount() const { return ContainerManager::CM != nullptr ? ContainerManager::CM->itemCount : 0; }
 Container* BoardSolverHost::GetContainer(int32_t id) const {
@@ -41,9 +40,8 @@ Container* BoardSolverHost::GetContainer(int32_t id) const {
 }
 bool BoardSolverHost::IsTutorialOn() const { return GameManager::GM != nullptr && GameManager::GM->isTutorialOn; }
 bool BoardSolverHost::IsLevelCompleted() const { return GameManager::GM != nullptr && GameManager::GM->isLevelCompleted; }
-void BoardSolverHost::NoMovesLeftHelp() {
-  if (UiManager::instance != nullptr) UiManager::instance->NoMovesLeftHelp();
-}
+void BoardSolverHost::NoMovesLeftHelp() { link_.ConfirmStuck(); }
+std::optional<std::pair<int32_t, int32_t>> BoardSolverHost::ConfirmedMove() const { return link_.ConfirmedMove(); }
 void BoardSolverHost::OnBestMovesSet(int32_t /*bestMoves*/) {
   if (GameManager::GM != nullptr) GameManager::GM->UpdateMovesText();
 }
@@ -55,6 +53,74 @@ void SolverLink::Awake() {
   if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver == nullptr) GameManager::GM->puzzleSolver = solver_.get();
 }
 
+namespace {
+
+void ShowStuckHelp() {
+  if (UiManager::instance != nullptr) UiManager::instance->NoMovesLeftHelp();
+}
+
+}  // namespace
+
+std::optional<std::pair<int32_t, int32_t>> SolverLink::ConfirmedMove() const {
+  const ContainerManager* cm = ContainerManager::CM;
+  if (cm == nullptr) return std::nullopt;
+  for (const auto& [position, move] : confirmedPath_) {
+    if (position == cm->state) return move;
+  }
+  return std::nullopt;
+}
+
+void SolverLink::ConfirmStuck() {
+  const ContainerManager* cm = ContainerManager::CM;
+  if (cm == nullptr) {
+    ShowStuckHelp();
+    return;
+  }
+  if (ConfirmedMove()) {
+    platform::Log("Stuck help withheld: the board is on the exact search's solution");
+    return;
+  }
+  if (confirming_ && *confirming_ == cm->state) return;  // already being confirmed
+  confirming_ = cm->state;
+  const SolverBoard board = solver_board::FromState(cm->state);
+  OptimalOptions bounds = confirmBounds;
+  confirmJob_.Start([board, bounds](const std::atomic<bool>& cancel) {
+    OptimalOptions o = bounds;
+    o.cancel = &cancel;
+    return SolveOptimal(board, o);
+  });
+  StartCoroutine(AwaitConfirmation(cm->state));
+}
+
+platform::Task SolverLink::AwaitConfirmation(BoardState board) {
+  co_await platform::WaitUntil{[this] { return confirmJob_.Ready(); }};
+  if (!confirming_ || !(*confirming_ == board)) co_return;  // a newer board is being confirmed
+  confirming_.reset();
+  const std::optional<OptimalResult> result = confirmJob_.Take();
+  if (!result) co_return;
+  const ContainerManager* cm = ContainerManager::CM;
+  if (cm == nullptr || !(cm->state == board)) {
+    platform::Log("Stuck check dropped: the board changed while it ran");
+    co_return;
+  }
+  if (result->outcome == OptimalResult::Outcome::kSolved && !result->solution.empty()) {
+    confirmedPath_.clear();
+    BoardState position = board;
+    for (const OptimalMove& m : result->solution) {
+      confirmedPath_.emplace_back(position, std::make_pair(m.from, m.to));
+      ApplyPour(position, m.from, m.to);
+    }
+    platform::Log("Stuck help withheld: the exact search solves the board in " + std::to_string(result->moves) +
+                  " moves");
+    co_return;
+  }
+  platform::Log(result->outcome == OptimalResult::Outcome::kUnsolvable
+                    ? std::string("Stuck confirmed: the board cannot be solved")
+                    : "Stuck check gave up (" + result->error + "): stuck help shown");
+  ShowStuckHelp();
+}
+
 void SolverLink::OnDestroy() {
+  confirmJob_.Cancel();
   if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver == solver_.get()) GameManager::GM->puzzleSolver = nullptr;
 }

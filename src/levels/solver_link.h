@@ -4,12 +4,22 @@
 // NOTE: the solver is a plain object held here; when it becomes a component of the scene this
 // link shrinks to the SolverHost.
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "board/board_state.h"
 #include "platform/scene.h"
-#include "solver/puzzule_solver.h"
+#include "platform/tasks.h"
+#include "platform/worker.h"
+#include "solver/optimal_solver.h"
+#include "solver/puzzle_solver.h"
+
+class SolverLink;
 
 class BoardSolverHost : public SolverHost {
  public:
+  explicit BoardSolverHost(SolverLink& link) : link_(link) {}
   int ContainerCount() const override;
   int32_t ContainerId(int index) const override;
   int32_t ContainerCapacity(int index) const override;
@@ -21,6 +31,10 @@ class BoardSolverHost : public SolverHost {
   bool IsLevelCompleted() const override;
   void NoMovesLeftHelp() override;
   void OnBestMovesSet(int32_t bestMoves) override;
+  std::optional<std::pair<int32_t, int32_t>> ConfirmedMove() const override;
+
+ private:
+  SolverLink& link_;
 };
 
 // Owns the scene's solver; registers it as `puzzleSolver` of the gameplay controller.
@@ -34,7 +48,25 @@ class SolverLink : public platform::Component {
   void Awake() override;
   void OnDestroy() override;
 
+  // The budgeted search found no plan: before the stuck help is shown, the exact search
+  // confirms on a worker thread that the board cannot be solved. A board it solves keeps the
+  // game going (the next hint takes its moves); a board it proves stuck, or one it gives up on
+  // within its bounds, gets the stuck help.
+  void ConfirmStuck();
+  // The exact search's next move for the board as it stands, when it is on a confirmed path.
+  std::optional<std::pair<int32_t, int32_t>> ConfirmedMove() const;
+  // An exact search is running for the board as it stood.
+  bool Confirming() const { return confirming_.has_value(); }
+  // The bounds of one exact search.
+  OptimalOptions confirmBounds{1'000'000, 3.0, nullptr};
+
  private:
-  BoardSolverHost host_;
+  platform::Task AwaitConfirmation(BoardState board);
+
+  BoardSolverHost host_{*this};
+  platform::BackgroundJob<OptimalResult> confirmJob_;
+  std::optional<BoardState> confirming_;
+  // The positions along the exact search's last solution, each with its next move.
+  std::vector<std::pair<BoardState, std::pair<int32_t, int32_t>>> confirmedPath_;
   std::unique_ptr<PuzzuleSolver> solver_;
 };

@@ -25,7 +25,7 @@
 #include "services/remote_data_holder.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 #include "solver/powerup_button.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 using platform::GameObject;
 

@@ -15,7 +15,7 @@
 
 class BuyPowerupGameplayPanel;
 class InputLock;
-class PlayerInfo;
+struct PlayerInfo;
 class ChestForAnimation;
 class ChestPanel;
 class GameStorePanel;

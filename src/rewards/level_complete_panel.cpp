@@ -19,7 +19,7 @@
 #include "rewards/crediting.h"
 #include "services/remote_data_holder.h"
 #include "solver/power_up_manager.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <limits>
 
 #include "solver/tube_pack.h"
@@ -35,8 +36,17 @@ void SortTubes(Word* w, int n) {
 
 class AStar {
  public:
-  AStar(int tubes, int capacity, int itemCount, bool bounded, size_t maxPositions)
-      : n_(tubes), capacity_(capacity), itemCount_(itemCount), bounded_(bounded), maxPositions_(maxPositions) {}
+  AStar(int tubes, int capacity, int itemCount, bool bounded, const OptimalOptions& options)
+      : n_(tubes), capacity_(capacity), itemCount_(itemCount), bounded_(bounded), maxPositions_(options.maxPositions),
+        maxSeconds_(options.maxSeconds), cancel_(options.cancel), started_(std::chrono::steady_clock::now()) {}
+
+  // The time bound or the cancel flag, looked at every 1024 expansions.
+  bool ShouldStop() const {
+    if ((expanded_ & 1023) != 0) return false;
+    if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return true;
+    if (maxSeconds_ <= 0) return false;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() > maxSeconds_;
+  }
 
   int Bound(const Word* w) const {
     if (!bounded_) return 0;
@@ -107,6 +117,7 @@ class AStar {
       if (static_cast<size_t>(g_[node]) + bound_[node] != lowestOpen_) continue;  // an older entry
       closed_[node] = 1;
       ++expanded_;
+      if (ShouldStop()) return -2;
       const int g = g_[node];
       if (!bounded_ && IsGoal(&keys_[static_cast<size_t>(node) * n_])) return node;
       std::copy_n(keys_.begin() + static_cast<std::ptrdiff_t>(node) * n_, n_, cur.begin());
@@ -185,6 +196,9 @@ class AStar {
   int itemCount_;
   bool bounded_;
   size_t maxPositions_;
+  double maxSeconds_;
+  const std::atomic<bool>* cancel_;
+  std::chrono::steady_clock::time_point started_;
   std::vector<Word> keys_;  // n_ sorted tubes per node
   std::vector<uint64_t> hashes_;
   std::vector<uint32_t> parent_;
@@ -276,7 +290,7 @@ OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& optio
   const std::vector<Word> actual = Words(board);
   std::vector<Word> start = actual;
   SortTubes(start.data(), n);
-  AStar search(n, capacity, board.itemCount, wellFormed, options.maxPositions);
+  AStar search(n, capacity, board.itemCount, wellFormed, options);
   result.lowerBound = search.Bound(start.data());
   const int64_t goal = search.Run(start.data());
   result.expanded = search.expanded();

@@ -7,6 +7,7 @@
 // bound "runs on the board minus colours lying at the bottom of some tube": a move joins at
 // most one run to another or brings at most one colour to a bottom, so the bound never
 // overstates. Boards whose colours do not each fill one tube are searched without the bound.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +34,8 @@ struct OptimalResult {
 
 struct OptimalOptions {
   size_t maxPositions = 30'000'000;  // give up beyond this many distinct positions
+  double maxSeconds = 0;             // give up after this long (0: no limit)
+  const std::atomic<bool>* cancel = nullptr;  // give up once this is set (may be nullptr)
 };
 
 OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& options = {});

@@ -13,7 +13,7 @@
 #include "presentation/audio_manager.h"
 #include "services/analytic_events_sort.h"
 #include "solver/power_up_manager.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 bool PowerUpManager::PerformUndo() {
   if (moves.empty()) {
@@ -21,20 +21,26 @@ bool PowerUpManager::PerformUndo() {
     return false;
   }
   PlaySound(SoundName::tubeDeselect);
-  if (ContainerManager::CM != nullptr) ContainerManager::CM->DeselectAllContainers();
+  ContainerManager* cm = ContainerManager::CM;
+  if (cm != nullptr) cm->DeselectAllContainers();
   const Move last = moves.back();
-  for (const MoveItem& step : last.moveItems) {
-    Container* origin = step.origin;
-    Container* destination = step.destination;
-    if (origin == nullptr || destination == nullptr) continue;
+  moves.pop_back();
+  // The inverse of the recorded pour on the state, then the tubes follow it.
+  if (cm == nullptr || !UndoPour(cm->state, last.pour)) {
+    platform::LogWarning("Undo: the board does not show the last move's result");
+    return true;
+  }
+  Container* origin = cm->GetContainer(last.pour.origin);
+  Container* destination = cm->GetContainer(last.pour.destination);
+  if (origin == nullptr || destination == nullptr) return true;
+  for (int i = 0; i < last.pour.count; ++i) {
     Item* ball = destination->GetLastItem();
-    if (ball == nullptr) continue;
+    if (ball == nullptr) break;
     origin->AddItem(ball);
     destination->RemoveFromLast(false);
     destination->IsContainerSorted();
     origin->IsContainerSorted();
   }
-  moves.pop_back();
   return true;
 }
 
@@ -102,6 +108,7 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     return;
   }
   cm.Adopt(*tube);
+  cm.state.tubes.push_back(BoardTube{tube->capacity, {}});
   cm.DisableItemsTrailRenderer();
 
   const ContainerPos& layout = *cm.Layouts()->ForTubeCount(cm.containerCount);

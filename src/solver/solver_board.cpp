@@ -72,32 +72,33 @@ std::string BoardText(const SolverBoard& board) {
   return out;
 }
 
-std::optional<SolverBoard> BoardFromLevel(const LevelContainers& level, int capacity, std::string* error) {
+std::optional<SolverBoard> BoardFromDeal(int containerCount, int itemCount, const std::vector<ColorCode>& items,
+                                         int capacity, std::string* error) {
   if (capacity < 1 || capacity > ItemPSList::kMaxItems) {
     Fail(error, "capacity must be 1.." + std::to_string(ItemPSList::kMaxItems));
     return std::nullopt;
   }
-  if (level.containerCount < 3 || level.containerCount > 18) {
-    Fail(error, "containerCount " + std::to_string(level.containerCount) + " is not 3..18");
+  if (containerCount < 3 || containerCount > 18) {
+    Fail(error, "containerCount " + std::to_string(containerCount) + " is not 3..18");
     return std::nullopt;
   }
-  if (level.itemCount < 0 || level.itemCount > level.containerCount) {
-    Fail(error, "itemCount " + std::to_string(level.itemCount) + " is not 0..containerCount");
+  if (itemCount < 0 || itemCount > containerCount) {
+    Fail(error, "itemCount " + std::to_string(itemCount) + " is not 0..containerCount");
     return std::nullopt;
   }
-  const size_t needed = static_cast<size_t>(level.itemCount) * static_cast<size_t>(capacity);
-  if (level.items.size() < needed) {
-    Fail(error, "items holds " + std::to_string(level.items.size()) + " colours, the board needs " + std::to_string(needed));
+  const size_t needed = static_cast<size_t>(itemCount) * static_cast<size_t>(capacity);
+  if (items.size() < needed) {
+    Fail(error, "items holds " + std::to_string(items.size()) + " colours, the board needs " + std::to_string(needed));
     return std::nullopt;
   }
   SolverBoard board;
-  board.itemCount = level.itemCount;
+  board.itemCount = itemCount;
   size_t s = 0;
-  for (int t = 0; t < level.containerCount; ++t) {
+  for (int t = 0; t < containerCount; ++t) {
     ContainerPS tube(t, capacity);
-    if (t < level.itemCount) {
+    if (t < itemCount) {
       for (int i = 0; i < capacity; ++i, ++s) {
-        const ColorCode c = level.items[s];
+        const ColorCode c = items[s];
         if (!IsBallColor(c)) {
           Fail(error, "items[" + std::to_string(s) + "] is not a ball colour");
           return std::nullopt;
@@ -108,6 +109,26 @@ std::optional<SolverBoard> BoardFromLevel(const LevelContainers& level, int capa
     board.tubes.push_back(tube);
   }
   return board;
+}
+
+SolverBoard FromState(const BoardState& state) {
+  SolverBoard board;
+  board.itemCount = state.itemCount;
+  for (int t = 0; t < state.TubeCount(); ++t) {
+    ContainerPS& tube = board.tubes.emplace_back(t, state.tubes[static_cast<size_t>(t)].capacity);
+    for (ColorCode c : state.tubes[static_cast<size_t>(t)].balls) tube.AddItem(ItemPS{c});
+  }
+  return board;
+}
+
+BoardState ToState(const SolverBoard& board) {
+  BoardState state;
+  state.itemCount = board.itemCount;
+  for (const ContainerPS& t : board.tubes) {
+    BoardTube& tube = state.tubes.emplace_back(BoardTube{t.capacity, {}});
+    for (const ItemPS& item : t.items) tube.balls.push_back(item.color);
+  }
+  return state;
 }
 
 bool IsWellFormed(const SolverBoard& board, std::string* error) {

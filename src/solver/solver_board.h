@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "levels/levels_data.h"
-#include "solver/puzzule_solver.h"
+#include "board/board_state.h"
+#include "solver/puzzle_solver.h"
 
 struct SolverBoard {
   std::vector<ContainerPS> tubes;  // id = list position
@@ -54,7 +54,17 @@ std::string BoardText(const SolverBoard& board);
 // The board a catalogue level fills: `containerCount` tubes, the first `itemCount` filled with
 // `capacity` balls each from `items` in order, bottom first. Refuses an entry the board builder
 // refuses (3..18 tubes, colours within the tubes, too few items, a colour that is not a ball).
-std::optional<SolverBoard> BoardFromLevel(const LevelContainers& level, int capacity, std::string* error);
+std::optional<SolverBoard> BoardFromDeal(int containerCount, int itemCount, const std::vector<ColorCode>& items,
+                                         int capacity, std::string* error);
+// The same for a level record (`LevelContainers`: containerCount, itemCount, items).
+template <class Level>
+std::optional<SolverBoard> BoardFromLevel(const Level& level, int capacity, std::string* error) {
+  return BoardFromDeal(level.containerCount, level.itemCount, level.items, capacity, error);
+}
+
+// The solver's tubes for a board state (tube ids = list positions) and back.
+SolverBoard FromState(const BoardState& state);
+BoardState ToState(const SolverBoard& board);
 
 // Every colour in use occurs exactly `capacity` times and all tubes have one capacity.
 bool IsWellFormed(const SolverBoard& board, std::string* error);

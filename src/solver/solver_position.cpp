@@ -1,6 +1,6 @@
 #include "solver/solver_position.h"
 
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 using tube_pack::Word;
 

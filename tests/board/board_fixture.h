@@ -16,6 +16,7 @@
 #include "content/game_scene.h"
 #include "content/reset_world.h"
 #include "economy/app_constant.h"
+#include "levels/board_flow.h"
 #include "levels/game_manager.h"
 #include "platform/data_folder.h"
 #include "platform/headless/headless_app.h"
@@ -70,6 +71,7 @@ class BoardTest : public ::testing::Test {
     cm->keyGameplay = platform::LoadTemplate("Board/Key");
     lock = platform::CreateGameObject("InputLock")->AddComponent<InputLock>();
     cm->inputLock = lock;
+    cm->listener = gmObj->AddComponent<BoardFlow>();
     app_->Step(1);
   }
 
@@ -103,6 +105,7 @@ class BoardTest : public ::testing::Test {
       for (const Stack& s : stacks) colours += s.empty() ? 0 : 1;
       cm->itemCount = colours;
     }
+    cm->RebuildState();
     Settle();
   }
 

@@ -133,11 +133,15 @@ TEST_F(BoardTest, MovesByTapping) {
       Tap(id);
       Settle();
     }
-    for (size_t t = 0; t < c.end.size(); ++t) EXPECT_EQ(StackOf(static_cast<int>(t)), c.end[t]) << "tube " << t;
+    for (size_t t = 0; t < c.end.size(); ++t) {
+      EXPECT_EQ(StackOf(static_cast<int>(t)), c.end[t]) << "tube " << t;
+      EXPECT_EQ(cm->state.tubes[t].balls, c.end[t]) << "the board state, tube " << t;
+    }
     const std::vector<Move>& moves = gm->powerUpManager->moves;
     ASSERT_EQ(moves.size(), c.ballsPerMove.size());
     for (size_t m = 0; m < moves.size(); ++m) {
       EXPECT_EQ(moves[m].moveItems.size(), c.ballsPerMove[m]);
+      EXPECT_EQ(static_cast<size_t>(moves[m].pour.count), c.ballsPerMove[m]) << "the recorded pour";
       for (const MoveItem& mi : moves[m].moveItems) {
         EXPECT_EQ(mi.origin, moves[m].moveItems[0].origin);
         EXPECT_EQ(mi.destination, moves[m].moveItems[0].destination);
@@ -172,6 +176,8 @@ TEST_F(BoardTest, TapsDuringAMoveAreIgnored) {
   Tap(0);
   Tap(1);
   EXPECT_FALSE(AppConstant::isEnableSelection());
+  EXPECT_EQ(cm->state.tubes[1].balls, (Stack{C::BLUE, C::BLUE, C::BLUE})) << "the state changes at once";
+  lock->Release(LockReason::AddTubeAlert);  // a hold given back elsewhere does not open the board mid-move
   Tap(2);  // ignored: the move runs
   Tap(1);
   EXPECT_EQ(cm->selectedContainer, nullptr);

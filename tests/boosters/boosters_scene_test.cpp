@@ -153,6 +153,7 @@ TEST_F(BoostersSceneTest, HintWithoutPlanKeepsTheBoughtHintAndShowsStuckHelp) {
   EXPECT_TRUE(Logged("No hint available"));
   EXPECT_EQ(Gems().Count(), 65);
   EXPECT_EQ(Stock(BoostersType::hint).Count(), 1);
+  AwaitStuckCheck();  // the exact search confirms the board is stuck
   EXPECT_TRUE(UiManager::instance->addTubeAlert->activeSelf() || UiManager::instance->noAddTubeAlert->activeSelf());
 }
 

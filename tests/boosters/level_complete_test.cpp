@@ -9,7 +9,7 @@
 #include "fixture.h"
 #include "ads/watch_video_button.h"
 #include "solver/power_up_manager.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 #include "presentation/gems_bar_multiplayer.h"
 #include "services/remote_data.h"
 

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
+#include "levels/solver_link.h"
 #include "levels/ui_manager.h"
 #include "platform/review.h"
 #include "platform/sprite.h"
@@ -23,7 +26,7 @@
 #include "services/remote_data_holder.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 #include "solver/power_up_manager.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 class RunnerFixture : public ::testing::Test {
  protected:
@@ -42,10 +45,10 @@ class RunnerFixture : public ::testing::Test {
   }
 
   // Starts the game on level `level` (catalogue index) and enters the game screen.
-  void StartOn(int level) {
+  void StartOn(int level, const std::string& catalogue = "boosters_levels.json") {
     content::RunnerOptions options;
     options.dataDir = dir_;
-    options.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/boosters/data/boosters_levels.json";
+    options.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/boosters/data/" + catalogue;
     options.prefs = {{"IsTutorialOn", "0"}, {"currentLevel", std::to_string(level)}};
     runner_ = std::make_unique<content::Runner>(options);
     ASSERT_TRUE(runner_->Start());
@@ -64,6 +67,19 @@ class RunnerFixture : public ::testing::Test {
     ASSERT_TRUE(runner_->TapTube(from, &error)) << error;
     ASSERT_TRUE(runner_->TapTube(to, &error)) << error;
     ASSERT_TRUE(runner_->UntilIdle(10));
+  }
+
+  // Lets the frames run until the exact search behind the stuck help has answered.
+  void AwaitStuckCheck() {
+    const SolverLink* link = GameManager::GM->gameObject().GetComponent<SolverLink>();
+    ASSERT_NE(link, nullptr);
+    // The search runs on a worker thread: give it real time, not only frames.
+    for (int i = 0; i < 5000 && link->Confirming(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      runner_->Wait(0.02);
+    }
+    ASSERT_FALSE(link->Confirming()) << "the exact search did not answer";
+    runner_->Wait(0.05);
   }
 
   GameManager& Gm() { return *GameManager::GM; }

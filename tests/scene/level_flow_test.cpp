@@ -12,7 +12,7 @@
 #include "platform/data_folder.h"
 #include "platform/sim/sim_analytics.h"
 #include "scene/scene_fixture.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 namespace {
 

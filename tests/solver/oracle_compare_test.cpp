@@ -7,7 +7,7 @@
 
 #include "oracle_solver.h"
 #include "random_boards.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 #include "solver/solver_board.h"
 
 namespace {

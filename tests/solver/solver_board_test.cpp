@@ -1,6 +1,8 @@
 // The board text form and the filling of a catalogue level.
 #include "solver/solver_board.h"
 
+#include "levels/levels_data.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "rewards/level_complete_panel.h"
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 #include "ui_harness.h"
 
 namespace ui_test {

@@ -1,4 +1,4 @@
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -335,7 +335,20 @@ std::optional<PlayableMove> PuzzuleSolver::PlayPuzzleSolver() {
     bestMoves = static_cast<int32_t>(answers->size());
     if (host_ != nullptr) host_->OnBestMovesSet(bestMoves);
   }
-  if (answers->empty()) return std::nullopt;
+  if (answers->empty()) {
+    // The budget ran out on a board the exact search has shown solvable: its move.
+    if (host_ != nullptr) {
+      if (const auto exact = host_->ConfirmedMove()) {
+        PlayableMove move;
+        move.originId = exact->first;
+        move.destinationId = exact->second;
+        move.origin = host_->GetContainer(exact->first);
+        move.destination = host_->GetContainer(exact->second);
+        return move;
+      }
+    }
+    return std::nullopt;
+  }
   return ConvertMoveToPlayable(answers->front());
 }
 

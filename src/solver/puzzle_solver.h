@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "board/color_code.h"
@@ -216,6 +217,9 @@ class SolverHost {
 
   // The stuck help (`NoMovesLeftHelp` of the screen manager): no plan after a search.
   virtual void NoMovesLeftHelp() = 0;
+  // A move the exact search found for the board as it stands, once it confirmed a board the
+  // budgeted search gave up on (tube ids); nullopt when none is known.
+  virtual std::optional<std::pair<int32_t, int32_t>> ConfirmedMove() const { return std::nullopt; }
   // `bestMoves` has just been set (once per game scene), for the moves counter.
   virtual void OnBestMovesSet(int32_t /*bestMoves*/) {}
 };

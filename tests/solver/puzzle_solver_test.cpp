@@ -1,6 +1,6 @@
 // The solver's plans, its budget and closed set, and the plan's life through hints, player
 // moves, undo and the stuck help.
-#include "solver/puzzule_solver.h"
+#include "solver/puzzle_solver.h"
 
 #include <gtest/gtest.h>
 

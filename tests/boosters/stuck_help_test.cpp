@@ -1,0 +1,94 @@
+// The stuck help follows the exact search: a board the budgeted search gives up on but that can
+// be solved keeps the game going and the next hint takes the exact search's move; a board that
+// cannot be solved gets the alert.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "levels/solver_link.h"
+#include "runner_fixture.h"
+
+namespace {
+
+using StuckHelpTest = RunnerFixture;
+
+bool HasPanel(const nlohmann::ordered_json& dump, const std::string& name) {
+  const auto& panels = dump["panels"];
+  return std::any_of(panels.begin(), panels.end(), [&](const auto& p) { return p == name; });
+}
+
+bool AnyAlert(const nlohmann::ordered_json& dump) {
+  return HasPanel(dump, "AddTubeAlert") || HasPanel(dump, "NoAddTubeAlert");
+}
+
+int RunLines(content::Runner& runner, const std::string& script, std::string* printed = nullptr) {
+  std::istringstream in(script);
+  std::ostringstream out;
+  const int status = runner.RunScript(in, out);
+  if (printed != nullptr) *printed = out.str();
+  return status;
+}
+
+TEST_F(StuckHelpTest, SolvableBoardTheBudgetGivesUpOnShowsNoAlertAndTheNextHintLeads) {
+  StartOn(0, "stuck_levels.json");
+  ASSERT_EQ(Gm().puzzleSolver->bestMoves, 0) << "the fixture board is beyond the 200-expansion search";
+  const int hints = Stock(BoostersType::hint).Count();
+
+  std::string printed;
+  ASSERT_EQ(RunLines(*runner_, "tap HintBtn\n", &printed), 0) << printed;
+  AwaitStuckCheck();
+  const auto afterFirst = runner_->Dump();
+  EXPECT_FALSE(AnyAlert(afterFirst)) << afterFirst.dump();
+  EXPECT_TRUE(afterFirst["isEnableSelection"].get<bool>()) << "the tubes stay playable";
+  EXPECT_EQ(Stock(BoostersType::hint).Count(), hints) << "a hint without a move is not paid for";
+  const std::string log = afterFirst["log"].dump();
+  EXPECT_NE(log.find("Stuck help withheld: the exact search solves the board in"), std::string::npos) << log;
+
+  // The next hint shows the exact search's first move and is paid for.
+  ASSERT_EQ(RunLines(*runner_, "tap HintBtn\nframes 2\n", &printed), 0) << printed;
+  const auto afterSecond = runner_->Dump();
+  EXPECT_FALSE(AnyAlert(afterSecond));
+  ASSERT_NE(Board().selectedContainer, nullptr) << "the hint lifts the exact move's origin";
+  EXPECT_EQ(Stock(BoostersType::hint).Count(), hints - 1);
+  const auto move = Gm().puzzleSolver->host()->ConfirmedMove();
+  ASSERT_TRUE(move.has_value());
+  EXPECT_EQ(Board().selectedContainer->id, move->first);
+
+  // Playing the exact moves one hint at a time solves the level: no alert on the way.
+  for (int step = 0; step < 60 && !Gm().isLevelCompleted; ++step) {
+    const auto next = Gm().puzzleSolver->host()->ConfirmedMove();
+    ASSERT_TRUE(next.has_value()) << "step " << step;
+    if (Board().selectedContainer != nullptr) Board().selectedContainer->DeSelectCointainer();
+    Move(next->first, next->second);
+    ASSERT_FALSE(AnyAlert(runner_->Dump())) << "step " << step;
+  }
+  EXPECT_TRUE(Gm().isLevelCompleted);
+}
+
+TEST_F(StuckHelpTest, BoardThatCannotBeSolvedGetsTheAlert) {
+  StartOn(1, "stuck_levels.json");
+  std::string printed;
+  ASSERT_EQ(RunLines(*runner_, "tap HintBtn\n", &printed), 0) << printed;
+  AwaitStuckCheck();
+  const auto dump = runner_->Dump();
+  EXPECT_TRUE(AnyAlert(dump)) << dump.dump();
+  EXPECT_FALSE(dump["isEnableSelection"].get<bool>()) << "the alert locks the tubes";
+  EXPECT_NE(dump["log"].dump().find("Stuck confirmed: the board cannot be solved"), std::string::npos);
+}
+
+TEST_F(StuckHelpTest, AnExactSearchThatReachesItsBoundShowsTheAlert) {
+  StartOn(0, "stuck_levels.json");
+  SolverLink* link = GameManager::GM->gameObject().GetComponent<SolverLink>();
+  ASSERT_NE(link, nullptr);
+  link->confirmBounds.maxPositions = 10;
+  std::string printed;
+  ASSERT_EQ(RunLines(*runner_, "tap HintBtn\n", &printed), 0) << printed;
+  AwaitStuckCheck();
+  const auto dump = runner_->Dump();
+  EXPECT_TRUE(AnyAlert(dump)) << dump.dump();
+  EXPECT_NE(dump["log"].dump().find("Stuck check gave up"), std::string::npos);
+}
+
+}  // namespace
