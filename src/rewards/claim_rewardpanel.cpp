@@ -119,7 +119,7 @@ ClaimRewardpanel::Granted ClaimRewardpanel::Grant(PlayerInfo& player, RewardData
 void ClaimRewardpanel::OnEnable() {
   GiveReward();
   SetRewardedItemUI();
-  if (UiManager* ui = UiManager::instance) {
+  if (UiManager* ui = scene().ui) {
     ui->UpdateProgressBarRewardBox();
     ui->UpdateChestClaimBtn();
   }
@@ -134,13 +134,13 @@ void ClaimRewardpanel::GiveReward() {
   // Consumed before anything else: the same reward is never granted twice.
   RewardData reward = std::move(*rewardData);
   rewardData.reset();
-  PlayerInfo* player = crediting::Profile();
+  PlayerInfo* player = Profile();
   if (player == nullptr) {
     platform::Log("No profile to grant the reward to");
     return;
   }
   const Granted granted = Grant(*player, reward);
-  UiManager* ui = UiManager::instance;
+  UiManager* ui = scene().ui;
   switch (granted) {
     case Granted::Currency:
     case Granted::Fallback:
@@ -160,7 +160,7 @@ void ClaimRewardpanel::GiveReward() {
     case Granted::Failed:
       break;
   }
-  if (granted != Granted::Nothing && granted != Granted::Failed) crediting::SaveProgress();
+  if (granted != Granted::Nothing && granted != Granted::Failed) SaveProgress();
   granted_ = std::move(reward);
 }
 

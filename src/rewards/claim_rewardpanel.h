@@ -8,6 +8,7 @@
 
 #include "economy/player_info.h"
 #include "platform/scene.h"
+#include "rewards/scene_panel.h"
 #include "platform/ui.h"
 
 class ChestPanel;
@@ -25,7 +26,7 @@ struct Reward {
   std::shared_ptr<Backgorund> background = std::make_shared<Backgorund>();
 };
 
-class ClaimRewardpanel : public platform::Component {
+class ClaimRewardpanel : public ScenePanel {
  public:
   // The currency added when a skin or background reward finds nothing left to unlock.
   static constexpr int kFallbackCount = 100;

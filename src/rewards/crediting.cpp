@@ -2,25 +2,11 @@
 
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
-#include "platform/prefs.h"
 #include "presentation/audio_manager.h"
 #include "presentation/number_counter.h"
 #include "services/remote_data_holder.h"
 
 namespace crediting {
-
-PlayerInfo* Profile() {
-  GameManager* gm = GameManager::GM;
-  return gm != nullptr ? &gm->playerInfo : nullptr;
-}
-
-void SaveProgress() {
-  if (const PlayerInfo* player = Profile()) {
-    PlayerInfo::SaveProgress(*player);
-  } else {
-    platform::prefs::Save();
-  }
-}
 
 void ChangeGems(int amount) {
   UiManager* ui = UiManager::instance;

@@ -1,17 +1,8 @@
 #pragma once
 // Gem and booster changes shared by the reward panels, the store and the boosters.
 #include "economy/economy.h"
-#include "economy/player_info.h"
 
 namespace crediting {
-
-// The player's profile of the scene (nullptr outside a game scene).
-// NOTE: reached through the gameplay controller's static until the scene context hands it over.
-PlayerInfo* Profile();
-
-// Progress made (a reward granted, an item unlocked): the profile and the preference store are
-// written at once, so a kill right after keeps it.
-void SaveProgress();
 
 // Changes the gems by `amount` through the HUD gem counter (SetGemValue of the screen manager);
 // straight on the profile when the scene has no counter, so that a price is never skipped.

@@ -128,7 +128,7 @@ void GameStorePanel::Update() {
 }
 
 void GameStorePanel::CheckUnlockedSkins() {
-  const PlayerInfo* player = crediting::Profile();
+  const PlayerInfo* player = Profile();
   if (player == nullptr) return;
   if (player->GetLockedSkins(true).empty()) SetInteractable(ballRandomBtn, false);
   RefreshGrid<StoreBallSelection, ItemSkin>(
@@ -139,7 +139,7 @@ void GameStorePanel::CheckUnlockedSkins() {
 }
 
 void GameStorePanel::CheckBacgroundUnlocked() {
-  const PlayerInfo* player = crediting::Profile();
+  const PlayerInfo* player = Profile();
   if (player == nullptr) return;
   if (player->GetLockedBackground(true).empty()) SetInteractable(backgroundRandomBtn, false);
   RefreshGrid<StoreBackgroundSelection, Backgorund>(
@@ -152,7 +152,7 @@ void GameStorePanel::CheckBacgroundUnlocked() {
 
 void GameStorePanel::ActivateUiSkinItem(StoreBallSelection& skinUi) {
   MoveMarker(activeBallStatus, skinUi.transform());
-  GameManager* gm = GameManager::GM;
+  GameManager* gm = scene().gm;
   if (gm == nullptr) return;
   gm->playerInfo.SetActiveItemSkin(skinUi.ballType);
   gm->ApplySelectedSkinItem();
@@ -160,7 +160,7 @@ void GameStorePanel::ActivateUiSkinItem(StoreBallSelection& skinUi) {
 
 void GameStorePanel::ActivateUiBackground(StoreBackgroundSelection& skinUi) {
   MoveMarker(activeBackgroundStatus, skinUi.transform());
-  GameManager* gm = GameManager::GM;
+  GameManager* gm = scene().gm;
   if (gm == nullptr) return;
   gm->playerInfo.SetActiveBackGround(skinUi.bgType);
   gm->ApplySelectedBackground();
@@ -193,11 +193,11 @@ void GameStorePanel::SetActiveItem() {
   GameObject* selected = platform::EventSystem::currentSelectedGameObject();
   if (selected == nullptr) return;
   auto* tile = selected->GetComponentInParent<StoreBallSelection>();
-  const PlayerInfo* player = crediting::Profile();
+  const PlayerInfo* player = Profile();
   const auto skin = tile != nullptr && player != nullptr ? player->economy.commodities.GetItemSkin(tile->ballType) : nullptr;
   if (skin != nullptr && !skin->isLocked && !revealing()) {
     ActivateUiSkinItem(*tile);
-    crediting::SaveProgress();
+    SaveProgress();
   }
   PlaySound(SoundName::SimpleUIBtnClick);
 }
@@ -206,11 +206,11 @@ void GameStorePanel::SetActiveBackground() {
   GameObject* selected = platform::EventSystem::currentSelectedGameObject();
   if (selected == nullptr) return;
   auto* tile = selected->GetComponentInParent<StoreBackgroundSelection>();
-  const PlayerInfo* player = crediting::Profile();
+  const PlayerInfo* player = Profile();
   const auto bg = tile != nullptr && player != nullptr ? player->economy.commodities.GetBackground(tile->bgType) : nullptr;
   if (bg != nullptr && !bg->isLocked && !revealing()) {
     ActivateUiBackground(*tile);
-    crediting::SaveProgress();
+    SaveProgress();
   }
 }
 
@@ -255,7 +255,7 @@ void GameStorePanel::DisableHintAnimator() {
 }
 
 void GameStorePanel::SendToGemPacks() {
-  UiManager* ui = UiManager::instance;
+  UiManager* ui = scene().ui;
   if (ui == nullptr) return;
   ui->HomeButton();
   ui->OpenShop(UiManager::kStorePagePos);
@@ -280,7 +280,7 @@ void GameStorePanel::ScrollToTile(const std::vector<GameObject*>& pages, platfor
 }
 
 void GameStorePanel::OpenRandomItemSkin() {
-  PlayerInfo* player = crediting::Profile();
+  PlayerInfo* player = Profile();
   if (player == nullptr || revealing()) return;
   const auto result = store_rules::UnlockRandomSkin(*player, store_rules::PriceOf(openRandomBallGemsPrice));
   if (result.outcome == store_rules::Unlock::NotEnoughGems) {
@@ -290,8 +290,8 @@ void GameStorePanel::OpenRandomItemSkin() {
   SetInteractable(ballRandomBtn, false);
   if (result.outcome == store_rules::Unlock::NothingLocked) return;
   crediting::ChangeGems(openRandomBallGemsPrice);
-  if (UiManager* ui = UiManager::instance) ui->SubtractBoosterText(openRandomBallGemsPrice);
-  crediting::SaveProgress();
+  if (UiManager* ui = scene().ui) ui->SubtractBoosterText(openRandomBallGemsPrice);
+  SaveProgress();
   StoreBallSelection* tile = GetUnlockItem(result.unlocked->type);
   if (tile != nullptr) ScrollToTile(ballItems, ballScroller, *tile);
   StartReveal(tile, true, tile != nullptr ? &tile->gameObject() : nullptr);
@@ -299,7 +299,7 @@ void GameStorePanel::OpenRandomItemSkin() {
 }
 
 void GameStorePanel::OpenRandomBackgroundSkin() {
-  PlayerInfo* player = crediting::Profile();
+  PlayerInfo* player = Profile();
   if (player == nullptr || revealing()) return;
   const int price = CurrentRemoteData()->gems_skin_unlock;
   const auto result = store_rules::UnlockRandomBackground(*player, price);
@@ -312,8 +312,8 @@ void GameStorePanel::OpenRandomBackgroundSkin() {
   StoreBackgroundSelection* tile = GetUnlockbackground(result.unlocked->type);
   if (tile != nullptr) ScrollToTile(backgroundItems, backgroundScroller, *tile);
   crediting::ChangeGems(-price);
-  if (UiManager* ui = UiManager::instance) ui->SubtractBoosterText(-price);
-  crediting::SaveProgress();
+  if (UiManager* ui = scene().ui) ui->SubtractBoosterText(-price);
+  SaveProgress();
   GameObject* lock = tile != nullptr && tile->lockOverlay != nullptr ? &tile->lockOverlay->gameObject() : nullptr;
   StartReveal(tile, false, lock);
   LogCustomEvent("buy_item_bg_skin");
@@ -371,7 +371,7 @@ void GameStorePanel::EndReveal() {
       ActivateUiSkinItem(*tile);
     }
     CheckUnlockedSkins();
-    crediting::SaveProgress();
+    SaveProgress();
     PlaySound(SoundName::GemCollectSound);
   } else {
     SetInteractable(backgroundRandomBtn, true);
@@ -381,6 +381,6 @@ void GameStorePanel::EndReveal() {
     }
     CheckBacgroundUnlocked();
     PlaySound(SoundName::GemCollectSound);
-    crediting::SaveProgress();
+    SaveProgress();
   }
 }

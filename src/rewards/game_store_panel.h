@@ -7,13 +7,14 @@
 
 #include "economy/economy.h"
 #include "platform/scene.h"
+#include "rewards/scene_panel.h"
 #include "platform/ui.h"
 #include "rewards/store_rules.h"
 #include "rewards/store_selection.h"
 
 class WatchVideoButton;
 
-class GameStorePanel : public platform::Component {
+class GameStorePanel : public ScenePanel {
  public:
   static constexpr float kTabFade = 0.35f;
   static constexpr float kRevealDuration = 1.5f;

@@ -120,7 +120,7 @@ void GiftBoxPanel::OpenRewardBoxReward() {
     UpdateProgress();
     return;
   }
-  const PlayerInfo* player = crediting::Profile();
+  const PlayerInfo* player = Profile();
   const bool skinLocked = player != nullptr && !player->GetLockedSkins(true).empty();
   const auto tuning = CurrentRemoteData();
   const RewardData* prize = ChoosePrize(chestRewards, skinLocked, tuning->level_up_gems, tuning->giftbox_fill_after_levels);
@@ -135,15 +135,15 @@ void GiftBoxPanel::OpenRewardBoxReward() {
   claimRewardPanel->gameObject().SetActive(true);
 
   prefs_table::RewardBoxProgress.Set(0);
-  crediting::SaveProgress();
+  SaveProgress();
   Show(watchAdBtn, true);
   Show(claimBtn, false);
-  UiManager* ui = UiManager::instance;
+  UiManager* ui = scene().ui;
   if (ui != nullptr) ui->UpdateProgressBarRewardBox();
   UpdateProgress();
   SetClaimInteractable(true);
 
-  GameManager* gm = GameManager::GM;
+  GameManager* gm = scene().gm;
   if (gm != nullptr && gm->anyRewardPanelOpen) {
     gm->anyRewardPanelOpen = false;
     CloseBtn();
@@ -155,7 +155,7 @@ void GiftBoxPanel::CloseBtn() {
   PlaySound(SoundName::PanelClose);
   const auto hide = [this] {
     PanelClose();
-    if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = false;
+    if (scene().gm != nullptr) scene().gm->anyRewardPanelOpen = false;
   };
   if (panel == nullptr) {
     hide();

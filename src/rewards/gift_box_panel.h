@@ -7,13 +7,14 @@
 
 #include "economy/economy.h"
 #include "platform/scene.h"
+#include "rewards/scene_panel.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
 class ClaimRewardpanel;
 class WatchVideoButton;
 
-class GiftBoxPanel : public platform::Component {
+class GiftBoxPanel : public ScenePanel {
  public:
   static constexpr const char* kReadyText = "Tap Claim to get Reward";
   static constexpr float kClaimDelay = 2.0f;  // the opening animation before the prize
