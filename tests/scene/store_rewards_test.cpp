@@ -241,10 +241,10 @@ TEST_F(RewardTest, EveryKindIsGrantedAndDescribed) {
 
 TEST_F(RewardTest, ShowingThePanelTwiceGrantsOnce) {
   Runner& r = Start();
-  RewardData gems;
+  Reward gems;  // as the spin wheel hands it over
   gems.isCurrency = true;
   gems.currency = std::make_shared<Currency>("", CurrencyType::gems, 99999, 40);
-  Claim().SetReward(gems);
+  Claim().SetReward(&gems);
   gems.currency->SetCount(4000);  // the panel holds its own copy
   const int before = Profile().GetGems()->Count();
   for (int i = 0; i < 2; ++i) {
