@@ -1,6 +1,8 @@
 // The store, the reward claim panel and the gift box, played through the runner.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "board/container_manager.h"
@@ -360,6 +362,18 @@ TEST_F(RewardTest, WinningLevelsFillsTheGiftBoxWhoseSkinShowsInTheStore) {
   ASSERT_NE(tile, nullptr);
   EXPECT_FALSE(tile->lockOverlay->gameObject().activeSelf());
   EXPECT_TRUE(tile->picture->activeSelf());
+}
+
+TEST_F(RewardTest, GiftBoxScriptClaimsASkin) {
+  Runner& r = Start(Options({{"IsTutorialOn", "0"}, {"RewardBoxProgress", "100"}}));
+  std::ifstream script(std::string(TUBESORT_SOURCE_DIR) + "/tests/scripts/gift_box_claim.txt");
+  ASSERT_TRUE(script.good());
+  std::ostringstream out;
+  EXPECT_EQ(r.RunScript(script, out), 0) << out.str();
+  const Json d = r.Dump();
+  EXPECT_EQ(d["lockedSkins"], 34);
+  EXPECT_EQ(Runner::PrefText("RewardBoxProgress"), "0");
+  EXPECT_TRUE(Store().ballStore->activeSelf());
 }
 
 }  // namespace
