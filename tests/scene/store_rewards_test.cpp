@@ -11,6 +11,7 @@
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
+#include "presentation/toast.h"
 #include "platform/scene.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/game_store_panel.h"
@@ -295,6 +296,9 @@ TEST_F(RewardTest, GiftBoxWithNoSkinLeftPaysGemsAndReChecksTheBoxAtTheClaim) {
   r.Wait(2.2);
   EXPECT_EQ(r.Dump()["gems"], before + 250);
   Do("tap ClaimRewardpanel/Box/closeBtn");
+  // Emptied, the box offers the video, which says that none is available yet.
+  Do("tap watchAdBtn");
+  EXPECT_TRUE(UiManager::instance->toast->gameObject().activeSelf());
 
   // Emptied while the opening plays: no prize.
   Do("set-pref RewardBoxProgress 100");
