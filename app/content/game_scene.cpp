@@ -24,10 +24,12 @@
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
 #include "levels/scene_context.h"
+#include "levels/levels_data.h"
 #include "levels/set_background.h"
 #include "levels/solver_link.h"
 #include "levels/ui_manager.h"
 #include "platform/audio.h"
+#include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
@@ -38,6 +40,7 @@
 #include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
 #include "services/analytic_events_sort.h"
+#include "services/remote_config_sort.h"
 #include "solver/power_up_manager.h"
 
 namespace content {
@@ -150,7 +153,9 @@ GameObject* MakeConfetti(platform::Transform* parent, int count) {
 void BuildManagers() {
   BuildAudioManager();
   if (AnalyticEventsSort::Instance == nullptr) {
-    platform::CreateGameObject("AnalyticEventsSort")->AddComponent<AnalyticEventsSort>();
+    platform::GameObject* services = platform::CreateGameObject("AnalyticEventsSort");
+    services->AddComponent<RemoteConfigSort>();
+    services->AddComponent<AnalyticEventsSort>();
   }
   if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
   // The catalogue and the star records are kept for the whole run from here on.
@@ -161,6 +166,22 @@ void BuildManagers() {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadCatalogueFile(const std::string& path, std::string* error) {
+  std::optional<std::string> text = platform::ReadWholeFile(path);
+  std::string why;
+  if (!text) {
+    why = "cannot be read (no such file, or no access)";
+  } else if (const std::optional<LevelsData> data = levels_json::ReadLevelsData(*text, &why); !data) {
+    why = "is not a level catalogue: " + why;
+  } else if (data->levels.empty()) {
+    why = "holds no level";
+  } else {
+    return text;
+  }
+  if (error != nullptr) *error = path + " " + why;
+  return std::nullopt;
+}
 
 void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options) {
   Options() = options;

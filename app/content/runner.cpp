@@ -11,6 +11,7 @@
 #include "board/tube.h"
 #include "content/game_scene.h"
 #include "content/reset_world.h"
+#include "content/key_targets.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
@@ -23,9 +24,12 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/main_loop.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/ui.h"
+#include "platform/services.h"
 #include "presentation/toast.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/gift_box_panel.h"
@@ -43,6 +47,10 @@ using platform::Json;
 namespace {
 
 constexpr int kMaxStartFrames = 60;
+
+const char* const kCommandHelp =
+    "tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] | pref KEY |\n"
+    "set-pref KEY VALUE | reload | dump | play-plan | help\n";
 
 bool IsFloatKey(std::string_view key) { return key == AppConstant::AdTimer; }
 bool IsTextKey(std::string_view key) { return key == prefs_table::LastCollectedTime.key; }
@@ -133,6 +141,7 @@ bool Runner::Start() {
     platform::SetPersistentDataPath(options_.dataDir);
   }
   ResetWorld(options_.seed);
+  platform::InstallServices({options_.remoteConfigUrl, options_.analyticsUrl});
   for (const auto& [key, value] : options_.prefs) {
     std::string error;
     if (!SetTypedPref(key, value, &error)) platform::LogWarning("--pref: " + error);
@@ -151,6 +160,7 @@ bool Runner::Start() {
   app_ = std::make_unique<platform::HeadlessApp>(options_.step);
   RegisterGameContent(app_->engine(), content);
   app_->engine().LoadScene(kSplashScene);
+  platform::WaitForServiceAnswers(15);  // readiness and fetch: the same run whatever their speed
   for (int i = 0; i < kMaxStartFrames; ++i) {
     app_->Step(1);
     const platform::Scene* scene = app_->engine().activeScene();
@@ -387,12 +397,57 @@ bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
     out << platform::DumpJson(Dump()) << "\n";
   } else if (cmd == "play-plan" && words.size() == 1) {
     ok = PlayPlan(&error);
+  } else if (cmd == "key" && words.size() == 2) {
+    ok = Key(words[1], &error);
+  } else if (cmd == "list" && words.size() == 1) {
+    List(out);
+  } else if (cmd == "help" && words.size() == 1) {
+    out << kCommandHelp;
   } else {
     ok = false;
     error = "unknown command: " + std::string(rawLine);
   }
   if (!ok) out << "error: " << error << "\n";
   return ok;
+}
+
+bool Runner::Key(std::string_view name, std::string* error) {
+  const std::optional<platform::KeyCode> key = KeyFromName(name);
+  if (!key) {
+    std::string names;
+    for (const std::string& n : KeyNames()) names += " " + n;
+    Fail(error, "no key named " + std::string(name) + "; keys:" + names);
+    return false;
+  }
+  // As the window does: the key reaches the input system (the focus keys), and what it taps is tapped.
+  platform::Input().QueueKeyDown(*key);
+  if (platform::GameObject* target = KeyTarget(*key)) {
+    return TapOver(*target, target->Path(), error);
+  } else {
+    app_->Step(1);
+  }
+  return true;
+}
+
+void Runner::List(std::ostream& out) {
+  const Json dump = Dump();
+  out << "screen " << dump["screen"].get<std::string>() << ", level " << dump["level"].get<int>() + 1;
+  out << ", panels:";
+  for (const Json& p : dump["panels"]) out << " " << p.get<std::string>();
+  out << "\n";
+  const platform::Button* focused = platform::KeyboardFocus::Current();
+  out << "tap NAME (or the path):\n";
+  for (const platform::Button* b : platform::KeyboardFocus::Focusable()) {
+    out << "  " << b->gameObject().name << "  " << b->gameObject().Path() << (b == focused ? "  (focused)" : "")
+        << "\n";
+  }
+  const ContainerManager* cm = ContainerManager::CM;
+  if (cm != nullptr && !cm->containers.empty() && AppConstant::isEnableSelection() && !AppConstant::isMainMenu()) {
+    out << "tap tube N: 0 to " << cm->containers.size() - 1 << " (keys 1-9 and 0 tap tubes 1-10)\n";
+  }
+  out << "key K:";
+  for (const std::string& n : KeyNames()) out << " " << n;
+  out << "\n";
 }
 
 bool Runner::PlayPlan(std::string* error, int maxMoves) {

@@ -24,6 +24,8 @@ struct RunnerOptions {
   uint64_t seed = 1;
   float step = platform::HeadlessApp::kDefaultStep;
   bool randomizeItemSpawning = false;
+  std::string remoteConfigUrl;  // empty: the simulated remote configuration
+  std::string analyticsUrl;     // empty: analytics only recorded
 };
 
 class Runner {
@@ -41,6 +43,11 @@ class Runner {
   // A tap presses in one frame and releases in the next, as a finger's does.
   bool TapTube(int id, std::string* error = nullptr);
   bool Tap(std::string_view nameOrPath, std::string* error = nullptr);
+  // A key as the window would have it (names: KeyNames() of key_targets.h).
+  bool Key(std::string_view name, std::string* error = nullptr);
+  // What a script can do now: the screen, the shown panels, every tappable button with its
+  // path (the focused one marked), the tubes, and the key names.
+  void List(std::ostream& out);
   void Wait(double seconds);
   void Frames(int frames);
   bool UntilIdle(double maxSeconds = 120.0);

@@ -6,6 +6,7 @@
 
 #include "platform/engine_internal.h"
 #include "platform/log.h"
+#include "platform/main_loop.h"
 #include "platform/tasks.h"
 
 namespace platform {
@@ -750,6 +751,9 @@ void Engine::Frame(float realDeltaSeconds) {
   im.RunUpdates();
   im.RunDueTasks();
   im.RunDueInvokes();
+  ++im.busyDepth;
+  RunPostedCalls();  // answers handed over by worker threads
+  --im.busyDepth;
   im.Compact();
   im.RunSystems(FramePhase::Tweens);
   im.RunDestroys();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/browser.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_audio.h"
@@ -421,9 +422,15 @@ void SdlApp::Impl::WaitForFrameCap() {
 
 // ---- SdlApp ----
 
-SdlApp::SdlApp(AppOptions options) : impl_(std::make_unique<Impl>(std::move(options))) { impl_->Start(); }
+SdlApp::SdlApp(AppOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  impl_->Start();
+  SetBrowserOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+}
 
-SdlApp::~SdlApp() { impl_->Stop(); }
+SdlApp::~SdlApp() {
+  SetBrowserOpener(nullptr);
+  impl_->Stop();
+}
 
 bool SdlApp::ok() const { return impl_->renderer != nullptr; }
 const std::string& SdlApp::error() const { return impl_->error; }
