@@ -31,6 +31,7 @@
 #include "platform/ui.h"
 #include "platform/services.h"
 #include "presentation/toast.h"
+#include "rewards/claim_rewardpanel.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/level_complete_panel.h"
 #include "rewards/spin_panel.h"
@@ -320,6 +321,10 @@ Json Runner::Dump() {
       boosters[std::string(BoostersTypeName(static_cast<BoostersType>(t)))] = b != nullptr ? b->Count() : 0;
     }
     j["boosters"] = std::move(boosters);
+    j["activeSkin"] = p.activeItemSkin != nullptr ? std::string(ShapeTypeName(p.activeItemSkin->type)) : "";
+    j["activeBackground"] = p.activeBackGround != nullptr ? std::string(BackgroundTypeName(p.activeBackGround->type)) : "";
+    j["lockedSkins"] = p.GetLockedSkins(true).size();
+    j["lockedBackgrounds"] = p.GetLockedBackground(true).size();
   }
   j["isMainMenu"] = AppConstant::isMainMenu();
   j["isEnableSelection"] = AppConstant::isEnableSelection();
@@ -334,6 +339,7 @@ Json Runner::Dump() {
     };
     add(ui->levelsPanel);
     add(ui->giftBoxPanel);
+    if (ui->giftBoxPanel != nullptr) add(ui->giftBoxPanel->claimRewardPanel);
     add(ui->spinPanel);
     add(ui->chestBonusPanel);
     add(ui->levelCompletePanel);

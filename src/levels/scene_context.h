@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+class ClaimRewardpanel;
 class ContainerManager;
 class GameManager;
+class GameStorePanel;
+class GiftBoxPanel;
 class InputLock;
 class LevelManager;
 class PowerUpManager;
@@ -19,6 +22,9 @@ struct SceneContext {
   UiManager* ui = nullptr;
   PowerUpManager* powerUps = nullptr;
   InputLock* inputLock = nullptr;
+  GameStorePanel* store = nullptr;
+  ClaimRewardpanel* claimReward = nullptr;
+  GiftBoxPanel* giftBox = nullptr;
 
   // The names of the pieces not handed over.
   std::vector<std::string> Missing() const;
