@@ -1,6 +1,7 @@
 #include "content/game_scene.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "ads/ads_manager_sort.h"
@@ -24,10 +25,12 @@
 #include "levels/level_writer_link.h"
 #include "levels/levels_panel.h"
 #include "levels/scene_context.h"
+#include "levels/levels_data.h"
 #include "levels/set_background.h"
 #include "levels/solver_link.h"
 #include "levels/ui_manager.h"
 #include "platform/audio.h"
+#include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
@@ -37,7 +40,11 @@
 #include "rewards/chest_for_animation.h"
 #include "rewards/level_complete_panel.h"
 #include "solver/buy_powerup_gameplay_panel.h"
+#include "rewards/claim_rewardpanel.h"
+#include "rewards/game_store_panel.h"
+#include "rewards/gift_box_panel.h"
 #include "services/analytic_events_sort.h"
+#include "services/remote_config_sort.h"
 #include "solver/power_up_manager.h"
 
 namespace content {
@@ -150,7 +157,9 @@ GameObject* MakeConfetti(platform::Transform* parent, int count) {
 void BuildManagers() {
   BuildAudioManager();
   if (AnalyticEventsSort::Instance == nullptr) {
-    platform::CreateGameObject("AnalyticEventsSort")->AddComponent<AnalyticEventsSort>();
+    platform::GameObject* services = platform::CreateGameObject("AnalyticEventsSort");
+    services->AddComponent<RemoteConfigSort>();
+    services->AddComponent<AnalyticEventsSort>();
   }
   if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
   // The catalogue and the star records are kept for the whole run from here on.
@@ -161,6 +170,22 @@ void BuildManagers() {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadCatalogueFile(const std::string& path, std::string* error) {
+  std::optional<std::string> text = platform::ReadWholeFile(path);
+  std::string why;
+  if (!text) {
+    why = "cannot be read (no such file, or no access)";
+  } else if (const std::optional<LevelsData> data = levels_json::ReadLevelsData(*text, &why); !data) {
+    why = "is not a level catalogue: " + why;
+  } else if (data->levels.empty()) {
+    why = "holds no level";
+  } else {
+    return text;
+  }
+  if (error != nullptr) *error = path + " " + why;
+  return std::nullopt;
+}
 
 void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options) {
   Options() = options;
@@ -285,12 +310,14 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   BuildGameplay(canvases, context);
   BuildMainMenu(canvases, context);
   BuildStorePanels(canvases, context);
-  BuildRewardPanels(canvases, context);
   BuildLevelsPanel(canvases, context);
   BuildLevelCompletePanels(canvases, context);
+  // After the level-complete card: the reward panels it opens draw in front of it.
+  BuildRewardPanels(canvases, context);
   BuildMiscPanels(canvases, context);
   gm->tutorialManager = canvases.tutorial;
 
+  context.claimReward = context.giftBox != nullptr ? context.giftBox->claimRewardPanel : nullptr;
   context.Check();
   gm->Bind(context);
   lm->Bind(context);
@@ -298,9 +325,9 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   boardFlow->Bind(context);
   cameraController->chestMarker = &context.chestForAnimation->transform();
   ui->Bind(context);
-  for (ScenePanel* panel : std::initializer_list<ScenePanel*>{context.gameScreen, context.mainMenu, context.pause,
-                                                               context.settings, context.notices, context.levels,
-                                                               context.levelComplete, context.boosterPrompt}) {
+  for (ScenePanel* panel : std::initializer_list<ScenePanel*>{
+           context.gameScreen, context.mainMenu, context.pause, context.settings, context.notices, context.levels,
+           context.levelComplete, context.boosterPrompt, context.store, context.claimReward, context.giftBox}) {
     if (panel != nullptr) panel->Bind(context);
   }
 }

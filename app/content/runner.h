@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,7 +25,26 @@ struct RunnerOptions {
   uint64_t seed = 1;
   float step = platform::HeadlessApp::kDefaultStep;
   bool randomizeItemSpawning = false;
+  std::string remoteConfigUrl;  // empty: the simulated remote configuration
+  std::string analyticsUrl;     // empty: analytics only recorded
 };
+
+// One script line, parsed: what Runner::Execute carries out.
+struct RunnerCommand {
+  enum class Kind { None, TapTube, Tap, Wait, Frames, UntilIdle, Pref, SetPref, Reload, Dump, PlayPlan, Key, List, Help };
+  Kind kind = Kind::None;  // None: an empty line or a comment
+  std::string name;        // Tap: the object; Pref, SetPref: the key; Key: the key name
+  std::string value;       // SetPref: the value as written
+  int number = 0;          // TapTube: the tube; Frames: the count
+  double seconds = 0;      // Wait: the time; UntilIdle: the limit
+};
+
+// Waits are bounded so that no line can stall a script for good.
+inline constexpr double kMaxScriptWaitSeconds = 3600;
+inline constexpr int kMaxScriptFrames = 1'000'000;
+
+// The command of one line; nullopt with the message in `error` for a line that is none.
+std::optional<RunnerCommand> ParseRunnerCommand(std::string_view line, std::string* error);
 
 class Runner {
  public:
@@ -41,6 +61,11 @@ class Runner {
   // A tap presses in one frame and releases in the next, as a finger's does.
   bool TapTube(int id, std::string* error = nullptr);
   bool Tap(std::string_view nameOrPath, std::string* error = nullptr);
+  // A key as the window would have it (names: KeyNames() of key_targets.h).
+  bool Key(std::string_view name, std::string* error = nullptr);
+  // What a script can do now: the screen, the shown panels, every tappable button with its
+  // path (the focused one marked), the tubes, and the key names.
+  void List(std::ostream& out);
   void Wait(double seconds);
   void Frames(int frames);
   bool UntilIdle(double maxSeconds = 120.0);

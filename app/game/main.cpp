@@ -1,8 +1,6 @@
 // tubesort: the game in a window.
 //
-//   tubesort [--data-dir DIR] [--size WxH] [--screenshot PATH [--after SECONDS]] [--frames N]
-//            [--script FILE] [--demo [--tubes N]] [--fixed-step SECONDS] [--fps N] [--no-vsync]
-//            [--software] [--timing]
+//   tubesort --help lists the options.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli.h"
+#include "content/game_scene.h"
 #include "game_setup.h"
 #include "script.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/scene_renderer.h"
 
@@ -41,65 +42,44 @@ struct Options {
   bool software = false;
   bool timing = false;
   std::string script;
+  std::string catalogue;
+  std::string remoteConfigUrl;
+  std::string analyticsUrl;
 };
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: tubesort [--data-dir DIR] [--size WxH] [--screenshot PATH [--after SECONDS]]\n"
-               "                [--frames N] [--script FILE] [--demo [--tubes N]] [--fixed-step SECONDS]\n"
-               "                [--fps N] [--no-vsync] [--software] [--timing]\n"
-               "script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS |\n"
-               "                 screenshot FILE | quit\n");
-}
-
-bool ParseSize(const char* text, int& w, int& h) {
-  int a = 0, b = 0;
-  char x = 0;
-  if (std::sscanf(text, "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 90 || b < 160 || a > 8192 ||
-      b > 8192) {
-    return false;
-  }
-  w = a;
-  h = b;
-  return true;
-}
-
-bool Parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    const char* v = nullptr;
-    if (a == "--data-dir" && (v = next())) {
-      o.dataDir = v;
-    } else if (a == "--size" && (v = next())) {
-      if (!ParseSize(v, o.width, o.height)) return false;
-    } else if (a == "--screenshot" && (v = next())) {
-      o.screenshot = v;
-    } else if (a == "--after" && (v = next())) {
-      o.after = std::atof(v);
-    } else if (a == "--frames" && (v = next())) {
-      o.frames = std::atol(v);
-    } else if (a == "--demo") {
-      o.demo = true;
-    } else if (a == "--tubes" && (v = next())) {
-      o.tubes = std::clamp(std::atoi(v), 3, 18);
-    } else if (a == "--fixed-step" && (v = next())) {
-      o.fixedStep = static_cast<float>(std::atof(v));
-    } else if (a == "--fps" && (v = next())) {
-      o.fps = std::max(0, std::atoi(v));
-    } else if (a == "--no-vsync") {
-      o.vsync = false;
-    } else if (a == "--software") {
-      o.software = true;
-    } else if (a == "--timing") {
-      o.timing = true;
-    } else if (a == "--script" && (v = next())) {
-      o.script = v;
-    } else {
-      return false;
-    }
-  }
-  return true;
+// The options, one a line: name, what it sets, the check of its value.
+int ParseOptions(int argc, char** argv, Options& o) {
+  CLI::App cli("tubesort: the game in a window. Keys: 1-9 and 0 tap tubes 1-10, U undo, H hint, Tab and the\n"
+               "arrows move the focus, Return or Space press the focused button, Escape closes a panel or pauses.",
+               "tubesort");
+  std::string size;
+  cli.add_option("--data-dir", o.dataDir, "the data folder (saves, preferences)")->type_name("DIR");
+  cli.add_option("--catalogue", o.catalogue, "play the levels of this catalogue (tubesort-levels generate)")
+      ->type_name("FILE");
+  cli.add_option("--size", size, "window size in pixels (default 540x960)")->check(cli::SizeValidator(90, 160, 8192, 8192));
+  cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame and exit")->type_name("FILE");
+  cli.add_option("--after", o.after, "seconds before the screenshot (default 1.5)")->type_name("SECONDS")
+      ->check(cli::Number(0, 3600));
+  cli.add_option("--frames", o.frames, "stop after N frames")->type_name("N")->check(cli::WholeNumber(0, 1'000'000'000));
+  cli.add_option("--script", o.script, "player actions to run, one a line")->type_name("FILE");
+  auto* demo = cli.add_flag("--demo", o.demo, "a busy board of balls in flight instead of the game");
+  cli.add_option("--tubes", o.tubes, "tubes on the --demo board (3 to 18, default 18)")->type_name("N")
+      ->check(cli::WholeNumber(3, 18))->needs(demo);
+  cli.add_option("--fixed-step", o.fixedStep, "advance every frame by this much game time")->type_name("SECONDS")
+      ->check(cli::Number(0, 1));
+  cli.add_option("--fps", o.fps, "frame cap when the game asks for none (0: none, default 60)")->type_name("N")
+      ->check(cli::WholeNumber(0, 1000));
+  bool noVsync = false;
+  cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
+  cli.add_flag("--software", o.software, "show frames through the window surface, no accelerated renderer");
+  cli.add_flag("--timing", o.timing, "print frame times, start-up time and peak memory at exit");
+  cli.add_option("--remote-config", o.remoteConfigUrl, "fetch the tuning values from this address")->type_name("URL");
+  cli.add_option("--analytics-url", o.analyticsUrl, "also send the analytics events to this address")->type_name("URL");
+  cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | quit");
+  const int code = cli::Parse(cli, argc, argv);
+  if (code < 0 && !size.empty()) cli::ParseSize(size, o.width, o.height);
+  o.vsync = !noVsync;
+  return code;
 }
 
 long PeakRssKb() {
@@ -114,21 +94,32 @@ long PeakRssKb() {
   return kb;
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
+// The 50th and 99th percentile and the worst of a list of frame times.
+struct Spread {
+  double p50 = 0, p99 = 0, worst = 0;
+};
+Spread SpreadOf(std::vector<double> v) {
+  if (v.empty()) return {};
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  auto at = [&v](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
+  return {at(0.50), at(0.99), v.back()};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
-  if (!Parse(argc, argv, o)) {
-    Usage();
-    return 2;
+  if (const int code = ParseOptions(argc, argv, o); code >= 0) return code;
+  if (!o.demo) {
+    std::string error;
+    if (!content::ReadCatalogueFile(o.catalogue.empty() ? content::DefaultCataloguePath() : o.catalogue, &error)) {
+      std::fprintf(stderr, "tubesort: the level catalogue %s\n", error.c_str());
+      return 2;
+    }
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
+  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl});
   game::Script script;
   if (!o.script.empty()) {
     std::string error;
@@ -164,6 +155,7 @@ int main(int argc, char** argv) {
   game::SetupOptions setup;
   setup.demo = o.demo;
   setup.demoTubes = o.tubes;
+  setup.catalogueFile = o.catalogue;
   setup.art = &art;
   setup.sounds = &sounds;
   game::SetUpGame(app, setup);
@@ -181,7 +173,7 @@ int main(int argc, char** argv) {
       sceneFirstFrames.emplace_back(
           scene->name(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count());
     }
-    if (o.timing && a.framesDrawn() > 0) {
+    if (o.timing && a.lastFrameTiming().composed) {
       const auto& t = a.lastFrameTiming();
       engineMs.push_back(t.engine);
       drawMs.push_back(t.draw);
@@ -195,7 +187,7 @@ int main(int argc, char** argv) {
   int64_t frames = 0;
   while ((o.frames <= 0 || frames < o.frames) && script.Step(app) && app.RunFrame()) {
     ++frames;
-    if (o.timing && frames > 1) {
+    if (o.timing && frames > 1 && app.lastFrameTiming().composed) {
       presentMs.push_back(app.lastFrameTiming().present);
       totalMs.push_back(app.lastFrameTiming().total);
     }
@@ -209,8 +201,13 @@ int main(int argc, char** argv) {
     std::printf("frames %lld\n", static_cast<long long>(frames));
     std::printf("first frame %.1f ms after start\n", firstMs);
     for (const auto& [name, ms] : sceneFirstFrames) std::printf("first frame of scene %s %.1f ms after start\n", name.c_str(), ms);
-    std::printf("median frame: engine %.2f ms, draw %.2f ms, present %.2f ms, total %.2f ms\n", Median(engineMs),
-                Median(drawMs), Median(presentMs), Median(totalMs));
+    std::printf("frames composed %zu (the others changed nothing on screen)\n", totalMs.size());
+    const char* names[] = {"engine", "draw", "present", "total"};
+    const std::vector<double>* lists[] = {&engineMs, &drawMs, &presentMs, &totalMs};
+    for (int i = 0; i < 4; ++i) {
+      const Spread sp = SpreadOf(*lists[i]);
+      std::printf("%s: p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", names[i], sp.p50, sp.p99, sp.worst);
+    }
     std::printf("last frame drew %d sprites, %d trails, %d particles, %d images, %d texts\n", s.sprites, s.trails,
                 s.particles, s.images, s.texts);
     std::printf("peak memory %.1f MB\n", static_cast<double>(PeakRssKb()) / 1024.0);

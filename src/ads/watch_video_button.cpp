@@ -1,5 +1,7 @@
 #include "ads/watch_video_button.h"
 
+#include "levels/game_manager.h"
+#include "levels/notice_panels.h"
 #include "platform/log.h"
 
 void WatchVideoButton::Start() {
@@ -9,4 +11,7 @@ void WatchVideoButton::Start() {
 
 void WatchVideoButton::WatchRewardedVideo() {
   platform::Log("Rewarded video ads are not available yet (" + gameObject().name + ")");
+  if (GameManager::GM != nullptr && GameManager::GM->scene().notices != nullptr) {
+    GameManager::GM->scene().notices->ShowToast("No video available");
+  }
 }

@@ -23,8 +23,9 @@ std::vector<std::string> SceneContext::Missing() const {
   need(levelComplete, "level-complete panel");
   need(boosterPrompt, "booster purchase prompt");
   need(levels, "level selection");
-  need(store, "store panel");
-  need(giftBox, "gift box panel");
+  need(store, "store");
+  need(claimReward, "reward claim panel");
+  need(giftBox, "gift box");
   need(chest, "chest panel");
   need(spin, "spin panel");
   need(settings, "settings panel");

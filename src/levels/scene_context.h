@@ -8,6 +8,7 @@
 class BuyPowerupGameplayPanel;
 class ChestForAnimation;
 class ChestPanel;
+class ClaimRewardpanel;
 class ContainerManager;
 class GameManager;
 class GameScreen;
@@ -45,6 +46,7 @@ struct SceneContext {
   BuyPowerupGameplayPanel* boosterPrompt = nullptr;
   LevelsPanel* levels = nullptr;
   GameStorePanel* store = nullptr;
+  ClaimRewardpanel* claimReward = nullptr;
   GiftBoxPanel* giftBox = nullptr;
   ChestPanel* chest = nullptr;
   SpinPanel* spin = nullptr;

@@ -9,6 +9,7 @@
 // others. UiManager gains only the operations other code calls, each one line delegating.
 #include <string>
 
+#include "economy/player_info.h"
 #include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -19,6 +20,14 @@ class ScenePanel : public platform::Component {
   const SceneContext& scene() const { return scene_; }
 
  protected:
+  // The player's profile (nullptr when the panel was never bound to a game scene).
+  PlayerInfo* Profile() const { return scene_.profile; }
+  // Progress made (a reward granted, an item unlocked): the profile and the preferences are
+  // written at once, so a kill right after keeps it.
+  void SaveProgress() const {
+    if (const PlayerInfo* player = Profile()) PlayerInfo::SaveProgress(*player);
+  }
+
   SceneContext scene_;
 };
 

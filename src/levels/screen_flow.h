@@ -16,6 +16,7 @@ class ScreenFlow {
   virtual void HomeButton() = 0;
   virtual void ResetLevel() = 0;
   virtual void ResetLevelSelectedLevel() = 0;
+  virtual void OpenShop(float panelPos) = 0;
   virtual void OpenShopPowerUpsFromGameplay(float panelPos) = 0;
   virtual void OpenGiftPanelBtn() = 0;
   virtual void OpenChestPanel() = 0;

@@ -18,6 +18,7 @@
 #include "presentation/number_counter.h"
 #include "presentation/toast.h"
 #include "rewards/chest_panel.h"
+#include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/spin_panel.h"
 #include "services/analytic_events_sort.h"
@@ -252,6 +253,7 @@ void UiManager::OpenShopPowerUpsFromGameplay(float panelPos) {
   scene_.boosterPrompt->Closed();
   Show(menu.backToGameplay, true);
   menu.MovePageStrip(panelPos);
+  scene_.store->ShowPowerUpPage();
   menu.AnimateShopScroller(1.0f, 0.0f, 0.5f);
 }
 
@@ -261,6 +263,7 @@ void UiManager::OpenShopPowerUp(float panelPos) {
   menu.MarkStoreTab(panelPos);
   if (!Lock().Covered()) HomeButton();
   menu.MovePageStrip(panelPos);
+  scene_.store->ShowPowerUpPage();
   menu.AnimateShopScroller(1.0f, 0.0f, 0.5f);
 }
 

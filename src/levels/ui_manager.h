@@ -93,7 +93,7 @@ class UiManager : public platform::Component, public ScreenFlow {
   void PressBtnAnimationState();
 
   // Store navigation (panelPos: x of the store page on the page strip).
-  void OpenShop(float panelPos);
+  void OpenShop(float panelPos) override;
   void OpenShopPowerUpsFromGameplay(float panelPos) override;
   void OpenShopPowerUp(float panelPos);
   void OpenPowerUpPanel(float panelPos);

@@ -59,7 +59,8 @@ TEST(IncludeGraph, TheBoardIncludesOnlyTheBoardAndThePlatform) {
 
 TEST(IncludeGraph, TheSolverSearchIncludesOnlyTheBoardStateAndThePlatform) {
   const std::set<std::string> search = {"solver/puzzle_solver", "solver/solver_position", "solver/tube_pack",
-                                        "solver/solver_board",  "solver/optimal_solver",  "solver/level_generator"};
+                                        "solver/solver_board",  "solver/optimal_solver",  "solver/level_generator",
+                                        "solver/level_rating"};
   const std::set<std::string> boardState = {"board/board_state.h", "board/pour_rule.h", "board/color_code.h",
                                             "board/level_records.h"};
   std::vector<std::string> wrong;
@@ -110,8 +111,8 @@ const std::map<std::string, std::vector<std::string>> kImplements = {
     {"levels/main_menu.cpp", {"levels/main_menu_bottom_panel.h", "levels/main_menu_ui.h"}},
     {"platform/nrbf_reader.cpp", {"platform/nrbf.h"}},
     {"platform/nrbf_writer.cpp", {"platform/nrbf.h"}},
-    {"rewards/reward_panels.cpp",
-     {"rewards/chest_for_animation.h", "rewards/chest_panel.h", "rewards/gift_box_panel.h", "rewards/spin_panel.h"}},
+    {"rewards/reward_panels.cpp", {"rewards/chest_for_animation.h", "rewards/chest_panel.h", "rewards/spin_panel.h"}},
+    {"rewards/game_store_pages.cpp", {"rewards/game_store_panel.h"}},
     {"solver/booster_panels.cpp", {"solver/buy_powerup_gameplay_panel.h", "solver/powerup_button.h"}},
     {"solver/power_up_boosters.cpp", {"solver/power_up_manager.h"}},
 };

@@ -63,6 +63,11 @@ TEST_F(UiTest, KeysGiftBoxAndCaption) {
   ui->UpdateChestClaimBtn();
   ui->UpdateKeysUI();
   EXPECT_EQ(ui->mainMenu()->ChestClaimText->text, "2 Keys");
+  profile->GetKeys()->SetCount(1);
+  ui->UpdateChestClaimBtn();
+  EXPECT_EQ(ui->mainMenu()->ChestClaimText->text, "1 Key") << "one key is singular";
+  profile->GetKeys()->SetCount(2);
+  ui->UpdateChestClaimBtn();
   ASSERT_EQ(ui->mainMenu()->menuChesskeyesImages.size(), 3u);
   int lit = 0;
   for (const platform::Image* key : ui->mainMenu()->menuChesskeyesImages) lit += key->sprite == ui->chestBonusPanel()->activekey;
