@@ -12,7 +12,7 @@
 #include "board/input_lock.h"
 #include "platform/random.h"
 
-class ColorManager;
+struct ColorManager;
 #include "platform/scene.h"
 
 class ContainerManager : public platform::Component {

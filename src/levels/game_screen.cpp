@@ -47,28 +47,26 @@ void GameScreen::UpdateGameplayGemsUI() {
 void GameScreen::AddBoosterText(int n) { Flash(animatedText, "+" + std::to_string(n)); }
 void GameScreen::SubtractBoosterText(int n) { Flash(animatedText, std::to_string(n)); }
 
-void GameScreen::EnableAddTubeAlert(bool enable) {
-  panel_widgets::Show(addTubeAlert, enable);
-  platform::Log("EnableAddTubeAlert ");
+void GameScreen::ShowAlert(platform::GameObject* alert, LockReason reason, const char* logLine, bool enable) {
+  panel_widgets::Show(alert, enable);
+  platform::Log(logLine);
   // The alert's own hold only: a move still running keeps the tubes locked.
   if (enable) {
-    scene_.inputLock->Acquire(LockReason::AddTubeAlert);
+    scene_.inputLock->Acquire(reason);
   } else {
-    scene_.inputLock->Release(LockReason::AddTubeAlert);
+    scene_.inputLock->Release(reason);
   }
+}
+
+void GameScreen::EnableAddTubeAlert(bool enable) {
+  ShowAlert(addTubeAlert, LockReason::AddTubeAlert, "EnableAddTubeAlert ", enable);
   SetInteractable(hintBtn, !enable);
   SetInteractable(undoBtn, !enable);
   SetInteractable(skipBtn, !enable);
 }
 
 void GameScreen::EnableNoAddTubeAlert(bool enable) {
-  panel_widgets::Show(noAddTubeAlert, enable);
-  platform::Log("EnableNoAddTubeAlert ");
-  if (enable) {
-    scene_.inputLock->Acquire(LockReason::NoAddTubeAlert);
-  } else {
-    scene_.inputLock->Release(LockReason::NoAddTubeAlert);
-  }
+  ShowAlert(noAddTubeAlert, LockReason::NoAddTubeAlert, "EnableNoAddTubeAlert ", enable);
   SetInteractable(skipBtn, !enable);
   SetInteractable(hintBtn, !enable);
 }

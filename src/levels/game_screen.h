@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "economy/economy.h"
+#include "board/input_lock.h"
 #include "levels/scene_panel.h"
 
 // A booster button's own display (stock, price or video), refreshed by the game screen.
@@ -57,4 +58,7 @@ class GameScreen : public ScenePanel {
   void EnableNoAddTubeAlert(bool enable);
   // The add-tube alert when a tube can still be added (stock left, room on the board), else the other.
   void NoMovesLeftHelp(int containerCount, int maxTubesCount);
+
+ private:
+  void ShowAlert(platform::GameObject* alert, LockReason reason, const char* logLine, bool enable);
 };
