@@ -4,8 +4,10 @@
 // given canvas and fills the fields of the managers that refer to them.
 #include "platform/scene.h"
 
+class ChestPanel;
 class GameManager;
 class LevelManager;
+class SpinPanel;
 class UiManager;
 
 namespace content {
@@ -30,6 +32,9 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui);
 void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm);
 // panels_rewards.cpp: spin, chest, gift-box panels and the HUD chest animation.
 void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui);
+// panels_spin.cpp: the spin wheel panel with its layouts. panels_chest.cpp: the chest panel.
+SpinPanel* BuildSpinPanel(const SceneCanvases& canvases);
+ChestPanel* BuildChestPanel(const SceneCanvases& canvases);
 // panels_store.cpp: the store page content and the booster purchase prompt.
 void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui);
 // panels_level_complete.cpp: the level-complete panel and the end-of-catalogue screen.

@@ -39,12 +39,8 @@ GameObject* MakeRewardModal(platform::Transform* parent, const std::string& name
 
 void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui) {
   UiManager* u = &ui;
-  ui.spinPanel = MakeRewardModal(canvases.panels, "SpinPanel", "SPIN WHEEL", "Spin the wheel for a prize.", u, nullptr)
-                     ->AddComponent<SpinPanel>();
-  ui.chestBonusPanel =
-      MakeRewardModal(canvases.panels, "ChestPanel", "CHEST", "Open a chest with a key.", u, nullptr)->AddComponent<ChestPanel>();
-  ui.chestBonusPanel->activekey = scene_art::kKeyActive;
-  ui.chestBonusPanel->deActivekey = scene_art::kKeyInactive;
+  ui.spinPanel = BuildSpinPanel(canvases);
+  ui.chestBonusPanel = BuildChestPanel(canvases);
   GameObject* frame = nullptr;
   ui.giftBoxPanel = MakeRewardModal(canvases.panels, "GiftBoxPanel", "GIFT BOX", "Fill the box by completing levels.", u,
                                     &frame)

@@ -17,6 +17,7 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -28,6 +29,7 @@
 #include "rewards/gift_box_panel.h"
 #include "rewards/level_complete_panel.h"
 #include "rewards/spin_panel.h"
+#include "rewards/chest_for_animation.h"
 #include "rewards/chest_panel.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 #include "solver/power_up_manager.h"
@@ -79,6 +81,59 @@ void Fail(std::string* error, std::string message) {
 }
 
 bool Shown(const platform::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
+
+std::string TextOf(const platform::Text* t) { return t != nullptr ? t->text : std::string(); }
+
+Json PrizeJson(const RewardData& r) {
+  Json j = Json::object();
+  if (r.isCurrency && r.currency != nullptr) {
+    j["currency"] = std::string(CurrencyTypeName(r.currency->type));
+    j["count"] = r.currency->Count();
+  } else if (r.isSkin) {
+    j["skin"] = true;
+  } else if (r.isBackground) {
+    j["background"] = true;
+  } else if (r.isBooster && r.booster != nullptr) {
+    j["booster"] = std::string(BoostersTypeName(r.booster->type));
+    j["count"] = r.booster->Count();
+  }
+  return j;
+}
+
+// The chest, the spin wheel and the HUD chest.
+Json RewardsDump(UiManager* ui) {
+  Json j = Json::object();
+  if (ui == nullptr) return j;
+  if (SpinPanel* s = ui->spinPanel) {
+    j["spinCountText"] = TextOf(s->spinCountText);
+    j["spinTimerText"] = TextOf(s->spinTimerText);
+    j["spinTimeLeft"] = s->GetSpinTimeLeft();
+    j["wheel"] = s->wheel != nullptr ? s->wheel->name : std::string();
+    j["wheelSpinning"] = s->wheelSpinning;
+    j["spinPrize"] = s->lastPrize() ? PrizeJson(*s->lastPrize()) : Json(nullptr);
+    j["spinBtnShown"] = Shown(s->spinNowBtn);
+    if (auto* pin = platform::FindObject("SpinPointer")) {
+      if (auto* p = pin->GetComponent<SpinPointer>()) j["pointerHits"] = p->hits;
+    }
+  }
+  j["spinClaimText"] = TextOf(ui->spinClaimText);
+  if (ChestPanel* c = ui->chestBonusPanel) {
+    Json won = Json::array();
+    for (const RewardData& r : c->won()) won.push_back(PrizeJson(r));
+    j["chestWon"] = std::move(won);
+    j["chestRevealed"] = c->revealed();
+    j["chestOpening"] = c->isChestOpening;
+  }
+  if (ChestForAnimation* a = ui->chestForAnimation) {
+    int lit = 0;
+    for (const platform::GameObject* k : a->keys) lit += k != nullptr && k->activeSelf() ? 1 : 0;
+    j["hudChestKeys"] = lit;
+    j["hudChestFlying"] = a->flying();
+  }
+  j["lastCollectedTime"] = platform::prefs::HasKey("LastCollectedTime") ? Json(platform::prefs::GetString("LastCollectedTime"))
+                                                                         : Json(nullptr);
+  return j;
+}
 
 }  // namespace
 
@@ -134,6 +189,14 @@ bool Runner::Start() {
   platform::ClearResources();
   platform::ResetDeviceSettings();
   platform::SetRandomSeed(options_.seed);
+  platform::UseSystemClock();
+  if (!options_.clock.empty()) {
+    if (auto at = platform::ParseIsoTime(options_.clock)) {
+      platform::SetClock(*at);
+    } else {
+      platform::LogWarning("--clock: not an ISO-8601 time: " + options_.clock);
+    }
+  }
   platform::SetAdService(nullptr);
   platform::SetAnalyticsService(nullptr);
   platform::SetProgressionAnalyticsService(nullptr);
@@ -336,6 +399,7 @@ Json Runner::Dump() {
     }
   }
   j["panels"] = std::move(panels);
+  j["rewards"] = RewardsDump(ui);
   Json log = Json::array();
   for (std::string& line : TakeLog()) log.push_back(std::move(line));
   j["log"] = std::move(log);
@@ -388,6 +452,15 @@ bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
     out << platform::DumpJson(Dump()) << "\n";
   } else if (cmd == "play-plan" && words.size() == 1) {
     ok = PlayPlan(&error);
+  } else if (cmd == "advance-clock" && words.size() == 2) {
+    double seconds = 0;
+    ok = ParseDouble(words[1], seconds) && seconds >= 0;
+    if (ok) {
+      platform::AdvanceClock(seconds);
+      app_->Step(1);
+    } else {
+      error = "advance-clock takes a number of seconds >= 0, not '" + words[1] + "'";
+    }
   } else {
     ok = false;
     error = "unknown command: " + std::string(rawLine);

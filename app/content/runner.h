@@ -24,6 +24,9 @@ struct RunnerOptions {
   uint64_t seed = 1;
   float step = platform::HeadlessApp::kDefaultStep;
   bool randomizeItemSpawning = false;
+  // The clock's start, ISO-8601 ("2024-03-01T09:00:00Z"); empty: the system clock. A set clock
+  // moves with the fixed step and with the command advance-clock.
+  std::string clock;
 };
 
 class Runner {

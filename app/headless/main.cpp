@@ -10,6 +10,7 @@
 #include "board/container_manager.h"
 #include "content/game_scene.h"
 #include "content/runner.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -21,11 +22,13 @@ void Usage() {
       "  --catalogue FILE   level catalogue (default: the shipped one)\n"
       "  --seed N           random seed (default 1)\n"
       "  --randomize        deal the balls at random instead of the catalogue's order\n"
+      "  --clock ISO-TIME   start the clock at this time (e.g. 2024-03-01T09:00:00Z); it moves\n"
+      "                     with the fixed step and with advance-clock\n"
       "  --level I          with --print-board: the catalogue index to build\n"
       "  --print-board      print the tubes of the level, bottom to top, and exit\n"
       "SCRIPT is a file of commands (standard input when absent):\n"
       "  tap tube N | tap NAME | wait SECONDS | frames N | until-idle [MAX] | pref KEY |\n"
-      "  set-pref KEY VALUE | reload | dump | play-plan\n",
+      "  set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS\n",
       stderr);
 }
 
@@ -71,6 +74,12 @@ int main(int argc, char** argv) {
       options.catalogueFile = value("--catalogue");
     } else if (arg == "--seed") {
       options.seed = std::stoull(value("--seed"));
+    } else if (arg == "--clock") {
+      options.clock = value("--clock");
+      if (!platform::ParseIsoTime(options.clock)) {
+        std::fprintf(stderr, "--clock takes an ISO-8601 time, not '%s'\n", options.clock.c_str());
+        return 2;
+      }
     } else if (arg == "--randomize") {
       options.randomizeItemSpawning = true;
     } else if (arg == "--level") {
