@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kSegments = 8;
 constexpr float kWheelSize = 700;
-constexpr float kSegmentRadius = 255;  // centre of a segment's picture and collider
+constexpr float kSegmentRadius = 200;  // centre of a segment's picture and collider
 constexpr float kPointerRadius = 300;  // the pointer's trigger, above the wheel's top
 // A segment counts as under the pointer within about 15 degrees of its centre.
 constexpr float kSegmentCollider = 36;
@@ -58,8 +58,8 @@ Look LookOf(Prize p, int layout) {
   switch (p) {
     case Prize::SmallGems: return {std::string(paths::kGem), "+25", false};
     case Prize::LargeGems: return {std::string(paths::kGem), "+50", false};
-    case Prize::Skin: return {paths::BallThumbnail(static_cast<ShapeType>(9 + layout * 9 + 4)), "SKIN", false};
-    case Prize::Background: return {paths::BackgroundThumbnail(3 + layout * 4), "BG", false};
+    case Prize::Skin: return {paths::BallThumbnail(static_cast<ShapeType>(9 + layout * 9 + 4)), "SKIN", true};
+    case Prize::Background: return {paths::BackgroundThumbnail(3 + layout * 4), "BG", true};
     case Prize::Hint: return {std::string(paths::kBoosterHint), "x2", true};
     case Prize::Undo: return {std::string(paths::kBoosterUndo), "x3", true};
     case Prize::AddTube: return {std::string(paths::kBoosterAddTube), "x1", true};
@@ -86,9 +86,10 @@ GameObject* BuildWheel(platform::Transform* parent, const std::string& name, con
   for (int i = 0; i < kSegments; ++i) {
     const float deg = static_cast<float>(i) * 360.0f / kSegments;  // clockwise from the top
     const float rad = deg * 3.14159265f / 180.0f;
-    GameObject* seg = MakeNode(&wheel->transform(), "segment" + std::to_string(i),
-                               {kSegmentRadius * std::sin(rad), kSegmentRadius * std::cos(rad)}, {120, 150});
-    seg->transform().localEulerZ = -deg;  // the picture stands upright towards the rim
+    auto at = [rad](float r) { return platform::Vec2{r * std::sin(rad), r * std::cos(rad)}; };
+    // The segment's node sits on the rim, where the pointer's trigger meets its collider; its
+    // picture and label stand on the segment's middle line.
+    GameObject* seg = MakeNode(&wheel->transform(), "segment" + std::to_string(i), at(kPointerRadius), {120, 150});
     auto* prize = seg->AddComponent<SpinReward>();
     prize->reward = MakePrize(layout[static_cast<size_t>(i)]);
     auto* area = seg->AddComponent<platform::CircleCollider2D>();
@@ -96,12 +97,13 @@ GameObject* BuildWheel(platform::Transform* parent, const std::string& name, con
     area->tapTarget = false;
     const Look look = LookOf(layout[static_cast<size_t>(i)], variant);
     platform::Transform* s = &seg->transform();
-    if (look.onBadge) MakeIcon(s, "Badge", {0, 20}, {96, 96}, scene_art::kButtonRound);
-    platform::Image* pic = MakeIcon(s, "Picture", {0, 20}, look.onBadge ? platform::Vec2{64, 64} : platform::Vec2{92, 92},
+    const platform::Vec2 picAt = at(kSegmentRadius + 30) - at(kPointerRadius);
+    const platform::Vec2 labelAt = at(kSegmentRadius - 60) - at(kPointerRadius);
+    if (look.onBadge) MakeIcon(s, "Badge", picAt, {92, 92}, scene_art::kButtonRound);
+    platform::Image* pic = MakeIcon(s, "Picture", picAt, look.onBadge ? platform::Vec2{60, 60} : platform::Vec2{84, 84},
                                     look.picture);
     pic->preserveAspect = true;
-    platform::Text* label = MakeText(s, "Label", {0, -56}, {130, 50}, look.label, 38, colors::kText, true);
-    label->color = colors::kText;
+    platform::Text* label = MakeText(s, "Label", labelAt, {130, 50}, look.label, 38, colors::kText, true);
     const Prize p = layout[static_cast<size_t>(i)];
     if (p == Prize::SmallGems && spin.smallGemsText == nullptr) spin.smallGemsText = label;
     if (p == Prize::LargeGems && spin.largeGemsText == nullptr) spin.largeGemsText = label;

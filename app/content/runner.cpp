@@ -109,7 +109,12 @@ Json RewardsDump(UiManager* ui) {
     j["spinTimerText"] = TextOf(s->spinTimerText);
     j["spinTimeLeft"] = s->GetSpinTimeLeft();
     j["wheel"] = s->wheel != nullptr ? s->wheel->name : std::string();
+    j["wheelAngle"] = s->wheel != nullptr ? s->wheel->transform().localEulerZ : 0.0f;
+    const SpinReward* under = s->SegmentAtPointer();
+    j["segmentAtPointer"] = under != nullptr ? under->gameObject().name : std::string();
     j["wheelSpinning"] = s->wheelSpinning;
+    j["restAngle"] = s->restAngle();
+    j["restSegment"] = s->restSegment();
     j["spinPrize"] = s->lastPrize() ? PrizeJson(*s->lastPrize()) : Json(nullptr);
     j["spinBtnShown"] = Shown(s->spinNowBtn);
     if (auto* pin = platform::FindObject("SpinPointer")) {

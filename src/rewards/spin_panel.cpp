@@ -214,6 +214,8 @@ void SpinPanel::GiveReward() {
       reward_rules::NextWheelIndex(prefs_table::SpinWheelIndex.Get(), static_cast<int>(spinWheels.size())));
   // The prize is the segment under the pointer at rest, whatever passed it last.
   if (SpinReward* atRest = SegmentAtPointer()) reward = atRest;
+  restAngle_ = wheel != nullptr ? wheel->transform().localEulerZ : 0.0f;
+  restSegment_ = reward != nullptr ? reward->gameObject().name : std::string();
   OpenRewardPanel();
   CheckSpinsForReward();
   if (SpinsHeld() == 0 && GameManager::GM != nullptr && GameManager::GM->anyRewardPanelOpen) {

@@ -99,6 +99,9 @@ class SpinPanel : public platform::Component {
   SpinReward* SegmentAtPointer() const;
   // The prize granted by the last spin (for the runner and tests).
   const std::optional<RewardData>& lastPrize() const { return lastPrize_; }
+  // The wheel's angle and the segment under the pointer when the last spin came to rest.
+  float restAngle() const { return restAngle_; }
+  const std::string& restSegment() const { return restSegment_; }
 
  private:
   // Reads "LastCollectedTime" into lastCollectedTime: absent clears it; unreadable is logged,
@@ -110,4 +113,6 @@ class SpinPanel : public platform::Component {
   bool cooldownOverByUnreadable_ = false;
   std::optional<std::string> readText_;  // the stored text last read
   std::optional<RewardData> lastPrize_;
+  float restAngle_ = 0;
+  std::string restSegment_;
 };
