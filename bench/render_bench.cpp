@@ -13,21 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Run(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    status = -1;
-    return out;
-  }
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  status = pclose(pipe);
-  return out;
+// The game under Xvfb with the software renderer and no sound; its output and errors together.
+std::string RunGame(const std::string& game, std::vector<std::string> args, int& status) {
+  std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 1200x2000x24", game, "--size", "1080x1920",
+                                      "--timing"};
+  command.insert(command.end(), args.begin(), args.end());
+  platform::ProcessOptions options;
+  options.env = {{"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}};
+  options.mergeErr = true;
+  platform::ProcessResult r = platform::RunProcess(command, options);
+  status = r.exitCode;
+  return std::move(r.out);
 }
 
 // The number after `label` on the first line that holds it; -1 when absent.
@@ -57,7 +59,7 @@ std::string SelfDir() {
 }  // namespace
 
 int main() {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+  if (!platform::OnPath("xvfb-run")) {
     std::puts("render benchmark: xvfb-run not found (apt-get install xvfb xauth); skipped");
     return 0;
   }
@@ -67,9 +69,6 @@ int main() {
     return 0;
   }
   const fs::path data = fs::temp_directory_path() / ("tubesort-render-bench-" + std::to_string(getpid()));
-  // Our own paths only: nothing from outside reaches the command line.
-  const std::string prefix = "SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1200x2000x24' '" +
-                             game.string() + "' --size 1080x1920 --timing ";
 
   std::puts("tubesort front end, software renderer at 1080 x 1920 under Xvfb");
 
@@ -80,9 +79,10 @@ int main() {
   for (int i = 0; i < runs; ++i) {
     fs::remove_all(data);
     int status = 0;
-    const std::string out = Run(prefix + "--data-dir '" + data.string() + "' --frames 90 2>&1", status);
+    const std::string out = RunGame(game.string(), {"--data-dir", data.string(), "--frames", "90"}, status);
     if (status != 0) {
       std::printf("the game did not run (status %d):\n%s\n", status, out.c_str());
+      fs::remove_all(data);
       return 1;
     }
     firstFrame.push_back(Figure(out, "first frame "));
@@ -97,7 +97,8 @@ int main() {
   // The busy board: 18 tubes, balls always in the air with trails, confetti, the HUD.
   int status = 0;
   const std::string out =
-      Run(prefix + "--demo --tubes 18 --fps 0 --frames 1200 --data-dir '" + data.string() + "' 2>&1", status);
+      RunGame(game.string(), {"--demo", "--tubes", "18", "--fps", "0", "--frames", "1200", "--data-dir", data.string()},
+              status);
   fs::remove_all(data);
   if (status != 0) {
     std::printf("the board run failed (status %d):\n%s\n", status, out.c_str());

@@ -69,6 +69,7 @@ int main() {
   content::Runner runner(options);
   if (!runner.Start()) {
     std::fputs("the game scene did not start\n", stderr);
+    std::filesystem::remove_all(dir);
     return 1;
   }
   runner.Tap("PlayBtn");
@@ -84,7 +85,7 @@ int main() {
     runner.TapTube(from);
     runner.TapTube(to);
     ++moves;
-    while (!AppConstant::isEnableSelection) {
+    while (!AppConstant::isEnableSelection()) {
       const double t0 = ThreadCpuMs();
       runner.Frames(1);
       frames.push_back(ThreadCpuMs() - t0);
@@ -126,5 +127,6 @@ int main() {
   std::printf("    of which the profile save at scene end: median %.3f ms wall (data folder %s)\n", save.median,
               options.dataDir.c_str());
   std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(dir);  // nothing left in the temporary folder
   return 0;
 }

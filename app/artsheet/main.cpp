@@ -10,8 +10,8 @@
 
 #include "content/art.h"
 #include "content/art_raster.h"
-#include "content/png.h"
 #include "content/sound.h"
+#include "platform/sdl/png_file.h"
 
 namespace {
 
@@ -144,7 +144,8 @@ int main(int argc, char** argv) {
 
   int failures = 0;
   auto save = [&](const fs::path& path, const ArtImage& img) {
-    if (!WriteFile(path, content::EncodePng(img))) {
+    const std::vector<uint8_t> png = platform::sdl::EncodePng(img.width, img.height, img.rgba);
+    if (png.empty() || !WriteFile(path, png)) {
       std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
       ++failures;
     }

@@ -8,6 +8,7 @@
 #include "board/camera_controller.h"
 #include "board/container_manager.h"
 #include "board/container_pos.h"
+#include "board/input_lock.h"
 #include "board/key_gameplay.h"
 #include "board/tube.h"
 #include "content/audio_content.h"
@@ -21,10 +22,13 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
+#include "levels/scene_context.h"
+#include "levels/levels_data.h"
 #include "levels/set_background.h"
 #include "levels/solver_link.h"
 #include "levels/ui_manager.h"
 #include "platform/audio.h"
+#include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
@@ -156,6 +160,22 @@ void BuildManagers() {
 
 }  // namespace
 
+std::optional<std::string> ReadCatalogueFile(const std::string& path, std::string* error) {
+  std::optional<std::string> text = platform::ReadWholeFile(path);
+  std::string why;
+  if (!text) {
+    why = "cannot be read (no such file, or no access)";
+  } else if (const std::optional<LevelsData> data = levels_json::ReadLevelsData(*text, &why); !data) {
+    why = "is not a level catalogue: " + why;
+  } else if (data->levels.empty()) {
+    why = "holds no level";
+  } else {
+    return text;
+  }
+  if (error != nullptr) *error = path + " " + why;
+  return std::nullopt;
+}
+
 void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options) {
   Options() = options;
   platform::RegisterTemplate("Board/Tube", MakeTube);
@@ -183,6 +203,9 @@ void BuildSplashScene(platform::Scene& /*scene*/) {
 }
 
 void BuildGameScene(platform::Scene& /*scene*/) {
+  // The scene's tap lock: new with every load, so every attempt starts with taps allowed.
+  auto* inputLock = platform::CreateGameObject("InputLock")->AddComponent<InputLock>();
+
   // Camera and background.
   GameObject* camObj = platform::CreateGameObject("Main Camera");
   camObj->transform().localPosition = {0, 0, -10};
@@ -245,6 +268,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->keyGameplay = platform::LoadTemplate("Board/Key");
   cm->randomizeItemSpawning = Options().randomizeItemSpawning;
   cm->containerPosList = layouts;
+  cm->inputLock = inputLock;
   cm->listener = gmObj->AddComponent<BoardFlow>();
 
   // Level manager.
@@ -269,6 +293,17 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   BuildLevelCompletePanels(canvases, *ui, *lm);
   BuildMiscPanels(canvases, *ui);
   gm->tutorialManager = canvases.tutorial;
+
+  SceneContext context;
+  context.gm = gm;
+  context.lm = lm;
+  context.cm = cm;
+  context.ui = ui;
+  context.powerUps = gm->powerUpManager;
+  context.inputLock = inputLock;
+  context.Check();
+  gm->Bind(context);
+  ui->Bind(context);
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #pragma once
 // The game's two scenes: the splash (index 0), which brings up the long-lived managers and goes
 // on to the game scene (index 1), rebuilt for every level attempt.
+#include <optional>
 #include <string>
 
 #include "platform/scene.h"
@@ -20,6 +21,10 @@ struct GameContentOptions {
 
 // Registers the pictures, sounds and templates of the game and both scenes with `engine`.
 void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options = {});
+
+// The text of a level catalogue file, checked to be a catalogue with at least one level; nullopt
+// with `error` naming the file and what is wrong with it.
+std::optional<std::string> ReadCatalogueFile(const std::string& path, std::string* error);
 
 void BuildSplashScene(platform::Scene& scene);
 void BuildGameScene(platform::Scene& scene);

@@ -99,7 +99,7 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
     CloseButton(box, -330, [u, offer] {
       u->PlayClosePanelSound();
       u->ClosePanel(offer);
-      AppConstant::isMainMenu = u->gameplayPanel == nullptr || !u->gameplayPanel->activeSelf();
+      if (InputLock* lock = u->scene().inputLock) lock->Release(LockReason::OfferPopUp);
     });
     ui.popUpInAppPanels.push_back(offer);
   }
@@ -162,7 +162,7 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
            "Tap a tube to lift its top ball, then tap another tube to pour.", 44, colors::kOnPanel);
   MakeButton(&box->transform(), "StartBtn", {0, -250}, {520, 150}, colors::kGreen, "START", 60, [] {
     prefs_table::IsTutorialOn.Set(0);
-    AppConstant::isMainMenu = false;
+    if (InputLock* lock = InputLock::Current()) lock->ReleaseCover();
     LoadActiveSceneAgain();
   });
   canvases.tutorial = tutorial;

@@ -1,6 +1,7 @@
 #include "content/runner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -9,6 +10,8 @@
 #include "board/container_manager.h"
 #include "board/tube.h"
 #include "content/game_scene.h"
+#include "content/reset_world.h"
+#include "content/key_targets.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
@@ -25,6 +28,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/ui.h"
 #include "presentation/toast.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/level_complete_panel.h"
@@ -42,6 +46,10 @@ using platform::Json;
 namespace {
 
 constexpr int kMaxStartFrames = 60;
+
+const char* const kCommandHelp =
+    "tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] | pref KEY |\n"
+    "set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | help\n";
 
 bool IsFloatKey(std::string_view key) { return key == AppConstant::AdTimer; }
 bool IsTextKey(std::string_view key) { return key == prefs_table::LastCollectedTime.key; }
@@ -189,11 +197,7 @@ bool Runner::Start() {
     std::filesystem::create_directories(options_.dataDir, ec);
     platform::SetPersistentDataPath(options_.dataDir);
   }
-  platform::prefs::Reload();
-  platform::ClearLogLines();
-  platform::ClearResources();
-  platform::ResetDeviceSettings();
-  platform::SetRandomSeed(options_.seed);
+  ResetWorld(options_.seed);
   platform::UseSystemClock();
   if (!options_.clock.empty()) {
     if (auto at = platform::ParseIsoTime(options_.clock)) {
@@ -202,12 +206,6 @@ bool Runner::Start() {
       platform::LogWarning("--clock: not an ISO-8601 time: " + options_.clock);
     }
   }
-  platform::SetAdService(nullptr);
-  platform::SetAnalyticsService(nullptr);
-  platform::SetProgressionAnalyticsService(nullptr);
-  platform::SetAudioDevice(nullptr);
-  AppConstant::isMainMenu = true;
-  AppConstant::isEnableSelection = true;
   for (const auto& [key, value] : options_.prefs) {
     std::string error;
     if (!SetTypedPref(key, value, &error)) platform::LogWarning("--pref: " + error);
@@ -246,36 +244,29 @@ bool Runner::TapTube(int id, std::string* error) {
     Fail(error, "no tube " + std::to_string(id) + " on the board");
     return false;
   }
-  if (!TapOver(tube->gameObject())) {
-    Fail(error, "tube " + std::to_string(id) + " has no place on screen");
-    return false;
-  }
-  return true;
+  return TapOver(tube->gameObject(), "tube " + std::to_string(id), error);
 }
 
 bool Runner::Tap(std::string_view nameOrPath, std::string* error) {
   platform::GameObject* target = platform::FindObject(nameOrPath);
   if (target == nullptr) {
-    Fail(error, "no shown object named " + std::string(nameOrPath));
+    const bool hidden = platform::FindObject(nameOrPath, true) != nullptr;
+    Fail(error, hidden ? std::string(nameOrPath) + " is hidden" : "no shown object named " + std::string(nameOrPath));
     return false;
   }
-  std::string landedOn;
-  if (!TapOver(*target, &landedOn)) {
-    Fail(error, std::string(nameOrPath) + " has no place on screen");
-    return false;
-  }
-  if (!landedOn.empty()) {
-    Fail(error, "the tap on " + std::string(nameOrPath) + " landed on " + landedOn);
-    return false;
-  }
-  return true;
+  return TapOver(*target, std::string(nameOrPath), error);
 }
 
-bool Runner::TapOver(platform::GameObject& target, std::string* landedOn) {
+bool Runner::TapOver(platform::GameObject& target, const std::string& label, std::string* error) {
   platform::InputSystem& input = platform::Input();
   platform::Vec2 at;
   if (!input.ScreenPointOf(target, at)) {
-    platform::LogWarning("Input: no screen point for " + target.Path());
+    Fail(error, label + " has no place on screen");
+    return false;
+  }
+  const platform::Vec2 screen = platform::ScreenSize();
+  if (std::abs(at.x) > screen.x * 0.5f || std::abs(at.y) > screen.y * 0.5f) {
+    Fail(error, label + " is off screen");
     return false;
   }
   // The target and its ancestors by id: a frame may remove the target, so it is not looked at
@@ -284,19 +275,27 @@ bool Runner::TapOver(platform::GameObject& target, std::string* landedOn) {
   for (const platform::Transform* t = &target.transform(); t != nullptr; t = t->parent()) {
     targetLine.push_back(t->gameObject().id());
   }
-  // As a finger does: down in one frame, up in the next. What the press landed on (the input
-  // system forgets it if it goes) is looked at before the release, whose click may remove it.
+  // As a finger does: down in one frame, up in the next, through the same hit test as a real
+  // tap. What the press landed on (the input system forgets it if it goes) is looked at before
+  // the release, whose click may remove it; a press that lands elsewhere is not released on it.
   input.QueuePointerDown(at);
   app_->Step(1);
-  if (const platform::GameObject* hit = input.lastHit(); hit != nullptr && landedOn != nullptr) {
+  std::string landedOn;
+  if (const platform::GameObject* hit = input.lastHit(); hit == nullptr) {
+    landedOn = "nothing";
+  } else {
     bool related = std::find(targetLine.begin(), targetLine.end(), hit->id()) != targetLine.end();
     for (const platform::Transform* t = &hit->transform(); t != nullptr && !related; t = t->parent()) {
       related = t->gameObject().id() == targetLine.front();
     }
-    if (!related) *landedOn = hit->Path();
+    if (!related) landedOn = hit->Path();
   }
   input.QueuePointerUp(at);
   app_->Step(1);
+  if (!landedOn.empty()) {
+    Fail(error, "the tap on " + label + " landed on " + landedOn);
+    return false;
+  }
   return true;
 }
 
@@ -378,8 +377,8 @@ Json Runner::Dump() {
     }
     j["boosters"] = std::move(boosters);
   }
-  j["isMainMenu"] = AppConstant::isMainMenu;
-  j["isEnableSelection"] = AppConstant::isEnableSelection;
+  j["isMainMenu"] = AppConstant::isMainMenu();
+  j["isEnableSelection"] = AppConstant::isEnableSelection();
 
   Json panels = Json::array();
   if (ui != nullptr) {
@@ -466,12 +465,57 @@ bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
     } else {
       error = "advance-clock takes a number of seconds >= 0, not '" + words[1] + "'";
     }
+  } else if (cmd == "key" && words.size() == 2) {
+    ok = Key(words[1], &error);
+  } else if (cmd == "list" && words.size() == 1) {
+    List(out);
+  } else if (cmd == "help" && words.size() == 1) {
+    out << kCommandHelp;
   } else {
     ok = false;
     error = "unknown command: " + std::string(rawLine);
   }
   if (!ok) out << "error: " << error << "\n";
   return ok;
+}
+
+bool Runner::Key(std::string_view name, std::string* error) {
+  const std::optional<platform::KeyCode> key = KeyFromName(name);
+  if (!key) {
+    std::string names;
+    for (const std::string& n : KeyNames()) names += " " + n;
+    Fail(error, "no key named " + std::string(name) + "; keys:" + names);
+    return false;
+  }
+  // As the window does: the key reaches the input system (the focus keys), and what it taps is tapped.
+  platform::Input().QueueKeyDown(*key);
+  if (platform::GameObject* target = KeyTarget(*key)) {
+    return TapOver(*target, target->Path(), error);
+  } else {
+    app_->Step(1);
+  }
+  return true;
+}
+
+void Runner::List(std::ostream& out) {
+  const Json dump = Dump();
+  out << "screen " << dump["screen"].get<std::string>() << ", level " << dump["level"].get<int>() + 1;
+  out << ", panels:";
+  for (const Json& p : dump["panels"]) out << " " << p.get<std::string>();
+  out << "\n";
+  const platform::Button* focused = platform::KeyboardFocus::Current();
+  out << "tap NAME (or the path):\n";
+  for (const platform::Button* b : platform::KeyboardFocus::Focusable()) {
+    out << "  " << b->gameObject().name << "  " << b->gameObject().Path() << (b == focused ? "  (focused)" : "")
+        << "\n";
+  }
+  const ContainerManager* cm = ContainerManager::CM;
+  if (cm != nullptr && !cm->containers.empty() && AppConstant::isEnableSelection() && !AppConstant::isMainMenu()) {
+    out << "tap tube N: 0 to " << cm->containers.size() - 1 << " (keys 1-9 and 0 tap tubes 1-10)\n";
+  }
+  out << "key K:";
+  for (const std::string& n : KeyNames()) out << " " << n;
+  out << "\n";
 }
 
 bool Runner::PlayPlan(std::string* error, int maxMoves) {

@@ -44,6 +44,11 @@ class Runner {
   // A tap presses in one frame and releases in the next, as a finger's does.
   bool TapTube(int id, std::string* error = nullptr);
   bool Tap(std::string_view nameOrPath, std::string* error = nullptr);
+  // A key as the window would have it (names: KeyNames() of key_targets.h).
+  bool Key(std::string_view name, std::string* error = nullptr);
+  // What a script can do now: the screen, the shown panels, every tappable button with its
+  // path (the focused one marked), the tubes, and the key names.
+  void List(std::ostream& out);
   void Wait(double seconds);
   void Frames(int frames);
   bool UntilIdle(double maxSeconds = 120.0);
@@ -72,10 +77,9 @@ class Runner {
 
  private:
   void CollectLog();
-  // Presses at the object's screen point for one frame and releases it in the next; `landedOn`
-  // gets the path of what the press landed on when that is neither in nor above the target.
-  // False when the object has no place on screen.
-  bool TapOver(platform::GameObject& target, std::string* landedOn = nullptr);
+  // Presses and releases where a finger on `target` would; fails (with `error`) when the point is
+  // off screen or the press lands on something else or nothing.
+  bool TapOver(platform::GameObject& target, const std::string& label, std::string* error);
   RunnerOptions options_;
   std::unique_ptr<platform::HeadlessApp> app_;
   std::vector<std::string> log_;

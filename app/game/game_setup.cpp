@@ -14,12 +14,13 @@
 #include "content/art.h"
 #include "content/art_paths.h"
 #include "content/game_scene.h"
-#include "content/png.h"
+#include "content/key_targets.h"
 #include "content/scene_resources.h"
 #include "content/sound.h"
 #include "levels/ui_manager.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/scene_renderer.h"
 
 namespace game {
@@ -64,35 +65,6 @@ void RegisterArt(PreparedArt art) {
   }
 }
 
-platform::GameObject* ShownObject(const char* name) { return platform::FindObject(name); }
-
-// Keys beyond the phone: 1-9 and 0 tap tubes 1-10, U undo, H hint, Escape pause / resume.
-platform::GameObject* KeyTarget(platform::KeyCode key) {
-  using platform::KeyCode;
-  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) {
-    const int digit = static_cast<int>(key) - '0';
-    const int id = digit == 0 ? 9 : digit - 1;
-    ContainerManager* cm = ContainerManager::CM;
-    Container* tube = cm != nullptr ? cm->GetContainer(id) : nullptr;
-    return tube != nullptr && tube->gameObject().activeInHierarchy() ? &tube->gameObject() : nullptr;
-  }
-  UiManager* ui = UiManager::instance;
-  auto shown = [](platform::Button* b) -> platform::GameObject* {
-    return b != nullptr && b->gameObject().activeInHierarchy() ? &b->gameObject() : nullptr;
-  };
-  switch (key) {
-    case KeyCode::U:
-      return ui != nullptr ? shown(ui->undoBtn) : ShownObject("UndoBtn");
-    case KeyCode::H:
-      return ui != nullptr ? shown(ui->hintBtn) : ShownObject("HintBtn");
-    case KeyCode::Escape:
-      if (platform::GameObject* resume = ShownObject("ResumeBtn")) return resume;
-      return ShownObject("PauseBtn");
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace
 
 std::vector<std::future<PreparedArt>> StartPreparingArt() {
@@ -128,18 +100,9 @@ bool WritePng(const std::string& path, const platform::Picture& picture) {
     platform::LogWarning("Screenshot: no frame to write");
     return false;
   }
-  content::ArtImage image;
-  image.width = picture.width;
-  image.height = picture.height;
-  image.rgba = picture.rgba;
-  const std::vector<uint8_t> png = content::EncodePng(image);
-  if (png.empty()) {
-    platform::LogWarning("Screenshot: cannot encode " + path);
-    return false;
-  }
-  const bool ok = platform::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-  if (ok) platform::Log("Screenshot: " + path);
-  return ok;
+  if (!platform::sdl::SavePng(path, picture)) return false;
+  platform::Log("Screenshot: " + path);
+  return true;
 }
 
 void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
@@ -165,10 +128,11 @@ void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
     return;
   }
   content::GameContentOptions gameContent;
-  if (std::optional<std::string> text = platform::ReadWholeFile(content::DefaultCataloguePath())) {
+  const std::string catalogue = options.catalogueFile.empty() ? content::DefaultCataloguePath() : options.catalogueFile;
+  if (std::optional<std::string> text = platform::ReadWholeFile(catalogue)) {
     gameContent.catalogueText = std::move(*text);
   } else {
-    platform::LogWarning("Cannot read the level catalogue " + content::DefaultCataloguePath());
+    platform::LogWarning("Cannot read the level catalogue " + catalogue);
   }
   content::RegisterGameContent(app.engine(), gameContent);
   if (options.sounds != nullptr) {
@@ -176,7 +140,7 @@ void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
       if (part.valid()) RegisterSounds(part.get());
     }
   }
-  app.keyTarget = KeyTarget;
+  app.keyTarget = content::KeyTarget;
   app.engine().LoadScene(content::kSplashScene);
 }
 

@@ -23,6 +23,8 @@ std::vector<std::future<content::SoundMap>> StartPreparingSounds();
 struct SetupOptions {
   bool demo = false;   // the renderer's demo board instead of the game
   int demoTubes = 18;
+  // The level catalogue to play; empty: the shipped one.
+  std::string catalogueFile;
   // Made beforehand (see above), registered before the first scene; what is not there is made
   // on first use.
   std::vector<std::future<PreparedArt>>* art = nullptr;

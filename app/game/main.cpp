@@ -1,8 +1,6 @@
 // tubesort: the game in a window.
 //
-//   tubesort [--data-dir DIR] [--size WxH] [--screenshot PATH [--after SECONDS]] [--frames N]
-//            [--script FILE] [--demo [--tubes N]] [--fixed-step SECONDS] [--fps N] [--no-vsync]
-//            [--software] [--timing]
+//   tubesort --help lists the options.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli.h"
+#include "content/game_scene.h"
 #include "game_setup.h"
 #include "script.h"
 #include "platform/data_folder.h"
@@ -41,65 +41,40 @@ struct Options {
   bool software = false;
   bool timing = false;
   std::string script;
+  std::string catalogue;
 };
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: tubesort [--data-dir DIR] [--size WxH] [--screenshot PATH [--after SECONDS]]\n"
-               "                [--frames N] [--script FILE] [--demo [--tubes N]] [--fixed-step SECONDS]\n"
-               "                [--fps N] [--no-vsync] [--software] [--timing]\n"
-               "script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS |\n"
-               "                 screenshot FILE | quit\n");
-}
-
-bool ParseSize(const char* text, int& w, int& h) {
-  int a = 0, b = 0;
-  char x = 0;
-  if (std::sscanf(text, "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 90 || b < 160 || a > 8192 ||
-      b > 8192) {
-    return false;
-  }
-  w = a;
-  h = b;
-  return true;
-}
-
-bool Parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    const char* v = nullptr;
-    if (a == "--data-dir" && (v = next())) {
-      o.dataDir = v;
-    } else if (a == "--size" && (v = next())) {
-      if (!ParseSize(v, o.width, o.height)) return false;
-    } else if (a == "--screenshot" && (v = next())) {
-      o.screenshot = v;
-    } else if (a == "--after" && (v = next())) {
-      o.after = std::atof(v);
-    } else if (a == "--frames" && (v = next())) {
-      o.frames = std::atol(v);
-    } else if (a == "--demo") {
-      o.demo = true;
-    } else if (a == "--tubes" && (v = next())) {
-      o.tubes = std::clamp(std::atoi(v), 3, 18);
-    } else if (a == "--fixed-step" && (v = next())) {
-      o.fixedStep = static_cast<float>(std::atof(v));
-    } else if (a == "--fps" && (v = next())) {
-      o.fps = std::max(0, std::atoi(v));
-    } else if (a == "--no-vsync") {
-      o.vsync = false;
-    } else if (a == "--software") {
-      o.software = true;
-    } else if (a == "--timing") {
-      o.timing = true;
-    } else if (a == "--script" && (v = next())) {
-      o.script = v;
-    } else {
-      return false;
-    }
-  }
-  return true;
+// The options, one a line: name, what it sets, the check of its value.
+int ParseOptions(int argc, char** argv, Options& o) {
+  CLI::App cli("tubesort: the game in a window. Keys: 1-9 and 0 tap tubes 1-10, U undo, H hint, Tab and the\n"
+               "arrows move the focus, Return or Space press the focused button, Escape closes a panel or pauses.",
+               "tubesort");
+  std::string size;
+  cli.add_option("--data-dir", o.dataDir, "the data folder (saves, preferences)")->type_name("DIR");
+  cli.add_option("--catalogue", o.catalogue, "play the levels of this catalogue (tubesort-levels generate)")
+      ->type_name("FILE");
+  cli.add_option("--size", size, "window size in pixels (default 540x960)")->check(cli::SizeValidator(90, 160, 8192, 8192));
+  cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame and exit")->type_name("FILE");
+  cli.add_option("--after", o.after, "seconds before the screenshot (default 1.5)")->type_name("SECONDS")
+      ->check(cli::Number(0, 3600));
+  cli.add_option("--frames", o.frames, "stop after N frames")->type_name("N")->check(cli::WholeNumber(0, 1'000'000'000));
+  cli.add_option("--script", o.script, "player actions to run, one a line")->type_name("FILE");
+  auto* demo = cli.add_flag("--demo", o.demo, "a busy board of balls in flight instead of the game");
+  cli.add_option("--tubes", o.tubes, "tubes on the --demo board (3 to 18, default 18)")->type_name("N")
+      ->check(cli::WholeNumber(3, 18))->needs(demo);
+  cli.add_option("--fixed-step", o.fixedStep, "advance every frame by this much game time")->type_name("SECONDS")
+      ->check(cli::Number(0, 1));
+  cli.add_option("--fps", o.fps, "frame cap when the game asks for none (0: none, default 60)")->type_name("N")
+      ->check(cli::WholeNumber(0, 1000));
+  bool noVsync = false;
+  cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
+  cli.add_flag("--software", o.software, "show frames through the window surface, no accelerated renderer");
+  cli.add_flag("--timing", o.timing, "print frame times, start-up time and peak memory at exit");
+  cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | quit");
+  const int code = cli::Parse(cli, argc, argv);
+  if (code < 0 && !size.empty()) cli::ParseSize(size, o.width, o.height);
+  o.vsync = !noVsync;
+  return code;
 }
 
 long PeakRssKb() {
@@ -124,9 +99,13 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!Parse(argc, argv, o)) {
-    Usage();
-    return 2;
+  if (const int code = ParseOptions(argc, argv, o); code >= 0) return code;
+  if (!o.demo) {
+    std::string error;
+    if (!content::ReadCatalogueFile(o.catalogue.empty() ? content::DefaultCataloguePath() : o.catalogue, &error)) {
+      std::fprintf(stderr, "tubesort: the level catalogue %s\n", error.c_str());
+      return 2;
+    }
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
   game::Script script;
@@ -164,6 +143,7 @@ int main(int argc, char** argv) {
   game::SetupOptions setup;
   setup.demo = o.demo;
   setup.demoTubes = o.tubes;
+  setup.catalogueFile = o.catalogue;
   setup.art = &art;
   setup.sounds = &sounds;
   game::SetUpGame(app, setup);

@@ -1,5 +1,9 @@
 #include "script.h"
 
+#include <optional>
+
+#include "content/key_targets.h"
+
 #include <cstdlib>
 #include <sstream>
 
@@ -20,10 +24,8 @@ bool ParseNumber(const std::string& text, double& value) {
 }
 
 KeyCode ParseKey(const std::string& k) {
-  if (k.size() == 1 && ((k[0] >= '0' && k[0] <= '9') || (k[0] >= 'a' && k[0] <= 'z'))) return static_cast<KeyCode>(k[0]);
-  if (k == "escape") return KeyCode::Escape;
-  if (k == "space") return KeyCode::Space;
-  if (k == "return") return KeyCode::Return;
+  if (const std::optional<KeyCode> named = content::KeyFromName(k)) return *named;
+  if (k.size() == 1 && k[0] >= 'a' && k[0] <= 'z') return static_cast<KeyCode>(k[0]);
   return KeyCode::None;
 }
 

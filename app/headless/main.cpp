@@ -1,35 +1,65 @@
 // tubesort-headless: the whole game without a window, driven by a script; or, with
 // --print-board, the board of one catalogue level.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "board/container_manager.h"
+#include "cli/cli.h"
 #include "content/game_scene.h"
 #include "content/runner.h"
 #include "platform/clock.h"
+#include "levels/levels_data.h"
 
 namespace {
 
-void Usage() {
-  std::fputs(
-      "usage: tubesort-headless [options] [SCRIPT]\n"
-      "  --data-dir DIR     persistent data folder (default: a fresh temporary folder)\n"
-      "  --pref KEY=VALUE   store a preference before start (repeatable)\n"
-      "  --catalogue FILE   level catalogue (default: the shipped one)\n"
-      "  --seed N           random seed (default 1)\n"
-      "  --randomize        deal the balls at random instead of the catalogue's order\n"
-      "  --clock ISO-TIME   start the clock at this time (e.g. 2024-03-01T09:00:00Z); it moves\n"
-      "                     with the fixed step and with advance-clock\n"
-      "  --level I          with --print-board: the catalogue index to build\n"
-      "  --print-board      print the tubes of the level, bottom to top, and exit\n"
-      "SCRIPT is a file of commands (standard input when absent):\n"
-      "  tap tube N | tap NAME | wait SECONDS | frames N | until-idle [MAX] | pref KEY |\n"
-      "  set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS\n",
-      stderr);
+struct Options {
+  content::RunnerOptions runner;
+  std::vector<std::string> prefs;
+  std::string script;
+  int level = 1;
+  bool printBoard = false;
+};
+
+// The options, one a line: name, what it sets, the check of its value.
+int ParseOptions(int argc, char** argv, Options& o) {
+  CLI::App cli("tubesort-headless: the whole game without a window at a fixed 1/60 s step, driven by a script.",
+               "tubesort-headless");
+  o.runner.catalogueFile = content::DefaultCataloguePath();
+  cli.add_option("--data-dir", o.runner.dataDir, "the data folder (default: a fresh temporary one, removed at exit)")
+      ->type_name("DIR");
+  cli.add_option("--pref", o.prefs, "store a preference before start (repeatable)")->type_name("KEY=VALUE")
+      ->allow_extra_args(false)->check(CLI::Validator(
+          [](std::string& kv) -> std::string {
+            const size_t eq = kv.find('=');
+            return eq == std::string::npos || eq == 0 ? "--pref takes KEY=VALUE, not '" + kv + "'" : std::string();
+          },
+          "KEY=VALUE"));
+  cli.add_option("--catalogue", o.runner.catalogueFile, "the level catalogue (default: the shipped one)")->type_name("FILE");
+  cli.add_option("--seed", o.runner.seed, "the random seed (default 1)")->type_name("N")
+      ->check(cli::WholeNumber(0, INT64_MAX));
+  cli.add_option("--clock", o.runner.clock, "start the clock at this time; it moves with the step and advance-clock")
+      ->type_name("ISO-TIME")
+      ->check(CLI::Validator(
+          [](std::string& t) -> std::string {
+            return platform::ParseIsoTime(t) ? std::string() : "--clock takes an ISO-8601 time, not '" + t + "'";
+          },
+          "ISO-TIME"));
+  cli.add_flag("--randomize", o.runner.randomizeItemSpawning, "deal the balls at random, not in catalogue order");
+  auto* print = cli.add_flag("--print-board", o.printBoard, "print the tubes of --level, bottom to top, and exit");
+  cli.add_option("--level", o.level, "with --print-board: the level, 1 = the first")->type_name("N")
+      ->check(cli::WholeNumber(1, 1'000'000))->needs(print);
+  cli.add_option("SCRIPT", o.script, "a file of commands (default: standard input); the command list prints them");
+  cli.footer(
+      "Commands: tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] |\n"
+      "          pref KEY | set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | help");
+  return cli::Parse(cli, argc, argv);
 }
 
 std::string TempDataDir() {
@@ -46,61 +76,30 @@ std::string TempDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  content::RunnerOptions options;
-  options.catalogueFile = content::DefaultCataloguePath();
-  std::string script;
-  int level = -1;
-  bool printBoard = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](const char* name) -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "%s needs a value\n", name);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (arg == "--data-dir") {
-      options.dataDir = value("--data-dir");
-    } else if (arg == "--pref") {
-      const std::string kv = value("--pref");
-      const size_t eq = kv.find('=');
-      if (eq == std::string::npos || eq == 0) {
-        std::fprintf(stderr, "--pref takes KEY=VALUE, not '%s'\n", kv.c_str());
-        return 2;
-      }
-      options.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-    } else if (arg == "--catalogue") {
-      options.catalogueFile = value("--catalogue");
-    } else if (arg == "--seed") {
-      options.seed = std::stoull(value("--seed"));
-    } else if (arg == "--clock") {
-      options.clock = value("--clock");
-      if (!platform::ParseIsoTime(options.clock)) {
-        std::fprintf(stderr, "--clock takes an ISO-8601 time, not '%s'\n", options.clock.c_str());
-        return 2;
-      }
-    } else if (arg == "--randomize") {
-      options.randomizeItemSpawning = true;
-    } else if (arg == "--level") {
-      level = std::atoi(value("--level").c_str());
-    } else if (arg == "--print-board") {
-      printBoard = true;
-    } else if (arg == "--help" || arg == "-h") {
-      Usage();
-      return 0;
-    } else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "unknown option %s\n", arg.c_str());
-      Usage();
+  Options o;
+  if (const int code = ParseOptions(argc, argv, o); code >= 0) return code;
+  content::RunnerOptions& options = o.runner;
+  for (const std::string& kv : o.prefs) {
+    const size_t eq = kv.find('=');
+    options.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+  }
+  {
+    std::string error;
+    const std::optional<std::string> text = content::ReadCatalogueFile(options.catalogueFile, &error);
+    if (!text) {
+      std::fprintf(stderr, "tubesort-headless: the level catalogue %s\n", error.c_str());
       return 2;
-    } else {
-      script = arg;
+    }
+    const size_t count = levels_json::ReadLevelsData(*text)->levels.size();
+    if (o.printBoard && static_cast<size_t>(o.level) > count) {
+      std::fprintf(stderr, "tubesort-headless: --level %d: %s has %zu levels\n", o.level, options.catalogueFile.c_str(),
+                   count);
+      return 2;
     }
   }
-  if (!std::filesystem::exists(options.catalogueFile)) {
-    std::fprintf(stderr, "no level catalogue at %s\n", options.catalogueFile.c_str());
-    return 2;
-  }
+  const std::string& script = o.script;
+  const int level = o.level;  // counted from 1
+  const bool printBoard = o.printBoard;
   std::string tempDir;
   if (options.dataDir.empty()) {
     tempDir = TempDataDir();
@@ -108,7 +107,7 @@ int main(int argc, char** argv) {
   }
   if (printBoard) {
     options.prefs.emplace_back("IsTutorialOn", "0");
-    options.prefs.emplace_back("currentLevel", std::to_string(level < 0 ? 0 : level));
+    options.prefs.emplace_back("currentLevel", std::to_string(level - 1));
   }
 
   int status = 0;
@@ -128,7 +127,7 @@ int main(int argc, char** argv) {
         }
         status = 1;
       } else {
-        std::printf("level %d: %d tubes, %d colours (bottom to top)\n", level < 0 ? 0 : level, cm->containerCount,
+        std::printf("level %d: %d tubes, %d colours (bottom to top)\n", level, cm->containerCount,
                     cm->itemCount);
         for (const Container* c : cm->containers) {
           std::printf("tube %d:", c->id);

@@ -8,12 +8,14 @@
 // Exit codes: 0 done, 1 a negative answer (no plan, a level not solved, gave up), 2 bad
 // arguments or unreadable input.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/cli.h"
 #include "levels/levels_data.h"
 #include "platform/data_folder.h"
 #include "platform/json.h"
@@ -28,125 +30,17 @@ constexpr int kOk = 0;
 constexpr int kNegative = 1;
 constexpr int kUsage = 2;
 
-const char* const kUsageText =
-    "usage: tubesort-levels <command> [options]\n"
-    "\n"
-    "  generate [--count N] [--seed S] [--out FILE] [--capacity N] [--tubes N | --min-tubes N --max-tubes N]\n"
-    "           [--colours N] [--empty N] [--budget N] [--max-deals N] [--report FILE] [--optimal] [--quiet]\n"
-    "      Deals random boards level by level (tube count rising from --min-tubes, default 3, to\n"
-    "      --max-tubes, default 16, with --empty empty tubes, default 2) and keeps each board the\n"
-    "      game's solver solves within --budget expansions (default 200). Writes the catalogue to\n"
-    "      --out (default: standard output). --report writes one line per level (deals, plan length,\n"
-    "      expansions, and with --optimal the least number of moves).\n"
-    "  solve BOARD [--capacity N] [--budget N] [--json]\n"
-    "  solve --catalogue FILE --level I [--capacity N] [--budget N] [--json]\n"
-    "      The game's solver from the board: one move a line as FROM>TO (0-based tube ids), or with\n"
-    "      --json {\"solved\": bool, \"moves\": [[from, to], ...], \"expansions\": N}.\n"
-    "  check FILE [--capacity N] [--budget N] [--quiet]\n"
-    "      Re-solves every level of the catalogue; lists those the solver cannot solve.\n"
-    "  optimal BOARD | --catalogue FILE --level I [--capacity N] [--max-positions N] [--json]\n"
-    "      The least number of moves and one shortest solution, or \"unsolvable\"; with --json\n"
-    "      {\"solvable\": bool, \"moves\": N, \"solution\": [[from, to], ...]} (moves -1 when unsolvable).\n"
-    "\n"
-    "BOARD is the text form: tubes separated by commas, each tube's balls from the top down, one\n"
-    "letter a colour (a = colour 0 ... r = colour 17); an empty field is an empty tube, e.g.\n"
-    "\"abab,baba,,\". Levels (--level) count from 1 in catalogue order. --capacity defaults to 4,\n"
-    "the game's tube.\n";
-
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "tubesort-levels: %s\n(see tubesort-levels help)\n", message.c_str());
+  std::fprintf(stderr, "tubesort-levels: %s\n(see tubesort-levels --help)\n", message.c_str());
   return kUsage;
 }
 
-// Flags of one command: "--name value", "--name=value" or a bare switch; the rest positional.
-class Args {
- public:
-  Args(int argc, char** argv, int first) {
-    for (int i = first; i < argc; ++i) items_.emplace_back(argv[i]);
-  }
-
-  // Splits off the flags; `switches` take no value. False (with `error`) on an unknown flag.
-  bool Parse(const std::vector<std::string>& valued, const std::vector<std::string>& switches, std::string& error) {
-    for (size_t i = 0; i < items_.size(); ++i) {
-      const std::string& a = items_[i];
-      if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
-        positional_.push_back(a);
-        continue;
-      }
-      std::string name = a.substr(2);
-      std::optional<std::string> value;
-      if (const size_t eq = name.find('='); eq != std::string::npos) {
-        value = name.substr(eq + 1);
-        name = name.substr(0, eq);
-      }
-      if (name == "colors") name = "colours";
-      if (Contains(switches, name)) {
-        if (value) {
-          error = "--" + name + " takes no value";
-          return false;
-        }
-        flags_.emplace_back(name, "");
-        continue;
-      }
-      if (!Contains(valued, name)) {
-        error = "unknown option --" + name;
-        return false;
-      }
-      if (!value) {
-        if (i + 1 >= items_.size()) {
-          error = "--" + name + " needs a value";
-          return false;
-        }
-        value = items_[++i];
-      }
-      flags_.emplace_back(name, *value);
-    }
-    return true;
-  }
-
-  bool Has(const std::string& name) const {
-    for (const auto& f : flags_) {
-      if (f.first == name) return true;
-    }
-    return false;
-  }
-  std::optional<std::string> Get(const std::string& name) const {
-    std::optional<std::string> v;
-    for (const auto& f : flags_) {
-      if (f.first == name) v = f.second;  // the last one wins
-    }
-    return v;
-  }
-  // An integer flag within [lo, hi]; `fallback` when absent. False (with `error`) when bad.
-  bool Int(const std::string& name, long long lo, long long hi, long long fallback, long long& out,
-           std::string& error) const {
-    const auto v = Get(name);
-    if (!v) {
-      out = fallback;
-      return true;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long long x = std::strtoll(v->c_str(), &end, 10);
-    if (v->empty() || end == nullptr || *end != '\0' || errno != 0 || x < lo || x > hi) {
-      error = "--" + name + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
-      return false;
-    }
-    out = x;
-    return true;
-  }
-  const std::vector<std::string>& positional() const { return positional_; }
-
- private:
-  static bool Contains(const std::vector<std::string>& v, const std::string& s) {
-    for (const auto& x : v) {
-      if (x == s) return true;
-    }
-    return false;
-  }
-  std::vector<std::string> items_;
-  std::vector<std::pair<std::string, std::string>> flags_;
-  std::vector<std::string> positional_;
+// What a command reads a board from: the text form, or --catalogue FILE --level N.
+struct BoardArgs {
+  std::string board;
+  std::string catalogue;
+  int level = 0;  // counted from 1; 0: not given
+  int capacity = 4;
 };
 
 bool ReadCatalogue(const std::string& path, LevelsData& out, std::string& error) {
@@ -178,47 +72,47 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
   return true;
 }
 
-// The board of a command: the positional text form, or --catalogue FILE --level I.
-bool LoadBoard(const Args& args, SolverBoard& board, std::string& error) {
-  long long capacity = 0;
-  if (!args.Int("capacity", 1, ItemPSList::kMaxItems, 4, capacity, error)) return false;
-  const auto catalogue = args.Get("catalogue");
-  if (catalogue) {
-    if (!args.positional().empty()) {
+// The board of a command: the text form, or --catalogue FILE --level N.
+bool LoadBoard(const BoardArgs& args, SolverBoard& board, std::string& error) {
+  if (!args.catalogue.empty()) {
+    if (!args.board.empty()) {
       error = "give either a board or --catalogue, not both";
       return false;
     }
     LevelsData data;
-    if (!ReadCatalogue(*catalogue, data, error)) return false;
-    long long level = 0;
-    if (!args.Has("level")) {
-      error = "--catalogue needs --level I (1 = the first level)";
+    if (!ReadCatalogue(args.catalogue, data, error)) return false;
+    if (args.level == 0) {
+      error = "--catalogue needs --level N (1 = the first level)";
       return false;
     }
     if (data.levels.empty()) {
-      error = *catalogue + " holds no level";
+      error = args.catalogue + " holds no level";
       return false;
     }
-    if (!args.Int("level", 1, static_cast<long long>(data.levels.size()), 1, level, error)) return false;
+    if (static_cast<size_t>(args.level) > data.levels.size()) {
+      error = "--level " + std::to_string(args.level) + ": " + args.catalogue + " has " +
+              std::to_string(data.levels.size()) + " levels";
+      return false;
+    }
     std::string why;
-    auto b = solver_board::BoardFromLevel(data.levels[static_cast<size_t>(level - 1)], static_cast<int>(capacity), &why);
+    auto b = solver_board::BoardFromLevel(data.levels[static_cast<size_t>(args.level - 1)], args.capacity, &why);
     if (!b) {
-      error = "level " + std::to_string(level) + ": " + why;
+      error = "level " + std::to_string(args.level) + ": " + why;
       return false;
     }
     board = std::move(*b);
     return true;
   }
-  if (args.Has("level")) {
+  if (args.level != 0) {
     error = "--level needs --catalogue FILE";
     return false;
   }
-  if (args.positional().size() != 1) {
-    error = args.positional().empty() ? "no board given" : "give one board (quote it)";
+  if (args.board.empty()) {
+    error = "no board given";
     return false;
   }
   std::string why;
-  auto b = solver_board::ParseBoardText(args.positional()[0], static_cast<int>(capacity), &why);
+  auto b = solver_board::ParseBoardText(args.board, args.capacity, &why);
   if (!b) {
     error = "bad board: " + why;
     return false;
@@ -235,13 +129,17 @@ platform::Json MovesJson(const std::vector<std::pair<int32_t, int32_t>>& moves) 
 
 // ---- solve ----
 
-int Solve(Args& args) {
+struct SolveArgs {
+  BoardArgs board;
+  long long budget = 200;
+  bool json = false;
+};
+
+int Solve(const SolveArgs& args) {
   std::string error;
-  if (!args.Parse({"capacity", "budget", "catalogue", "level"}, {"json"}, error)) return Usage(error);
   SolverBoard board;
-  if (!LoadBoard(args, board, error)) return Usage(error);
-  long long budget = 0;
-  if (!args.Int("budget", 0, 100'000'000, 200, budget, error)) return Usage(error);
+  if (!LoadBoard(args.board, board, error)) return Usage(error);
+  const long long budget = args.budget;
 
   SnapshotSolverHost host;
   host.board = board;
@@ -251,7 +149,7 @@ int Solve(Args& args) {
   std::vector<std::pair<int32_t, int32_t>> moves;
   for (const MoveItemPS& m : *solver.answers) moves.emplace_back(m.origin.id, m.destination.id);
 
-  if (args.Has("json")) {
+  if (args.json) {
     platform::Json out;
     out["solved"] = solved;
     out["moves"] = MovesJson(moves);
@@ -267,15 +165,18 @@ int Solve(Args& args) {
 
 // ---- optimal ----
 
-int Optimal(Args& args) {
+struct OptimalArgs {
+  BoardArgs board;
+  long long maxPositions = 30'000'000;
+  bool json = false;
+};
+
+int Optimal(const OptimalArgs& args) {
   std::string error;
-  if (!args.Parse({"capacity", "catalogue", "level", "max-positions"}, {"json"}, error)) return Usage(error);
   SolverBoard board;
-  if (!LoadBoard(args, board, error)) return Usage(error);
-  long long limit = 0;
-  if (!args.Int("max-positions", 1, 2'000'000'000, 30'000'000, limit, error)) return Usage(error);
+  if (!LoadBoard(args.board, board, error)) return Usage(error);
   OptimalOptions options;
-  options.maxPositions = static_cast<size_t>(limit);
+  options.maxPositions = static_cast<size_t>(args.maxPositions);
   const OptimalResult r = SolveOptimal(board, options);
   if (r.outcome == OptimalResult::Outcome::kInvalid) return Usage("bad board: " + r.error);
   if (r.outcome == OptimalResult::Outcome::kGaveUp) {
@@ -285,7 +186,7 @@ int Optimal(Args& args) {
   const bool solvable = r.outcome == OptimalResult::Outcome::kSolved;
   std::vector<std::pair<int32_t, int32_t>> moves;
   for (const OptimalMove& m : r.solution) moves.emplace_back(m.from, m.to);
-  if (args.Has("json")) {
+  if (args.json) {
     platform::Json out;
     out["solvable"] = solvable;
     out["moves"] = solvable ? r.moves : -1;
@@ -302,16 +203,18 @@ int Optimal(Args& args) {
 
 // ---- check ----
 
-int Check(Args& args) {
+struct CheckArgs {
+  std::string file;
+  int capacity = 4;
+  long long budget = 200;
+};
+
+int Check(const CheckArgs& args) {
   std::string error;
-  if (!args.Parse({"capacity", "budget"}, {"quiet"}, error)) return Usage(error);
-  if (args.positional().size() != 1) return Usage("check needs one catalogue file");
-  long long capacity = 0;
-  long long budget = 0;
-  if (!args.Int("capacity", 1, ItemPSList::kMaxItems, 4, capacity, error)) return Usage(error);
-  if (!args.Int("budget", 0, 100'000'000, 200, budget, error)) return Usage(error);
+  const long long capacity = args.capacity;
+  const long long budget = args.budget;
   LevelsData data;
-  if (!ReadCatalogue(args.positional()[0], data, error)) return Usage(error);
+  if (!ReadCatalogue(args.file, data, error)) return Usage(error);
 
   SnapshotSolverHost host;
   PuzzuleSolver solver(&host);
@@ -360,50 +263,22 @@ int Check(Args& args) {
 
 // ---- generate ----
 
-int Generate(Args& args) {
+struct GenerateArgs {
+  GenerateOptions options;
+  std::string out = "-";
+  std::string report;
+  bool optimal = false;
+  bool quiet = false;
+};
+
+int Generate(GenerateArgs& args) {
   std::string error;
-  if (!args.Parse({"count", "seed", "out", "capacity", "tubes", "min-tubes", "max-tubes", "colours", "empty", "budget",
-                   "max-deals", "report"},
-                  {"optimal", "quiet"}, error)) {
-    return Usage(error);
-  }
-  if (!args.positional().empty()) return Usage("generate takes no positional argument: " + args.positional()[0]);
-  GenerateOptions o;
-  long long v = 0;
-  auto intFlag = [&](const char* name, long long lo, long long hi, long long fallback) {
-    if (!args.Int(name, lo, hi, fallback, v, error)) return false;
-    return true;
-  };
-  if (!intFlag("count", 1, 1'000'000, o.count)) return Usage(error);
-  o.count = static_cast<int>(v);
-  if (const auto seed = args.Get("seed")) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long s = std::strtoull(seed->c_str(), &end, 10);
-    if (seed->empty() || (*seed)[0] == '-' || *end != '\0' || errno != 0) return Usage("--seed must be a whole number");
-    o.seed = s;
-  }
-  if (!intFlag("capacity", 2, ItemPSList::kMaxItems, o.capacity)) return Usage(error);
-  o.capacity = static_cast<int>(v);
-  if (!intFlag("tubes", 3, 18, 0)) return Usage(error);
-  o.tubes = static_cast<int>(v);
-  if (!intFlag("min-tubes", 3, 18, o.minTubes)) return Usage(error);
-  o.minTubes = static_cast<int>(v);
-  if (!intFlag("max-tubes", 3, 18, o.maxTubes)) return Usage(error);
-  o.maxTubes = static_cast<int>(v);
-  if (!intFlag("colours", 2, kColorCount, 0)) return Usage(error);
-  o.colours = static_cast<int>(v);
-  if (!intFlag("empty", 1, 17, o.emptyTubes)) return Usage(error);
-  o.emptyTubes = static_cast<int>(v);
-  if (!intFlag("budget", 0, 100'000'000, o.budget)) return Usage(error);
-  o.budget = static_cast<int32_t>(v);
-  if (!intFlag("max-deals", 1, 1'000'000'000'000LL, o.maxDealsPerLevel)) return Usage(error);
-  o.maxDealsPerLevel = v;
+  GenerateOptions& o = args.options;
   if (!ValidateGenerateOptions(o, &error)) return Usage(error);
-  const std::string out = args.Get("out").value_or("-");
-  const auto report = args.Get("report");
-  const bool quiet = args.Has("quiet");
-  const bool optimal = args.Has("optimal");
+  const std::string& out = args.out;
+  const std::string& report = args.report;
+  const bool quiet = args.quiet;
+  const bool optimal = args.optimal;
 
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
@@ -436,7 +311,7 @@ int Generate(Args& args) {
     return kUsage;
   }
 
-  if (report) {
+  if (!report.empty()) {
     std::string text = optimal ? "level\ttubes\tcolours\tdeals\tplan_moves\texpansions\toptimal_moves\n"
                                : "level\ttubes\tcolours\tdeals\tplan_moves\texpansions\n";
     for (size_t i = 0; i < catalogue.levels.size(); ++i) {
@@ -452,7 +327,7 @@ int Generate(Args& args) {
       }
       text += "\n";
     }
-    if (!WriteText(*report, text, error)) {
+    if (!WriteText(report, text, error)) {
       std::fprintf(stderr, "tubesort-levels: %s\n", error.c_str());
       return kUsage;
     }
@@ -465,22 +340,92 @@ int Generate(Args& args) {
   return kOk;
 }
 
+// The board options of solve and optimal.
+void AddBoardOptions(CLI::App& command, BoardArgs& b) {
+  command.add_option("BOARD", b.board, "the board in text form, e.g. 'abab,baba,,'");
+  auto* catalogue = command.add_option("--catalogue", b.catalogue, "take the board from this catalogue")->type_name("FILE");
+  command.add_option("--level", b.level, "with --catalogue: the level, 1 = the first")
+      ->check(cli::WholeNumber(1, 1'000'000))->needs(catalogue);
+  command.add_option("--capacity", b.capacity, "balls a tube holds (default 4, the game's tube)")
+      ->check(cli::WholeNumber(1, ItemPSList::kMaxItems));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  CLI::App cli("tubesort-levels: level catalogues for the people who make the game's content.\n"
+               "BOARD is the text form: tubes separated by commas, each tube's balls from the top down, one\n"
+               "letter a colour (a = colour 0 ... r = colour 17); an empty field is an empty tube, e.g.\n"
+               "\"abab,baba,,\". Levels (--level) count from 1 in catalogue order. Moves are FROM>TO, tubes\n"
+               "counted from 0. Exit codes: 0 done, 1 a negative answer, 2 bad arguments or unreadable input.",
+               "tubesort-levels");
+  cli.require_subcommand(1);
+
+  // generate: one option a line.
+  GenerateArgs gen;
+  GenerateOptions& g = gen.options;
+  CLI::App* generate = cli.add_subcommand(
+      "generate", "deal random boards level by level and keep each one the game's solver solves (a catalogue)");
+  generate->add_option("--count", g.count, "levels to make")->check(cli::WholeNumber(1, 1'000'000));
+  generate->add_option("--seed", g.seed, "the random seed: the same seed gives the same catalogue")
+      ->check(cli::WholeNumber(0, INT64_MAX));
+  generate->add_option("--out", gen.out, "the catalogue file (default: standard output)")->type_name("FILE");
+  generate->add_option("--capacity", g.capacity, "balls a tube holds")->check(cli::WholeNumber(2, ItemPSList::kMaxItems));
+  generate->add_option("--tubes", g.tubes, "every level with N tubes")->check(cli::WholeNumber(3, 18));
+  generate->add_option("--min-tubes", g.minTubes, "tubes of the first level (default 3)")->check(cli::WholeNumber(3, 18));
+  generate->add_option("--max-tubes", g.maxTubes, "tubes of the last level (default 16)")->check(cli::WholeNumber(3, 18));
+  generate->add_option("--colours,--colors", g.colours, "colours a level (default: tubes - empty)")
+      ->check(cli::WholeNumber(2, kColorCount));
+  generate->add_option("--empty", g.emptyTubes, "empty tubes a level (default 2)")->check(cli::WholeNumber(1, 17));
+  generate->add_option("--budget", g.budget, "the solver's expansions (default 200)")->check(cli::WholeNumber(0, 100'000'000));
+  generate->add_option("--max-deals", g.maxDealsPerLevel, "boards dealt a level before giving up")
+      ->check(cli::WholeNumber(1, 1'000'000'000'000LL));
+  generate->add_option("--report", gen.report, "one line a level: deals, plan length, expansions")->type_name("FILE");
+  generate->add_flag("--optimal", gen.optimal, "with --report: the least number of moves too");
+  generate->add_flag("--quiet", gen.quiet, "no progress lines");
+
+  // solve
+  SolveArgs solveArgs;
+  CLI::App* solve = cli.add_subcommand("solve", "the game's solver on one board: its plan, one move a line");
+  AddBoardOptions(*solve, solveArgs.board);
+  solve->add_option("--budget", solveArgs.budget, "the solver's expansions (default 200)")
+      ->check(cli::WholeNumber(0, 100'000'000));
+  solve->add_flag("--json", solveArgs.json, "{\"solved\": bool, \"moves\": [[from, to], ...], \"expansions\": N}");
+
+  // check
+  CheckArgs checkArgs;
+  CLI::App* check = cli.add_subcommand("check", "re-solve every level of a catalogue; list those not solved");
+  check->add_option("FILE", checkArgs.file, "the catalogue")->required();
+  check->add_option("--capacity", checkArgs.capacity, "balls a tube holds (default 4)")
+      ->check(cli::WholeNumber(1, ItemPSList::kMaxItems));
+  check->add_option("--budget", checkArgs.budget, "the solver's expansions (default 200)")
+      ->check(cli::WholeNumber(0, 100'000'000));
+  bool checkQuiet = false;  // check prints no progress; kept for scripts that pass it
+  check->add_flag("--quiet", checkQuiet, "no progress lines");
+
+  // optimal
+  OptimalArgs optimalArgs;
+  CLI::App* optimal = cli.add_subcommand("optimal", "the least number of moves of a board, or \"unsolvable\"");
+  AddBoardOptions(*optimal, optimalArgs.board);
+  optimal->add_option("--max-positions", optimalArgs.maxPositions, "give up after this many positions")
+      ->check(cli::WholeNumber(1, 2'000'000'000));
+  optimal->add_flag("--json", optimalArgs.json, "{\"solvable\": bool, \"moves\": N, \"solution\": [[from, to], ...]}");
+
   if (argc < 2) {
-    std::fputs(kUsageText, stderr);
+    std::fputs(cli.help().c_str(), stderr);
     return kUsage;
   }
   const std::string command = argv[1];
-  Args args(argc, argv, 2);
-  if (command == "help" || command == "--help" || command == "-h") {
-    std::fputs(kUsageText, stdout);
+  if (command == "help") {
+    std::fputs(cli.help().c_str(), stdout);
     return kOk;
   }
-  if (command == "generate") return Generate(args);
-  if (command == "solve") return Solve(args);
-  if (command == "check") return Check(args);
-  if (command == "optimal") return Optimal(args);
-  return Usage("unknown command " + command);
+  if (command[0] != '-' && cli.get_subcommands([&command](CLI::App* sub) { return sub->get_name() == command; }).empty()) {
+    return Usage("unknown command " + command);
+  }
+  if (const int code = cli::Parse(cli, argc, argv); code >= 0) return code;
+  if (generate->parsed()) return Generate(gen);
+  if (solve->parsed()) return Solve(solveArgs);
+  if (check->parsed()) return Check(checkArgs);
+  return Optimal(optimalArgs);
 }

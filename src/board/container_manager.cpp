@@ -78,6 +78,14 @@ bool ContainerManager::InitLevel() {
   return true;
 }
 
+void ContainerManager::Adopt(Container& tube) {
+  containers.push_back(&tube);
+  if (auto* t = dynamic_cast<Tube*>(&tube)) {
+    if (inputLock == nullptr) platform::LogError("Board registry has no input lock to hand to its tubes");
+    t->inputLock = inputLock;
+  }
+}
+
 void ContainerManager::RebuildState() {
   state.tubes.clear();
   for (const Container* c : containers) {
@@ -101,7 +109,7 @@ void ContainerManager::SpawnTubes() {
       continue;
     }
     c->id = i;
-    containers.push_back(c);
+    Adopt(*c);
   }
 }
 

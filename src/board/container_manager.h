@@ -9,6 +9,7 @@
 #include "board/color_code.h"
 #include "board/container.h"
 #include "board/container_pos.h"
+#include "board/input_lock.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 
@@ -26,6 +27,11 @@ class ContainerManager : public platform::Component {
   platform::Template container;    // a Tube
   platform::Template item;         // a Ball
   platform::Template keyGameplay;  // a KeyGameplay
+
+  // The scene's tap lock, handed to every tube made (set when the scene is built).
+  InputLock* inputLock = nullptr;
+  // Registers a tube just made (next in id order) and hands it the scene's tap lock.
+  void Adopt(Container& tube);
 
   Container* selectedContainer = nullptr;
   std::vector<Container*> containers;  // id order

@@ -31,6 +31,11 @@ void Tube::OnMouseDown() {
 }
 
 void Tube::HandleTap() {
+  if (inputLock == nullptr) {
+    platform::LogError("Tube " + std::to_string(id) + " has no input lock: the board registry did not hand it over");
+    return;
+  }
+  if (!inputLock->TapsAllowed()) return;
   ContainerManager* cm = ContainerManager::CM;
   if (cm == nullptr || cm->moveRunning) return;
   BoardListener* flow = Listener();
@@ -50,6 +55,7 @@ void Tube::HandleTap() {
   pour_ = ApplyPour(cm->state, selected->id, id);
   carrying_ = pour_.count;
   cm->moveRunning = true;
+  inputLock->Acquire(LockReason::Move);
   moving_ = true;
   if (flow != nullptr) flow->MoveStarted(pour_);
   StartCoroutine(MoveItem(selected));
@@ -84,6 +90,7 @@ platform::Task Tube::MoveItem(Container* selectedContainer) {
   }
 
   moving_ = false;
+  if (inputLock != nullptr) inputLock->Release(LockReason::Move);
   if (ContainerManager* cm = ContainerManager::CM) cm->moveRunning = false;
   if (BoardListener* l = Listener()) l->MoveEnded(pour_);
 }

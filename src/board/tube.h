@@ -2,6 +2,7 @@
 // The tappable tube of the board.
 #include "board/board_state.h"
 #include "board/container.h"
+#include "board/input_lock.h"
 #include "board/move.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
@@ -10,6 +11,8 @@ class Tube : public Container {
  public:
   platform::GameObject* sortedTick = nullptr;  // child shown while sorted
   platform::Template completeConfetti;         // optional effect template
+  // The scene's tap lock, handed over by the board registry when the tube is made.
+  InputLock* inputLock = nullptr;
 
   // Tap handler: lifts the top ball, puts it back, or starts a move from the selected tube.
   void OnMouseDown() override;

@@ -1,11 +1,12 @@
 #pragma once
-// The preference keys of the game, with their types and defaults on read, and the two
-// process-wide flags that gate taps on tubes.
+// The preference keys of the game, with their types and defaults on read, and the two views
+// of the game scene's input lock that gate taps on tubes.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "board/input_lock.h"
 #include "platform/prefs.h"
 
 struct AppConstant {
@@ -26,11 +27,18 @@ struct AppConstant {
   static constexpr const char* IsSubscribed = "IsSubscribed";
   static constexpr const char* npa = "npa";
 
-  // A menu or overlay owns the screen: taps on tubes are ignored while true.
-  static inline bool isMainMenu = true;
+  // A menu or overlay covers the board: taps on tubes are ignored while true. Between game
+  // scenes: whether the next one opens on the main menu.
+  static bool isMainMenu() {
+    const InputLock* lock = InputLock::Current();
+    return lock != nullptr ? lock->Covered() : InputLock::CoveredAtLastScene();
+  }
   // Tube selection is allowed: false while a move runs, the booster prompt is open or a
   // stuck-help alert is shown.
-  static inline bool isEnableSelection = true;
+  static bool isEnableSelection() {
+    const InputLock* lock = InputLock::Current();
+    return lock == nullptr || lock->SelectionEnabled();
+  }
 };
 
 // A stored key with its type and the default of a read. Booleans are int keys holding 0 or 1.

@@ -1,5 +1,7 @@
 #include "economy/player_info.h"
 
+#include "platform/prefs.h"
+
 #include <optional>
 
 #include "economy/player_info_file.h"
@@ -105,6 +107,13 @@ bool PlayerInfo::Save(const PlayerInfo& playerInfo) {
   }
   platform::Log("File saved at  :  " + path);
   return true;
+}
+
+bool PlayerInfo::SaveProgress(const PlayerInfo& playerInfo) {
+  const bool profile = Save(playerInfo);
+  const bool prefs = platform::prefs::Save();
+  if (!prefs) platform::LogWarning("preferences not saved: " + platform::prefs::FilePath());
+  return profile && prefs;
 }
 
 PlayerInfo PlayerInfo::Load(const PlayerInfo& initial) {

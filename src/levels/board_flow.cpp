@@ -8,7 +8,7 @@
 #include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
-bool BoardFlow::TapsAllowed() const { return !AppConstant::isMainMenu && AppConstant::isEnableSelection; }
+bool BoardFlow::TapsAllowed() const { return !AppConstant::isMainMenu() && AppConstant::isEnableSelection(); }
 
 std::vector<Move>* BoardFlow::History() {
   GameManager* gm = GameManager::GM;
@@ -17,7 +17,6 @@ std::vector<Move>* BoardFlow::History() {
 
 void BoardFlow::MoveStarted(const Pour& pour) {
   if (std::vector<Move>* moves = History()) moves->push_back(Move{pour, {}});
-  AppConstant::isEnableSelection = false;
 }
 
 void BoardFlow::TubeSorted() {
@@ -30,9 +29,8 @@ void BoardFlow::MoveEnded(const Pour& pour) {
   if (std::vector<Move>* moves = History(); moves != nullptr && !moves->empty() && moves->back().moveItems.empty()) {
     moves->pop_back();
   }
-  // Selection is allowed again before the solver hears of the move, so that a stuck-help alert
-  // it shows keeps the tubes locked.
-  AppConstant::isEnableSelection = true;
+  // The tube gave back its move hold before this, so a stuck-help alert the solver shows keeps
+  // the tubes locked with its own.
   if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver != nullptr) {
     GameManager::GM->puzzleSolver->CheckPlayingMoveFromSolver(pour.origin, pour.destination);
   }

@@ -1,6 +1,7 @@
 #include "levels/game_manager.h"
 
 #include "board/ball.h"
+#include "board/input_lock.h"
 #include "board/container_manager.h"
 #include "economy/app_constant.h"
 #include "levels/level_manager.h"
@@ -47,7 +48,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-  if (platform::GetMouseButtonDown(0) && powerUpManager != nullptr) powerUpManager->StopHintAnimation();
+  if (platform::GetMouseButtonDown(0) && powerUpManager != nullptr) powerUpManager->StopHintOnPress();
   UpdateMovesText();
 
   const UiManager* ui = UiManager::instance;
@@ -103,15 +104,15 @@ void GameManager::ApplySelectedBackground() {
 }
 
 void GameManager::GotoShopPowerUpPanel() {
-  AppConstant::isMainMenu = true;
-  if (UiManager* ui = UiManager::instance; ui != nullptr && ui->gameplayPowerupPanel != nullptr) {
+  if (scene_.inputLock != nullptr) scene_.inputLock->Acquire(LockReason::BoosterShop);
+  if (UiManager* ui = scene_.ui; ui != nullptr && ui->gameplayPowerupPanel != nullptr) {
     ui->gameplayPowerupPanel->SetActive(true);
   }
 }
 
 void GameManager::CloseShopPanel() {
-  AppConstant::isMainMenu = false;
-  if (UiManager* ui = UiManager::instance; ui != nullptr && ui->gameplayPowerupPanel != nullptr) {
+  if (scene_.inputLock != nullptr) scene_.inputLock->Release(LockReason::BoosterShop);
+  if (UiManager* ui = scene_.ui; ui != nullptr && ui->gameplayPowerupPanel != nullptr) {
     ui->gameplayPowerupPanel->SetActive(false);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "board/color_manager.h"
 #include "economy/player_info.h"
+#include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -39,6 +40,10 @@ class GameManager : public platform::Component {
   bool isLevelCompleted = false;
   float adTimer = 0;
 
+  // The scene's pieces, handed over when the scene is built (before Awake).
+  void Bind(const SceneContext& scene) { scene_ = scene; }
+  const SceneContext& scene() const { return scene_; }
+
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -60,6 +65,7 @@ class GameManager : public platform::Component {
   void UpdateMovesText();
 
  private:
+  SceneContext scene_;
   void OnGameSceneLoaded();
   uint64_t sceneLoadedListener_ = 0;
   // anyRewardPanelOpen of the controller of the scene that ended last.

@@ -19,7 +19,7 @@ namespace {
 // The start every handler shares: the click, both stuck-help alerts hidden, the booster.
 Booster* BeginBoosterHandler(GameManager& gm, BoostersType type) {
   PlaySound(SoundName::GPBoosterBtnClick);
-  if (UiManager* ui = UiManager::instance) {
+  if (UiManager* ui = gm.scene().ui) {
     ui->EnableAddTubeAlert(false);
     ui->EnableNoAddTubeAlert(false);
   }
@@ -28,9 +28,10 @@ Booster* BeginBoosterHandler(GameManager& gm, BoostersType type) {
 
 bool IsAvailable(const Booster* booster) { return booster != nullptr && (booster->Count() >= 1 || booster->isUnlimited); }
 
-// One use through the capped setter; an unlimited booster is never decremented.
-void Consume(Booster& booster) {
+// One use through the capped setter, saved at once; an unlimited booster is never decremented.
+void Consume(GameManager& gm, Booster& booster) {
   if (!booster.isUnlimited) booster.SetCount(booster.Count() - 1);
+  PlayerInfo::SaveProgress(gm.playerInfo);
 }
 
 // Without stock: buys one with gems through the store (its price, its report, the HUD) when the
@@ -41,16 +42,16 @@ bool BuyWhenAffordable(const Booster* booster, BoostersType type) {
   return IsAvailable(booster);
 }
 
-void StopAttentionAnimation() {
-  if (UiManager* ui = UiManager::instance) UiManager::SetAttentionAnimation(ui->powerUpGameplayBtns, false);
+void StopAttentionAnimation(const GameManager& gm) {
+  if (UiManager* ui = gm.scene().ui) UiManager::SetAttentionAnimation(ui->powerUpGameplayBtns, false);
 }
 
-void UpdateBoosterUI(BoostersType type) {
-  if (UiManager::instance != nullptr) UiManager::instance->UpdateBoosterUI(type);
+void UpdateBoosterUI(const GameManager& gm, BoostersType type) {
+  if (UiManager* ui = gm.scene().ui) ui->UpdateBoosterUI(type);
 }
 
-void UpdatePowerButtonsUI() {
-  if (UiManager::instance != nullptr) UiManager::instance->UpdatePowerButtonsUI();
+void UpdatePowerButtonsUI(const GameManager& gm) {
+  if (UiManager* ui = gm.scene().ui) ui->UpdatePowerButtonsUI();
 }
 
 void ResetSolver(GameManager& gm) {
@@ -59,8 +60,8 @@ void ResetSolver(GameManager& gm) {
 
 // Undo and hint change the board and the history under a running move, whose later balls
 // would then be recorded against the wrong move: they wait until the move has ended.
-bool RefusedDuringMove(const char* booster) {
-  const ContainerManager* cm = ContainerManager::CM;
+bool RefusedDuringMove(const GameManager& gm, const char* booster) {
+  const ContainerManager* cm = gm.scene().cm;
   if (cm == nullptr) return false;
   for (const Container* c : cm->containers) {
     const auto* tube = dynamic_cast<const Tube*>(c);
@@ -72,56 +73,56 @@ bool RefusedDuringMove(const char* booster) {
   return false;
 }
 
-LevelManager* Levels(GameManager& gm) { return gm.levelManager != nullptr ? gm.levelManager : LevelManager::LM; }
+LevelManager* Levels(GameManager& gm) { return gm.levelManager != nullptr ? gm.levelManager : gm.scene().lm; }
 
 }  // namespace
 
 void GameManager::UndoMove() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::undo);
-  if (RefusedDuringMove("Undo")) return;
+  if (RefusedDuringMove(*this, "Undo")) return;
   if (!BuyWhenAffordable(booster, BoostersType::undo)) {
-    if (UiManager::instance != nullptr) UiManager::instance->OpenBuyPowerGameplayPanel(PowerupType::Undo);
+    if (scene_.ui != nullptr) scene_.ui->OpenBuyPowerGameplayPanel(PowerupType::Undo);
     return;
   }
   if (powerUpManager != nullptr && powerUpManager->PerformUndo()) {
-    StopAttentionAnimation();
-    Consume(*booster);
+    StopAttentionAnimation(*this);
+    Consume(*this, *booster);
     LogCustomEvent("powers_used_undo");
-    UpdateBoosterUI(BoostersType::undo);
+    UpdateBoosterUI(*this, BoostersType::undo);
     ResetSolver(*this);
   }
-  UpdatePowerButtonsUI();
+  UpdatePowerButtonsUI(*this);
 }
 
 void GameManager::Hint() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::hint);
-  if (RefusedDuringMove("Hint")) return;
+  if (RefusedDuringMove(*this, "Hint")) return;
   if (!BuyWhenAffordable(booster, BoostersType::hint)) {
-    if (UiManager::instance != nullptr) UiManager::instance->OpenBuyPowerGameplayPanel(PowerupType::Hint);
+    if (scene_.ui != nullptr) scene_.ui->OpenBuyPowerGameplayPanel(PowerupType::Hint);
     return;
   }
-  if (ContainerManager* cm = ContainerManager::CM; cm != nullptr && cm->selectedContainer != nullptr) {
+  if (ContainerManager* cm = scene_.cm; cm != nullptr && cm->selectedContainer != nullptr) {
     PlaySound(SoundName::tubeDeselect);
     cm->selectedContainer->DeSelectCointainer();
   }
   if (powerUpManager != nullptr && powerUpManager->PerformHint()) {
-    Consume(*booster);
+    Consume(*this, *booster);
     LogCustomEvent("powers_used_hint");
-    StopAttentionAnimation();
-    UpdateBoosterUI(BoostersType::hint);
+    StopAttentionAnimation(*this);
+    UpdateBoosterUI(*this, BoostersType::hint);
   } else if (puzzleSolver != nullptr && puzzleSolver->host() != nullptr) {
     // Through the solver's host: the stuck help follows only once the exact search confirms it.
     puzzleSolver->host()->NoMovesLeftHelp();
-  } else if (UiManager::instance != nullptr) {
-    UiManager::instance->NoMovesLeftHelp();
+  } else if (scene_.ui != nullptr) {
+    scene_.ui->NoMovesLeftHelp();
   }
-  UpdatePowerButtonsUI();
+  UpdatePowerButtonsUI(*this);
 }
 
 void GameManager::AddTube() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::addTube);
   // No layout exists past the limit: refused before anything is bought or used.
-  const ContainerManager* cm = ContainerManager::CM;
+  const ContainerManager* cm = scene_.cm;
   const LevelManager* lm = Levels(*this);
   const int maxTubes = lm != nullptr ? lm->maxTubesCount : 18;
   std::string reason;
@@ -134,21 +135,21 @@ void GameManager::AddTube() {
   if (!reason.empty()) {
     platform::Log("Extra tube refused: " + reason);
     if (watchAdButton != nullptr && cm != nullptr && cm->containerCount >= maxTubes) watchAdButton->interactable = false;
-    UpdatePowerButtonsUI();
+    UpdatePowerButtonsUI(*this);
     return;
   }
   if (!BuyWhenAffordable(booster, BoostersType::addTube)) {
-    UpdatePowerButtonsUI();
+    UpdatePowerButtonsUI(*this);
     return;
   }
-  StopAttentionAnimation();
-  Consume(*booster);
+  StopAttentionAnimation(*this);
+  Consume(*this, *booster);
   LogCustomEvent("powers_used_addTube");
-  UpdateBoosterUI(BoostersType::addTube);
+  UpdateBoosterUI(*this, BoostersType::addTube);
   powerUpManager->AddContainerOnWatchAdPowerUp();
   if (cm != nullptr && cm->containerCount == maxTubes && watchAdButton != nullptr) watchAdButton->interactable = false;
   ResetSolver(*this);
-  UpdatePowerButtonsUI();
+  UpdatePowerButtonsUI(*this);
 }
 
 void GameManager::SkipLevel() {
@@ -157,11 +158,11 @@ void GameManager::SkipLevel() {
     platform::Log("rewarded ad for powerup");
     return;
   }
-  StopAttentionAnimation();
-  if (UiManager* ui = UiManager::instance; ui != nullptr && ui->skipBtn != nullptr) ui->skipBtn->interactable = false;
-  Consume(*booster);
+  StopAttentionAnimation(*this);
+  if (UiManager* ui = scene_.ui; ui != nullptr && ui->skipBtn != nullptr) ui->skipBtn->interactable = false;
+  Consume(*this, *booster);
   LogCustomEvent("powers_used_skip");
-  UpdateBoosterUI(BoostersType::skipelevel);
+  UpdateBoosterUI(*this, BoostersType::skipelevel);
   if (powerUpManager != nullptr) powerUpManager->SkipLevelPowerUp();
-  UpdatePowerButtonsUI();
+  UpdatePowerButtonsUI(*this);
 }

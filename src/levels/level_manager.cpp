@@ -10,6 +10,7 @@
 #include "levels/ui_manager.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "services/analytic_events_sort.h"
 
 void LoadActiveSceneAgain() {
@@ -59,6 +60,15 @@ void LevelManager::SetLevel() {
   platform::ProgressionAnalytics().DesignEvent("Level Started " + std::to_string(n), std::nullopt);
   platform::ProgressionAnalytics().ProgressionEvent(platform::ProgressionStatus::Start, "Level " + std::to_string(n));
   if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_level_start_Event(n);
+  SaveProgress();
+}
+
+void LevelManager::SaveProgress() {
+  if (GameManager::GM != nullptr) {
+    PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
+  } else if (!platform::prefs::Save()) {
+    platform::LogWarning("preferences not saved: " + platform::prefs::FilePath());
+  }
 }
 
 bool LevelManager::CheckSortedContainers(int requiredSortedContainer) {
@@ -106,6 +116,7 @@ void LevelManager::Advance() {
     platform::ProgressionAnalytics().ProgressionEvent(platform::ProgressionStatus::Complete, "Level " + n);
     prefs_table::currentLevel.Set(a);
     prefs_table::maxLevelsPlayed.Set(std::max(a, b));
+    SaveProgress();
     LoadActiveSceneAgain();
   } else {
     prefs_table::currentLevel.Set(0);
@@ -126,6 +137,6 @@ platform::Task LevelManager::LevelCompleteSequence() {
 
 void LevelManager::ReplayFromFirstLevel() {
   prefs_table::currentLevel.Set(0);
-  AppConstant::isMainMenu = false;
+  if (InputLock* lock = InputLock::Current()) lock->ReleaseCover();
   LoadActiveSceneAgain();
 }

@@ -37,6 +37,8 @@ class LevelManager : public platform::Component {
   void ReplayFromFirstLevel();
 
  private:
+  // The profile and the preferences written now (a level started or completed).
+  void SaveProgress();
   void SetLevel();
   void Advance();
 };

@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager_sort.h"
 #include "board/container_manager.h"
+#include "board/input_lock.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
@@ -52,13 +53,17 @@ void RequestInterstitial(std::string_view placement) {
   if (AdsManagerSort::instance != nullptr) AdsManagerSort::instance->ShowInterstitial(placement);
 }
 
-PlayerInfo* Profile() { return GameManager::GM != nullptr ? &GameManager::GM->playerInfo : nullptr; }
+}  // namespace
 
-int CurrencyCount(CurrencyType type) {
+PlayerInfo* UiManager::Profile() const { return scene_.gm != nullptr ? &scene_.gm->playerInfo : nullptr; }
+
+int UiManager::CurrencyCount(CurrencyType type) const {
   const PlayerInfo* p = Profile();
   const Currency* c = p != nullptr ? p->economy.GetCurrency(type) : nullptr;
   return c != nullptr ? c->Count() : 0;
 }
+
+namespace {
 
 GameObject* GemsBar(const platform::Text* gemsText) {
   if (gemsText == nullptr) return nullptr;
@@ -68,9 +73,19 @@ GameObject* GemsBar(const platform::Text* gemsText) {
 
 }  // namespace
 
+InputLock& UiManager::Lock() {
+  // A scene built without its lock stops at Check; a bare screen manager gets a lock of its own.
+  if (scene_.inputLock == nullptr) {
+    platform::LogError("Screen manager has no input lock: the scene did not hand it over");
+    scene_.inputLock = gameObject().AddComponent<InputLock>();
+  }
+  return *scene_.inputLock;
+}
+
 void UiManager::Awake() {
   instance = this;
-  const bool menu = AppConstant::isMainMenu;
+  // A new scene: its lock holds nothing yet; the last scene's end chooses the screen.
+  const bool menu = InputLock::CoveredAtLastScene();
   if (menu) {
     HomeButton();
   } else {
@@ -102,7 +117,7 @@ void UiManager::OnDestroy() {
 // Screen flow.
 
 void UiManager::HomeButton() {
-  AppConstant::isMainMenu = true;
+  Lock().Acquire(LockReason::MainMenu);
   // Going home wins over a game screen still due from an earlier GamePlay.
   CancelInvoke(kEnterGameScreen);
   MovePageStrip(kHomePagePos);
@@ -115,14 +130,14 @@ void UiManager::HomeButton() {
 }
 
 void UiManager::GamePlay() {
-  const GameManager* gm = GameManager::GM;
+  const GameManager* gm = scene_.gm;
   if (gm != nullptr && gm->playButtonClicked && CurrentRemoteData()->play) RequestInterstitial("play");
   StartCoroutine(SetTubesTapArea(true));
   Invoke([this] { EnterGameScreen(); }, 0.15f, kEnterGameScreen);
 }
 
 void UiManager::EnterGameScreen() {
-  AppConstant::isMainMenu = false;
+  Lock().ReleaseCover();
   Show(mainMenuBottomPanel, false);
   Show(menuPanelScroll, false);
   Show(gameplayPanel, true);
@@ -130,15 +145,15 @@ void UiManager::EnterGameScreen() {
   // The HUD counter is only refreshed while shown, so catch up with the profile now.
   UpdateGameplayGemsUI();
   // The first plan of the scene sets bestMoves; the solver's host then refreshes the moves text.
-  if (GameManager* gm = GameManager::GM; gm != nullptr && gm->puzzleSolver != nullptr) gm->puzzleSolver->PlayPuzzleSolver();
+  if (GameManager* gm = scene_.gm; gm != nullptr && gm->puzzleSolver != nullptr) gm->puzzleSolver->PlayPuzzleSolver();
 }
 
 void UiManager::SetPlayButtonClick() {
-  if (GameManager::GM != nullptr) GameManager::GM->playButtonClicked = true;
+  if (scene_.gm != nullptr) scene_.gm->playButtonClicked = true;
 }
 
 void UiManager::ResetLevel() {
-  AppConstant::isMainMenu = false;
+  Lock().ReleaseCover();
   if (CurrentRemoteData()->restart) RequestInterstitial("restart");
   if (AnalyticEventsSort::Instance != nullptr) {
     AnalyticEventsSort::Instance->Log_Custom_Level_Event("replay_level", prefs_table::currentLevel.Get());
@@ -147,7 +162,7 @@ void UiManager::ResetLevel() {
 }
 
 void UiManager::ResetLevelSelectedLevel() {
-  AppConstant::isMainMenu = false;
+  Lock().ReleaseCover();
   LoadActiveSceneAgain();
 }
 
@@ -157,13 +172,13 @@ void UiManager::ShowAdOnHomeBtn() {
 
 void UiManager::OpenPausePanel() {
   Show(pausePanel, true);
-  AppConstant::isMainMenu = true;
+  Lock().Acquire(LockReason::Pause);
   if (CurrentRemoteData()->pause) RequestInterstitial("pause");
 }
 
 void UiManager::ClosePausePanel() {
   Show(pausePanel, false);
-  AppConstant::isMainMenu = false;
+  Lock().Release(LockReason::Pause);
 }
 
 void UiManager::BackToGameplayFromPowerup() {
@@ -234,7 +249,7 @@ void UiManager::OpenBuyPowerGameplayPanel(PowerupType type) {
     buyPowerupGameplayPanel->powerupType = type;
     buyPowerupGameplayPanel->gameObject().SetActive(true);
   }
-  AppConstant::isEnableSelection = false;
+  Lock().Acquire(LockReason::BoosterPrompt);
 }
 
 void UiManager::CloseBuyPowerGameplayPanel() {
@@ -242,7 +257,7 @@ void UiManager::CloseBuyPowerGameplayPanel() {
     buyPowerupGameplayPanel->gameObject().SetActive(false);
     buyPowerupGameplayPanel->Closed();
   }
-  AppConstant::isEnableSelection = true;
+  Lock().Release(LockReason::BoosterPrompt);
 }
 
 void UiManager::OpenEULA(bool open) { Show(eulaPanel, open); }
@@ -259,7 +274,7 @@ void UiManager::ShowInAppPopUpPanel() {
     prefs_table::InAppPanelPopUp.Set(0);
     return;
   }
-  AppConstant::isMainMenu = true;
+  Lock().Acquire(LockReason::OfferPopUp);
   const int pick = platform::RandomRange(0, static_cast<int>(popUpInAppPanels.size()));
   Show(popUpInAppPanels[static_cast<size_t>(pick)], true);
   prefs_table::InAppPanelPopUp.Set(0);
@@ -310,7 +325,7 @@ void UiManager::MarkStoreTab(float panelPos) {
 void UiManager::OpenShop(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
   MarkStoreTab(panelPos);
-  if (AppConstant::isMainMenu) Show(gameplayPowerupPanel, false);
+  if (Lock().Covered()) Show(gameplayPowerupPanel, false);
   HomeButton();
   MovePageStrip(panelPos);
   AnimateShopScroller(1.0f, 0.4f, 0.4f);
@@ -319,7 +334,7 @@ void UiManager::OpenShop(float panelPos) {
 void UiManager::OpenShopPowerUpsFromGameplay(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
   MarkStoreTab(panelPos);
-  if (!AppConstant::isMainMenu) HomeButton();
+  if (!Lock().Covered()) HomeButton();
   // The bottom bar stays hidden while the way back to the game is shown.
   Show(mainMenuBottomPanel, false);
   if (buyPowerupGameplayPanel != nullptr) buyPowerupGameplayPanel->Closed();
@@ -331,7 +346,7 @@ void UiManager::OpenShopPowerUpsFromGameplay(float panelPos) {
 void UiManager::OpenShopPowerUp(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
   MarkStoreTab(panelPos);
-  if (!AppConstant::isMainMenu) HomeButton();
+  if (!Lock().Covered()) HomeButton();
   MovePageStrip(panelPos);
   AnimateShopScroller(1.0f, 0.0f, 0.5f);
 }
@@ -469,8 +484,8 @@ void UiManager::DisableRemoveAdButtons() {
 // Stuck help.
 
 void UiManager::NoMovesLeftHelp() {
-  const ContainerManager* cm = ContainerManager::CM;
-  const int maxTubes = LevelManager::LM != nullptr ? LevelManager::LM->maxTubesCount : 18;
+  const ContainerManager* cm = scene_.cm;
+  const int maxTubes = scene_.lm != nullptr ? scene_.lm->maxTubesCount : 18;
   const PlayerInfo* p = Profile();
   const Booster* addTube = p != nullptr ? p->economy.GetBooster(BoostersType::addTube) : nullptr;
   const bool boardFull = cm != nullptr && cm->containerCount >= maxTubes;
@@ -484,7 +499,12 @@ void UiManager::NoMovesLeftHelp() {
 void UiManager::EnableAddTubeAlert(bool enable) {
   Show(addTubeAlert, enable);
   platform::Log("EnableAddTubeAlert ");
-  AppConstant::isEnableSelection = !enable;
+  // The alert's own hold only: a move still running keeps the tubes locked.
+  if (enable) {
+    Lock().Acquire(LockReason::AddTubeAlert);
+  } else {
+    Lock().Release(LockReason::AddTubeAlert);
+  }
   SetInteractable(hintBtn, !enable);
   SetInteractable(undoBtn, !enable);
   SetInteractable(skipBtn, !enable);
@@ -493,7 +513,11 @@ void UiManager::EnableAddTubeAlert(bool enable) {
 void UiManager::EnableNoAddTubeAlert(bool enable) {
   Show(noAddTubeAlert, enable);
   platform::Log("EnableNoAddTubeAlert ");
-  AppConstant::isEnableSelection = !enable;
+  if (enable) {
+    Lock().Acquire(LockReason::NoAddTubeAlert);
+  } else {
+    Lock().Release(LockReason::NoAddTubeAlert);
+  }
   SetInteractable(skipBtn, !enable);
   SetInteractable(hintBtn, !enable);
 }
@@ -512,7 +536,7 @@ void UiManager::SetAttentionAnimation(GameObject* object, bool on) {
 
 platform::Task UiManager::SetTubesTapArea(bool enable) {
   co_await platform::WaitForSeconds{0.1};
-  const ContainerManager* cm = ContainerManager::CM;
+  const ContainerManager* cm = scene_.cm;
   if (cm == nullptr || cm->containerParent == nullptr) co_return;
   for (platform::Transform* child : cm->containerParent->children()) {
     if (auto* area = child->gameObject().GetComponent<platform::Collider2D>()) area->SetEnabled(enable);

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "economy/economy.h"
+#include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
 #include "platform/ui.h"
 
 class BuyPowerupGameplayPanel;
+class InputLock;
+struct PlayerInfo;
 class ChestForAnimation;
 class ChestPanel;
 class GameStorePanel;
@@ -104,6 +107,10 @@ class UiManager : public platform::Component {
   platform::GameObject* skipLevelLerp = nullptr;
   platform::GameObject* extratubeLerp = nullptr;
 
+  // The scene's pieces, handed over when the scene is built (before Awake).
+  void Bind(const SceneContext& scene) { scene_ = scene; }
+  const SceneContext& scene() const { return scene_; }
+
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -190,6 +197,10 @@ class UiManager : public platform::Component {
   // The bottom bar's store button marked and the bar's strip moved to panelPos.
   void MarkStoreTab(float panelPos);
   void AnimateShopScroller(float from, float to, float duration);
+  InputLock& Lock();
+  PlayerInfo* Profile() const;
+  int CurrencyCount(CurrencyType type) const;
+  SceneContext scene_;
   platform::GameObject* clickobj = nullptr;
   uint64_t tapAreaTask_ = 0;
 };

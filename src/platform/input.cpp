@@ -125,10 +125,27 @@ void InputSystem::OnFrame(const TimeSnapshot& /*time*/) {
         break;
       case Kind::Key:
         keys_.push_back(e.key);
+        FocusKey(e.key);
         break;
     }
   }
   handling_.clear();
+}
+
+void InputSystem::FocusKey(KeyCode key) {
+  using D = KeyboardFocus::Direction;
+  switch (key) {
+    case KeyCode::Tab: KeyboardFocus::Move(D::Next); break;
+    case KeyCode::UpArrow: KeyboardFocus::Move(D::Up); break;
+    case KeyCode::DownArrow: KeyboardFocus::Move(D::Down); break;
+    case KeyCode::LeftArrow: KeyboardFocus::Move(D::Left); break;
+    case KeyCode::RightArrow: KeyboardFocus::Move(D::Right); break;
+    case KeyCode::Return:
+    case KeyCode::Space:
+      KeyboardFocus::Press();
+      break;
+    default: break;
+  }
 }
 
 void InputSystem::EndPress() {
@@ -146,6 +163,7 @@ void InputSystem::Down(Vec2 p) {
   position_ = p;
   downPoint_ = p;
   down_ = true;
+  KeyboardFocus::HideRing();
   held_ = true;
   EndPress();
 

@@ -90,6 +90,8 @@ class InputSystem : public FrameSystem {
   void Move(Vec2 p);
   void Up(Vec2 p);
   void EndPress();
+  // Tab and the arrows move the keyboard focus, Return and Space press it (ui.h).
+  void FocusKey(KeyCode key);
 
   std::vector<QueuedEvent> queue_;
   std::vector<QueuedEvent> handling_;

@@ -437,4 +437,104 @@ GameObject* RaycastUI(Vec2 canvasPoint) {
   return nullptr;
 }
 
+namespace {
+
+uint64_t focusedId = 0;
+bool ringShown = false;
+
+// Whether a tap at the button's centre would reach it.
+bool Reachable(const Button& button) {
+  const auto* rt = button.gameObject().GetComponent<RectTransform>();
+  if (rt == nullptr) return false;
+  GameObject* hit = RaycastUI(rt->WorldRect().center());
+  for (const Transform* t = hit != nullptr ? &hit->transform() : nullptr; t != nullptr; t = t->parent()) {
+    if (const Button* b = t->gameObject().GetComponent<Button>(); b != nullptr && b->enabled()) return b == &button;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<Button*> KeyboardFocus::Focusable() {
+  std::vector<Button*> out;
+  if (!Engine::HasCurrent()) return out;
+  Engine::Current().ForEachObject(
+      [&out](GameObject& o) {
+        Button* b = EnabledComponent<Button>(o);
+        if (b != nullptr && o.activeInHierarchy() && b->IsInteractable() && Reachable(*b)) out.push_back(b);
+      },
+      false);
+  std::stable_sort(out.begin(), out.end(), [](const Button* a, const Button* b) {
+    const Vec2 pa = a->gameObject().GetComponent<RectTransform>()->WorldRect().center();
+    const Vec2 pb = b->gameObject().GetComponent<RectTransform>()->WorldRect().center();
+    if (std::abs(pa.y - pb.y) > 24.0f) return pa.y > pb.y;  // a row: centres within 24 units
+    return pa.x < pb.x;
+  });
+  return out;
+}
+
+Button* KeyboardFocus::Current() {
+  if (focusedId == 0) return nullptr;
+  for (Button* b : Focusable()) {
+    if (b->gameObject().id() == focusedId) return b;
+  }
+  return nullptr;
+}
+
+void KeyboardFocus::Set(Button* button) { focusedId = button != nullptr ? button->gameObject().id() : 0; }
+
+Button* KeyboardFocus::Move(Direction direction) {
+  const std::vector<Button*> all = Focusable();
+  ringShown = true;
+  if (all.empty()) {
+    focusedId = 0;
+    return nullptr;
+  }
+  Button* current = Current();
+  Button* next = nullptr;
+  if (current == nullptr) {
+    next = direction == Direction::Previous || direction == Direction::Up ? all.back() : all.front();
+  } else if (direction == Direction::Next || direction == Direction::Previous) {
+    const auto at = std::find(all.begin(), all.end(), current) - all.begin();
+    const auto n = static_cast<std::ptrdiff_t>(all.size());
+    next = all[static_cast<size_t>((at + (direction == Direction::Next ? 1 : n - 1)) % n)];
+  } else {
+    // The nearest button on that side, the distance across the direction counting double.
+    const Vec2 from = current->gameObject().GetComponent<RectTransform>()->WorldRect().center();
+    float best = 0;
+    for (Button* b : all) {
+      if (b == current) continue;
+      const Vec2 to = b->gameObject().GetComponent<RectTransform>()->WorldRect().center();
+      const float dx = to.x - from.x, dy = to.y - from.y;
+      float along = 0, across = 0;
+      switch (direction) {
+        case Direction::Up: along = dy, across = dx; break;
+        case Direction::Down: along = -dy, across = dx; break;
+        case Direction::Right: along = dx, across = dy; break;
+        default: along = -dx, across = dy; break;
+      }
+      if (along <= 1.0f) continue;
+      const float score = along + 2.0f * std::abs(across);
+      if (next == nullptr || score < best) {
+        next = b;
+        best = score;
+      }
+    }
+    if (next == nullptr) next = current;  // nothing further that way
+  }
+  Set(next);
+  return next;
+}
+
+bool KeyboardFocus::Press() {
+  Button* b = Current();
+  if (b == nullptr) return false;
+  EventSystem::SetSelectedGameObject(&b->gameObject());
+  b->onClick.Invoke();
+  return true;
+}
+
+bool KeyboardFocus::RingShown() { return ringShown && Current() != nullptr; }
+void KeyboardFocus::HideRing() { ringShown = false; }
+
 }  // namespace platform

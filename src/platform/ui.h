@@ -273,6 +273,27 @@ class EventSystem {
   static void SetSelectedGameObject(GameObject* object);
 };
 
+// Keyboard focus: the button Return and Space press, drawn with a ring by the front end. A button
+// can take the focus when it is enabled, interactable and shown, and a tap at its centre would
+// reach it (no panel covers it), so every panel's buttons take part without any wiring. Tab and
+// the arrows move the focus (input.h); the first move focuses the first button in reading order.
+class KeyboardFocus {
+ public:
+  enum class Direction { Next, Previous, Up, Down, Left, Right };
+  // The buttons that can take the focus, in reading order (top to bottom, then left to right).
+  static std::vector<Button*> Focusable();
+  // The focused button; nullptr when none, or when it can no longer take the focus.
+  static Button* Current();
+  static void Set(Button* button);
+  // Moves the focus and shows the ring; returns the newly focused button (nullptr when none).
+  static Button* Move(Direction direction);
+  // Clicks the focused button; false when there is none.
+  static bool Press();
+  // Whether the ring shows: after a focus key, until the pointer goes down.
+  static bool RingShown();
+  static void HideRing();
+};
+
 // Tween shortcuts on interface values.
 Tween DOFade(CanvasGroup& group, float to, float duration);
 Tween DOFade(Image& image, float to, float duration);

@@ -12,10 +12,12 @@ void ChangeGems(int amount) {
   UiManager* ui = UiManager::instance;
   if (ui != nullptr && ui->tickerCounter != nullptr) {
     ui->SetGemValue(amount);
+    if (GameManager::GM != nullptr) PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
     return;
   }
   GameManager* gm = GameManager::GM;
   if (Currency* gems = gm != nullptr ? gm->playerInfo.GetGems() : nullptr) NumberCounter::AddToBalance(*gems, amount);
+  if (gm != nullptr) PlayerInfo::SaveProgress(gm->playerInfo);
 }
 
 void CreditGems(int amount) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "board/input_lock.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
@@ -71,7 +72,8 @@ void SpiralRotation::SetRotationTrue() {
 }
 
 void SpiralRotation::CloseBtn() {
-  AppConstant::isMainMenu = false;
+  // The main menu no longer covers the board.
+  if (InputLock* lock = InputLock::Current()) lock->Release(LockReason::MainMenu);
   if (animator != nullptr) animator->SetEnabled(false);
   ScaleAndHide(panel, gameObject(), {});
 }

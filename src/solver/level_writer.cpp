@@ -79,6 +79,13 @@ void LevelWriter::WriteLevelsData(const LevelsData& data) {
 
 void LevelWriter::WriteStarsData(int32_t level, float starsValue) {
   if (!starsData) starsData = InitStarsList();
+  // A stars file from a smaller catalogue grows to the catalogue, so later levels are recorded.
+  const size_t catalogue = levelsData.levels.size();
+  if (level >= 0 && static_cast<size_t>(level) >= starsData->stars.size() && static_cast<size_t>(level) < catalogue) {
+    for (size_t i = starsData->stars.size(); i < catalogue; ++i) {
+      starsData->stars.push_back(StarsData{levelsData.levels[i].levelNumber, 0.0f});
+    }
+  }
   if (level >= 0 && static_cast<size_t>(level) < starsData->stars.size()) {
     if (std::isfinite(starsValue)) {
       starsData->stars[static_cast<size_t>(level)].starsValue = starsValue;

@@ -58,7 +58,13 @@ bool PowerUpManager::PerformHint() {
   hintDestination = move->destination;
   hintOrigin->SelectCointainer();
   hintDestination->PlayShakeAnimationRepeat();
+  hintShownFrame = platform::Time().frameCount;
   return true;
+}
+
+void PowerUpManager::StopHintOnPress() {
+  if (hintShownFrame == platform::Time().frameCount) return;
+  StopHintAnimation();
 }
 
 void PowerUpManager::StopHintAnimation() {
@@ -101,7 +107,7 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     cm.containerCount -= 1;
     return;
   }
-  cm.containers.push_back(tube);
+  cm.Adopt(*tube);
   cm.state.tubes.push_back(BoardTube{tube->capacity, {}});
   cm.DisableItemsTrailRenderer();
 

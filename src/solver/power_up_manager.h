@@ -1,6 +1,7 @@
 #pragma once
 // The move history of the level attempt, the boosters carried out on the board, and the
 // detection of legal moves.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,13 @@ class PowerUpManager : public platform::Component {
   std::vector<MoveItem> GetPossibleMove() const;
   // Draws attention to the booster buttons when no legal move exists (not in the tutorial).
   void CheckPossibleMoves();
+  // Ends the hint on a press after the frame it was shown in.
+  void StopHintOnPress();
 
  private:
   Container* hintOrigin = nullptr;
   Container* hintDestination = nullptr;
+  // The frame the current hint was shown in: a press of that same frame (the one that asked for
+  // it) does not end it.
+  int64_t hintShownFrame = -1;
 };

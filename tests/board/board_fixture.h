@@ -14,6 +14,7 @@
 #include "board/container_pos.h"
 #include "board/tube.h"
 #include "content/game_scene.h"
+#include "content/reset_world.h"
 #include "economy/app_constant.h"
 #include "levels/board_flow.h"
 #include "levels/game_manager.h"
@@ -38,12 +39,7 @@ class BoardTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     platform::SetPersistentDataPath(dir_);
-    platform::prefs::Reload();
-    platform::ClearResources();
-    platform::ClearLogLines();
-    platform::SetRandomSeed(7);
-    AppConstant::isMainMenu = false;
-    AppConstant::isEnableSelection = true;
+    content::ResetWorld(7);
     app_ = std::make_unique<platform::HeadlessApp>();
     content::RegisterGameContent(app_->engine());
 
@@ -73,6 +69,8 @@ class BoardTest : public ::testing::Test {
     cm->container = platform::LoadTemplate("Board/Tube");
     cm->item = platform::LoadTemplate("Board/Ball");
     cm->keyGameplay = platform::LoadTemplate("Board/Key");
+    lock = platform::CreateGameObject("InputLock")->AddComponent<InputLock>();
+    cm->inputLock = lock;
     cm->listener = gmObj->AddComponent<BoardFlow>();
     app_->Step(1);
   }
@@ -149,6 +147,7 @@ class BoardTest : public ::testing::Test {
   std::unique_ptr<platform::HeadlessApp> app_;
   GameManager* gm = nullptr;
   ContainerManager* cm = nullptr;
+  InputLock* lock = nullptr;
   ContainerPosList* layouts = nullptr;
   platform::Camera* camera = nullptr;
 };

@@ -148,7 +148,7 @@ TEST_F(BoardTest, MovesByTapping) {
       }
     }
     EXPECT_EQ(cm->selectedContainer, nullptr);
-    EXPECT_TRUE(AppConstant::isEnableSelection);
+    EXPECT_TRUE(AppConstant::isEnableSelection());
     // Every ball rests in its slot once the animations are over.
     for (Container* t : cm->containers) {
       for (size_t k = 0; k < t->items.size(); ++k) {
@@ -175,9 +175,9 @@ TEST_F(BoardTest, TapsDuringAMoveAreIgnored) {
   SetStacks({{C::RED, C::BLUE, C::BLUE, C::BLUE}, {}, {C::GREEN}});
   Tap(0);
   Tap(1);
-  EXPECT_FALSE(AppConstant::isEnableSelection);
+  EXPECT_FALSE(AppConstant::isEnableSelection());
   EXPECT_EQ(cm->state.tubes[1].balls, (Stack{C::BLUE, C::BLUE, C::BLUE})) << "the state changes at once";
-  AppConstant::isEnableSelection = true;  // a lock lifted elsewhere does not open the board mid-move
+  lock->Release(LockReason::AddTubeAlert);  // a hold given back elsewhere does not open the board mid-move
   Tap(2);  // ignored: the move runs
   Tap(1);
   EXPECT_EQ(cm->selectedContainer, nullptr);
@@ -185,21 +185,40 @@ TEST_F(BoardTest, TapsDuringAMoveAreIgnored) {
   EXPECT_EQ(StackOf(1), (Stack{C::BLUE, C::BLUE, C::BLUE}));
   EXPECT_EQ(StackOf(2), (Stack{C::GREEN}));
   EXPECT_EQ(gm->powerUpManager->moves.size(), 1u);
-  EXPECT_TRUE(AppConstant::isEnableSelection);
+  EXPECT_TRUE(AppConstant::isEnableSelection());
 }
 
-TEST_F(BoardTest, GatesOnMenuAndSelection) {
+TEST_F(BoardTest, EveryLockReasonRefusesTapsUntilItsHolderLetsGo) {
   SetStacks({{C::RED}, {}});
-  AppConstant::isMainMenu = true;
-  Tap(0);
-  EXPECT_EQ(cm->selectedContainer, nullptr);
-  AppConstant::isMainMenu = false;
-  AppConstant::isEnableSelection = false;
-  Tap(0);
-  EXPECT_EQ(cm->selectedContainer, nullptr);
-  AppConstant::isEnableSelection = true;
+  for (int r = 0; r < static_cast<int>(LockReason::kCount); ++r) {
+    const auto reason = static_cast<LockReason>(r);
+    SCOPED_TRACE(std::string(LockReasonName(reason)));
+    lock->Acquire(reason);
+    EXPECT_EQ(AppConstant::isMainMenu(), reason >= LockReason::MainMenu);
+    EXPECT_EQ(AppConstant::isEnableSelection(), reason < LockReason::MainMenu ? false : true);
+    Tap(0);
+    EXPECT_EQ(cm->selectedContainer, nullptr);
+    lock->Release(reason);
+  }
   Tap(0);
   EXPECT_EQ(cm->selectedContainer, cm->GetContainer(0));
+}
+
+TEST_F(BoardTest, LettingGoOfOneReasonKeepsTheOthers) {
+  SetStacks({{C::RED, C::BLUE, C::BLUE, C::BLUE}, {}, {C::GREEN}});
+  Tap(0);
+  Tap(1);
+  lock->Acquire(LockReason::AddTubeAlert);
+  lock->Release(LockReason::AddTubeAlert);  // an alert hidden mid-move
+  EXPECT_FALSE(AppConstant::isEnableSelection()) << "the move still holds the tubes";
+  Tap(2);
+  Tap(1);
+  Settle();
+  EXPECT_EQ(StackOf(2), (Stack{C::GREEN}));
+  EXPECT_EQ(gm->powerUpManager->moves.size(), 1u);
+  lock->Acquire(LockReason::Pause);
+  lock->ReleaseCover();
+  EXPECT_TRUE(lock->TapsAllowed());
 }
 
 TEST_F(BoardTest, SortingATubeShowsTickAndConfetti) {

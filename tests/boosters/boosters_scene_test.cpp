@@ -108,10 +108,10 @@ TEST_F(BoostersSceneTest, WithoutStockTheExactPriceBuysOneThatIsUsedAtOnce) {
   Tap("UndoBtn");
   EXPECT_TRUE(UiManager::instance->buyPowerupGameplayPanel->gameObject().activeSelf());
   EXPECT_EQ(UiManager::instance->buyPowerupGameplayPanel->powerupType, PowerupType::Undo);
-  EXPECT_FALSE(AppConstant::isEnableSelection);
+  EXPECT_FALSE(AppConstant::isEnableSelection());
   EXPECT_TRUE(platform::FindObject("NoCoinsAvailable") != nullptr);
   Tap("CloseBtn");
-  EXPECT_TRUE(AppConstant::isEnableSelection);
+  EXPECT_TRUE(AppConstant::isEnableSelection());
 
   // An extra tube without stock and gems only refreshes the buttons: its video offer shows.
   Stock(BoostersType::addTube).SetCount(0);

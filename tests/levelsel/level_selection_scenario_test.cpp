@@ -64,6 +64,8 @@ class LevelSelectionScenario : public ::testing::Test {
 
 TEST_F(LevelSelectionScenario, AReachedLevelIsReplayedAndPlayGoesOnAfterIt) {
   Start(6, 6);
+  Tap("LevelsTab");  // the levels page of the strip
+  runner_->Wait(0.3);
   Tap("OpenLevelsBtn");
   auto dump = runner_->Dump();
   EXPECT_TRUE(PanelShown(dump, "LevelsPanel"));
@@ -112,6 +114,8 @@ TEST_F(LevelSelectionScenario, AReachedLevelIsReplayedAndPlayGoesOnAfterIt) {
 
 TEST_F(LevelSelectionScenario, TheGridClosesBackToTheGroupList) {
   Start(450, 450);
+  Tap("LevelsTab");  // the levels page of the strip
+  runner_->Wait(0.3);
   Tap("OpenLevelsBtn");
   LevelsPanel* panel = UiManager::instance->levelsPanel;
   EXPECT_EQ(panel->selectorButtons[2]->statusText->text, "CURRENT LEVEL 451");

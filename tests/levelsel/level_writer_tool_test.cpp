@@ -85,6 +85,8 @@ TEST_F(LevelWriterInTheRun, OneWriterKeepsTheCatalogueAndTheStarsAcrossSceneLoad
 
   ASSERT_TRUE(content::Runner::SetTypedPref("maxLevelsPlayed", "2", nullptr));
   std::string error;
+  ASSERT_TRUE(runner_->Tap("LevelsTab", &error)) << error;
+  runner_->Wait(0.3);
   ASSERT_TRUE(runner_->Tap("OpenLevelsBtn", &error)) << error;
   ASSERT_TRUE(runner_->Tap("Group1", &error)) << error;
   LevelsButtonDislay* grid = UiManager::instance->levelsPanel->levelsButtonDisplay;

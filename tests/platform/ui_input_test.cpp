@@ -331,5 +331,58 @@ TEST_F(UiTest, GroupAlphaMultipliesUpTheHierarchy) {
   EXPECT_EQ(image->fillAmount, 1.0f);
 }
 
+// Keyboard play: Tab walks the reachable buttons in reading order, the arrows go to the nearest
+// one on that side, Return and Space click the focused one, and a panel on top takes the focus
+// away from what it covers.
+TEST_F(UiTest, KeyboardFocusMovesOverReachableButtonsAndPresses) {
+  GameObject* canvas = MakeCanvas("Menu", 0);
+  int top = 0, left = 0, right = 0, panelClicks = 0;
+  Button* topBtn = MakeButton("Top", canvas, {0, 400}, {300, 100}, &top);
+  Button* leftBtn = MakeButton("Left", canvas, {-300, 0}, {200, 100}, &left);
+  Button* rightBtn = MakeButton("Right", canvas, {300, 0}, {200, 100}, &right);
+  Button* off = MakeButton("Off", canvas, {0, -400}, {200, 100}, &top);
+  off->interactable = false;
+  Frame();
+
+  auto press = [&](KeyCode key) {
+    Input().QueueKeyDown(key);
+    Frame();
+    return KeyboardFocus::Current();
+  };
+  EXPECT_EQ(KeyboardFocus::Focusable(), (std::vector<Button*>{topBtn, leftBtn, rightBtn}));
+  EXPECT_EQ(press(KeyCode::Tab), topBtn);
+  EXPECT_TRUE(KeyboardFocus::RingShown());
+  EXPECT_EQ(press(KeyCode::Tab), leftBtn);
+  EXPECT_EQ(press(KeyCode::RightArrow), rightBtn);
+  EXPECT_EQ(press(KeyCode::RightArrow), rightBtn) << "nothing further right: the focus stays";
+  EXPECT_EQ(press(KeyCode::UpArrow), topBtn);
+  EXPECT_EQ(press(KeyCode::Tab), leftBtn);
+  EXPECT_EQ(press(KeyCode::Tab), rightBtn);
+  EXPECT_EQ(press(KeyCode::Tab), topBtn) << "Tab wraps round";
+  press(KeyCode::Return);
+  press(KeyCode::Space);
+  EXPECT_EQ(top, 2);
+  EXPECT_EQ(EventSystem::currentSelectedGameObject(), &topBtn->gameObject());
+
+  // A panel over the menu: only its button can take the focus; the old focus is gone.
+  GameObject* panelCanvas = MakeCanvas("Panel", 10);
+  GameObject* blocker = MakeElement("Blocker", panelCanvas, {0, 0}, {1080, 1920});
+  Button* close = MakeButton("CloseBtn", blocker, {0, 0}, {200, 100}, &panelClicks);
+  Frame();
+  EXPECT_EQ(KeyboardFocus::Focusable(), std::vector<Button*>{close});
+  EXPECT_EQ(KeyboardFocus::Current(), nullptr);
+  press(KeyCode::Return);
+  EXPECT_EQ(top, 2) << "Return without a focus presses nothing";
+  EXPECT_EQ(press(KeyCode::DownArrow), close);
+  press(KeyCode::Return);
+  EXPECT_EQ(panelClicks, 1);
+
+  // A pointer down hides the ring; the focus stays for the next key.
+  Input().QueuePointerDown({500, 900});
+  Frame();
+  EXPECT_FALSE(KeyboardFocus::RingShown());
+  EXPECT_EQ(KeyboardFocus::Current(), close);
+}
+
 }  // namespace
 }  // namespace platform

@@ -228,7 +228,7 @@ TEST_F(SceneTest, ARewardPanelOpenAtSceneEndReturnsToTheGiftBox) {
   Do("tap PlayBtn");
   Do("wait 0.3");
   GameManager::GM->anyRewardPanelOpen = true;
-  AppConstant::isMainMenu = false;  // as after a level change
+  InputLock::Current()->ReleaseCover();  // as after a level change
   r.Reload();
   Do("wait 0.3");
   const Json d = r.Dump();

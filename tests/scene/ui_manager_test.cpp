@@ -87,14 +87,14 @@ TEST_F(UiTest, KeysGiftBoxAndCaption) {
 TEST_F(UiTest, OfferPopUpEveryFourthLevel) {
   for (int stored : {3, 4, 5}) {
     platform::prefs::SetInt("InAppPanelPopUp", stored);
-    AppConstant::isMainMenu = false;
+    InputLock::Current()->ReleaseCover();
     for (platform::GameObject* p : ui->popUpInAppPanels) p->SetActive(false);
     ui->ShowInAppPopUpPanel();
     int shown = 0;
     for (platform::GameObject* p : ui->popUpInAppPanels) shown += p->activeSelf();
     EXPECT_EQ(shown, stored == 4 ? 1 : 0) << stored;
     EXPECT_EQ(Runner::PrefText("InAppPanelPopUp"), stored == 4 ? "0" : std::to_string(stored));
-    EXPECT_EQ(AppConstant::isMainMenu, stored == 4);
+    EXPECT_EQ(AppConstant::isMainMenu(), stored == 4);
   }
 }
 
@@ -113,7 +113,7 @@ TEST_F(UiTest, InterstitialsOnlyWhereTheTuningAllows) {
   Do("wait 0.3");
   EXPECT_TRUE(requested.empty()) << "play is off by default";
   ui->OpenPausePanel();
-  EXPECT_TRUE(AppConstant::isMainMenu);
+  EXPECT_TRUE(AppConstant::isMainMenu());
   ui->ClosePausePanel();
   ui->ResetLevel();
   runner_->Frames(2);

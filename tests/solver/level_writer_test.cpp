@@ -161,14 +161,16 @@ TEST_F(LevelWriterTest, ABadStarsFileStartsAtZeroAndIsReplacedOnTheFirstStore) {
   }
 }
 
-TEST_F(LevelWriterTest, AShortStarsFileLeavesLaterLevelsWithoutRecords) {
+TEST_F(LevelWriterTest, AShortStarsFileGrowsToTheCatalogueWhenALaterLevelIsRecorded) {
   Put(LevelWriter::kStarsFile, R"({"stars":[{"levelNumber":7,"starsValue":0.4}]})");
   LevelWriter w;
   w.levelsTextAsset = kCatalogue;
   ASSERT_TRUE(w.Start());
   ASSERT_EQ(w.starsData->stars.size(), 1u);
   w.WriteStarsData(2, 1.0f);
-  EXPECT_EQ(Read(LevelWriter::kStarsFile), R"({"stars":[{"levelNumber":7,"starsValue":0.4000000059604645}]})");
+  EXPECT_EQ(Read(LevelWriter::kStarsFile),
+            R"({"stars":[{"levelNumber":7,"starsValue":0.4000000059604645},{"levelNumber":7,"starsValue":0.0},)"
+            R"({"levelNumber":3,"starsValue":1.0}]})");
 }
 
 TEST_F(LevelWriterTest, AFailedWriteKeepsTheOldFileAndSaysSo) {

@@ -132,24 +132,24 @@ TEST_F(LevelsTool, BadArgumentsAndFilesExitWithTwo) {
     const char* fragment;
   };
   const std::vector<Case> cases = {
-      {"", "usage"},
+      {"", "Usage: tubesort-levels"},
       {"frobnicate", "unknown command"},
-      {"solve --bogus ab,", "unknown option --bogus"},
+      {"solve --bogus ab,", "not expected: --bogus"},
       {"solve", "no board"},
       {"solve ab,c1,", "not a colour letter"},
-      {"solve --capacity two ab,", "--capacity must be"},
+      {"solve --capacity two ab,", "--capacity: must be"},
       {"solve --capacity 1 ab,", "holds 2 balls"},
       {"solve --catalogue " + File("missing.json") + " --level 1", "cannot read"},
       {"solve --catalogue " + File("bad.json") + " --level 1", "not a level catalogue"},
-      {"solve --catalogue " + File("one.json") + " --level 2", "--level must be"},
+      {"solve --catalogue " + File("one.json") + " --level 2", "has 1 levels"},
       {"solve --catalogue " + File("one.json"), "needs --level"},
-      {"check", "one catalogue"},
+      {"check", "FILE is required"},
       {"check " + File("bad.json"), "not a level catalogue"},
-      {"generate --count 0", "--count must be"},
-      {"generate --colours 1", "--colours must be"},
+      {"generate --count 0", "--count: must be"},
+      {"generate --colours 1", "--colours: must be"},
       {"generate --tubes 6 --colours 6", "empty tube"},
       {"generate --seed -4", "--seed"},
-      {"generate --out", "needs a value"},
+      {"generate --out", "--out: 1 required FILE missing"},
       {"optimal --max-positions 0 ab,", "--max-positions"},
   };
   for (const Case& c : cases) {

@@ -35,7 +35,7 @@ UiManager* Ui() { return UiManager::instance; }
 
 bool GameScreen() {
   const ContainerManager* cm = ContainerManager::CM;
-  return Ui() != nullptr && Shown(Ui()->gameplayPanel) && !AppConstant::isMainMenu && cm != nullptr &&
+  return Ui() != nullptr && Shown(Ui()->gameplayPanel) && !AppConstant::isMainMenu() && cm != nullptr &&
          !cm->containers.empty();
 }
 
@@ -73,7 +73,7 @@ bool ReachMainMenu(Harness& h) {
 // Every ball resting in its slot: the drop-in and any move are over.
 bool BoardAtRest() {
   const ContainerManager* cm = ContainerManager::CM;
-  if (cm == nullptr || cm->containers.empty() || !AppConstant::isEnableSelection) return false;
+  if (cm == nullptr || cm->containers.empty() || !AppConstant::isEnableSelection()) return false;
   for (const Container* c : cm->containers) {
     for (const Item* item : c->items) {
       if (platform::TweenCount(item->gameObject()) > 0) return false;
@@ -214,7 +214,7 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
     ASSERT_TRUE(h.RunUntil([from] { return from->isSelected; }, 2.0)) << "the click did not lift a ball";
     if (moves == 0) h.Keep(h.Screenshot(), "level_1_selected");
     ASSERT_TRUE(h.Click(to->gameObject()));
-    ASSERT_TRUE(h.RunUntil([] { return !AppConstant::isEnableSelection; }, 2.0) || gm->isLevelCompleted);
+    ASSERT_TRUE(h.RunUntil([] { return !AppConstant::isEnableSelection(); }, 2.0) || gm->isLevelCompleted);
     ASSERT_TRUE(h.RunUntil([gm] { return BoardAtRest() || gm->isLevelCompleted; }, 5.0));
     ++moves;
   }
@@ -231,6 +231,92 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
 
   // COLLECT goes on to level 2.
   ASSERT_TRUE(h.Click(*collect));
+  ASSERT_TRUE(h.RunUntil([] { return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 1 && GameScreen(); },
+                         10.0))
+      << "level 2 did not come up";
+}
+
+// Tab until the button named `name` has the focus, then Return: a player without a mouse.
+bool FocusAndPress(Harness& h, const char* name) {
+  for (int tabs = 0; tabs < 40; ++tabs) {
+    const platform::Button* focused = platform::KeyboardFocus::Current();
+    if (focused != nullptr && focused->gameObject().name == name) {
+      return h.PressKey(platform::KeyCode::Return, "Return");
+    }
+    if (!h.PressKey(platform::KeyCode::Tab, "Tab")) return false;
+    h.RunFor(0.05);
+  }
+  return false;
+}
+
+const char* DigitKey(int tube) {
+  static const char* const keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+  return keys[tube];
+}
+
+TEST(ClickThrough, KeyboardOnlyFromAFreshInstallToLevelTwo) {
+  Harness h;
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr; }, 10.0));
+  for (int step = 0; step < 8 && !h.RunUntil(MainMenu, 1.0); ++step) {
+    // As in the mouse run: the tutorial's START, then Escape (pause) and HOME to the menu.
+    if (platform::FindObject("Tutorial") != nullptr) {
+      FocusAndPress(h, "StartBtn");
+    } else if (platform::FindObject("HomeBtn") != nullptr) {
+      FocusAndPress(h, "HomeBtn");
+    } else if (GameScreen()) {
+      h.PressKey(platform::KeyCode::Escape, "Escape");
+    }
+    h.RunFor(0.6);
+  }
+  ASSERT_TRUE(MainMenu()) << "no main menu by keys";
+  h.RunFor(0.5);
+
+  // The focus ring is drawn around the focused button.
+  ASSERT_TRUE(h.PressKey(platform::KeyCode::Tab, "Tab"));
+  ASSERT_TRUE(h.RunUntil([] { return platform::KeyboardFocus::RingShown(); }, 1.0));
+  {
+    const platform::Button* focused = platform::KeyboardFocus::Current();
+    ASSERT_NE(focused, nullptr);
+    const platform::Rect r = focused->gameObject().GetComponent<platform::RectTransform>()->WorldRect();
+    const platform::Picture shot = h.Screenshot();
+    // Somewhere just above the button, the ring's gold.
+    float nearest = 1e9f;
+    for (float up = 4; up <= 30; up += 1) {
+      const platform::Vec2 at = h.app().CanvasToWindow({r.center().x, r.yMax() + up});
+      nearest = std::min(nearest, Distance(Average(shot, static_cast<int>(at.x), static_cast<int>(at.y), 0),
+                                           Rgb{255, 212, 46}));
+    }
+    EXPECT_LT(nearest, 60.0f) << "no gold ring above " << focused->gameObject().name;
+    h.Keep(shot, "keyboard_focus");
+  }
+
+  ASSERT_TRUE(FocusAndPress(h, "PlayBtn"));
+  ASSERT_TRUE(h.RunUntil(GameScreen, 5.0)) << "Return on PLAY did not open the game screen";
+  ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0));
+
+  // The tube keys along the solver's plan.
+  const GameManager* gm = GameManager::GM;
+  ASSERT_NE(gm, nullptr);
+  for (int moves = 0; !gm->isLevelCompleted && moves < 40; ++moves) {
+    PuzzuleSolver* solver = gm->puzzleSolver;
+    ASSERT_TRUE(solver != nullptr && solver->answers &&
+                solver->movesPlayedFromSolver < static_cast<int>(solver->answers->size()));
+    const MoveItemPS move = (*solver->answers)[static_cast<size_t>(solver->movesPlayedFromSolver)];
+    ASSERT_LT(move.origin.id, 10);
+    ASSERT_LT(move.destination.id, 10);
+    Container* from = ContainerManager::CM->GetContainer(move.origin.id);
+    ASSERT_TRUE(h.PressKey(static_cast<platform::KeyCode>(DigitKey(move.origin.id)[0]), DigitKey(move.origin.id)));
+    ASSERT_TRUE(h.RunUntil([from] { return from->isSelected; }, 2.0)) << "the key did not lift a ball";
+    ASSERT_TRUE(h.PressKey(static_cast<platform::KeyCode>(DigitKey(move.destination.id)[0]),
+                           DigitKey(move.destination.id)));
+    ASSERT_TRUE(h.RunUntil([gm] { return !AppConstant::isEnableSelection() || gm->isLevelCompleted; }, 2.0));
+    ASSERT_TRUE(h.RunUntil([gm] { return BoardAtRest() || gm->isLevelCompleted; }, 5.0));
+  }
+  ASSERT_TRUE(gm->isLevelCompleted);
+  ASSERT_TRUE(h.RunUntil([] { return platform::FindObject("CollectBtn") != nullptr; }, 10.0)) << "no COLLECT";
+  h.RunFor(0.5);
+  ASSERT_TRUE(FocusAndPress(h, "CollectBtn")) << "COLLECT never took the focus";
   ASSERT_TRUE(h.RunUntil([] { return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 1 && GameScreen(); },
                          10.0))
       << "level 2 did not come up";

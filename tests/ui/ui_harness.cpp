@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/reset_world.h"
 #include "economy/app_constant.h"
 #include "game_setup.h"
 #include "platform/ads.h"
@@ -21,6 +22,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/process.h"
 #include "platform/random.h"
 
 namespace ui_test {
@@ -47,17 +49,7 @@ Harness::Harness(HarnessOptions options) : dataDir_(FreshDataDir()) {
 
   // A fresh start, as a new install would have it.
   platform::SetPersistentDataPath(dataDir_);
-  platform::prefs::Reload();
-  platform::ClearLogLines();
-  platform::ClearResources();
-  platform::ResetDeviceSettings();
-  platform::SetRandomSeed(1);
-  platform::SetAdService(nullptr);
-  platform::SetAnalyticsService(nullptr);
-  platform::SetProgressionAnalyticsService(nullptr);
-  platform::SetAudioDevice(nullptr);
-  AppConstant::isMainMenu = true;
-  AppConstant::isEnableSelection = true;
+  content::ResetWorld(1);
   if (!options.musicOn) platform::prefs::SetInt(AppConstant::MusicOn, 0);
   if (!options.soundOn) platform::prefs::SetInt(AppConstant::SoundOn, 0);
 
@@ -76,7 +68,7 @@ Harness::Harness(HarnessOptions options) : dataDir_(FreshDataDir()) {
     capture_ = false;
   };
   game::SetUpGame(*app_, game::SetupOptions{});
-  xdotool_ = app_->NativeWindowId() != 0 && std::system("command -v xdotool >/dev/null 2>&1") == 0;
+  xdotool_ = app_->NativeWindowId() != 0 && platform::OnPath("xdotool");
 }
 
 Harness::~Harness() {
@@ -112,13 +104,23 @@ bool Harness::ClickAt(platform::Vec2 p) {
   const int y = static_cast<int>(std::lround(p.y));
   if (x < 0 || y < 0 || x >= app_->windowWidth() || y >= app_->windowHeight()) return false;
   if (xdotool_) {
-    char command[160];
-    std::snprintf(command, sizeof command, "xdotool mousemove --window %lu %d %d click 1",
-                  app_->NativeWindowId(), x, y);
-    if (std::system(command) != 0) return false;
+    const platform::ProcessResult r = platform::RunProcess({"xdotool", "mousemove", "--window",
+                                                            std::to_string(app_->NativeWindowId()), std::to_string(x),
+                                                            std::to_string(y), "click", "1"});
+    if (r.exitCode != 0) return false;
   } else {
     app_->InjectClick(p);
   }
+  return true;
+}
+
+bool Harness::PressKey(platform::KeyCode key, const std::string& xName) {
+  if (xdotool_) {
+    const platform::ProcessResult r = platform::RunProcess(
+        {"xdotool", "mousemove", "--window", std::to_string(app_->NativeWindowId()), "2", "2", "key", xName});
+    return r.exitCode == 0;
+  }
+  app_->InjectKey(key);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/input.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/sdl_app.h"
@@ -37,6 +38,9 @@ class Harness {
   // would: xdotool moves the X pointer over the window and clicks.
   bool Click(const platform::GameObject& object);
   bool ClickAt(platform::Vec2 windowPoint);
+  // Presses and releases a key: xdotool's key `xName` ("Tab", "Return", "Escape", "1") as a real
+  // X event, or `key` as an SDL event without it.
+  bool PressKey(platform::KeyCode key, const std::string& xName);
   // Whether the clicks are real X events (xdotool) or pushed SDL events.
   bool usesXdotool() const { return xdotool_; }
 

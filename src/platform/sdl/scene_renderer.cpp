@@ -139,9 +139,34 @@ void SceneRenderer::Draw(const Frame& frame) {
   if (Engine::HasCurrent()) {
     if (camera != nullptr) DrawWorld(*camera);
     for (const Canvas* canvas : RootCanvases()) DrawUiNode(canvas->gameObject(), 1.0f, canvasClip_);
+    if (KeyboardFocus::RingShown()) {
+      if (const Button* focused = KeyboardFocus::Current()) DrawFocusRing(*focused);
+    }
   }
   sprites_.EndFrame();
   texts_.EndFrame();
+}
+
+// The keyboard focus: a gold ring with a dark edge around the button, a little outside it.
+void SceneRenderer::DrawFocusRing(const Button& button) {
+  const auto* rt = button.gameObject().GetComponent<RectTransform>();
+  if (rt == nullptr) return;
+  const Rect r = rt->WorldRect();
+  constexpr float kGap = 10;  // canvas units between the button and the ring
+  const PointF a = viewport_.ToPixels(Vec2{r.x - kGap, r.yMax() + kGap});
+  const PointF b = viewport_.ToPixels(Vec2{r.xMax() + kGap, r.y - kGap});
+  const int t = std::max(2, static_cast<int>(std::lround(8 * viewport_.scale)));
+  auto ring = [&](int x, int y, int w, int h, int width, Rgba8 colour) {
+    FillRect(frame_, {x, y, w, width}, colour, canvasClip_);
+    FillRect(frame_, {x, y + h - width, w, width}, colour, canvasClip_);
+    FillRect(frame_, {x, y + width, width, h - 2 * width}, colour, canvasClip_);
+    FillRect(frame_, {x + w - width, y + width, width, h - 2 * width}, colour, canvasClip_);
+  };
+  const int x = static_cast<int>(std::lround(a.x)), y = static_cast<int>(std::lround(a.y));
+  const int w = static_cast<int>(std::lround(b.x - a.x)), h = static_cast<int>(std::lround(b.y - a.y));
+  const int edge = std::max(1, t / 3);
+  ring(x - edge, y - edge, w + 2 * edge, h + 2 * edge, t + 2 * edge, Premultiplied(Color{0.10f, 0.08f, 0.20f, 0.9f}));
+  ring(x, y, w, h, t, Premultiplied(Color{1.0f, 0.83f, 0.18f, 1}));
 }
 
 // ---- world ----

@@ -99,6 +99,7 @@ class SceneRenderer {
   void DrawTrail(const TrailRenderer& trail, double now);
   void DrawParticles(const ParticleEmitter& emitter);
   void DrawUiNode(const GameObject& object, float alpha, const IRect& clip);
+  void DrawFocusRing(const Button& button);
   void DrawImage(const Image& image, const RectTransform& rt, float alpha, const IRect& clip);
   void DrawText(const Text& text, const RectTransform* rt, float alpha, const IRect& clip);
   // A sprite into a rectangle, turned (degrees clockwise on screen) about a point of it.

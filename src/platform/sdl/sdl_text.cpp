@@ -10,19 +10,14 @@
 
 #include "platform/data_folder.h"
 #include "platform/log.h"
+#include "platform/process.h"
 
 namespace platform::sdl {
 namespace {
 
 std::string FcMatch(const char* pattern) {
-  // A fixed pattern of ours: nothing from outside reaches the command line.
-  std::string command = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string out;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  pclose(pipe);
+  if (!OnPath("fc-match")) return {};
+  std::string out = RunProcess({"fc-match", "-f", "%{file}", pattern}).out;
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return FileExists(out) ? out : std::string();
 }

@@ -1,0 +1,38 @@
+#include "content/reset_world.h"
+
+#include "board/container_manager.h"
+#include "board/input_lock.h"
+#include "levels/game_manager.h"
+#include "levels/level_manager.h"
+#include "levels/ui_manager.h"
+#include "platform/ads.h"
+#include "platform/analytics.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "services/remote_data_holder.h"
+
+namespace content {
+
+void ResetWorld(uint64_t seed) {
+  GameManager::GM = nullptr;
+  ContainerManager::CM = nullptr;
+  LevelManager::LM = nullptr;
+  UiManager::instance = nullptr;
+  InputLock::ResetRun();
+  platform::prefs::Reload();
+  platform::ClearLogLines();
+  platform::ClearResources();
+  platform::ResetDeviceSettings();
+  platform::SetRandomSeed(seed);
+  platform::SetAdService(nullptr);
+  platform::SetAnalyticsService(nullptr);
+  platform::SetProgressionAnalyticsService(nullptr);
+  platform::SetAudioDevice(nullptr);
+  CurrentRemoteDataHolder().Publish(RemoteData{});
+}
+
+}  // namespace content

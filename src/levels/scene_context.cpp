@@ -1,0 +1,26 @@
+#include "levels/scene_context.h"
+
+#include <cassert>
+
+#include "platform/log.h"
+
+std::vector<std::string> SceneContext::Missing() const {
+  std::vector<std::string> missing;
+  auto need = [&missing](const void* piece, const char* name) {
+    if (piece == nullptr) missing.emplace_back(name);
+  };
+  need(gm, "gameplay controller");
+  need(lm, "level manager");
+  need(cm, "board registry");
+  need(ui, "screen manager");
+  need(powerUps, "booster manager");
+  need(inputLock, "input lock");
+  return missing;
+}
+
+bool SceneContext::Check() const {
+  const std::vector<std::string> missing = Missing();
+  for (const std::string& piece : missing) platform::LogError("Scene wiring: no " + piece);
+  assert(missing.empty() && "scene wiring incomplete");
+  return missing.empty();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// PNG files through SDL2_image: screenshots, the art sheets, and the tests that look at them.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+
+namespace platform::sdl {
+
+// RGBA8 rows top to bottom, straight alpha. Empty when the picture's size does not match its pixels.
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
+// Written atomically; false with a log line on failure.
+bool SavePng(const std::string& path, const Picture& picture);
+// Any PNG SDL2_image reads, as RGBA8; nullopt with a log line when it cannot be read.
+std::optional<Picture> LoadPng(const std::string& path);
+
+}  // namespace platform::sdl

@@ -1,0 +1,2 @@
+# The crash test kills a run of the headless game.
+add_dependencies(test_scene tubesort-headless)
