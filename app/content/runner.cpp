@@ -30,6 +30,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "presentation/toast.h"
+#include "rewards/claim_rewardpanel.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/level_complete_panel.h"
 #include "rewards/spin_panel.h"
@@ -376,6 +377,10 @@ Json Runner::Dump() {
       boosters[std::string(BoostersTypeName(static_cast<BoostersType>(t)))] = b != nullptr ? b->Count() : 0;
     }
     j["boosters"] = std::move(boosters);
+    j["activeSkin"] = p.activeItemSkin != nullptr ? std::string(ShapeTypeName(p.activeItemSkin->type)) : "";
+    j["activeBackground"] = p.activeBackGround != nullptr ? std::string(BackgroundTypeName(p.activeBackGround->type)) : "";
+    j["lockedSkins"] = p.GetLockedSkins(true).size();
+    j["lockedBackgrounds"] = p.GetLockedBackground(true).size();
   }
   j["isMainMenu"] = AppConstant::isMainMenu();
   j["isEnableSelection"] = AppConstant::isEnableSelection();
@@ -390,6 +395,7 @@ Json Runner::Dump() {
     };
     add(ui->levelsPanel);
     add(ui->giftBoxPanel);
+    if (ui->giftBoxPanel != nullptr) add(ui->giftBoxPanel->claimRewardPanel);
     add(ui->spinPanel);
     add(ui->chestBonusPanel);
     add(ui->levelCompletePanel);

@@ -8,7 +8,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "presentation/audio_manager.h"
-#include "rewards/prize_claim.h"
+#include "rewards/claim_rewardpanel.h"
 #include "rewards/reward_rules.h"
 #include "services/remote_data_holder.h"
 
@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kGemsMax = 99999;
 
-Currency* Keys() { return GameManager::GM != nullptr ? GameManager::GM->playerInfo.GetKeys() : nullptr; }
-int KeysHeld() {
-  const Currency* k = Keys();
-  return k != nullptr ? k->Count() : 0;
-}
 
 platform::GameObject* Child(platform::Button* b, int i) {
   if (b == nullptr || b->transform().childCount() <= i) return nullptr;
@@ -52,6 +47,16 @@ void PlayOpening(platform::Button* chest) {
 }
 
 }  // namespace
+
+Currency* ChestPanel::Keys() const {
+  PlayerInfo* player = Profile();
+  return player != nullptr ? player->GetKeys() : nullptr;
+}
+
+int ChestPanel::KeysHeld() const {
+  const Currency* k = Keys();
+  return k != nullptr ? k->Count() : 0;
+}
 
 void ChestPanel::OnEnable() {
   closing_ = false;
@@ -173,7 +178,7 @@ void ChestPanel::ChessClick(platform::Button* chest) {
   isChestOpening = true;
   // Spent in memory; the profile is saved with the prize, so a kill in between loses nothing.
   keys->SetCount(keys->Count() - 1);
-  if (UiManager* ui = UiManager::instance) {
+  if (UiManager* ui = scene().ui) {
     ui->UpdateKeysUI();
     ui->UpdateChestClaimBtn();
   }
@@ -201,7 +206,7 @@ void ChestPanel::OpenChessReward() {
   if (chestRewards.empty()) {
     platform::LogError("Chest opened with no prize left: the key is given back");
     if (Currency* keys = Keys()) keys->SetCount(keys->Count() + 1);
-    prize_claim::SaveProgress();
+    SaveProgress();
     UpdateKeysUI();
     return;
   }
@@ -209,9 +214,16 @@ void ChestPanel::OpenChessReward() {
   RewardData prize = chestRewards[static_cast<size_t>(index)];
   chestRewards.erase(chestRewards.begin() + index);
   won_.push_back(prize);
-  prize_claim::HandOver(prize);
-  if (KeysHeld() == 0 && GameManager::GM != nullptr && GameManager::GM->anyRewardPanelOpen) {
-    GameManager::GM->anyRewardPanelOpen = false;
+  // The claim panel grants the prize when shown and saves the profile (the key spent with it).
+  if (claimRewardPanel != nullptr) {
+    claimRewardPanel->SetReward(prize);
+    claimRewardPanel->gameObject().SetActive(false);
+    claimRewardPanel->gameObject().SetActive(true);
+  } else {
+    platform::LogError("Chest has no claim panel: the prize is not granted");
+  }
+  if (KeysHeld() == 0 && scene().gm != nullptr && scene().gm->anyRewardPanelOpen) {
+    scene().gm->anyRewardPanelOpen = false;
     CloseBtn();
   }
 }
@@ -224,7 +236,7 @@ void ChestPanel::CloseBtn() {
   auto hide = [this] {
     closing_ = false;
     gameObject().SetActive(false);
-    if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = false;
+    if (scene().gm != nullptr) scene().gm->anyRewardPanelOpen = false;
   };
   if (panel == nullptr) {
     hide();

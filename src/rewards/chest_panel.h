@@ -8,10 +8,13 @@
 
 #include "economy/economy.h"
 #include "platform/scene.h"
+#include "rewards/scene_panel.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
-class ChestPanel : public platform::Component {
+class ClaimRewardpanel;
+
+class ChestPanel : public ScenePanel {
  public:
   static constexpr float kOpenDelay = 1.2f;  // from the tap to the prize
 
@@ -26,7 +29,8 @@ class ChestPanel : public platform::Component {
   platform::GameObject* watchAdBtn = nullptr;  // shown when no key is held
   platform::Button* closeBtn = nullptr;
   platform::GameObject* panel = nullptr;    // the frame, scaled when closing
-  platform::Animator* animator = nullptr;   // the panel's animation; each chest's "Open" plays on its own
+  platform::Animator* animator = nullptr;
+  ClaimRewardpanel* claimRewardPanel = nullptr;   // the panel's animation; each chest's "Open" plays on its own
   bool isChestOpening = false;
 
   void OnEnable() override;  // the panel is shown
@@ -48,6 +52,8 @@ class ChestPanel : public platform::Component {
   bool revealed() const { return revealed_; }
 
  private:
+  Currency* Keys() const;
+  int KeysHeld() const;
   std::vector<platform::Vec3> homes_;  // recorded chest positions
   std::vector<RewardData> won_;
   bool revealed_ = false;

@@ -9,17 +9,12 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "presentation/audio_manager.h"
-#include "rewards/prize_claim.h"
+#include "rewards/claim_rewardpanel.h"
 #include "rewards/reward_rules.h"
 #include "services/remote_data_holder.h"
 
 namespace {
 
-Currency* Spins() { return GameManager::GM != nullptr ? GameManager::GM->playerInfo.GetSpins() : nullptr; }
-int SpinsHeld() {
-  const Currency* s = Spins();
-  return s != nullptr ? s->Count() : 0;
-}
 
 void SetText(platform::Text* text, const std::string& value) {
   if (text != nullptr) text->text = value;
@@ -82,6 +77,16 @@ void SpiralRotation::PanelClose() { gameObject().SetActive(false); }
 
 // Panel.
 
+Currency* SpinPanel::Spins() const {
+  PlayerInfo* player = Profile();
+  return player != nullptr ? player->GetSpins() : nullptr;
+}
+
+int SpinPanel::SpinsHeld() const {
+  const Currency* s = Spins();
+  return s != nullptr ? s->Count() : 0;
+}
+
 void SpinPanel::OnEnable() {
   if (animator != nullptr) animator->SetEnabled(true);
   if (!readOnce_) {
@@ -123,9 +128,9 @@ void SpinPanel::LoadSpinWheel() {
   for (platform::GameObject* w : spinWheels) ShowObject(w, false);
   for (platform::GameObject* w : {NoSkinSpin, noBackgrounSpin, bothNullSpin}) ShowObject(w, false);
   bool skins = false, backgrounds = false;
-  if (GameManager::GM != nullptr) {
-    skins = !GameManager::GM->playerInfo.GetLockedSkins(true).empty();
-    backgrounds = !GameManager::GM->playerInfo.GetLockedBackground(true).empty();
+  if (const PlayerInfo* player = Profile()) {
+    skins = !player->GetLockedSkins(true).empty();
+    backgrounds = !player->GetLockedBackground(true).empty();
   }
   platform::GameObject* chosen = nullptr;
   switch (reward_rules::ChooseLayout(index, static_cast<int>(spinWheels.size()), skins, backgrounds)) {
@@ -220,21 +225,24 @@ void SpinPanel::GiveReward() {
   restSegment_ = reward != nullptr ? reward->gameObject().name : std::string();
   OpenRewardPanel();
   CheckSpinsForReward();
-  if (SpinsHeld() == 0 && GameManager::GM != nullptr && GameManager::GM->anyRewardPanelOpen) {
-    GameManager::GM->anyRewardPanelOpen = false;
+  if (SpinsHeld() == 0 && scene().gm != nullptr && scene().gm->anyRewardPanelOpen) {
+    scene().gm->anyRewardPanelOpen = false;
     CloseBtn();
   }
 }
 
 void SpinPanel::OpenRewardPanel() {
-  if (reward == nullptr) {
-    platform::Log("No Reward Set");
-    prize_claim::SaveProgress();  // the spin is spent
+  if (reward == nullptr || claimRewardPanel == nullptr) {
+    platform::Log(reward == nullptr ? "No Reward Set" : "Spin wheel has no claim panel: the prize is not granted");
+    SaveProgress();  // the spin is spent
     return;
   }
   ApplyGemLabels(*reward);
   lastPrize_ = reward->reward;
-  prize_claim::HandOver(reward->reward);
+  // The claim panel grants the prize when shown and saves the profile (the spin spent with it).
+  claimRewardPanel->SetReward(reward->reward);
+  claimRewardPanel->gameObject().SetActive(false);
+  claimRewardPanel->gameObject().SetActive(true);
 }
 
 void SpinPanel::EnableClick(bool check) {
@@ -249,7 +257,7 @@ void SpinPanel::MakeSpinWheelAvailable() {
   CheckSpinsForReward();
   platform::prefs::DeleteKey(kLastCollectedTime);
   lastCollectedTime.reset();
-  prize_claim::SaveProgress();
+  SaveProgress();
 }
 
 void SpinPanel::CollectSpinWheel() {
@@ -259,7 +267,7 @@ void SpinPanel::CollectSpinWheel() {
   readText_ = text;
   lastCollectedTime = platform::ParseIsoTime(text);
   cooldownOverByUnreadable_ = false;
-  prize_claim::SaveProgress();
+  SaveProgress();
 }
 
 void SpinPanel::ReadLastCollectedTime() {
@@ -314,14 +322,14 @@ void SpinPanel::GiveExtraSpinOn_WatchAdd() {
   lastCollectedTime.reset();
   SpinTextUpdate();
   CheckSpinsForReward();
-  prize_claim::SaveProgress();
+  SaveProgress();
 }
 
 void SpinPanel::CloseBtn() {
   PlaySound(SoundName::PanelClose);
   if (animator != nullptr) animator->SetEnabled(false);
-  ScaleAndHide(panel, gameObject(), [] {
-    if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = false;
+  ScaleAndHide(panel, gameObject(), [this] {
+    if (scene().gm != nullptr) scene().gm->anyRewardPanelOpen = false;
   });
 }
 

@@ -10,9 +10,11 @@
 #include "platform/clock.h"
 #include "platform/physics2d.h"
 #include "platform/scene.h"
+#include "rewards/scene_panel.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
+class ClaimRewardpanel;
 class SpinPanel;
 
 // The prize of one wheel segment.
@@ -43,7 +45,7 @@ class SpiralRotation : public platform::Component {
   void PanelClose();
 };
 
-class SpinPanel : public platform::Component {
+class SpinPanel : public ScenePanel {
  public:
   static constexpr float kStopSeconds = 3.0f;
   static constexpr const char* kLastCollectedTime = "LastCollectedTime";
@@ -71,6 +73,7 @@ class SpinPanel : public platform::Component {
   platform::Text* largeGemsText = nullptr;
   platform::GameObject* panel = nullptr;
   platform::Animator* animator = nullptr;
+  ClaimRewardpanel* claimRewardPanel = nullptr;
 
   void OnEnable() override;  // the panel is shown
   void Update() override;
@@ -104,6 +107,8 @@ class SpinPanel : public platform::Component {
   const std::string& restSegment() const { return restSegment_; }
 
  private:
+  Currency* Spins() const;
+  int SpinsHeld() const;
   // Reads "LastCollectedTime" into lastCollectedTime: absent clears it; unreadable is logged,
   // deleted and counts as the cooldown being over.
   void ReadLastCollectedTime();
