@@ -70,7 +70,11 @@ void ChestPanel::OnEnable() {
 void ChestPanel::OnDisable() {
   // Hidden, or the scene going away (every OnDisable comes before any OnDestroy, so the profile
   // is still there), between a tap and its prize: the spent key pays out now.
-  if (isChestOpening) OpenChessReward();
+  if (isChestOpening) {
+    grantHere_ = true;
+    OpenChessReward();
+    grantHere_ = false;
+  }
 }
 
 void ChestPanel::SetChestRewards() {
@@ -215,6 +219,15 @@ void ChestPanel::OpenChessReward() {
   chestRewards.erase(chestRewards.begin() + index);
   won_.push_back(prize);
   // The claim panel grants the prize when shown and saves the profile (the key spent with it).
+  if (grantHere_) {
+    // No panel can show any more: granted on the profile, and saved with the spent key.
+    if (PlayerInfo* player = Profile()) {
+      RewardData grant = ClaimRewardpanel::Copy(prize);
+      ClaimRewardpanel::Grant(*player, grant);
+    }
+    SaveProgress();
+    return;
+  }
   if (claimRewardPanel != nullptr) {
     claimRewardPanel->SetReward(prize);
     claimRewardPanel->gameObject().SetActive(false);

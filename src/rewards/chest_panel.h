@@ -58,4 +58,5 @@ class ChestPanel : public ScenePanel {
   std::vector<RewardData> won_;
   bool revealed_ = false;
   bool closing_ = false;
+  bool grantHere_ = false;  // the scene is going: grant without the claim panel
 };
