@@ -38,8 +38,10 @@ ChestPanel* BuildChestPanel(const SceneCanvases& canvases) {
   for (int i = 0; i < 9; ++i) {
     const platform::Vec2 at{-270.0f + 270.0f * static_cast<float>(i % 3), 260.0f - 260.0f * static_cast<float>(i / 3)};
     GameObject* prize = MakeNode(&labels->transform(), "gems" + std::to_string(i), at, {220, 200});
-    MakeIcon(&prize->transform(), "Gem", {0, 30}, {110, 110}, std::string(paths::kGem))->preserveAspect = true;
-    chest->gemsCountTexts.push_back(MakeText(&prize->transform(), "Text", {0, -60}, {220, 70}, "+0", 50, colors::kOnPanel, true));
+    platform::Text* label = MakeText(&prize->transform(), "Text", {0, -60}, {220, 70}, "+0", 50, colors::kOnPanel, true);
+    // The gem shrinks away with its label.
+    MakeIcon(&label->transform(), "Gem", {0, 90}, {110, 110}, std::string(paths::kGem))->preserveAspect = true;
+    chest->gemsCountTexts.push_back(label);
   }
   grid->transform().SetAsLastSibling();
   for (int i = 0; i < 9; ++i) {
