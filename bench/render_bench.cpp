@@ -1,7 +1,7 @@
 // The front end's figures in the real window: the game program started under Xvfb with the
 // software renderer at 1080 x 1920. Prints the time from start to the first drawn frame (art
 // and sounds made on the way), the median frame time of a busy 18-tube board with balls in
-// flight, and the peak memory of both runs.
+// flight (50th and 99th percentile, worst), and the peak memory of both runs.
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,7 +86,7 @@ int main() {
       return 1;
     }
     firstFrame.push_back(Figure(out, "first frame "));
-    menuFrame.push_back(Figure(out, "total "));
+    menuFrame.push_back(Figure(out, "total: p50 "));
     startPeak = std::max(startPeak, Figure(out, "peak memory "));
   }
   fs::remove_all(data);
@@ -97,16 +97,18 @@ int main() {
   // The busy board: 18 tubes, balls always in the air with trails, confetti, the HUD.
   int status = 0;
   const std::string out =
-      RunGame(game.string(), {"--demo", "--tubes", "18", "--fps", "0", "--frames", "1200", "--data-dir", data.string()},
+      RunGame(game.string(), {"--demo", "--tubes", "18", "--fps", "60", "--frames", "600", "--data-dir", data.string()},
               status);
   fs::remove_all(data);
   if (status != 0) {
     std::printf("the board run failed (status %d):\n%s\n", status, out.c_str());
     return 1;
   }
-  std::printf("frame with 18 tubes and balls in flight: median %.2f ms (draw %.2f ms, present %.2f ms) over 1200 "
-              "frames   (goal < 8 ms)\n",
-              Figure(out, "total "), Figure(out, "draw "), Figure(out, "present "));
+  std::printf("frame with 18 tubes and balls in flight over 600 frames at 60 fps: p50 %.2f ms, p99 %.2f ms, worst %.2f ms "
+              "(draw p50 %.2f ms, present p50 %.2f ms)   (goal p50 < 2.5 ms)\n",
+              Figure(out, "total: p50 "), Figure(out, "total: p50 ") >= 0 ? Figure(out.substr(out.find("total: p50")), "p99 ") : -1,
+              Figure(out.substr(out.find("total: p50") == std::string::npos ? 0 : out.find("total: p50")), "worst "),
+              Figure(out, "draw: p50 "), Figure(out, "present: p50 "));
   std::printf("peak memory: %.1f MB starting the game, %.1f MB on the busy board   (goal < 150 MB)\n", startPeak,
               Figure(out, "peak memory "));
   return 0;

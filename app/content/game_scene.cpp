@@ -42,6 +42,7 @@
 #include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
 #include "services/analytic_events_sort.h"
+#include "services/remote_config_sort.h"
 #include "solver/power_up_manager.h"
 
 namespace content {
@@ -154,7 +155,9 @@ GameObject* MakeConfetti(platform::Transform* parent, int count) {
 void BuildManagers() {
   BuildAudioManager();
   if (AnalyticEventsSort::Instance == nullptr) {
-    platform::CreateGameObject("AnalyticEventsSort")->AddComponent<AnalyticEventsSort>();
+    platform::GameObject* services = platform::CreateGameObject("AnalyticEventsSort");
+    services->AddComponent<RemoteConfigSort>();
+    services->AddComponent<AnalyticEventsSort>();
   }
   if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
   // The catalogue and the star records are kept for the whole run from here on.

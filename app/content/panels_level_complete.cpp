@@ -21,6 +21,23 @@ namespace {
 
 constexpr float kStarBarWidth = 700;
 
+// The three stars light as the star bar passes their band: any finish earns the first, more
+// than 0.33 the second, more than 0.66 the third.
+class StarMarks : public platform::Component {
+ public:
+  platform::Image* bar = nullptr;
+  platform::Image* stars[3] = {nullptr, nullptr, nullptr};
+  void Update() override {
+    if (bar == nullptr) return;
+    const float f = bar->fillAmount;
+    const bool lit[3] = {f > 0.0f, f > 0.33f, f > 0.66f};
+    for (int i = 0; i < 3; ++i) {
+      if (stars[i] == nullptr) continue;
+      stars[i]->sprite = std::string(lit[i] ? content::paths::kStarFilled : content::paths::kStarEmpty);
+    }
+  }
+};
+
 platform::Image* MakeFillBar(platform::Transform* parent, const std::string& name, platform::Vec2 pos, platform::Vec2 size,
                              Color tint) {
   MakeImage(parent, name + "Back", pos, size, colors::kWhite, scene_art::kProgressBack)->raycastTarget = false;
@@ -73,9 +90,12 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, UiManager& ui, Level
   // Stars: one bar, three marks at the band edges.
   panel->starProgress = MakeFillBar(b, "StarProgress", {0, 450}, {kStarBarWidth, 56}, colors::kWhite);
   const float marks[] = {0.33f, 0.66f, 1.0f};
+  auto* starMarks = box->AddComponent<StarMarks>();
+  starMarks->bar = panel->starProgress;
   for (int i = 0; i < 3; ++i) {
-    MakeIcon(b, "Star" + std::to_string(i + 1), {-kStarBarWidth * 0.5f + kStarBarWidth * marks[i], 505}, {86, 86},
-             std::string(content::paths::kStarFilled));
+    starMarks->stars[i] = MakeIcon(b, "Star" + std::to_string(i + 1),
+                                   {-kStarBarWidth * 0.5f + kStarBarWidth * marks[i], 505}, {86, 86},
+                                   std::string(content::paths::kStarEmpty));
   }
   panel->movestext = MakeText(b, "MovesText", {0, 360}, {800, 70}, "YOUR MOVES: 0", 48, colors::kGreen, true);
   panel->bestMovesText = MakeText(b, "BestMovesText", {0, 295}, {800, 60}, "BEST MOVES: 0", 40, colors::kOnPanelMuted);
@@ -99,7 +119,7 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, UiManager& ui, Level
   platform::Transform* bt = &buttons->transform();
   panel->chestButton = MakeButton(bt, "ChestButton", {-290, 180}, {250, 110}, colors::kBlue, "CHEST", 44,
                                   [panel] { panel->ChestClaimBtn(); });
-  panel->claimGiftBoxBtn = MakeButton(bt, "ClaimGiftBoxBtn", {0, 180}, {270, 110}, colors::kAccent, "OPEN GIFT", 44,
+  panel->claimGiftBoxBtn = MakeButton(bt, "ClaimGiftBoxBtn", {0, 180}, {290, 110}, colors::kAccent, "OPEN GIFT", 38,
                                       [panel] { panel->GiftBoxClaimBtn(); });
   panel->spinButton = MakeButton(bt, "SpinButton", {290, 180}, {250, 110}, colors::kBlue, "SPIN", 44,
                                  [panel] { panel->SpinClaimBtn(); });
@@ -109,15 +129,14 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, UiManager& ui, Level
 
   platform::Button* ad = MakeButton(bt, "AdButton", {0, 30}, {560, 140}, colors::kGreen, "", 0, {});
   MakeIcon(&ad->transform(), "Video", {-200, 0}, {70, 70}, std::string(content::paths::kVideo));
-  MakeText(&ad->transform(), "Caption", {-60, 0}, {200, 120}, "WATCH", 42, colors::kText, true);
+  MakeText(&ad->transform(), "Caption", {-60, 0}, {200, 120}, "WATCH", 42, CaptionOn(colors::kGreen), true);
   MakeIcon(&ad->transform(), "Gem", {70, 0}, {70, 70}, scene_art::kGem);
-  panel->adVideoCoinText = MakeText(&ad->transform(), "AdVideoCoinText", {170, 0}, {160, 120}, "100", 56, colors::kText, true);
+  panel->adVideoCoinText =
+      MakeText(&ad->transform(), "AdVideoCoinText", {170, 0}, {160, 120}, "100", 56, CaptionOn(colors::kGreen), true);
   panel->adButton = ad->gameObject().AddComponent<WatchVideoButton>();
 
   panel->CollectBtn = MakeButton(bt, "CollectBtn", {0, -130}, {560, 140}, colors::kAccent, "COLLECT", 60,
                                  [panel] { panel->CollectAndContinue(); });
-  panel->tapToContinueText =
-      MakeText(bt, "TapToContinueText", {0, -240}, {800, 60}, "TAP COLLECT TO CONTINUE", 36, colors::kOnPanelMuted, true);
 
   DressAnimation(root, box, buttons, panel);
 

@@ -8,6 +8,7 @@
 #include "content/scene_art.h"
 #include "content/scene_components.h"
 #include "content/ui_kit.h"
+#include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/main_menu_bottom_panel.h"
 #include "levels/main_menu_ui.h"
@@ -22,6 +23,21 @@ using platform::Vec2;
 using namespace ui_kit;
 
 namespace {
+
+// The PLAY button names the level it starts.
+class PlayCaption : public platform::Component {
+ public:
+  void Update() override {
+    if (caption_ == nullptr) {
+      platform::Transform* t = transform().Find("Text");
+      caption_ = t != nullptr ? t->gameObject().GetComponent<platform::Text>() : nullptr;
+    }
+    if (caption_ != nullptr) caption_->text = "PLAY LEVEL " + std::to_string(prefs_table::currentLevel.Get() + 1);
+  }
+
+ private:
+  platform::Text* caption_ = nullptr;
+};
 
 constexpr float kPageWidth = 1085;  // page i sits at strip x = i x kPageWidth
 
@@ -106,11 +122,12 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
     key->raycastTarget = false;
     ui.menuChesskeyesImages.push_back(key);
   }
-  MakeButton(h, "PlayBtn", {0, -380}, {600, 210}, colors::kGreen, "PLAY", 100, [u] {
+  platform::Button* play = MakeButton(h, "PlayBtn", {0, -380}, {640, 210}, colors::kGreen, "PLAY", 76, [u] {
     u->PlaySimpleButtonClickSound();
     u->SetPlayButtonClick();
     u->GamePlay();
   });
+  play->gameObject().AddComponent<PlayCaption>();
   // Top row, left of the gems bar (x 200 ... 500), clear of the title below.
   ui.removeAdButtons.push_back(
       MakeIconButton(h, "RemoveAdsBtn", {110, 840}, 120, content::paths::kNoAds, [u] { u->OpenPanel(u->removeAdPanel); }));

@@ -25,21 +25,6 @@ using namespace ui_kit;
 
 namespace {
 
-// A reward panel that clears the reward-panel mark when it closes.
-GameObject* MakeRewardModal(platform::Transform* parent, const std::string& name, const std::string& title,
-                            const std::string& message, UiManager* u, GameObject** frame) {
-  GameObject* box = nullptr;
-  GameObject* panel = MakeModal(parent, name, {900, 1100}, title, &box);
-  MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, message, 46, colors::kOnPanel);
-  MakeButton(&box->transform(), "CloseBtn", {0, -420}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u, panel] {
-    u->PlayClosePanelSound();
-    u->ClosePanel(panel);
-    if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = false;
-  });
-  if (frame != nullptr) *frame = box;
-  return panel;
-}
-
 namespace paths = content::paths;
 
 // The reward claim panel: a large picture over turning rays, the name, the count with the small
@@ -153,7 +138,6 @@ GiftBoxPanel* BuildGiftBoxPanel(const SceneCanvases& canvases) {
 }  // namespace
 
 void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui) {
-  UiManager* u = &ui;
   ui.spinPanel = BuildSpinPanel(canvases);
   ui.chestBonusPanel = BuildChestPanel(canvases);
   ui.giftBoxPanel = BuildGiftBoxPanel(canvases);

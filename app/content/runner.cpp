@@ -25,10 +25,12 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/main_loop.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "platform/services.h"
 #include "presentation/toast.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/gift_box_panel.h"
@@ -199,6 +201,7 @@ bool Runner::Start() {
     platform::SetPersistentDataPath(options_.dataDir);
   }
   ResetWorld(options_.seed);
+  platform::InstallServices({options_.remoteConfigUrl, options_.analyticsUrl});
   platform::UseSystemClock();
   if (!options_.clock.empty()) {
     if (auto at = platform::ParseIsoTime(options_.clock)) {
@@ -225,6 +228,7 @@ bool Runner::Start() {
   app_ = std::make_unique<platform::HeadlessApp>(options_.step);
   RegisterGameContent(app_->engine(), content);
   app_->engine().LoadScene(kSplashScene);
+  platform::WaitForServiceAnswers(15);  // readiness and fetch: the same run whatever their speed
   for (int i = 0; i < kMaxStartFrames; ++i) {
     app_->Step(1);
     const platform::Scene* scene = app_->engine().activeScene();

@@ -27,6 +27,8 @@ struct RunnerOptions {
   // The clock's start, ISO-8601 ("2024-03-01T09:00:00Z"); empty: the system clock. A set clock
   // moves with the fixed step and with the command advance-clock.
   std::string clock;
+  std::string remoteConfigUrl;  // empty: the simulated remote configuration
+  std::string analyticsUrl;     // empty: analytics only recorded
 };
 
 class Runner {

@@ -1,5 +1,8 @@
 #include "content/ui_kit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/scene_art.h"
 #include "platform/tween.h"
 
@@ -7,6 +10,24 @@ namespace ui_kit {
 
 using platform::GameObject;
 using platform::Vec2;
+
+namespace {
+
+float Luminance(platform::Color c) {
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+}  // namespace
+
+float ContrastRatio(platform::Color a, platform::Color b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+platform::Color CaptionOn(platform::Color face) {
+  return ContrastRatio(colors::kText, face) >= 4.5f ? colors::kText : colors::kTextDark;
+}
 
 GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
   GameObject* root = platform::CreateGameObject(name);
@@ -73,7 +94,7 @@ platform::Button* MakeButton(platform::Transform* parent, const std::string& nam
   auto* button = image->gameObject().AddComponent<platform::Button>();
   if (onClick) button->onClick.AddListener(std::move(onClick));
   if (!caption.empty()) {
-    MakeText(&image->transform(), "Text", {0, 0}, size, caption, fontSize, colors::kText, true);
+    MakeText(&image->transform(), "Text", {0, 0}, size, caption, fontSize, CaptionOn(color), true);
   }
   return button;
 }

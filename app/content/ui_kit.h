@@ -27,6 +27,11 @@ inline constexpr platform::Color kOnPanelMuted{0.42f, 0.40f, 0.52f, 1.0f};
 inline constexpr platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace colors
 
+// WCAG contrast ratio of two opaque colours (1 to 21); 4.5 is the AA level for text.
+float ContrastRatio(platform::Color a, platform::Color b);
+// The caption colour for a button face: white where it reaches 4.5:1, the dark text otherwise.
+platform::Color CaptionOn(platform::Color face);
+
 // A root canvas object.
 platform::GameObject* MakeCanvas(const std::string& name, int sortingOrder);
 // An empty element (a RectTransform only) at a canvas position relative to its parent.

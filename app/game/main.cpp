@@ -19,6 +19,7 @@
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/scene_renderer.h"
 
@@ -42,6 +43,8 @@ struct Options {
   bool timing = false;
   std::string script;
   std::string catalogue;
+  std::string remoteConfigUrl;
+  std::string analyticsUrl;
 };
 
 // The options, one a line: name, what it sets, the check of its value.
@@ -70,6 +73,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
   cli.add_flag("--software", o.software, "show frames through the window surface, no accelerated renderer");
   cli.add_flag("--timing", o.timing, "print frame times, start-up time and peak memory at exit");
+  cli.add_option("--remote-config", o.remoteConfigUrl, "fetch the tuning values from this address")->type_name("URL");
+  cli.add_option("--analytics-url", o.analyticsUrl, "also send the analytics events to this address")->type_name("URL");
   cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | quit");
   const int code = cli::Parse(cli, argc, argv);
   if (code < 0 && !size.empty()) cli::ParseSize(size, o.width, o.height);
@@ -89,10 +94,15 @@ long PeakRssKb() {
   return kb;
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
+// The 50th and 99th percentile and the worst of a list of frame times.
+struct Spread {
+  double p50 = 0, p99 = 0, worst = 0;
+};
+Spread SpreadOf(std::vector<double> v) {
+  if (v.empty()) return {};
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  auto at = [&v](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
+  return {at(0.50), at(0.99), v.back()};
 }
 
 }  // namespace
@@ -108,6 +118,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl});
   game::Script script;
   if (!o.script.empty()) {
     std::string error;
@@ -161,7 +172,7 @@ int main(int argc, char** argv) {
       sceneFirstFrames.emplace_back(
           scene->name(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count());
     }
-    if (o.timing && a.framesDrawn() > 0) {
+    if (o.timing && a.lastFrameTiming().composed) {
       const auto& t = a.lastFrameTiming();
       engineMs.push_back(t.engine);
       drawMs.push_back(t.draw);
@@ -175,7 +186,7 @@ int main(int argc, char** argv) {
   int64_t frames = 0;
   while ((o.frames <= 0 || frames < o.frames) && script.Step(app) && app.RunFrame()) {
     ++frames;
-    if (o.timing && frames > 1) {
+    if (o.timing && frames > 1 && app.lastFrameTiming().composed) {
       presentMs.push_back(app.lastFrameTiming().present);
       totalMs.push_back(app.lastFrameTiming().total);
     }
@@ -189,8 +200,13 @@ int main(int argc, char** argv) {
     std::printf("frames %lld\n", static_cast<long long>(frames));
     std::printf("first frame %.1f ms after start\n", firstMs);
     for (const auto& [name, ms] : sceneFirstFrames) std::printf("first frame of scene %s %.1f ms after start\n", name.c_str(), ms);
-    std::printf("median frame: engine %.2f ms, draw %.2f ms, present %.2f ms, total %.2f ms\n", Median(engineMs),
-                Median(drawMs), Median(presentMs), Median(totalMs));
+    std::printf("frames composed %zu (the others changed nothing on screen)\n", totalMs.size());
+    const char* names[] = {"engine", "draw", "present", "total"};
+    const std::vector<double>* lists[] = {&engineMs, &drawMs, &presentMs, &totalMs};
+    for (int i = 0; i < 4; ++i) {
+      const Spread sp = SpreadOf(*lists[i]);
+      std::printf("%s: p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", names[i], sp.p50, sp.p99, sp.worst);
+    }
     std::printf("last frame drew %d sprites, %d trails, %d particles, %d images, %d texts\n", s.sprites, s.trails,
                 s.particles, s.images, s.texts);
     std::printf("peak memory %.1f MB\n", static_cast<double>(PeakRssKb()) / 1024.0);

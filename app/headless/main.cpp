@@ -51,6 +51,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
             return platform::ParseIsoTime(t) ? std::string() : "--clock takes an ISO-8601 time, not '" + t + "'";
           },
           "ISO-TIME"));
+  cli.add_option("--remote-config", o.runner.remoteConfigUrl, "fetch the tuning values from this address (default: simulated)")
+      ->type_name("URL");
+  cli.add_option("--analytics-url", o.runner.analyticsUrl, "also send the analytics events to this address")
+      ->type_name("URL");
   cli.add_flag("--randomize", o.runner.randomizeItemSpawning, "deal the balls at random, not in catalogue order");
   auto* print = cli.add_flag("--print-board", o.printBoard, "print the tubes of --level, bottom to top, and exit");
   cli.add_option("--level", o.level, "with --print-board: the level, 1 = the first")->type_name("N")

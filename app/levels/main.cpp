@@ -4,11 +4,13 @@
 //   solve     the game's solver on one board: its plan, one move a line
 //   check     re-solve every level of a catalogue with the game's solver
 //   optimal   the least number of moves of a board, or "unsolvable"
+//   rate      the difficulty of every level of a catalogue (a table, or JSON)
 //
 // Exit codes: 0 done, 1 a negative answer (no plan, a level not solved, gave up), 2 bad
 // arguments or unreadable input.
 #include <chrono>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "platform/data_folder.h"
 #include "platform/json.h"
 #include "solver/level_generator.h"
+#include "solver/level_rating.h"
 #include "solver/optimal_solver.h"
 #include "solver/puzzle_solver.h"
 #include "solver/solver_board.h"
@@ -261,17 +264,154 @@ int Check(const CheckArgs& args) {
   return kNegative;
 }
 
+
+// ---- rate ----
+
+platform::Json RatingJson(int level, const LevelRating& r) {
+  platform::Json j;
+  j["level"] = level;
+  j["tubes"] = r.tubes;
+  j["colours"] = r.colours;
+  j["optimalMoves"] = r.optimalMoves;
+  j["exact"] = r.exact;
+  j["positions"] = r.positions;
+  j["firstMoves"] = r.firstMoves;
+  j["deadEnds"] = r.deadEnds;
+  j["optimalFirstMoves"] = r.optimalFirstMoves;
+  j["gamePlans"] = r.gamePlans;
+  j["gamePlanMoves"] = r.gamePlanMoves;
+  j["gameExpansions"] = r.gameExpansions;
+  j["rating"] = std::round(r.score * 100) / 100;
+  return j;
+}
+
+constexpr const char* kRatingHeader = "level tubes colours optimal positions first dead optimal1 plans  plan  rating\n";
+
+std::string RatingRow(int level, const LevelRating& r) {
+  char line[200];
+  std::snprintf(line, sizeof line, "%5d %5d %7d %7s %9zu %5d %5d %7d %5s %5d %7.2f\n", level, r.tubes, r.colours,
+                r.optimalMoves >= 0 ? std::to_string(r.optimalMoves).c_str() : (r.unsolvable ? "none" : "?"),
+                r.positions, r.firstMoves, r.deadEnds, r.optimalFirstMoves, r.gamePlans ? "yes" : "no",
+                r.gamePlanMoves, r.score);
+  return line;
+}
+
+struct RateArgs {
+  std::string file;
+  int capacity = 4;
+  int32_t budget = 200;
+  long long maxPositions = 4'000'000;
+  bool json = false;
+  std::string out = "-";
+};
+
+int Rate(const RateArgs& args) {
+  std::string error;
+  const long long capacity = args.capacity;
+  LevelsData data;
+  if (!ReadCatalogue(args.file, data, error)) return Usage(error);
+  RatingOptions options;
+  options.budget = args.budget;
+  options.maxPositions = static_cast<size_t>(args.maxPositions);
+
+  const bool json = args.json;
+  platform::Json list = platform::Json::array();
+  std::string table = std::string(kRatingHeader);
+  size_t bad = 0;
+  for (size_t i = 0; i < data.levels.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    std::string why;
+    auto board = solver_board::BoardFromLevel(data.levels[i], static_cast<int>(capacity), &why);
+    LevelRating r;
+    if (board) r = RateBoard(*board, options);
+    if (!board || !r.valid) {
+      std::fprintf(stderr, "tubesort-levels: level %d: invalid: %s\n", number, board ? r.error.c_str() : why.c_str());
+      ++bad;
+      continue;
+    }
+    if (r.optimalMoves < 0 || !r.gamePlans || !r.exact) ++bad;
+    if (json) {
+      list.push_back(RatingJson(number, r));
+    } else {
+      table += RatingRow(number, r);
+    }
+  }
+  const std::string text = json ? platform::DumpJson(list) + "\n" : table;
+  if (!WriteText(args.out, text, error)) {
+    std::fprintf(stderr, "tubesort-levels: %s\n", error.c_str());
+    return kUsage;
+  }
+  if (bad > 0) {
+    std::fprintf(stderr, "rate: %zu of %zu levels unsolvable, unknown or not planned by the game's solver\n", bad,
+                 data.levels.size());
+  }
+  return bad == 0 ? kOk : kNegative;
+}
+
 // ---- generate ----
 
 struct GenerateArgs {
   GenerateOptions options;
+  CurveOptions curve;
   std::string out = "-";
   std::string report;
   bool optimal = false;
   bool quiet = false;
+  bool ramp = false;  // the plain rising deal (also any shape option), not the curve
 };
 
+// The catalogue with a difficulty curve (generate without --ramp or a shape option).
+int GenerateCurveCatalogue(GenerateArgs& args) {
+  std::string error;
+  if (args.optimal) return Usage("--optimal belongs to --ramp; the curve's report always rates");
+  CurveOptions& o = args.curve;
+  o.count = args.options.count;
+  o.seed = args.options.seed;
+  o.capacity = args.options.capacity;
+  o.budget = args.options.budget;
+  o.maxDealsPerLevel = args.options.maxDealsPerLevel;
+  const bool quiet = args.quiet;
+
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto lastProgress = start;
+  LevelsData catalogue;
+  std::vector<LevelRating> ratings;
+  const bool ok = GenerateCurve(
+      o, catalogue, &ratings,
+      [&](int kept) {
+        const auto now = Clock::now();
+        if (!quiet && now - lastProgress >= std::chrono::seconds(2)) {
+          lastProgress = now;
+          std::fprintf(stderr, "generate: %d/%d levels kept\n", kept, o.count);
+        }
+      },
+      &error);
+  if (!ok) {
+    std::fprintf(stderr, "tubesort-levels: %s\n", error.c_str());
+    return kNegative;
+  }
+  if (!WriteText(args.out, levels_json::WriteLevelsData(catalogue) + "\n", error)) {
+    std::fprintf(stderr, "tubesort-levels: %s\n", error.c_str());
+    return kUsage;
+  }
+  if (!args.report.empty()) {
+    std::string text = std::string(kRatingHeader);
+    for (size_t i = 0; i < ratings.size(); ++i) text += RatingRow(static_cast<int>(i) + 1, ratings[i]);
+    if (!WriteText(args.report, text, error)) {
+      std::fprintf(stderr, "tubesort-levels: %s\n", error.c_str());
+      return kUsage;
+    }
+  }
+  if (!quiet) {
+    std::fprintf(stderr, "generate: %d levels on the curve in %.1f s, seed %llu\n", o.count,
+                 std::chrono::duration<double>(Clock::now() - start).count(), static_cast<unsigned long long>(o.seed));
+  }
+  return kOk;
+}
+
 int Generate(GenerateArgs& args) {
+  if (!args.ramp) return GenerateCurveCatalogue(args);
   std::string error;
   GenerateOptions& o = args.options;
   if (!ValidateGenerateOptions(o, &error)) return Usage(error);
@@ -383,6 +523,22 @@ int main(int argc, char** argv) {
   generate->add_option("--report", gen.report, "one line a level: deals, plan length, expansions")->type_name("FILE");
   generate->add_flag("--optimal", gen.optimal, "with --report: the least number of moves too");
   generate->add_flag("--quiet", gen.quiet, "no progress lines");
+  generate->add_flag("--ramp", gen.ramp, "the plain rising deal instead of the difficulty curve (also any shape option)");
+  generate->add_option("--candidates", gen.curve.candidates, "curve: rated deals to pick each level from (default 6)")
+      ->check(cli::WholeNumber(1, 1000));
+
+  // rate
+  RateArgs rateArgs;
+  CLI::App* rate = cli.add_subcommand("rate", "the difficulty of every level of a catalogue, a table or JSON");
+  rate->add_option("FILE", rateArgs.file, "the catalogue")->required();
+  rate->add_option("--capacity", rateArgs.capacity, "balls a tube holds (default 4)")
+      ->check(cli::WholeNumber(1, ItemPSList::kMaxItems));
+  rate->add_option("--budget", rateArgs.budget, "the game solver's expansions (default 200)")
+      ->check(cli::WholeNumber(0, 100'000'000));
+  rate->add_option("--max-positions", rateArgs.maxPositions, "the exact search gives up after this many positions")
+      ->check(cli::WholeNumber(1, 2'000'000'000));
+  rate->add_flag("--json", rateArgs.json, "one JSON array of the levels' ratings");
+  rate->add_option("--out", rateArgs.out, "write there instead of standard output")->type_name("FILE");
 
   // solve
   SolveArgs solveArgs;
@@ -424,8 +580,17 @@ int main(int argc, char** argv) {
     return Usage("unknown command " + command);
   }
   if (const int code = cli::Parse(cli, argc, argv); code >= 0) return code;
-  if (generate->parsed()) return Generate(gen);
+  if (generate->parsed()) {
+    for (const char* shape : {"--tubes", "--min-tubes", "--max-tubes", "--colours", "--empty"}) {
+      gen.ramp = gen.ramp || generate->count(shape) > 0;
+    }
+    if (gen.ramp && generate->count("--candidates") > 0) {
+      return Usage("--candidates belongs to the curve, not to --ramp or a fixed shape");
+    }
+    return Generate(gen);
+  }
   if (solve->parsed()) return Solve(solveArgs);
+  if (rate->parsed()) return Rate(rateArgs);
   if (check->parsed()) return Check(checkArgs);
   return Optimal(optimalArgs);
 }

@@ -37,7 +37,8 @@ inline constexpr float kBallSize = 96.0f * kPixel;        // `size` of the ball 
 inline constexpr float kBallDiameter = 96.0f * kPixel;
 inline constexpr float kBallSpriteSize = kBallDiameter * 128.0f / 112.0f;  // the skin spans 112 of 128 px
 inline constexpr float kTubeBottomSlotY = (228.0f - 440.0f + 48.0f) * kPixel;
-inline constexpr float kTubeOpenY = 2.35f;                // hover point of a lifted ball
+// Hover point of a lifted ball: resting just above the tube's mouth (8 px of air).
+inline constexpr float kTubeOpenY = (228.0f + 48.0f + 8.0f) * kPixel;
 // Height a tube needs on screen: from the foot of the glass to the top of a hovering ball.
 inline constexpr float kTubeFootY = -228.0f * kPixel;
 inline constexpr float kTubeReachY = kTubeOpenY + kBallDiameter * 0.5f;

@@ -58,7 +58,7 @@ class SolverLink : public platform::Component {
   // An exact search is running for the board as it stood.
   bool Confirming() const { return confirming_.has_value(); }
   // The bounds of one exact search.
-  OptimalOptions confirmBounds{1'000'000, 3.0, nullptr};
+  OptimalOptions confirmBounds{1'000'000, 3.0, nullptr, 0, {}};
 
  private:
   platform::Task AwaitConfirmation(BoardState board);

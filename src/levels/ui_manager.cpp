@@ -400,7 +400,7 @@ void UiManager::UpdateKeysUI() {
 void UiManager::UpdateChestClaimBtn() {
   const int keys = CurrencyCount(CurrencyType::keys);
   const bool claim = keys == 3;
-  SetText(ChestClaimText, claim ? std::string("CLAIM") : std::to_string(keys) + " Keys");
+  SetText(ChestClaimText, claim ? std::string("CLAIM") : std::to_string(keys) + (keys == 1 ? " Key" : " Keys"));
   if (chestBtn != nullptr) SetAttentionAnimation(&chestBtn->gameObject(), claim);
 }
 

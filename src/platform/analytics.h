@@ -1,8 +1,11 @@
 #pragma once
-// The analytics services, as the game uses them: the analytics service (events with
-// parameters, a readiness check) and the progression analytics service (design and
-// progression events). The app installs the real services; until then a recorder
-// (platform/sim) stands in.
+// The analytics services, as the game uses them:
+// - the analytics service (A): a readiness check, a log level, events with parameters;
+// - the app-events service (B): initialise, app events, purchases;
+// - the attribution service (C): validate and send an in-app purchase;
+// - the progression analytics service: design and progression events.
+// The app installs the services; until then simulators (platform/sim) stand in. Every
+// simulator appends each call it gets as one JSON line to "analytics.jsonl" in the data folder.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +21,7 @@ struct AnalyticsParameter {
   std::string name;
   std::variant<std::string, int64_t, double> value;
 };
+using AnalyticsParameters = std::vector<AnalyticsParameter>;
 
 class AnalyticsService {
  public:
@@ -28,13 +32,43 @@ class AnalyticsService {
   static constexpr const char* kEventTutorialComplete = "tutorial_complete";
   static constexpr const char* kEventPurchase = "purchase";
   static constexpr const char* kParameterLevel = "level";
+  static constexpr const char* kParameterItemId = "item_id";
+  static constexpr const char* kParameterItemName = "item_name";
+  static constexpr const char* kParameterCurrency = "currency";
+  static constexpr const char* kParameterPrice = "price";
+  static constexpr const char* kParameterValue = "value";
+  static constexpr const char* kParameterSuccess = "success";
 
   virtual ~AnalyticsService() = default;
   // Asks whether the service is available; `answer` may run on another thread, with true for
   // available, else false and the status.
   virtual void CheckReadiness(std::function<void(bool available, std::string status)> answer) = 0;
   virtual void SetDebugLogLevel(bool debug) = 0;
-  virtual void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) = 0;
+  virtual void LogEvent(std::string_view name, const AnalyticsParameters& parameters) = 0;
+};
+
+class AppEventsService {
+ public:
+  virtual ~AppEventsService() = default;
+  virtual void Initialize() = 0;
+  virtual bool IsInitialized() const = 0;
+  virtual void LogAppEvent(std::string_view name) = 0;
+  virtual void LogPurchase(float amount, std::string_view currency, const AnalyticsParameters& parameters) = 0;
+};
+
+struct InAppPurchaseValidation {
+  std::string publicKey;
+  std::string signature;
+  std::string purchaseData;
+  std::string price;
+  std::string currency;
+  std::vector<std::pair<std::string, std::string>> additionalParameters;
+};
+
+class AttributionService {
+ public:
+  virtual ~AttributionService() = default;
+  virtual void ValidateAndSendInAppPurchase(const InAppPurchaseValidation& purchase) = 0;
 };
 
 enum class ProgressionStatus { Start, Complete };
@@ -47,9 +81,13 @@ class ProgressionAnalyticsService {
 };
 
 AnalyticsService& Analytics();
+AppEventsService& AppEvents();
+AttributionService& Attribution();
 ProgressionAnalyticsService& ProgressionAnalytics();
-// Install services (nullptr: fresh recorders); return the previous ones.
+// Install services (nullptr: fresh simulators); return the previous ones.
 std::unique_ptr<AnalyticsService> SetAnalyticsService(std::unique_ptr<AnalyticsService> service);
+std::unique_ptr<AppEventsService> SetAppEventsService(std::unique_ptr<AppEventsService> service);
+std::unique_ptr<AttributionService> SetAttributionService(std::unique_ptr<AttributionService> service);
 std::unique_ptr<ProgressionAnalyticsService> SetProgressionAnalyticsService(
     std::unique_ptr<ProgressionAnalyticsService> service);
 

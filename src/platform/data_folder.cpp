@@ -122,6 +122,29 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   return true;
 }
 
+bool AppendToFile(const std::string& path, std::string_view bytes) {
+  std::filesystem::path target(path);
+  std::error_code ec;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    LogWarning("cannot append to " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t r = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      LogWarning("cannot append to " + path + ": " + std::strerror(errno));
+      ::close(fd);
+      return false;
+    }
+    written += static_cast<size_t>(r);
+  }
+  return ::close(fd) == 0;
+}
+
 std::string MoveAside(const std::string& path, std::string_view suffix) {
   std::string base = path + std::string(suffix);
   std::string candidate = base;

@@ -19,6 +19,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // On failure the old file stays as it was and false is returned (with a log line).
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// Appends `bytes` to the end of `path` (created when missing) and closes it again. False (with a
+// log line) on failure. For logs and queues that grow a line at a time.
+bool AppendToFile(const std::string& path, std::string_view bytes);
+
 // Moves a file aside (e.g. an unreadable profile) to `path` + suffix + a number if needed.
 // Returns the new path, or an empty string on failure.
 std::string MoveAside(const std::string& path, std::string_view suffix);

@@ -1,11 +1,13 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/engine_internal.h"
 #include "platform/log.h"
+#include "platform/main_loop.h"
 #include "platform/tasks.h"
 
 namespace platform {
@@ -750,6 +752,9 @@ void Engine::Frame(float realDeltaSeconds) {
   im.RunUpdates();
   im.RunDueTasks();
   im.RunDueInvokes();
+  ++im.busyDepth;
+  RunPostedCalls();  // answers handed over by worker threads
+  --im.busyDepth;
   im.Compact();
   im.RunSystems(FramePhase::Tweens);
   im.RunDestroys();
@@ -811,6 +816,36 @@ bool Engine::HasPendingWork() const {
     if (probe && probe()) return true;
   }
   return false;
+}
+
+double Engine::SecondsUntilNextWork() const {
+  const Impl& im = *impl_;
+  if (!im.destroyQueue.empty() || !im.loads.empty() || !im.pendingStart.empty()) return 0;
+  for (const SystemEntry& s : systems_) {
+    if (s.system->NeedsNextFrame()) return 0;
+  }
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  const double scale = im.timeScale;
+  auto gameSeconds = [&](double due) { return scale > 0 ? std::max(0.0, (due - time_.time) / scale) : kNever; };
+  double next = kNever;
+  for (const TaskEntry& e : im.tasks) {
+    if (e.dead) continue;
+    if (e.wait == WaitKind::GameTime) {
+      next = std::min(next, gameSeconds(e.until));
+    } else if (e.wait == WaitKind::RealTime) {
+      next = std::min(next, std::max(0.0, e.until - time_.realtimeSinceStartup));
+    } else {
+      return 0;
+    }
+  }
+  for (const InvokeEntry& e : im.invokes) {
+    if (!e.dead) next = std::min(next, gameSeconds(e.due));
+  }
+  for (const DelayedDestroy& d : im.delayedDestroys) next = std::min(next, gameSeconds(d.due));
+  for (const auto& probe : im.busyProbes) {
+    if (probe && probe()) return std::min(next, 0.05);  // a service answers soon: look often
+  }
+  return next;
 }
 
 void Engine::AddBusyProbe(std::function<bool()> probe) { impl_->busyProbes.push_back(std::move(probe)); }

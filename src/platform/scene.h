@@ -318,6 +318,8 @@ class FrameSystem {
   virtual void OnObjectDestroyed(GameObject& /*object*/) {}
   // Whether the system still has work in progress (running tweens, ...): see HasPendingWork.
   virtual bool HasPendingWork() const { return false; }
+  // Whether the next frame changes something (an endless tween counts, unlike HasPendingWork).
+  virtual bool NeedsNextFrame() const { return HasPendingWork(); }
 };
 
 // Input runs first in the frame, trigger areas next, tweens after tasks and delayed calls.
@@ -372,6 +374,11 @@ class Engine {
   // pending work (headless "until idle").
   bool HasPendingWork() const;
   void AddBusyProbe(std::function<bool()> probe);
+  // Real seconds until the next frame has anything to do: 0 when the next frame must run (a
+  // tween, a task waiting a frame or a condition, flying particles, queued input, a load), the
+  // time to the earliest timed wait or delayed call otherwise, infinity when nothing waits.
+  // A front end may sleep that long when nothing else happens.
+  double SecondsUntilNextWork() const;
 
   // Every object of the active scene, then the survivors (depth-first, sibling order). With
   // includeInactive false, inactive subtrees are skipped. fn may destroy objects (deferred) but

@@ -782,6 +782,16 @@ int TweenSystem::ActiveCount() const {
   return n;
 }
 
+bool TweenSystem::NeedsNextFrame() const {
+  for (const Slot& s : slots_) {
+    if (s.state != State::Live || s.parent != kNoParent) continue;
+    const bool plainTransform = !s.isSequence && s.property < Property::CustomFloat && !s.onComplete;
+    const bool hidden = s.target != nullptr && !s.target->activeInHierarchy();
+    if (!(plainTransform && hidden && s.timing.loops < 0)) return true;
+  }
+  return false;
+}
+
 int TweenSystem::FiniteCount() const {
   int n = 0;
   for (const Slot& s : slots_) {

@@ -160,6 +160,9 @@ class TweenSystem : public FrameSystem {
   void OnObjectDestroyed(GameObject& object) override;
   // Tweens that will end by themselves are running (endless loops do not count).
   bool HasPendingWork() const override { return FiniteCount() > 0; }
+  // Any live tween, except endless ones that only move a hidden object: those change nothing
+  // seen until the object shows again, and the clock carries them on meanwhile.
+  bool NeedsNextFrame() const override;
 
   // Live top-level tweens and sequences (children of sequences are not counted).
   int ActiveCount() const;

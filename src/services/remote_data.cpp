@@ -156,4 +156,24 @@ std::optional<RemoteData> Read(std::string_view text, std::string* error) {
   return data;
 }
 
+int KeepDefaultsForNegatives(RemoteData& data) {
+  const RemoteData defaults;
+  int kept = 0;
+  for (const Field& f : kFields) {
+    std::string value;
+    if (f.i != nullptr && data.*f.i < 0) {
+      value = std::to_string(data.*f.i);
+      data.*f.i = defaults.*f.i;
+    } else if (f.f != nullptr && data.*f.f < 0) {
+      value = std::to_string(data.*f.f);
+      data.*f.f = defaults.*f.f;
+    } else {
+      continue;
+    }
+    ++kept;
+    platform::LogWarning(std::string("remote data: ") + f.name + " is negative (" + value + "); default kept");
+  }
+  return kept;
+}
+
 }  // namespace remote_data_json

@@ -74,4 +74,9 @@ std::string Write(const RemoteData& data);
 // reason) when the text is not JSON or not a JSON object; an empty text is not JSON.
 std::optional<RemoteData> Read(std::string_view text, std::string* error = nullptr);
 
+// Remote values are outside input: every field is a count, a price, a duration or a chance, so a
+// negative one (a negative gem price would turn a charge into a grant) is put back to its
+// default with a log line. Returns how many were.
+int KeepDefaultsForNegatives(RemoteData& data);
+
 }  // namespace remote_data_json

@@ -33,9 +33,8 @@ class RemoteDataHolder {
   std::shared_ptr<const RemoteData> current_;
 };
 
-// The holder of the process's current record, starting with every default.
-// NOTE: stands in for the `remoteData` of the single remote-config fetcher (its `Instance`);
-// when the fetcher exists, it publishes here or this forwards to its instance.
+// The holder of the process's current record, starting with every default: the `remoteData`
+// of the remote-config fetcher (RemoteConfigSort publishes here), readable before it exists.
 RemoteDataHolder& CurrentRemoteDataHolder();
 
 // The current record (never null): CurrentRemoteDataHolder().Get().

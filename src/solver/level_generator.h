@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "levels/levels_data.h"
+#include "solver/level_rating.h"
 #include "solver/solver_board.h"
 
 // xoshiro256** seeded through splitmix64: the tools' own random source.
@@ -65,6 +66,10 @@ class LevelGenerator {
   // (numbered after its last level). False with the reason when maxDealsPerLevel is reached.
   bool AddLevel(LevelShape shape, LevelsData& out, GeneratedLevelInfo* info, std::string* error);
 
+  // Deals one board of `shape` the game's solver plans (its colours in `items`, filling order),
+  // or false after maxDealsPerLevel deals.
+  bool Deal(LevelShape shape, std::vector<ColorCode>& items, int64_t* deals);
+
   // The whole catalogue of options.count levels. `progress` (may be empty) is told after
   // each level kept.
   bool Generate(LevelsData& out, const std::function<void(int kept, const GeneratedLevelInfo&)>& progress,
@@ -80,3 +85,37 @@ class LevelGenerator {
 
 // The level number after a catalogue's last (1 for an empty catalogue).
 int NextLevelNumber(const LevelsData& catalogue);
+
+// The difficulty curve of a generated catalogue: stages of one shape each, in play order.
+// Two teaching levels of two colours (pouring into an empty tube), two of three (freeing a
+// buried colour), then more colours with two spare tubes, a stage with one spare tube after
+// each of the smaller sizes, and last the full board with ever harder deals.
+struct CurveStage {
+  int tubes = 0;
+  int colours = 0;
+  int levels = 0;
+};
+std::vector<CurveStage> CurveStages(int count);
+
+// Where in its stage's range of ratings level `index` of a stage of `levels` goes (0 the
+// easiest candidate, 1 the hardest): rising through the stage, a hard level every fifth and a
+// breather after it.
+double CurveQuantile(int index, int levels, bool lastStage);
+
+// A colour none of whose balls lies on top of a tube: the player has to dig it out.
+bool HasBuriedColour(const SolverBoard& board);
+
+// A catalogue that follows CurveStages: for each level `candidates` deals the game's solver
+// plans, none equal to an earlier level up to colours and tube order, rated by RateBoard; the
+// one at the level's quantile is kept. `ratings` (may be null) gets each kept level's rating.
+struct CurveOptions {
+  int count = 1000;
+  uint64_t seed = 1;
+  int candidates = 6;
+  int capacity = 4;
+  int32_t budget = 200;
+  int64_t maxDealsPerLevel = 1'000'000;
+  int stopAfter = 0;  // stop after this many levels (0: all): a prefix of the same catalogue
+};
+bool GenerateCurve(const CurveOptions& options, LevelsData& out, std::vector<LevelRating>* ratings,
+                   const std::function<void(int kept)>& progress, std::string* error);

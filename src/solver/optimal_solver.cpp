@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <limits>
+#include <memory>
 
 #include "solver/tube_pack.h"
 
@@ -12,6 +14,12 @@ using tube_pack::Word;
 namespace {
 
 constexpr int kMaxTubes = 64;
+constexpr uint64_t kNodeMask = 0xffffffffULL;
+constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
+constexpr int kCountBits = 4;
+constexpr uint32_t kBlockShift = 14;  // nodes per arena block: 16384
+constexpr uint32_t kBlockNodes = 1u << kBlockShift;
+constexpr size_t kPollEvery = 1024;   // expansions between two looks at the budget
 
 uint64_t Scramble(Word w) { return tube_pack::Mix(w ^ 0x5bd1e9955bd1e995ULL); }
 
@@ -34,31 +42,102 @@ void SortTubes(Word* w, int n) {
   }
 }
 
+// Slot masks: kLowBits[n] has bit 5i set for the slots i in 1..n-1 (the balls that have one below).
+constexpr std::array<Word, tube_pack::kMaxBalls + 1> kAboveBits = [] {
+  std::array<Word, tube_pack::kMaxBalls + 1> m{};
+  for (int n = 2; n <= tube_pack::kMaxBalls; ++n) m[static_cast<size_t>(n)] = m[static_cast<size_t>(n - 1)] | Word{1} << (5 * (n - 1));
+  return m;
+}();
+
+// The runs of a stack (tube_pack::Runs) without a loop: a slot starts a run when its colour
+// differs from the slot below.
+int FastRuns(Word w) {
+  const int count = tube_pack::Count(w);
+  if (count == 0) return 0;
+  const Word x = w ^ (w << 5);
+  const Word any = x | x >> 1 | x >> 2 | x >> 3 | x >> 4;
+  return 1 + std::popcount(any & kAboveBits[static_cast<size_t>(count)]);
+}
+
+bool IsUniform(Word w) {
+  const int count = tube_pack::Count(w);
+  const Word balls = w & ((Word{1} << tube_pack::kCountShift) - 1);
+  return balls == static_cast<Word>(tube_pack::ColorAt(w, 0)) * tube_pack::kOnes[static_cast<size_t>(count)];
+}
+
+size_t Capacity(const auto& v) { return v.capacity() * sizeof(v[0]); }
+
+// A position as a bit string: per tube its count, then its balls bottom first.
+class Packer {
+ public:
+  Packer(int tubes, int balls)
+      : n_(tubes), words_((tubes * kCountBits + balls * tube_pack::kBitsPerBall + 63) / 64) {}
+
+  int words() const { return words_; }
+
+  void Pack(const Word* w, uint64_t* out) const {
+    std::fill_n(out, words_, 0);
+    size_t bit = 0;
+    for (int i = 0; i < n_; ++i) {
+      const int count = tube_pack::Count(w[i]);
+      Put(out, bit, static_cast<uint64_t>(count), kCountBits);
+      const int bits = count * tube_pack::kBitsPerBall;
+      if (bits > 0) Put(out, bit, w[i] & ((Word{1} << bits) - 1), bits);
+    }
+  }
+
+  void Unpack(const uint64_t* in, Word* w) const {
+    size_t bit = 0;
+    for (int i = 0; i < n_; ++i) {
+      const auto count = static_cast<int>(Get(in, bit, kCountBits));
+      const int bits = count * tube_pack::kBitsPerBall;
+      const Word balls = bits > 0 ? Get(in, bit, bits) : 0;
+      w[i] = balls | (static_cast<Word>(count) << tube_pack::kCountShift);
+    }
+  }
+
+ private:
+  static void Put(uint64_t* out, size_t& bit, uint64_t v, int bits) {
+    const size_t word = bit / 64;
+    const int shift = static_cast<int>(bit % 64);
+    out[word] |= v << shift;
+    if (shift + bits > 64) out[word + 1] |= v >> (64 - shift);
+    bit += static_cast<size_t>(bits);
+  }
+  static uint64_t Get(const uint64_t* in, size_t& bit, int bits) {
+    const size_t word = bit / 64;
+    const int shift = static_cast<int>(bit % 64);
+    uint64_t v = in[word] >> shift;
+    if (shift + bits > 64) v |= in[word + 1] << (64 - shift);
+    bit += static_cast<size_t>(bits);
+    return bits == 64 ? v : v & ((uint64_t{1} << bits) - 1);
+  }
+
+  int n_;
+  int words_;
+};
+
 class AStar {
  public:
-  AStar(int tubes, int capacity, int itemCount, bool bounded, const OptimalOptions& options)
-      : n_(tubes), capacity_(capacity), itemCount_(itemCount), bounded_(bounded), maxPositions_(options.maxPositions),
-        maxSeconds_(options.maxSeconds), cancel_(options.cancel), started_(std::chrono::steady_clock::now()) {}
-
-  // The time bound or the cancel flag, looked at every 1024 expansions.
-  bool ShouldStop() const {
-    if ((expanded_ & 1023) != 0) return false;
-    if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return true;
-    if (maxSeconds_ <= 0) return false;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() > maxSeconds_;
-  }
+  AStar(int tubes, int capacity, int balls, int itemCount, bool bounded, const OptimalOptions& options)
+      : n_(tubes),
+        capacity_(capacity),
+        itemCount_(itemCount),
+        bounded_(bounded),
+        options_(options),
+        packer_(tubes, balls),
+        k_(static_cast<size_t>(packer_.words())),
+        started_(std::chrono::steady_clock::now()) {}
 
   int Bound(const Word* w) const {
     if (!bounded_) return 0;
     int runs = 0;
     uint32_t bottoms = 0;
     for (int i = 0; i < n_; ++i) {
-      runs += tube_pack::Runs(w[i]);
+      runs += FastRuns(w[i]);
       if (tube_pack::Count(w[i]) > 0) bottoms |= 1u << static_cast<int>(tube_pack::ColorAt(w[i], 0));
     }
-    int colours = 0;
-    for (; bottoms != 0; bottoms &= bottoms - 1) ++colours;
-    return runs - colours;
+    return runs - std::popcount(bottoms);
   }
 
   bool IsGoal(const Word* w) const {
@@ -67,83 +146,76 @@ class AStar {
     return sorted == itemCount_;
   }
 
-  // Finds the node of `key` (sorted), or -1.
-  int64_t Find(const Word* key, uint64_t hash) const {
-    if (slots_.empty()) return -1;
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
-      const uint32_t node = slots_[i] - 1;
-      if (hashes_[node] == hash && std::equal(key, key + n_, keys_.begin() + static_cast<std::ptrdiff_t>(node) * n_)) {
-        return node;
-      }
-    }
-    return -1;
-  }
-
-  uint32_t Insert(const Word* key, uint64_t hash, uint32_t parent, int g, int bound) {
-    if ((hashes_.size() + 1) * 2 > slots_.size()) Grow();
-    const auto node = static_cast<uint32_t>(hashes_.size());
-    keys_.insert(keys_.end(), key, key + n_);
-    hashes_.push_back(hash);
-    parent_.push_back(parent);
-    g_.push_back(static_cast<uint16_t>(g));
-    bound_.push_back(static_cast<uint16_t>(bound));
-    closed_.push_back(0);
-    Place(node);
-    return node;
-  }
-
-  void Push(uint32_t node) {
-    const size_t f = static_cast<size_t>(g_[node]) + bound_[node];
-    if (open_.size() <= f) open_.resize(f + 1);
-    open_[f].push_back(node);
-    if (f < lowestOpen_) lowestOpen_ = f;
-  }
-
   // Runs the search from `start` (sorted). Returns the goal node, or -1 when the positions
-  // ran out (unsolvable), or -2 when the limit was hit.
+  // ran out (unsolvable), or -2 when the budget was reached.
   int64_t Run(const Word* start) {
-    const uint32_t root = Insert(start, KeyHash(start, n_), std::numeric_limits<uint32_t>::max(), 0, Bound(start));
+    packer_.Pack(start, packed_.data());
+    const uint32_t root = Insert(packed_.data(), KeyHash(start, n_), kNoParent, 0, Bound(start));
     if (IsGoal(start)) return root;
     Push(root);
     std::array<Word, kMaxTubes> cur{};
     std::array<Word, kMaxTubes> child{};
+    std::array<int, kMaxTubes> count{};
+    std::array<std::array<int8_t, kMaxTubes>, tube_pack::kMaxColorValue + 1> byTop{};
+    std::array<int, tube_pack::kMaxColorValue + 1> topCount{};
     for (;;) {
-      while (lowestOpen_ < open_.size() && open_[lowestOpen_].empty()) ++lowestOpen_;
-      if (lowestOpen_ >= open_.size()) return -1;
-      const uint32_t node = open_[lowestOpen_].back();
-      open_[lowestOpen_].pop_back();
-      if (closed_[node] != 0) continue;
-      if (static_cast<size_t>(g_[node]) + bound_[node] != lowestOpen_) continue;  // an older entry
+      const int64_t popped = Pop();
+      if (popped < 0) return -1;
+      const auto node = static_cast<uint32_t>(popped);
       closed_[node] = 1;
       ++expanded_;
-      if (ShouldStop()) return -2;
+      if (expanded_ % kPollEvery == 1 && OverBudget()) return -2;
       const int g = g_[node];
-      if (!bounded_ && IsGoal(&keys_[static_cast<size_t>(node) * n_])) return node;
-      std::copy_n(keys_.begin() + static_cast<std::ptrdiff_t>(node) * n_, n_, cur.begin());
+      packer_.Unpack(Key(node), cur.data());
+      if (!bounded_ && IsGoal(cur.data())) return node;
       const uint64_t hash = hashes_[node];
+      for (int i = 0; i < n_; ++i) count[static_cast<size_t>(i)] = tube_pack::Count(cur[static_cast<size_t>(i)]);
+
+      // Destinations by their top colour (with room), and the first empty tube.
+      int emptyTube = -1;
+      topCount.fill(0);
+      for (int i = 0; i < n_; ++i) {
+        const int c = count[static_cast<size_t>(i)];
+        if (c == 0) {
+          if (emptyTube < 0) emptyTube = i;
+        } else if (c < capacity_) {
+          const auto top = static_cast<size_t>(tube_pack::Top(cur[static_cast<size_t>(i)]));
+          byTop[top][static_cast<size_t>(topCount[top]++)] = static_cast<int8_t>(i);
+        }
+      }
 
       for (int o = 0; o < n_; ++o) {
         const Word wo = cur[static_cast<size_t>(o)];
-        if (tube_pack::Count(wo) == 0 || tube_pack::IsSorted(wo, capacity_)) continue;
+        const int co = count[static_cast<size_t>(o)];
+        if (co == 0) continue;
+        const bool uniform = IsUniform(wo);
+        if (uniform && co == capacity_) continue;  // sorted
         if (o > 0 && cur[static_cast<size_t>(o - 1)] == wo) continue;  // same stack as the previous tube
-        const bool uniform = tube_pack::IsSameColor(wo);
-        for (int d = 0; d < n_; ++d) {
-          if (d == o) continue;
+        const ColorCode top = tube_pack::Top(wo);
+        const auto& list = byTop[static_cast<size_t>(top)];
+        const int listed = topCount[static_cast<size_t>(top)];
+        // The same-topped tubes in order, then an empty tube (never for a uniform stack: the same position).
+        Word previous = ~Word{0};
+        for (int k = 0; k <= listed; ++k) {
+          const int d = k < listed ? list[static_cast<size_t>(k)] : (uniform ? -1 : emptyTube);
+          if (d < 0 || d == o) continue;
           const Word wd = cur[static_cast<size_t>(d)];
-          const int prev = d - 1 == o ? d - 2 : d - 1;
-          if (prev >= 0 && cur[static_cast<size_t>(prev)] == wd) continue;  // same as an earlier destination
-          if (uniform && tube_pack::Count(wd) == 0) continue;  // the same position again
+          if (k < listed) {
+            if (wd == previous) continue;  // same as the destination before
+            previous = wd;
+          }
           const int carried = tube_pack::PourCount(wo, wd, capacity_);
           if (carried == 0) continue;
           const Word no = tube_pack::Pop(wo, carried);
-          const Word nd = tube_pack::Push(wd, tube_pack::Top(wo), carried);
+          const Word nd = tube_pack::Push(wd, top, carried);
+          const uint64_t h = hash - Scramble(wo) - Scramble(wd) + Scramble(no) + Scramble(nd);
+          Prefetch(h);  // the table's slot arrives while the child is sorted and packed
           std::copy_n(cur.begin(), n_, child.begin());
           child[static_cast<size_t>(o)] = no;
           child[static_cast<size_t>(d)] = nd;
           SortTubes(child.data(), n_);
-          const uint64_t h = hash - Scramble(wo) - Scramble(wd) + Scramble(no) + Scramble(nd);
-          const int64_t found = Find(child.data(), h);
+          packer_.Pack(child.data(), packed_.data());
+          const int64_t found = Find(packed_.data(), h);
           if (found >= 0) {
             const auto c = static_cast<uint32_t>(found);
             if (closed_[c] == 0 && g + 1 < g_[c]) {
@@ -154,61 +226,160 @@ class AStar {
             continue;
           }
           const int bound = Bound(child.data());
-          const uint32_t c = Insert(child.data(), h, node, g + 1, bound);
+          const uint32_t c = Insert(packed_.data(), h, node, g + 1, bound);
           // With the bound, a goal reached from a node taken at the lowest f is optimal.
           if (bounded_ && bound == 0 && IsGoal(child.data())) return c;
-          if (hashes_.size() > maxPositions_) return -2;
+          if (hashes_.size() > options_.maxPositions) return -2;
           Push(c);
         }
       }
     }
   }
 
-  // The keys from the root to `node`.
+  // The positions from the root to `node`, each as n sorted tubes.
   std::vector<std::vector<Word>> Path(uint32_t node) const {
     std::vector<std::vector<Word>> path;
-    for (uint32_t v = node; v != std::numeric_limits<uint32_t>::max(); v = parent_[v]) {
-      const auto first = keys_.begin() + static_cast<std::ptrdiff_t>(v) * n_;
-      path.emplace_back(first, first + n_);
+    for (uint32_t v = node; v != kNoParent; v = parent_[v]) {
+      std::vector<Word> w(static_cast<size_t>(n_));
+      packer_.Unpack(Key(v), w.data());
+      path.push_back(std::move(w));
     }
     std::reverse(path.begin(), path.end());
     return path;
   }
 
-  int G(uint32_t node) const { return g_[node]; }
   size_t expanded() const { return expanded_; }
   size_t stored() const { return hashes_.size(); }
+  size_t peakBytes() {
+    peakBytes_ = std::max(peakBytes_, Bytes());
+    return peakBytes_;
+  }
 
  private:
-  void Place(uint32_t node) {
-    const size_t mask = slots_.size() - 1;
-    size_t i = hashes_[node] & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = node + 1;
+  const uint64_t* Key(uint32_t node) const { return &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * k_]; }
+
+  void Prefetch(uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
   }
+
+  int64_t Find(const uint64_t* key, uint64_t hash) const {
+    if (slots_.empty()) return -1;
+    const size_t mask = slots_.size() - 1;
+    const uint64_t tag = hash >> 32 << 32;
+    for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+      if ((slots_[i] & ~kNodeMask) != tag) continue;
+      const auto node = static_cast<uint32_t>((slots_[i] & kNodeMask) - 1);
+      if ( std::equal(key, key + k_, Key(node))) return node;
+    }
+    return -1;
+  }
+
+  uint32_t Insert(const uint64_t* key, uint64_t hash, uint32_t parent, int g, int bound) {
+    if ((hashes_.size() + 1) * 2 > slots_.size()) Grow();
+    const auto node = static_cast<uint32_t>(hashes_.size());
+    if ((node & (kBlockNodes - 1)) == 0) blocks_.push_back(std::make_unique<uint64_t[]>(kBlockNodes * k_));
+    std::copy_n(key, k_, &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * k_]);
+    hashes_.push_back(hash);
+    parent_.push_back(parent);
+    g_.push_back(static_cast<uint16_t>(g));
+    bound_.push_back(static_cast<uint16_t>(bound));
+    closed_.push_back(0);
+    Place(node, hash);
+    return node;
+  }
+
+  void Place(uint32_t node, uint64_t hash) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = (hash >> 32 << 32) | (static_cast<uint64_t>(node) + 1);
+  }
+
   void Grow() {
-    slots_.assign(std::max<size_t>(1 << 12, slots_.size() * 2), 0u);
-    for (uint32_t v = 0; v < hashes_.size(); ++v) Place(v);
+    peakBytes_ = std::max(peakBytes_, Bytes() + std::max<size_t>(1 << 12, slots_.size() * 2) * sizeof(uint64_t));
+    slots_.assign(std::max<size_t>(1 << 12, slots_.size() * 2), 0);
+    for (uint32_t v = 0; v < hashes_.size(); ++v) Place(v, hashes_[v]);
+  }
+
+  // Open positions by f, then by g; the deepest of the lowest f is taken first.
+  void Push(uint32_t node) {
+    const size_t g = g_[node];
+    const size_t f = g + bound_[node];
+    if (open_.size() <= f) {
+      open_.resize(f + 1);
+      deepest_.resize(f + 1, 0);
+    }
+    auto& byG = open_[f];
+    if (byG.size() <= g) byG.resize(g + 1);
+    byG[g].push_back(node);
+    deepest_[f] = std::max(deepest_[f], g);
+    if (f < lowestOpen_) lowestOpen_ = f;
+    ++openEntries_;
+  }
+
+  int64_t Pop() {
+    for (; lowestOpen_ < open_.size(); ++lowestOpen_) {
+      auto& byG = open_[lowestOpen_];
+      size_t& g = deepest_[lowestOpen_];
+      for (;;) {
+        if (g < byG.size() && !byG[g].empty()) {
+          const uint32_t node = byG[g].back();
+          byG[g].pop_back();
+          if (closed_[node] == 0 && g_[node] == g && bound_[node] + g == lowestOpen_) return node;
+          continue;  // an older entry
+        }
+        if (g == 0) break;
+        --g;
+      }
+      std::vector<std::vector<uint32_t>>().swap(byG);  // this f is done: its lists go
+    }
+    return -1;
+  }
+
+  size_t Bytes() const {
+    size_t open = 0;
+    for (const auto& byG : open_) {
+      open += Capacity(byG);
+      for (const auto& list : byG) open += Capacity(list);
+    }
+    return blocks_.size() * kBlockNodes * k_ * sizeof(uint64_t) + Capacity(blocks_) + Capacity(hashes_) +
+           Capacity(parent_) + Capacity(g_) + Capacity(bound_) + Capacity(closed_) + Capacity(slots_) + open +
+           Capacity(open_) + Capacity(deepest_);
+  }
+
+  bool OverBudget() {
+    const size_t bytes = peakBytes();
+    if (options_.maxBytes != 0 && bytes > options_.maxBytes) return true;
+    if (options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed)) return true;
+    if (options_.maxSeconds > 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() > options_.maxSeconds) {
+      return true;
+    }
+    return options_.stop && options_.stop();
   }
 
   int n_;
   int capacity_;
   int itemCount_;
   bool bounded_;
-  size_t maxPositions_;
-  double maxSeconds_;
-  const std::atomic<bool>* cancel_;
-  std::chrono::steady_clock::time_point started_;
-  std::vector<Word> keys_;  // n_ sorted tubes per node
+  const OptimalOptions& options_;
+  Packer packer_;
+  size_t k_;  // words of one packed position
+  std::array<uint64_t, (kMaxTubes * (kCountBits + tube_pack::kBitsPerBall * tube_pack::kMaxBalls)) / 64 + 1> packed_{};
+  std::vector<std::unique_ptr<uint64_t[]>> blocks_;  // packed positions, kBlockNodes a block
   std::vector<uint64_t> hashes_;
   std::vector<uint32_t> parent_;
   std::vector<uint16_t> g_;
   std::vector<uint16_t> bound_;
   std::vector<uint8_t> closed_;
-  std::vector<uint32_t> slots_;
-  std::vector<std::vector<uint32_t>> open_;  // by f; last in, first out within one f
+  std::vector<uint64_t> slots_;  // the hash's high half over node + 1; 0 free
+  std::vector<std::vector<std::vector<uint32_t>>> open_;
+  std::vector<size_t> deepest_;  // per f, no open entry above this g
   size_t lowestOpen_ = 0;
+  size_t openEntries_ = 0;
   size_t expanded_ = 0;
+  size_t peakBytes_ = 0;
+  std::chrono::steady_clock::time_point started_;
 };
 
 bool Fail(std::string* error, std::string why) {
@@ -290,18 +461,22 @@ OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& optio
   const std::vector<Word> actual = Words(board);
   std::vector<Word> start = actual;
   SortTubes(start.data(), n);
-  AStar search(n, capacity, board.itemCount, wellFormed, options);
+  int balls = 0;
+  for (const ContainerPS& t : board.tubes) balls += t.items.size();
+  AStar search(n, capacity, balls, board.itemCount, wellFormed, options);
   result.lowerBound = search.Bound(start.data());
   const int64_t goal = search.Run(start.data());
   result.expanded = search.expanded();
   result.stored = search.stored();
+  result.peakBytes = search.peakBytes();
   if (goal == -1) {
     result.outcome = OptimalResult::Outcome::kUnsolvable;
     return result;
   }
   if (goal == -2) {
     result.outcome = OptimalResult::Outcome::kGaveUp;
-    result.error = "gave up after " + std::to_string(result.stored) + " positions";
+    result.error = "gave up after " + std::to_string(result.stored) + " positions (" +
+                   std::to_string(result.peakBytes / 1024) + " KiB)";
     return result;
   }
 
@@ -338,4 +513,16 @@ OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& optio
   result.outcome = OptimalResult::Outcome::kSolved;
   result.moves = static_cast<int>(result.solution.size());
   return result;
+}
+
+OptimalCount OptimalMoveCount(const SolverBoard& board, const OptimalOptions& budget) {
+  const OptimalResult r = SolveOptimal(board, budget);
+  switch (r.outcome) {
+    case OptimalResult::Outcome::kSolved:
+      return OptimalCount{OptimalCount::Kind::kKnown, r.moves};
+    case OptimalResult::Outcome::kUnsolvable:
+      return OptimalCount{OptimalCount::Kind::kUnsolvable, -1};
+    default:
+      return OptimalCount{};
+  }
 }

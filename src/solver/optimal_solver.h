@@ -1,15 +1,21 @@
 #pragma once
-// An exact solver for content work: the least number of moves that sorts a board, or a
-// definite "unsolvable". A move is any pour the player can make (a sorted tube cannot be
-// picked up); the board is solved when as many tubes are sorted as the level has colours.
+// An exact solver for content work and for the game's background checks: the least number of
+// moves that sorts a board, or a definite "unsolvable". A move is any pour the player can make
+// (a sorted tube cannot be picked up); the board is solved when as many tubes are sorted as the
+// level has colours.
 //
 // A* over positions keyed without regard to tube order (the tubes are sorted), with the
 // bound "runs on the board minus colours lying at the bottom of some tube": a move joins at
 // most one run to another or brings at most one colour to a bottom, so the bound never
-// overstates. Boards whose colours do not each fill one tube are searched without the bound.
+// overstates. Ties on the estimate go to the deepest position. Positions are stored bit-packed
+// (4 bits of count and 5 bits a ball per tube) in one arena. Boards whose colours do not each
+// fill one tube are searched without the bound.
+//
+// The search touches nothing but its own data: it may run on any thread on a copy of a board.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +34,7 @@ struct OptimalResult {
   std::vector<OptimalMove> solution;  // when solved, first move first
   size_t expanded = 0;                // positions expanded
   size_t stored = 0;                  // distinct positions seen
+  size_t peakBytes = 0;               // the search's own memory at its largest
   int lowerBound = 0;                 // the bound at the start position
   std::string error;                  // when invalid or given up
 };
@@ -36,9 +43,21 @@ struct OptimalOptions {
   size_t maxPositions = 30'000'000;  // give up beyond this many distinct positions
   double maxSeconds = 0;             // give up after this long (0: no limit)
   const std::atomic<bool>* cancel = nullptr;  // give up once this is set (may be nullptr)
+  size_t maxBytes = 0;               // give up beyond this much search memory (0: no bound)
+  // Asked every few thousand expansions; true gives up (a deadline or a cancel flag of the caller).
+  std::function<bool()> stop;
 };
 
 OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& options = {});
+
+// The least number of moves within a budget, for a caller that only wants the count: known,
+// unsolvable, or unknown when the budget ran out (or the board is not one the search takes).
+struct OptimalCount {
+  enum class Kind { kKnown, kUnsolvable, kUnknown };
+  Kind kind = Kind::kUnknown;
+  int moves = -1;  // when known
+};
+OptimalCount OptimalMoveCount(const SolverBoard& board, const OptimalOptions& budget);
 
 // Plays `moves` on the board by the pour rule; false with the reason when one is not a legal
 // player move. On success `board` holds the final position.

@@ -250,6 +250,48 @@ TEST_F(SceneRendererTest, TrailsAndConfettiAreDrawn) {
   EXPECT_GT(red, 20) << "confetti pieces";
 }
 
+TEST_F(SceneRendererTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
+  MakeCamera(5, Color{0.1f, 0.1f, 0.2f, 1});
+  SpriteRenderer* left = MakeSprite({-1.5f, 1, 0}, Color{1, 0, 0, 1}, 0);
+  MakeSprite({1.5f, -1, 0}, Color{0, 0, 1, 1}, 0);
+  Transform* canvas = MakeCanvas();
+  Image* label = MakeImage(canvas, {0, 700}, {300, 80}, Color{0, 1, 0, 1});
+  Shot shot(270, 480);
+  renderer.Draw(shot.frame);
+  ASSERT_EQ(renderer.dirty().size(), 1u);
+  EXPECT_EQ(renderer.dirty()[0].w, 270) << "the first frame is drawn whole";
+
+  renderer.Draw(shot.frame);
+  EXPECT_TRUE(renderer.dirty().empty()) << "nothing moved: nothing composed";
+
+  // One sprite moves, one image turns colour: both places are redrawn, nothing else.
+  left->transform().localPosition = {-1.0f, 0.5f, 0};
+  label->color = Color{1, 1, 0, 1};
+  renderer.Draw(shot.frame);
+  int64_t area = 0;
+  for (const IRect& r : renderer.dirty()) area += static_cast<int64_t>(r.w) * r.h;
+  EXPECT_GT(area, 0);
+  EXPECT_LT(area, 270 * 480 / 3) << "only the changed places";
+
+  // A frame drawn whole from scratch shows exactly the same pixels.
+  SceneRenderer fresh;
+  Shot whole(270, 480);
+  fresh.Draw(whole.frame);
+  int differing = 0;
+  for (size_t i = 0; i < shot.px.size(); ++i) differing += shot.px[i] != whole.px[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+
+  // Invalidated (the window lost its pixels), or a new memory: drawn whole again.
+  renderer.Invalidate();
+  renderer.Draw(shot.frame);
+  ASSERT_EQ(renderer.dirty().size(), 1u);
+  EXPECT_EQ(renderer.dirty()[0].h, 480);
+  Shot other(270, 480);
+  renderer.Draw(other.frame);
+  ASSERT_EQ(renderer.dirty().size(), 1u);
+  EXPECT_EQ(other.px, whole.px);
+}
+
 TEST(SpriteCache, ResamplesSizesHeldForTwoFramesAndDropsUnusedCopies) {
   ClearResources();
   RegisterPicture("Test/Big", Filled(64, 64, 10, 20, 30));

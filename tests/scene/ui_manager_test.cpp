@@ -60,6 +60,11 @@ TEST_F(UiTest, KeysGiftBoxAndCaption) {
   ui->UpdateChestClaimBtn();
   ui->UpdateKeysUI();
   EXPECT_EQ(ui->ChestClaimText->text, "2 Keys");
+  profile->GetKeys()->SetCount(1);
+  ui->UpdateChestClaimBtn();
+  EXPECT_EQ(ui->ChestClaimText->text, "1 Key") << "one key is singular";
+  profile->GetKeys()->SetCount(2);
+  ui->UpdateChestClaimBtn();
   ASSERT_EQ(ui->menuChesskeyesImages.size(), 3u);
   int lit = 0;
   for (const platform::Image* key : ui->menuChesskeyesImages) lit += key->sprite == ui->chestBonusPanel->activekey;

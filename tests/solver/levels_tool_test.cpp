@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -88,8 +89,8 @@ TEST_F(LevelsTool, OptimalPrintsTheLeastMoves) {
 TEST_F(LevelsTool, GenerateIsReproducibleAndCheckAgrees) {
   const std::string a = File("a.json");
   const std::string b = File("b.json");
-  ASSERT_EQ(Run("generate --count 40 --seed 9 --quiet --out " + a).code, 0);
-  ASSERT_EQ(Run("generate --count 40 --seed 9 --quiet --out " + b + " --report " + File("r.tsv")).code, 0);
+  ASSERT_EQ(Run("generate --ramp --count 40 --seed 9 --quiet --out " + a).code, 0);
+  ASSERT_EQ(Run("generate --ramp --count 40 --seed 9 --quiet --out " + b + " --report " + File("r.tsv")).code, 0);
   EXPECT_EQ(platform::ReadWholeFile(a), platform::ReadWholeFile(b));
   const auto data = levels_json::ReadLevelsData(platform::ReadWholeFile(a).value_or(""));
   ASSERT_TRUE(data);
@@ -104,6 +105,38 @@ TEST_F(LevelsTool, GenerateIsReproducibleAndCheckAgrees) {
   o = Run("solve --catalogue " + a + " --level 40");
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_FALSE(o.out.empty());
+}
+
+TEST_F(LevelsTool, CurveIsReproducibleAndRateAgrees) {
+  const std::string a = File("curve-a.json");
+  const std::string b = File("curve-b.json");
+  ASSERT_EQ(Run("generate --count 12 --seed 9 --candidates 2 --quiet --out " + a + " --report " + File("curve.txt")).code, 0);
+  ASSERT_EQ(Run("generate --count 12 --seed 9 --candidates 2 --quiet --out " + b).code, 0);
+  EXPECT_EQ(platform::ReadWholeFile(a), platform::ReadWholeFile(b));
+
+  Outcome o = Run("rate " + a);
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out, platform::ReadWholeFile(File("curve.txt")).value_or("")) << "generate rates as rate does";
+  EXPECT_EQ(o.out.rfind("level tubes colours optimal positions first dead optimal1 plans  plan  rating\n", 0), 0u);
+  EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 13);
+
+  o = Run("rate --json " + a);
+  ASSERT_EQ(o.code, 0) << o.err;
+  const platform::Json list = platform::ParseJson(o.out).value_or(platform::Json());
+  ASSERT_TRUE(list.is_array());
+  ASSERT_EQ(list.size(), 12u);
+  EXPECT_EQ(list[0]["tubes"], 3);
+  EXPECT_EQ(list[0]["colours"], 2);
+  EXPECT_EQ(list[0]["gamePlans"], true);
+  EXPECT_GT(list[11]["optimalMoves"].get<int>(), list[0]["optimalMoves"].get<int>());
+
+  // A level the game's solver cannot plan is reported and rate says no.
+  ASSERT_TRUE(platform::WriteFileAtomic(
+      File("stuck.json"),
+      R"({"levels":[{"levelNumber":1,"starsEarned":0,"containerCount":3,"itemCount":3,"items":[0,1,2,0,1,2,0,1,2,0,1,2]}]})"));
+  o = Run("rate " + File("stuck.json"));
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.out.find(" none "), std::string::npos) << o.out;
 }
 
 TEST_F(LevelsTool, CheckNamesTheLevelsItCannotSolve) {

@@ -12,6 +12,8 @@
 #include "board/ball.h"
 #include "board/container.h"
 #include "board/container_manager.h"
+#include "board/container_pos.h"
+#include "content/ui_kit.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
@@ -146,6 +148,39 @@ float InkIn(const platform::Picture& shot, Harness& h, const GameObject& o) {
                   static_cast<int>(b.y - a.y), 60.0f);
 }
 
+// The median colour drawn over an object's rectangle.
+Rgb SeenOver(const platform::Picture& shot, Harness& h, const GameObject& o) {
+  const platform::Rect r = o.GetComponent<platform::RectTransform>()->WorldRect();
+  const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
+  const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
+  return Median(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                static_cast<int>(b.y - a.y));
+}
+
+platform::Color ToColor(Rgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}; }
+
+// Every caption on the buttons under `root` against the face drawn behind it: WCAG AA, 4.5:1.
+void ExpectReadableButtons(const platform::Picture& shot, Harness& h, const GameObject& root) {
+  int checked = 0;
+  std::vector<const GameObject*> stack{&root};
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy()) continue;
+    for (const platform::Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
+    if (o->GetComponent<platform::Button>() == nullptr) continue;
+    const Rgb face = SeenOver(shot, h, *o);
+    for (const platform::Transform* c : o->transform().children()) {
+      const auto* text = c->gameObject().GetComponent<platform::Text>();
+      if (text == nullptr || text->text.empty() || !c->gameObject().activeInHierarchy()) continue;
+      EXPECT_GE(ui_kit::ContrastRatio(text->color, ToColor(face)), 4.5f)
+          << "\"" << text->text << "\" on " << o->name << " (face " << face.r << "," << face.g << "," << face.b << ")";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0) << "no button captions under " << root.name;
+}
+
 TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   Harness h;
   ASSERT_TRUE(h.app().ok()) << h.app().error();
@@ -164,6 +199,9 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   GameObject* play = platform::FindObject("PlayBtn");
   ASSERT_NE(play, nullptr);
   EXPECT_GT(InkIn(menu, h, *play), 0.03f) << "the PLAY button shows no caption";
+  const platform::Transform* playCaption = play->transform().Find("Text");
+  ASSERT_NE(playCaption, nullptr);
+  EXPECT_EQ(playCaption->gameObject().GetComponent<platform::Text>()->text, "PLAY LEVEL 1") << "PLAY names its level";
   if (const platform::Image* image = play->GetComponent<platform::Image>()) {
     // Most of the button shows its picture (or plain colour) tinted by the image colour.
     Rgb expected = ToRgb(image->color);
@@ -212,7 +250,26 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
     ASSERT_TRUE(from != nullptr && to != nullptr);
     ASSERT_TRUE(h.Click(from->gameObject()));
     ASSERT_TRUE(h.RunUntil([from] { return from->isSelected; }, 2.0)) << "the click did not lift a ball";
-    if (moves == 0) h.Keep(h.Screenshot(), "level_1_selected");
+    if (moves == 0) {
+      h.RunFor(0.4);  // the lift's tween ends
+      const platform::Picture lifted = h.Screenshot();
+      h.Keep(lifted, "level_1_selected");
+      // The lifted ball rests just above the mouth: its centre half a ball (and a little air)
+      // over the glass's rim, the ball's colour drawn there.
+      const Ball* ball = dynamic_cast<const Ball*>(from->GetLastItem());
+      ASSERT_NE(ball, nullptr);
+      const platform::Vec3 tube = from->transform().position();
+      const float rim = tube.y - board_layout::kTubeFootY;
+      const float above = ball->transform().position().y - rim;
+      EXPECT_GT(above, board_layout::kBallDiameter * 0.5f) << "the ball sinks into the mouth";
+      EXPECT_LT(above, board_layout::kBallDiameter * 0.75f) << "the ball floats high over the mouth";
+      platform::Vec2 at;
+      ASSERT_TRUE(h.app().WorldToWindow(ball->transform().position(), at));
+      const auto* body = ball->activeSprite;
+      ASSERT_NE(body, nullptr);
+      EXPECT_LT(Distance(Average(lifted, static_cast<int>(at.x), static_cast<int>(at.y), 3), ToRgb(body->color)), 90.0f)
+          << "no ball drawn where it hovers";
+    }
     ASSERT_TRUE(h.Click(to->gameObject()));
     ASSERT_TRUE(h.RunUntil([] { return !AppConstant::isEnableSelection(); }, 2.0) || gm->isLevelCompleted);
     ASSERT_TRUE(h.RunUntil([gm] { return BoardAtRest() || gm->isLevelCompleted; }, 5.0));
@@ -228,6 +285,23 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   GameObject* collect = platform::FindObject("CollectBtn");
   ASSERT_NE(collect, nullptr);
   EXPECT_GT(InkIn(done, h, *collect), 0.03f) << "COLLECT shows no caption";
+  EXPECT_EQ(platform::FindObject("TapToContinueText"), nullptr) << "the redundant prompt is back";
+  ExpectReadableButtons(done, h, Ui()->levelCompletePanel->gameObject());
+  // Solved along the plan: three stars lit. A bar at two stars leaves the third one dark.
+  auto starSeen = [&h](const platform::Picture& shot, const char* name) {
+    const GameObject* star = platform::FindObject(name);
+    return star != nullptr ? SeenOver(shot, h, *star) : Rgb{};
+  };
+  auto gold = [](Rgb c) { return c.r > 180 && c.g > 120 && c.b < c.g * 0.7f; };
+  for (const char* name : {"Star1", "Star2", "Star3"}) EXPECT_TRUE(gold(starSeen(done, name))) << name << " not lit";
+  Ui()->levelCompletePanel->starProgress->fillAmount = 0.5f;
+  h.RunFor(0.1);
+  const platform::Picture two = h.Screenshot();
+  h.Keep(two, "level_complete_two_stars");
+  EXPECT_TRUE(gold(starSeen(two, "Star1")));
+  EXPECT_TRUE(gold(starSeen(two, "Star2")));
+  EXPECT_FALSE(gold(starSeen(two, "Star3"))) << "the third star is lit at a ratio of 0.5";
+  Ui()->levelCompletePanel->starProgress->fillAmount = 1.0f;
 
   // COLLECT goes on to level 2.
   ASSERT_TRUE(h.Click(*collect));

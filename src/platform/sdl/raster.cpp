@@ -1,6 +1,7 @@
 #include "platform/sdl/raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -263,6 +264,8 @@ Sprite MakeSprite(int width, int height, std::vector<uint32_t> premultiplied) {
   s.pixels = std::move(premultiplied);
   s.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   ComputeSpans(s);
+  static std::atomic<uint64_t> serials{0};
+  s.serial = ++serials;
   return s;
 }
 

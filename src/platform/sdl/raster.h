@@ -48,6 +48,8 @@ struct Sprite {
   bool opaque = false;           // every pixel has alpha 255
   // Rows' first and last non-transparent column (an empty row has first > last).
   std::vector<int16_t> rowFirst, rowLast;
+  // Unique per picture made (copies share it): tells two pictures apart across frames.
+  uint64_t serial = 0;
 
   const uint32_t* row(int y) const { return pixels.data() + static_cast<ptrdiff_t>(y) * width; }
   size_t bytes() const { return pixels.size() * 4 + (rowFirst.size() + rowLast.size()) * 2; }

@@ -123,19 +123,22 @@ void SceneRenderer::Draw(const Frame& frame) {
   frame_ = frame;
   viewport_ = Viewport::Fit(frame.width, frame.height);
   canvasClip_ = viewport_.pixelRect().Intersect(frame.bounds());
+  ops_.clear();
+  opVertices_.clear();
+  opIndices_.clear();
   const IRect all = frame.bounds();
   // The bars, then the canvas background.
   const Rgba8 bars = Premultiplied(Color{letterboxColor.r, letterboxColor.g, letterboxColor.b, 1});
   const IRect c = canvasClip_;
-  FillRect(frame, {0, 0, frame.width, c.y}, bars, all);
-  FillRect(frame, {0, c.y + c.h, frame.width, frame.height - c.y - c.h}, bars, all);
-  FillRect(frame, {0, c.y, c.x, c.h}, bars, all);
-  FillRect(frame, {c.x + c.w, c.y, frame.width - c.x - c.w, c.h}, bars, all);
+  OpFill({0, 0, frame.width, c.y}, bars, all);
+  OpFill({0, c.y + c.h, frame.width, frame.height - c.y - c.h}, bars, all);
+  OpFill({0, c.y, c.x, c.h}, bars, all);
+  OpFill({c.x + c.w, c.y, frame.width - c.x - c.w, c.h}, bars, all);
 
   const Camera* camera = Engine::HasCurrent() ? Camera::main() : nullptr;
   Color background = camera != nullptr ? camera->backgroundColor : Color{0, 0, 0, 1};
   background.a = 1;
-  FillRect(frame, c, Premultiplied(background), all);
+  OpFill(c, Premultiplied(background), all);
   if (Engine::HasCurrent()) {
     if (camera != nullptr) DrawWorld(*camera);
     for (const Canvas* canvas : RootCanvases()) DrawUiNode(canvas->gameObject(), 1.0f, canvasClip_);
@@ -143,6 +146,25 @@ void SceneRenderer::Draw(const Frame& frame) {
       if (const Button* focused = KeyboardFocus::Current()) DrawFocusRing(*focused);
     }
   }
+
+  const bool same = valid_ && frame.pixels == lastPixels_ && frame.width == lastWidth_ &&
+                    frame.height == lastHeight_ && frame.stride == lastStride_;
+  if (same) {
+    FindDirty();
+  } else {
+    dirty_.assign(1, all);
+  }
+  for (const IRect& area : dirty_) {
+    for (const Op& op : ops_) {
+      if (!op.bounds.Intersect(area).empty()) Replay(op, area);
+    }
+  }
+  valid_ = true;
+  lastPixels_ = frame.pixels;
+  lastWidth_ = frame.width;
+  lastHeight_ = frame.height;
+  lastStride_ = frame.stride;
+  std::swap(ops_, lastOps_);
   sprites_.EndFrame();
   texts_.EndFrame();
 }
@@ -157,16 +179,222 @@ void SceneRenderer::DrawFocusRing(const Button& button) {
   const PointF b = viewport_.ToPixels(Vec2{r.xMax() + kGap, r.y - kGap});
   const int t = std::max(2, static_cast<int>(std::lround(8 * viewport_.scale)));
   auto ring = [&](int x, int y, int w, int h, int width, Rgba8 colour) {
-    FillRect(frame_, {x, y, w, width}, colour, canvasClip_);
-    FillRect(frame_, {x, y + h - width, w, width}, colour, canvasClip_);
-    FillRect(frame_, {x, y + width, width, h - 2 * width}, colour, canvasClip_);
-    FillRect(frame_, {x + w - width, y + width, width, h - 2 * width}, colour, canvasClip_);
+    OpFill({x, y, w, width}, colour, canvasClip_);
+    OpFill({x, y + h - width, w, width}, colour, canvasClip_);
+    OpFill({x, y + width, width, h - 2 * width}, colour, canvasClip_);
+    OpFill({x + w - width, y + width, width, h - 2 * width}, colour, canvasClip_);
   };
   const int x = static_cast<int>(std::lround(a.x)), y = static_cast<int>(std::lround(a.y));
   const int w = static_cast<int>(std::lround(b.x - a.x)), h = static_cast<int>(std::lround(b.y - a.y));
   const int edge = std::max(1, t / 3);
   ring(x - edge, y - edge, w + 2 * edge, h + 2 * edge, t + 2 * edge, Premultiplied(Color{0.10f, 0.08f, 0.20f, 0.9f}));
   ring(x, y, w, h, t, Premultiplied(Color{1.0f, 0.83f, 0.18f, 1}));
+}
+
+// ---- the list of operations ----
+
+namespace {
+
+uint64_t Mix(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+template <class T>
+uint64_t MixValue(uint64_t h, const T& v) {
+  return Mix(h, &v, sizeof v);
+}
+
+bool Touches(const IRect& a, const IRect& b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+IRect Union(const IRect& a, const IRect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int64_t Area(const IRect& r) { return static_cast<int64_t>(r.w) * r.h; }
+
+}  // namespace
+
+void SceneRenderer::Add(Op op) {
+  op.bounds = op.bounds.Intersect(op.clip).Intersect(frame_.bounds());
+  if (op.bounds.empty()) return;
+  uint64_t h = 14695981039346656037ull;
+  h = MixValue(h, static_cast<uint8_t>(op.kind));
+  h = MixValue(h, op.sprite != nullptr ? op.sprite->serial : 0);
+  h = MixValue(h, op.part);
+  h = MixValue(h, op.x);
+  h = MixValue(h, op.y);
+  for (float v : {op.at.x, op.at.y, op.at.w, op.at.h, op.at.degrees, op.at.pivotX, op.at.pivotY}) h = MixValue(h, v);
+  h = MixValue(h, static_cast<uint8_t>((op.at.flipX ? 1 : 0) | (op.at.flipY ? 2 : 0)));
+  h = MixValue(h, op.tint);
+  h = MixValue(h, op.color);
+  h = MixValue(h, op.clip);
+  h = MixValue(h, op.bounds);
+  if (op.kind == Op::kTriangles) {
+    h = Mix(h, opIndices_.data() + op.indexStart, sizeof(int) * static_cast<size_t>(op.indexCount));
+    h = Mix(h, opVertices_.data() + op.vertexStart,
+            sizeof(Vertex) * (opVertices_.size() - static_cast<size_t>(op.vertexStart)));
+  }
+  op.hash = h;
+  ops_.push_back(op);
+}
+
+void SceneRenderer::OpFill(const IRect& rect, Rgba8 color, const IRect& clip) {
+  Op op;
+  op.kind = Op::kFill;
+  op.part = rect;
+  op.color = color;
+  op.clip = clip;
+  op.bounds = rect;
+  Add(op);
+}
+
+void SceneRenderer::OpBlit(const Sprite& sprite, int x, int y, Tint tint, const IRect& clip) {
+  Op op;
+  op.kind = Op::kBlit;
+  op.sprite = &sprite;
+  op.x = x;
+  op.y = y;
+  op.tint = tint;
+  op.clip = clip;
+  op.bounds = {x, y, sprite.width, sprite.height};
+  Add(op);
+}
+
+void SceneRenderer::OpBlitPart(const Sprite& sprite, const IRect& part, int x, int y, Tint tint, const IRect& clip) {
+  Op op;
+  op.kind = Op::kBlitPart;
+  op.sprite = &sprite;
+  op.part = part;
+  op.x = x;
+  op.y = y;
+  op.tint = tint;
+  op.clip = clip;
+  op.bounds = {x, y, part.w, part.h};
+  Add(op);
+}
+
+void SceneRenderer::OpBlitTransformed(const Sprite& sprite, const IRect& part, const Placement& at, Tint tint,
+                                      const IRect& clip) {
+  Op op;
+  op.kind = Op::kTransformed;
+  op.sprite = &sprite;
+  op.part = part;
+  op.at = at;
+  op.tint = tint;
+  op.clip = clip;
+  const RectF b = TurnedBounds(RectF{at.x, at.y, at.w, at.h}, at.degrees, PointF{at.pivotX, at.pivotY});
+  op.bounds = {static_cast<int>(std::floor(b.x)) - 1, static_cast<int>(std::floor(b.y)) - 1,
+               static_cast<int>(std::ceil(b.w)) + 3, static_cast<int>(std::ceil(b.h)) + 3};
+  Add(op);
+}
+
+void SceneRenderer::OpTriangles(const Vertex* vertices, const int* indices, int indexCount, const Sprite* sprite,
+                                const IRect& clip) {
+  if (indexCount <= 0) return;
+  Op op;
+  op.kind = Op::kTriangles;
+  op.sprite = sprite;
+  op.clip = clip;
+  op.vertexStart = static_cast<int>(opVertices_.size());
+  op.indexStart = static_cast<int>(opIndices_.size());
+  op.indexCount = indexCount;
+  int maxIndex = 0;
+  for (int i = 0; i < indexCount; ++i) maxIndex = std::max(maxIndex, indices[i]);
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (int i = 0; i <= maxIndex; ++i) {
+    const Vertex& v = vertices[i];
+    opVertices_.push_back(v);
+    minX = std::min(minX, v.x);
+    maxX = std::max(maxX, v.x);
+    minY = std::min(minY, v.y);
+    maxY = std::max(maxY, v.y);
+  }
+  opIndices_.insert(opIndices_.end(), indices, indices + indexCount);
+  op.bounds = {static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+               static_cast<int>(std::ceil(maxX - minX)) + 3, static_cast<int>(std::ceil(maxY - minY)) + 3};
+  Add(op);
+}
+
+void SceneRenderer::Replay(const Op& op, const IRect& area) const {
+  const IRect clip = op.clip.Intersect(area);
+  if (clip.empty()) return;
+  switch (op.kind) {
+    case Op::kFill:
+      FillRect(frame_, op.part, op.color, clip);
+      break;
+    case Op::kBlit:
+      Blit(frame_, *op.sprite, op.x, op.y, op.tint, clip);
+      break;
+    case Op::kBlitPart:
+      BlitPart(frame_, *op.sprite, op.part, op.x, op.y, op.tint, clip);
+      break;
+    case Op::kTransformed:
+      BlitTransformed(frame_, *op.sprite, op.part, op.at, op.tint, clip);
+      break;
+    case Op::kTriangles:
+      DrawTriangles(frame_, opVertices_.data() + op.vertexStart, opIndices_.data() + op.indexStart, op.indexCount,
+                    op.sprite, clip);
+      break;
+  }
+}
+
+void SceneRenderer::FindDirty() {
+  dirty_.clear();
+  const std::vector<Op>& now = ops_;
+  const std::vector<Op>& before = lastOps_;
+  std::vector<IRect> changed;
+  auto mark = [&changed](const Op& op) { changed.push_back(op.bounds); };
+  if (now.size() == before.size()) {
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (now[i].hash != before[i].hash) {
+        mark(now[i]);
+        mark(before[i]);
+      }
+    }
+  } else {
+    // Same start and same end; what lies between changed.
+    size_t head = 0;
+    while (head < now.size() && head < before.size() && now[head].hash == before[head].hash) ++head;
+    size_t tail = 0;
+    while (tail < now.size() - head && tail < before.size() - head &&
+           now[now.size() - 1 - tail].hash == before[before.size() - 1 - tail].hash) {
+      ++tail;
+    }
+    for (size_t i = head; i < now.size() - tail; ++i) mark(now[i]);
+    for (size_t i = head; i < before.size() - tail; ++i) mark(before[i]);
+  }
+  // Rectangles that touch become one; many small ones become their bounding box.
+  for (const IRect& r : changed) {
+    IRect merged = r;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (size_t i = 0; i < dirty_.size(); ++i) {
+        if (Touches(dirty_[i], merged)) {
+          merged = Union(dirty_[i], merged);
+          dirty_.erase(dirty_.begin() + static_cast<ptrdiff_t>(i));
+          grew = true;
+          break;
+        }
+      }
+    }
+    dirty_.push_back(merged);
+  }
+  constexpr size_t kMaxRects = 12;
+  int64_t total = 0;
+  for (const IRect& r : dirty_) total += Area(r);
+  if (dirty_.size() > kMaxRects || total * 10 > Area(frame_.bounds()) * 7) {
+    IRect box = dirty_.empty() ? IRect{} : dirty_.front();
+    for (const IRect& r : dirty_) box = Union(box, r);
+    dirty_.assign(1, box.Intersect(frame_.bounds()));
+  }
+  for (IRect& r : dirty_) r = r.Intersect(frame_.bounds());
+  dirty_.erase(std::remove_if(dirty_.begin(), dirty_.end(), [](const IRect& r) { return r.empty(); }), dirty_.end());
 }
 
 // ---- world ----
@@ -322,7 +550,7 @@ void SceneRenderer::DrawTrail(const TrailRenderer& trail, double now) {
       indices_.insert(indices_.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
     }
   }
-  DrawTriangles(frame_, vertices_.data(), indices_.data(), static_cast<int>(indices_.size()), &SoftStripe(),
+  OpTriangles(vertices_.data(), indices_.data(), static_cast<int>(indices_.size()), &SoftStripe(),
                 canvasClip_);
 }
 
@@ -353,7 +581,7 @@ void SceneRenderer::DrawParticles(const ParticleEmitter& emitter) {
     ++stats_.particles;
   }
   if (indices_.empty()) return;
-  DrawTriangles(frame_, vertices_.data(), indices_.data(), static_cast<int>(indices_.size()), nullptr, canvasClip_);
+  OpTriangles(vertices_.data(), indices_.data(), static_cast<int>(indices_.size()), nullptr, canvasClip_);
 }
 
 // ---- pictures ----
@@ -368,7 +596,7 @@ void SceneRenderer::DrawSpriteRect(const Sprite* sprite, const RectF& dst, float
   const Sprite* sized = sprites_.ForSize(sprite, w, h);
   const bool turned = std::fabs(degrees) >= 0.01f;
   if (!turned && !flipX && !flipY && sized->width == w && sized->height == h) {
-    Blit(frame_, *sized, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), tint, clip);
+    OpBlit(*sized, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), tint, clip);
     return;
   }
   Placement at;
@@ -381,12 +609,12 @@ void SceneRenderer::DrawSpriteRect(const Sprite* sprite, const RectF& dst, float
   at.pivotY = pivot.y;
   at.flipX = flipX;
   at.flipY = flipY;
-  BlitTransformed(frame_, *sized, IRect{0, 0, sized->width, sized->height}, at, tint, clip);
+  OpBlitTransformed(*sized, IRect{0, 0, sized->width, sized->height}, at, tint, clip);
 }
 
 void SceneRenderer::FillRectF(const RectF& dst, Color color, float degrees, PointF pivot, const IRect& clip) {
   if (std::fabs(degrees) < 0.01f) {
-    FillRect(frame_, Round(dst), Premultiplied(color), clip);
+    OpFill(Round(dst), Premultiplied(color), clip);
     return;
   }
   const float rad = degrees * 3.14159265358979f / 180.0f;
@@ -400,7 +628,7 @@ void SceneRenderer::FillRectF(const RectF& dst, Color color, float degrees, Poin
     v[i] = {px + dx * cs - dy * sn, py + dx * sn + dy * cs, color.r, color.g, color.b, color.a, 0, 0};
   }
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  DrawTriangles(frame_, v, idx, 6, nullptr, clip);
+  OpTriangles(v, idx, 6, nullptr, clip);
 }
 
 void SceneRenderer::DrawSliced(const Sprite& sprite, const SliceBorder& borderIn, const RectF& dst, Color color,
@@ -440,11 +668,11 @@ void SceneRenderer::DrawSliced(const Sprite& sprite, const SliceBorder& borderIn
       if (part.empty() || out.empty()) continue;
       const Sprite* piece = sprites_.ForSize(&sprite, part, out.w, out.h);
       if (piece != &sprite) {
-        Blit(frame_, *piece, out.x, out.y, tint, clip);
+        OpBlit(*piece, out.x, out.y, tint, clip);
         continue;
       }
       if (part.w == out.w && part.h == out.h) {
-        BlitPart(frame_, sprite, part, out.x, out.y, tint, clip);
+        OpBlitPart(sprite, part, out.x, out.y, tint, clip);
         continue;
       }
       Placement at;
@@ -452,7 +680,7 @@ void SceneRenderer::DrawSliced(const Sprite& sprite, const SliceBorder& borderIn
       at.y = static_cast<float>(out.y);
       at.w = static_cast<float>(out.w);
       at.h = static_cast<float>(out.h);
-      BlitTransformed(frame_, sprite, part, at, tint, clip);
+      OpBlitTransformed(sprite, part, at, tint, clip);
     }
   }
 }
@@ -484,7 +712,7 @@ void SceneRenderer::DrawFilled(const Image& image, const Sprite* sprite, const R
     angles.push_back(end);
     for (float a : angles) vertices_.push_back(at(a));
     for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
-    DrawTriangles(frame_, vertices_.data(), indices_.data(), static_cast<int>(indices_.size()), sized, clip);
+    OpTriangles(vertices_.data(), indices_.data(), static_cast<int>(indices_.size()), sized, clip);
     return;
   }
   RectF part = dst;
@@ -495,7 +723,7 @@ void SceneRenderer::DrawFilled(const Image& image, const Sprite* sprite, const R
     part.y = dst.y + dst.h - part.h;
   }
   if (sprite == nullptr) {
-    FillRect(frame_, Round(part), Premultiplied(color), clip);
+    OpFill(Round(part), Premultiplied(color), clip);
     return;
   }
   // The whole picture at its drawn size, clipped to the filled part.
@@ -600,7 +828,7 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform* rt, float al
   if (rt != nullptr && align == TextAlign::Left) x = box.x;
   if (rt != nullptr && align == TextAlign::Right) x = box.x + box.w - tw;
   const float y = box.y + (box.h - th) * 0.5f;
-  Blit(frame_, r->sprite, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), ToTint(color), clip);
+  OpBlit(r->sprite, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), ToTint(color), clip);
 }
 
 }  // namespace platform::sdl

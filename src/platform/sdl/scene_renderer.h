@@ -7,6 +7,11 @@
 // The reference canvas (1080 x 1920) is fitted into the frame with its aspect kept; the bars
 // beside or above it are filled. Everything is drawn at its on-screen pixel size (texts are
 // rendered at their final size), nothing through a scaled intermediate.
+//
+// A frame is first listed (every fill, blit and triangle batch with its parameters and the
+// pixels it may touch), then compared with the list of the frame before: when the frame's
+// memory still holds that frame, only the rectangles where the lists differ are composed
+// again, and a frame whose list is unchanged is not composed at all (dirty() is empty).
 #include <string>
 #include <vector>
 
@@ -73,8 +78,14 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Draws the whole scene of the current engine into `frame` (every pixel is written).
+  // Draws the scene of the current engine into `frame`. When `frame` is the memory drawn into
+  // last time (same pixels, size and stride) and nothing invalidated it, only what changed is
+  // composed again; otherwise every pixel is written.
   void Draw(const Frame& frame);
+  // Rectangles of the frame written by the last Draw (none: the frame did not change).
+  const std::vector<IRect>& dirty() const { return dirty_; }
+  // The next Draw writes every pixel (the frame's memory was lost or shown elsewhere).
+  void Invalidate() { valid_ = false; }
   const Viewport& viewport() const { return viewport_; }
   // The viewport a frame of this size gets (before the first Draw too).
   void SetFrameSize(int width, int height) { viewport_ = Viewport::Fit(width, height); }
@@ -111,6 +122,30 @@ class SceneRenderer {
   PointF WorldToPixels(Vec3 world) const;
   const Sprite& SoftStripe();
 
+  // The frame's drawing operations, listed before any is carried out.
+  struct Op {
+    enum Kind : uint8_t { kFill, kBlit, kBlitPart, kTransformed, kTriangles } kind = kFill;
+    const Sprite* sprite = nullptr;
+    IRect part;
+    int x = 0, y = 0;
+    Placement at;
+    Tint tint;
+    Rgba8 color;
+    IRect clip;
+    IRect bounds;  // pixels the operation may write
+    int vertexStart = 0, indexStart = 0, indexCount = 0;
+    uint64_t hash = 0;
+  };
+  void OpFill(const IRect& rect, Rgba8 color, const IRect& clip);
+  void OpBlit(const Sprite& sprite, int x, int y, Tint tint, const IRect& clip);
+  void OpBlitPart(const Sprite& sprite, const IRect& part, int x, int y, Tint tint, const IRect& clip);
+  void OpBlitTransformed(const Sprite& sprite, const IRect& part, const Placement& at, Tint tint, const IRect& clip);
+  void OpTriangles(const Vertex* vertices, const int* indices, int indexCount, const Sprite* sprite,
+                   const IRect& clip);
+  void Add(Op op);
+  void Replay(const Op& op, const IRect& area) const;
+  void FindDirty();
+
   Frame frame_;
   Viewport viewport_;
   SpriteCache sprites_;
@@ -123,6 +158,14 @@ class SceneRenderer {
   Vec3 eye_;
   float pixelsPerUnit_ = 1;
   Sprite stripe_;
+
+  std::vector<Op> ops_, lastOps_;
+  std::vector<Vertex> opVertices_;
+  std::vector<int> opIndices_;
+  std::vector<IRect> dirty_;
+  bool valid_ = false;
+  const uint32_t* lastPixels_ = nullptr;
+  int lastWidth_ = 0, lastHeight_ = 0, lastStride_ = 0;
 };
 
 }  // namespace platform::sdl

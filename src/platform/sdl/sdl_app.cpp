@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/browser.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_audio.h"
@@ -92,6 +93,8 @@ struct SdlApp::Impl {
   bool fingerDown = false;
   bool keepAwakeApplied = false;
   bool vsyncOn = false;
+  bool drewLast = false;     // the last frame composed something
+  bool idleWaited = false;   // the last frame ended sleeping until an event or a timer
 
   Clock::time_point lastFrame{};
   Clock::time_point frameStart{};
@@ -110,6 +113,7 @@ struct SdlApp::Impl {
   Vec2 ToCanvas(float x, float y) const;
   bool InCanvas(float x, float y) const;
   void WaitForFrameCap();
+  void WaitWhileIdle();
 };
 
 void SdlApp::Impl::Start() {
@@ -215,25 +219,40 @@ bool SdlApp::Impl::BeginFrame() {
 }
 
 void SdlApp::Impl::Present() {
+  const std::vector<IRect>& dirty = renderer->dirty();
   if (sdlRenderer == nullptr) {
     if (frame.pixels != buffer.data()) {
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    } else {
+    } else if (!dirty.empty()) {
       SDL_ConvertPixels(frame.width, frame.height, SDL_PIXELFORMAT_ARGB8888, frame.pixels, frame.stride * 4,
                         surface->format->format, surface->pixels, surface->pitch);
     }
-    SDL_UpdateWindowSurface(window);
+    if (dirty.empty()) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(dirty.size());
+    for (const IRect& r : dirty) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
     return;
   }
+  bool whole = false;
   if (streaming == nullptr || streamingWidth != frame.width || streamingHeight != frame.height) {
     if (streaming != nullptr) SDL_DestroyTexture(streaming);
     streaming = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
                                   frame.height);
     streamingWidth = frame.width;
     streamingHeight = frame.height;
+    whole = true;
   }
   if (streaming == nullptr) return;
-  SDL_UpdateTexture(streaming, nullptr, frame.pixels, frame.stride * 4);
+  if (dirty.empty() && !whole) return;
+  if (whole) {
+    SDL_UpdateTexture(streaming, nullptr, frame.pixels, frame.stride * 4);
+  } else {
+    for (const IRect& r : dirty) {
+      const SDL_Rect rect{r.x, r.y, r.w, r.h};
+      SDL_UpdateTexture(streaming, &rect, frame.row(r.y) + r.x, frame.stride * 4);
+    }
+  }
   SDL_RenderCopy(sdlRenderer, streaming, nullptr, nullptr);
   SDL_RenderPresent(sdlRenderer);
 }
@@ -302,8 +321,12 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e, SdlApp& app) {
           int w = 0, h = 0;
           FrameSize(w, h);
           renderer->SetFrameSize(w, h);
+          renderer->Invalidate();
           break;
         }
+        case SDL_WINDOWEVENT_EXPOSED:
+          renderer->Invalidate();
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           minimized = true;
@@ -312,6 +335,7 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e, SdlApp& app) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
+          renderer->Invalidate();
           minimized = false;
           UpdatePause();
           break;
@@ -419,11 +443,36 @@ void SdlApp::Impl::WaitForFrameCap() {
   }
 }
 
+void SdlApp::Impl::WaitWhileIdle() {
+  idleWaited = false;
+  if (options.uncapped || options.fixedStep > 0 || quit) {
+    WaitForFrameCap();
+    return;
+  }
+  const double next = engine.SecondsUntilNextWork();
+  if (drewLast || next <= 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    WaitForFrameCap();
+    return;
+  }
+  // Nothing moves: sleep until an event or the next timer. Per-frame updates that change the
+  // screen on their own (a clock text) are looked at twice a second.
+  constexpr double kLongestSleep = 0.5;
+  const double seconds = std::min(next, kLongestSleep);
+  idleWaited = true;
+  SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
+}
+
 // ---- SdlApp ----
 
-SdlApp::SdlApp(AppOptions options) : impl_(std::make_unique<Impl>(std::move(options))) { impl_->Start(); }
+SdlApp::SdlApp(AppOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  impl_->Start();
+  SetBrowserOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+}
 
-SdlApp::~SdlApp() { impl_->Stop(); }
+SdlApp::~SdlApp() {
+  SetBrowserOpener(nullptr);
+  impl_->Stop();
+}
 
 bool SdlApp::ok() const { return impl_->renderer != nullptr; }
 const std::string& SdlApp::error() const { return impl_->error; }
@@ -446,6 +495,13 @@ bool SdlApp::RunFrame() {
     dt = m.options.fixedStep;
   } else if (m.lastFrame != Clock::time_point{}) {
     dt = static_cast<float>(std::chrono::duration<double>(m.frameStart - m.lastFrame).count());
+    if (m.idleWaited && dt > 2.0f / 60.0f) {
+      // After a sleep with nothing moving, the clock catches up first (timers stay on time);
+      // what the waking event starts then runs from an ordinary frame step.
+      const float sleep = std::min(dt - 1.0f / 60.0f, 5.0f);
+      m.engine.Frame(sleep);
+      dt = 1.0f / 60.0f;
+    }
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (a drag of the window, a breakpoint) is not game time
   } else {
     dt = 1.0f / 60.0f;
@@ -463,8 +519,10 @@ bool SdlApp::RunFrame() {
   m.timing.engine = Ms(t1 - t0);
   m.timing.draw = 0;
   m.timing.present = 0;
+  m.drewLast = false;
   if ((!m.minimized || m.options.hidden) && m.BeginFrame()) {
     m.renderer->Draw(m.frame);
+    m.drewLast = !m.renderer->dirty().empty();
     const Clock::time_point t2 = Clock::now();
     m.timing.draw = Ms(t2 - t1);
     if (afterDraw) afterDraw(*this);
@@ -474,10 +532,13 @@ bool SdlApp::RunFrame() {
     const Clock::time_point t4 = Clock::now();
     m.timing.present = Ms(t4 - t3);
     if (m.framesDrawn == 0) m.firstPresent = t4;
-    ++m.framesDrawn;
+    if (m.drewLast) ++m.framesDrawn;
+  } else {
+    m.renderer->Invalidate();
   }
+  m.timing.composed = m.drewLast;
   m.timing.total = Ms(Clock::now() - m.frameStart);
-  m.WaitForFrameCap();
+  m.WaitWhileIdle();
   return !m.quit;
 }
 

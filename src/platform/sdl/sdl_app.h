@@ -7,8 +7,10 @@
 // fill the rest), so the screen is always the reference canvas in canvas units. Pointer events
 // outside the canvas are clamped to its edge.
 //
-// One frame (RunFrame): window and input events -> Engine::Frame(measured time) -> draw ->
-// afterDraw hook (the frame can be captured there) -> present -> wait for the frame cap.
+// One frame (RunFrame): window and input events -> Engine::Frame(measured time) -> draw what
+// changed -> afterDraw hook (the frame can be captured there) -> present what changed -> wait:
+// for the frame cap while something moves, else (measured time only) asleep until the next
+// event or timer.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -105,8 +107,10 @@ class SdlApp {
     double draw = 0;     // building the frame
     double present = 0;  // showing it
     double total = 0;    // whole RunFrame without the cap's wait
+    bool composed = false;  // something changed and was drawn and shown
   };
   const FrameTiming& lastFrameTiming() const;
+  // Frames in which something changed and was composed.
   int64_t framesDrawn() const;
   // When the first frame was shown (steady clock), or the epoch when none was yet.
   std::chrono::steady_clock::time_point firstPresentTime() const;

@@ -1,12 +1,65 @@
 #include "platform/sim/sim_analytics.h"
 
-namespace platform {
+#include <chrono>
 
-void RecordingAnalytics::CheckReadiness(std::function<void(bool available, std::string status)> answer) {
-  if (answer) answer(available, available ? "Available" : "Unavailable");
+#include "platform/data_folder.h"
+#include "platform/main_loop.h"
+
+namespace platform {
+namespace {
+
+std::mutex g_logMutex;
+
+}  // namespace
+
+std::string AnalyticsLogPath() { return PersistentDataPath() + "/analytics.jsonl"; }
+
+Json ParametersJson(const AnalyticsParameters& parameters) {
+  Json params = Json::object();
+  for (const AnalyticsParameter& p : parameters) {
+    std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+  }
+  return params;
 }
 
-void RecordingAnalytics::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+void AppendAnalyticsRecord(std::string_view service, std::string_view op, std::string_view name, Json params) {
+  Json line = Json::object();
+  line["service"] = service;
+  line["op"] = op;
+  line["name"] = name;
+  line["params"] = std::move(params);
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  AppendToFile(AnalyticsLogPath(), DumpJson(line) + "\n");
+}
+
+RecordingAnalytics::~RecordingAnalytics() {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    threads.swap(threads_);
+  }
+  for (std::thread& t : threads) t.join();
+}
+
+void RecordingAnalytics::CheckReadiness(std::function<void(bool available, std::string status)> answer) {
+  AppendAnalyticsRecord(kAnalyticsLogName, "check_readiness", "", Json::object());
+  const bool ok = available;
+  const std::string status = ok ? "Available" : failureStatus;
+  const double delay = readinessDelaySeconds;
+  std::lock_guard<std::mutex> lock(mutex_);
+  threads_.emplace_back([answer = std::move(answer), ok, status, delay, pending = PendingAnswer()]() mutable {
+    std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+    if (answer) answer(ok, status);
+    pending.Release();
+  });
+}
+
+void RecordingAnalytics::SetDebugLogLevel(bool debug) {
+  AppendAnalyticsRecord(kAnalyticsLogName, "set_log_level", debug ? "debug" : "default", Json::object());
+}
+
+void RecordingAnalytics::LogEvent(std::string_view name, const AnalyticsParameters& parameters) {
+  AppendAnalyticsRecord(kAnalyticsLogName, "log_event", name, ParametersJson(parameters));
   std::lock_guard<std::mutex> lock(mutex_);
   RecordedEvent e;
   e.name = std::string(name);
@@ -24,7 +77,39 @@ void RecordingAnalytics::Clear() {
   events_.clear();
 }
 
+void SimAppEvents::Initialize() {
+  AppendAnalyticsRecord(kAppEventsLogName, "initialize", "", Json::object());
+  if (initializes) initialized_.store(true);
+}
+
+void SimAppEvents::LogAppEvent(std::string_view name) {
+  AppendAnalyticsRecord(kAppEventsLogName, "log_app_event", name, Json::object());
+}
+
+void SimAppEvents::LogPurchase(float amount, std::string_view currency, const AnalyticsParameters& parameters) {
+  Json params = ParametersJson(parameters);
+  params["amount"] = amount;
+  params["currency"] = currency;
+  AppendAnalyticsRecord(kAppEventsLogName, "log_purchase", "purchase", std::move(params));
+}
+
+void SimAttribution::ValidateAndSendInAppPurchase(const InAppPurchaseValidation& purchase) {
+  Json additional = Json::object();
+  for (const auto& [k, v] : purchase.additionalParameters) additional[k] = v;
+  Json params = Json::object();
+  params["publicKey"] = purchase.publicKey;
+  params["signature"] = purchase.signature;
+  params["purchaseData"] = purchase.purchaseData;
+  params["price"] = purchase.price;
+  params["currency"] = purchase.currency;
+  params["additionalParameters"] = std::move(additional);
+  AppendAnalyticsRecord(kAttributionLogName, "validate_and_send_in_app_purchase", "purchase", std::move(params));
+}
+
 void RecordingProgressionAnalytics::DesignEvent(std::string_view text, std::optional<float> value) {
+  Json params = Json::object();
+  if (value) params["value"] = *value;
+  AppendAnalyticsRecord(kProgressionLogName, "design_event", text, std::move(params));
   std::lock_guard<std::mutex> lock(mutex_);
   RecordedEvent e;
   e.kind = RecordedEvent::Kind::Design;
@@ -34,10 +119,11 @@ void RecordingProgressionAnalytics::DesignEvent(std::string_view text, std::opti
 }
 
 void RecordingProgressionAnalytics::ProgressionEvent(ProgressionStatus status, std::string_view text) {
+  const bool start = status == ProgressionStatus::Start;
+  AppendAnalyticsRecord(kProgressionLogName, start ? "progression_start" : "progression_complete", text, Json::object());
   std::lock_guard<std::mutex> lock(mutex_);
   RecordedEvent e;
-  e.kind = status == ProgressionStatus::Start ? RecordedEvent::Kind::ProgressionStart
-                                              : RecordedEvent::Kind::ProgressionComplete;
+  e.kind = start ? RecordedEvent::Kind::ProgressionStart : RecordedEvent::Kind::ProgressionComplete;
   e.name = std::string(text);
   events_.push_back(std::move(e));
 }

@@ -1,27 +1,49 @@
 #pragma once
-// Recording analytics services: available at once (unless told otherwise), every event kept.
+// Simulated analytics services. Each appends every call it gets as one JSON line
+// {"service": ..., "op": ..., "name": ..., "params": {...}} to "analytics.jsonl" in the data
+// folder, so that a player, a test and a bug report see exactly what was sent. The analytics
+// service answers its readiness check on a worker thread after a delay, as the real one does.
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/analytics.h"
+#include "platform/json.h"
 
 namespace platform {
+
+// The services' names in "analytics.jsonl".
+inline constexpr const char* kAnalyticsLogName = "analytics";
+inline constexpr const char* kAppEventsLogName = "app_events";
+inline constexpr const char* kAttributionLogName = "attribution";
+inline constexpr const char* kProgressionLogName = "progression";
+
+// The file in the data folder current at the call.
+std::string AnalyticsLogPath();
+void AppendAnalyticsRecord(std::string_view service, std::string_view op, std::string_view name, Json params);
+Json ParametersJson(const AnalyticsParameters& parameters);
 
 struct RecordedEvent {
   enum class Kind { Event, Design, ProgressionStart, ProgressionComplete };
   Kind kind = Kind::Event;
   std::string name;
-  std::vector<AnalyticsParameter> parameters;
+  AnalyticsParameters parameters;
   std::optional<float> value;  // design events
 };
 
 class RecordingAnalytics : public AnalyticsService {
  public:
+  // The readiness answer: available, or the failure status, after the delay (real time).
   bool available = true;
+  std::string failureStatus = "Unavailable";
+  double readinessDelaySeconds = 0.02;
+
+  ~RecordingAnalytics() override;
   void CheckReadiness(std::function<void(bool available, std::string status)> answer) override;
-  void SetDebugLogLevel(bool debug) override { debug_ = debug; }
-  void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
+  void SetDebugLogLevel(bool debug) override;
+  void LogEvent(std::string_view name, const AnalyticsParameters& parameters) override;
 
   std::vector<RecordedEvent> Events() const;
   void Clear();
@@ -29,7 +51,25 @@ class RecordingAnalytics : public AnalyticsService {
  private:
   mutable std::mutex mutex_;
   std::vector<RecordedEvent> events_;
-  bool debug_ = false;
+  std::vector<std::thread> threads_;
+};
+
+class SimAppEvents : public AppEventsService {
+ public:
+  bool initializes = true;  // whether Initialize succeeds
+
+  void Initialize() override;
+  bool IsInitialized() const override { return initialized_.load(); }
+  void LogAppEvent(std::string_view name) override;
+  void LogPurchase(float amount, std::string_view currency, const AnalyticsParameters& parameters) override;
+
+ private:
+  std::atomic<bool> initialized_{false};
+};
+
+class SimAttribution : public AttributionService {
+ public:
+  void ValidateAndSendInAppPurchase(const InAppPurchaseValidation& purchase) override;
 };
 
 class RecordingProgressionAnalytics : public ProgressionAnalyticsService {
@@ -45,8 +85,9 @@ class RecordingProgressionAnalytics : public ProgressionAnalyticsService {
   std::vector<RecordedEvent> events_;
 };
 
-// The installed services when they are the recorders, else nullptr.
+// The installed services when they are the simulators (or the back end over one), else nullptr.
 RecordingAnalytics* SimAnalytics();
+SimAppEvents* SimAppEventsService();
 RecordingProgressionAnalytics* SimProgressionAnalytics();
 
 }  // namespace platform

@@ -1,0 +1,191 @@
+#include "platform/analytics_backend.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "platform/data_folder.h"
+#include "platform/http.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/remote_config.h"
+#include "platform/sim/sim_analytics.h"
+
+namespace platform {
+
+struct AnalyticsBackend::Impl {
+  AnalyticsBackendOptions options;
+  std::string queuePath;
+  std::string runId;
+  uint64_t nextSeq = 0;
+
+  mutable std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::string> lines;  // the queue, as in the file
+  size_t dropped = 0;
+  bool stop = false;
+  std::atomic<bool> abort{false};
+  std::thread worker;
+
+  explicit Impl(AnalyticsBackendOptions o) : options(std::move(o)) {
+    queuePath = options.queueFile.empty() ? PersistentDataPath() + "/analytics_queue.jsonl" : options.queueFile;
+    std::random_device rd;
+    runId = std::to_string(UnixTimeMs()) + "-" + std::to_string(rd());
+    Load();
+    worker = std::thread([this] { Run(); });
+  }
+
+  ~Impl() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    abort = true;
+    wake.notify_all();
+    worker.join();
+  }
+
+  // The events left by earlier runs; lines that are not events are dropped with a log line.
+  void Load() {
+    std::optional<std::string> text = ReadWholeFile(queuePath);
+    if (!text) return;
+    size_t bad = 0;
+    size_t start = 0;
+    while (start < text->size()) {
+      size_t end = text->find('\n', start);
+      if (end == std::string::npos) end = text->size();  // a line cut short by a kill
+      std::string_view line(text->data() + start, end - start);
+      start = end + 1;
+      if (line.empty()) continue;
+      std::optional<Json> j = ParseJson(line);
+      if (j && j->is_object() && j->contains("id") && (*j)["id"].is_string() && j->contains("name") &&
+          (*j)["name"].is_string()) {
+        lines.emplace_back(line);
+      } else {
+        ++bad;
+      }
+    }
+    if (bad > 0) LogWarning("Analytics queue: " + std::to_string(bad) + " unreadable lines dropped");
+    const bool trimmed = Trim();
+    if (bad > 0 || trimmed) Rewrite();
+    if (!lines.empty()) Log("Analytics queue: " + std::to_string(lines.size()) + " events to send");
+  }
+
+  // Drops the oldest events past the cap; true when any went.
+  bool Trim() {
+    if (lines.size() <= options.maxQueued) return false;
+    const size_t n = lines.size() - options.maxQueued;
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n));
+    const size_t before = dropped;
+    dropped += n;
+    // One line for the first drop, then one per hundred.
+    if (before == 0 || before / 100 != dropped / 100) {
+      LogWarning("Analytics queue full (" + std::to_string(options.maxQueued) + " events): " +
+                 std::to_string(dropped) + " oldest events dropped");
+    }
+    return true;
+  }
+
+  void Rewrite() {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    WriteFileAtomic(queuePath, text);
+  }
+
+  void Add(std::string_view name, const AnalyticsParameters& parameters) {
+    Json e = Json::object();
+    std::lock_guard<std::mutex> lock(mutex);
+    e["id"] = runId + "-" + std::to_string(nextSeq++);
+    e["time"] = UnixTimeMs();
+    e["name"] = name;
+    e["params"] = ParametersJson(parameters);
+    std::string line = DumpJson(e);
+    lines.push_back(line);
+    if (Trim()) {
+      Rewrite();
+    } else {
+      AppendToFile(queuePath, line + "\n");
+    }
+    wake.notify_one();
+  }
+
+  void Run() {
+    double backoff = options.firstBackoffSeconds;
+    for (;;) {
+      std::vector<std::string> batch;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [this] { return stop || !lines.empty(); });
+        if (stop) return;
+        const size_t n = std::min(options.batchSize, lines.size());
+        batch.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n));
+      }
+      std::string body = "{\"events\":[";
+      for (size_t i = 0; i < batch.size(); ++i) body += (i > 0 ? "," : "") + batch[i];
+      body += "]}";
+      HttpRequest request;
+      request.method = "POST";
+      request.url = options.url;
+      request.body = std::move(body);
+      request.headers.emplace_back("Content-Type", "application/json");
+      request.timeoutSeconds = 10;
+      request.maxBodyBytes = 64 * 1024;
+      request.abort = &abort;
+      const HttpResponse response = HttpFetch(request);
+      if (response.ok() && response.status >= 200 && response.status < 300) {
+        std::lock_guard<std::mutex> lock(mutex);
+        // The front may have been trimmed meanwhile: remove only what is still the batch.
+        size_t sent = 0;
+        while (sent < batch.size() && !lines.empty() && lines.front() == batch[sent]) {
+          lines.pop_front();
+          ++sent;
+        }
+        Rewrite();
+        backoff = options.firstBackoffSeconds;
+        continue;
+      }
+      if (abort) return;
+      LogWarning("Analytics upload failed (" +
+                 (response.ok() ? "status " + std::to_string(response.status) : response.errorText) + "); retry in " +
+                 std::to_string(static_cast<int>(std::ceil(backoff))) + " s");
+      std::unique_lock<std::mutex> lock(mutex);
+      wake.wait_for(lock, std::chrono::duration<double>(backoff), [this] { return stop; });
+      if (stop) return;
+      backoff = std::min(backoff * 2, options.maxBackoffSeconds);
+    }
+  }
+};
+
+AnalyticsBackend::AnalyticsBackend(std::unique_ptr<AnalyticsService> inner, AnalyticsBackendOptions options)
+    : inner_(std::move(inner)), impl_(std::make_unique<Impl>(std::move(options))) {}
+
+AnalyticsBackend::~AnalyticsBackend() = default;
+
+void AnalyticsBackend::CheckReadiness(std::function<void(bool available, std::string status)> answer) {
+  inner_->CheckReadiness(std::move(answer));
+}
+
+void AnalyticsBackend::SetDebugLogLevel(bool debug) { inner_->SetDebugLogLevel(debug); }
+
+void AnalyticsBackend::LogEvent(std::string_view name, const AnalyticsParameters& parameters) {
+  impl_->Add(name, parameters);
+  inner_->LogEvent(name, parameters);
+}
+
+size_t AnalyticsBackend::queued() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->lines.size();
+}
+
+size_t AnalyticsBackend::dropped() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->dropped;
+}
+
+}  // namespace platform

@@ -1,0 +1,263 @@
+#include "platform/http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/main_loop.h"
+
+namespace platform {
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+void GlobalInit() {
+  static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+  (void)done;
+}
+
+struct Transfer {
+  const HttpRequest* request = nullptr;
+  HttpResponse* response = nullptr;
+  bool tooLarge = false;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->response->body.size() + n > t->request->maxBodyBytes) {
+    t->tooLarge = true;
+    return 0;  // ends the transfer with a write error
+  }
+  t->response->body.append(data, n);
+  return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  std::string_view line(data, n);
+  if (StartsWithNoCase(line, "HTTP/")) {
+    t->response->headers.clear();  // a new answer (after a redirect or a 100)
+    return n;
+  }
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return n;
+  auto trim = [](std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+  };
+  t->response->headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+  return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  return t->request->abort != nullptr && t->request->abort->load() ? 1 : 0;
+}
+
+HttpError ErrorOf(CURLcode code, bool tooLarge) {
+  if (tooLarge) return HttpError::TooLarge;
+  switch (code) {
+    case CURLE_OK:
+      return HttpError::None;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return HttpError::BadScheme;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+      return HttpError::NoConnection;
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpError::Timeout;
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpError::TooLarge;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return HttpError::TooManyRedirects;
+    default:
+      return HttpError::Failed;
+  }
+}
+
+// One worker thread for HttpSend / HttpSendOnWorker; joined at exit, abandoning what is left.
+class Worker {
+ public:
+  ~Worker() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+      abort_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  void Add(HttpRequest request, std::function<void(HttpResponse)> answer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stop_) return;
+    request.abort = &abort_;
+    jobs_.push_back(Job{std::move(request), std::move(answer), PendingAnswer()});
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    wake_.notify_one();
+  }
+
+ private:
+  struct Job {
+    HttpRequest request;
+    std::function<void(HttpResponse)> answer;
+    PendingAnswer pending;
+  };
+  void Run() {
+    for (;;) {
+      std::optional<Job> job;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        job.emplace(std::move(jobs_.front()));
+        jobs_.pop_front();
+      }
+      HttpResponse response = HttpFetch(job->request);
+      if (job->answer) job->answer(std::move(response));
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stop_ = false;
+  std::atomic<bool> abort_{false};
+  std::thread thread_;
+};
+
+Worker& TheWorker() {
+  static Worker worker;
+  return worker;
+}
+
+}  // namespace
+
+std::string_view HttpErrorName(HttpError error) {
+  switch (error) {
+    case HttpError::None: return "none";
+    case HttpError::BadScheme: return "bad scheme";
+    case HttpError::NoConnection: return "no connection";
+    case HttpError::Timeout: return "timeout";
+    case HttpError::TooLarge: return "too large";
+    case HttpError::TooManyRedirects: return "too many redirects";
+    case HttpError::Failed: return "failed";
+  }
+  return "failed";
+}
+
+std::optional<std::string> HttpResponse::Header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (EqualsNoCase(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+bool IsHttpUrl(std::string_view url) {
+  size_t rest = 0;
+  if (StartsWithNoCase(url, "http://")) {
+    rest = 7;
+  } else if (StartsWithNoCase(url, "https://")) {
+    rest = 8;
+  } else {
+    return false;
+  }
+  if (rest >= url.size() || url[rest] == '/') return false;
+  return std::all_of(url.begin(), url.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u > 0x20 && u < 0x7f;
+  });
+}
+
+HttpResponse HttpFetch(const HttpRequest& request) {
+  HttpResponse response;
+  if (!IsHttpUrl(request.url)) {
+    response.error = HttpError::BadScheme;
+    response.errorText = "not an http or https address: " + request.url;
+    return response;
+  }
+  GlobalInit();
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) {
+    response.error = HttpError::Failed;
+    response.errorText = "cannot start a transfer";
+    return response;
+  }
+  Transfer transfer{&request, &response, false};
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  curl_slist* headers = nullptr;
+  for (const auto& [key, value] : request.headers) headers = curl_slist_append(headers, (key + ": " + value).c_str());
+
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.maxRedirects)));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutSeconds * 1000));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  if (headers != nullptr) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (EqualsNoCase(request.method, "POST")) {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
+
+  const CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  response.status = static_cast<int>(status);
+  response.error = ErrorOf(code, transfer.tooLarge);
+  if (response.error != HttpError::None) {
+    response.errorText = std::string(HttpErrorName(response.error)) + ": " +
+                         (errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code)));
+    response.body.clear();
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return response;
+}
+
+void HttpSendOnWorker(HttpRequest request, std::function<void(HttpResponse)> answer) {
+  TheWorker().Add(std::move(request), std::move(answer));
+}
+
+void HttpSend(HttpRequest request, std::function<void(HttpResponse)> answer) {
+  HttpSendOnWorker(std::move(request), [answer = std::move(answer)](HttpResponse response) mutable {
+    // Counted until the main loop has run it.
+    auto pending = std::make_shared<PendingAnswer>();
+    PostToMainLoop([answer = std::move(answer), response = std::move(response), pending]() mutable {
+      if (answer) answer(std::move(response));
+      pending->Release();
+    });
+  });
+}
+
+}  // namespace platform

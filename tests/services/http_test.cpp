@@ -1,0 +1,136 @@
+// The HTTP client against a loopback server, and the browser opener.
+#include <chrono>
+
+#include "platform/browser.h"
+#include "platform/http.h"
+#include "services_fixture.h"
+
+namespace {
+
+using platform::HttpError;
+using platform::HttpRequest;
+
+class HttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& s = server_.server();
+    s.Get("/doc", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("X-Tag", "seven");
+      res.set_content("{\"a\":\"1\"}", "application/json");
+    });
+    s.Get("/busy", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 429;
+      res.set_header("Retry-After", "120");
+    });
+    s.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(5000, 'x'), "text/plain"); });
+    s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      res.set_content("late", "text/plain");
+    });
+    s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    s.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/doc"); });
+    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+    s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = 201;
+      res.set_content(req.get_header_value("Content-Type") + " " + req.body, "text/plain");
+    });
+    server_.Run();
+  }
+  HttpRequest Get(const std::string& path) {
+    HttpRequest r;
+    r.url = server_.Url(path);
+    return r;
+  }
+  LoopbackServer server_;
+};
+
+TEST_F(HttpTest, AnswersCarryStatusHeadersAndBody) {
+  platform::HttpResponse a = platform::HttpFetch(Get("/doc"));
+  ASSERT_TRUE(a.ok()) << a.errorText;
+  EXPECT_EQ(a.status, 200);
+  EXPECT_EQ(a.body, "{\"a\":\"1\"}");
+  EXPECT_EQ(a.Header("x-tag"), "seven");
+
+  a = platform::HttpFetch(Get("/busy"));
+  ASSERT_TRUE(a.ok());
+  EXPECT_EQ(a.status, 429);
+  EXPECT_EQ(a.Header("Retry-After"), "120");
+
+  a = platform::HttpFetch(Get("/hop"));
+  EXPECT_EQ(a.status, 200) << "one redirect is followed";
+  EXPECT_EQ(a.body, "{\"a\":\"1\"}");
+
+  HttpRequest post = Get("/echo");
+  post.method = "POST";
+  post.body = "{\"events\":[]}";
+  post.headers.emplace_back("Content-Type", "application/json");
+  a = platform::HttpFetch(post);
+  EXPECT_EQ(a.status, 201);
+  EXPECT_EQ(a.body, "application/json {\"events\":[]}");
+}
+
+TEST_F(HttpTest, EveryFailureHasItsKind) {
+  struct Case {
+    std::string url;
+    HttpError error;
+    size_t cap;
+    double timeout;
+  };
+  const Case cases[] = {
+      {"ftp://127.0.0.1/x", HttpError::BadScheme, 1 << 20, 5},
+      {"file:///etc/passwd", HttpError::BadScheme, 1 << 20, 5},
+      {"http://", HttpError::BadScheme, 1 << 20, 5},
+      {"http://127.0.0.1/a b", HttpError::BadScheme, 1 << 20, 5},
+      {server_.Url("/to-file"), HttpError::BadScheme, 1 << 20, 5},
+      {ClosedUrl(), HttpError::NoConnection, 1 << 20, 5},
+      {server_.Url("/slow"), HttpError::Timeout, 1 << 20, 0.3},
+      {server_.Url("/big"), HttpError::TooLarge, 1000, 5},
+      {server_.Url("/loop"), HttpError::TooManyRedirects, 1 << 20, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    HttpRequest r;
+    r.url = c.url;
+    r.maxBodyBytes = c.cap;
+    r.timeoutSeconds = c.timeout;
+    const platform::HttpResponse a = platform::HttpFetch(r);
+    EXPECT_EQ(a.error, c.error) << a.errorText;
+    EXPECT_FALSE(a.errorText.empty());
+    EXPECT_TRUE(a.body.empty());
+  }
+}
+
+TEST_F(HttpTest, SendHandsTheAnswerToTheMainLoop) {
+  platform::RunPostedCalls();
+  int status = 0;
+  platform::HttpSend(Get("/doc"), [&status](platform::HttpResponse a) { status = a.status; });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (platform::PendingAnswers() > 0 && std::chrono::steady_clock::now() < deadline) {
+    EXPECT_EQ(status, 0) << "only the main loop runs the answer";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (platform::RunPostedCalls() > 0) break;
+  }
+  platform::WaitForServiceAnswers(5);
+  EXPECT_EQ(status, 200);
+}
+
+TEST(Browser, OpensOnlyHttpAndHttpsAddresses) {
+  platform::ClearOpenedURLs();
+  EXPECT_TRUE(platform::OpenURL("https://example.org/terms"));
+  EXPECT_TRUE(platform::OpenURL("HTTP://example.org"));
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "mailto:a@b", "", "https://a b", "-h"}) {
+    EXPECT_FALSE(platform::OpenURL(bad)) << bad;
+  }
+  EXPECT_EQ(platform::OpenedURLs(), (std::vector<std::string>{"https://example.org/terms", "HTTP://example.org"}));
+
+  std::vector<std::string> asked;
+  platform::SetBrowserOpener([&asked](const std::string& url) {
+    asked.push_back(url);
+    return false;
+  });
+  EXPECT_FALSE(platform::OpenURL("https://example.org/privacy")) << "the opener failed";
+  platform::SetBrowserOpener(nullptr);
+  EXPECT_EQ(asked, std::vector<std::string>{"https://example.org/privacy"});
+}
+
+}  // namespace
