@@ -135,6 +135,7 @@ void BuildSkinPage(GameStorePanel& store, platform::Transform* page) {
       auto* tile = MakeTile<StoreBallSelection>(p, std::string(ShapeTypeName(type)), pos, kTile, {190, 190},
                                                 [s] { s->SetActiveItem(); });
       tile->ballType = type;
+      tile->picture->GetComponent<platform::Image>()->sprite = paths::BallThumbnail(type);
     }
   });
   store.ballScroller = grid.scroller;
@@ -160,6 +161,7 @@ void BuildBackgroundPage(GameStorePanel& store, platform::Transform* page) {
       auto* tile = MakeTile<StoreBackgroundSelection>(p, std::string(BackgroundTypeName(type)), pos, kTile, {210, 373},
                                                       [s] { s->SetActiveBackground(); });
       tile->bgType = type;
+      tile->picture->GetComponent<platform::Image>()->sprite = paths::BackgroundThumbnail(k);
     }
   });
   store.backgroundScroller = grid.scroller;
@@ -173,9 +175,10 @@ void BuildBackgroundPage(GameStorePanel& store, platform::Transform* page) {
 
 // One tile of the booster page: a picture, a name and a count label, and its buttons.
 GameObject* MakeShopTile(platform::Transform* parent, const std::string& name, Vec2 pos, const std::string& icon,
-                         const std::string& caption, const std::string& countName, platform::Text** countLabel = nullptr) {
+                         const std::string& caption, const std::string& countName, platform::Text** countLabel = nullptr,
+                         Color iconTint = colors::kWhite) {
   platform::Image* tile = MakeImage(parent, name, pos, {300, 330}, colors::kWhite, std::string(paths::kTile));
-  MakeIcon(&tile->transform(), "Icon", {0, 60}, {130, 130}, icon);
+  MakeIcon(&tile->transform(), "Icon", {0, 60}, {130, 130}, icon, iconTint);
   MakeText(&tile->transform(), "Name", {0, -40}, {280, 56}, caption, 34, colors::kOnPanel, true);
   platform::Text* count = MakeText(&tile->transform(), countName, {0, -90}, {280, 50}, "", 34, colors::kOnPanelMuted, true);
   if (countLabel != nullptr) *countLabel = count;
@@ -195,11 +198,13 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, UiManage
   platform::Transform* c = &content->transform();
 
   MakeText(c, "BoostersTitle", {0, 10}, {900, 80}, "BOOSTERS", 52, colors::kAccent, true);
-  GameObject* watch = MakeShopTile(c, "powerUpWatchBtn", {-160, -190}, std::string(paths::kVideo), "FREE BOOSTER", "Count");
+  GameObject* watch = MakeShopTile(c, "powerUpWatchBtn", {-160, -190}, std::string(paths::kVideo), "FREE BOOSTER", "Count", nullptr,
+                                   colors::kBlue);
   watch->AddComponent<platform::Button>();
   store.powerUpWatchBtn = watch;
   AddPulse(*watch, 1.05f, 0.6f);
-  GameObject* shop = MakeShopTile(c, "powerUpShopBtn", {160, -190}, std::string(paths::kShop), "BOOSTER PACKS", "Count");
+  GameObject* shop = MakeShopTile(c, "powerUpShopBtn", {160, -190}, std::string(paths::kShop), "BOOSTER PACKS", "Count", nullptr,
+                                 colors::kBlue);
   shop->AddComponent<platform::Button>();
   store.powerUpShopBtn = shop;
   AddPulse(*shop, 1.05f, 0.6f);

@@ -73,17 +73,7 @@ RewardData ClaimRewardpanel::Copy(const RewardData& reward) {
 }
 
 void ClaimRewardpanel::SetReward(const Reward* reward) {
-  if (reward == nullptr) return;
-  RewardData data;
-  data.isCurrency = reward->isCurrency;
-  data.isSkin = reward->isSkin;
-  data.isBackground = reward->isBackground;
-  data.isBooster = reward->isBooster;
-  data.currency = reward->currency;
-  data.booster = reward->booster;
-  data.skin = reward->skin;
-  data.background = reward->background;
-  rewardData = Copy(data);
+  if (reward != nullptr) rewardData = Copy(*reward);
 }
 
 void ClaimRewardpanel::SetReward(const RewardData& reward) { rewardData = Copy(reward); }

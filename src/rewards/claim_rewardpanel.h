@@ -15,16 +15,7 @@ class ChestPanel;
 class GameStorePanel;
 
 // The spin wheel's holder of a reward: the eight fields of a RewardData.
-struct Reward {
-  bool isCurrency = false;
-  bool isSkin = false;
-  bool isBackground = false;
-  bool isBooster = false;
-  std::shared_ptr<Currency> currency = std::make_shared<Currency>();
-  std::shared_ptr<Booster> booster = std::make_shared<Booster>();
-  std::shared_ptr<ItemSkin> skin = std::make_shared<ItemSkin>();
-  std::shared_ptr<Backgorund> background = std::make_shared<Backgorund>();
-};
+struct Reward : RewardData {};
 
 class ClaimRewardpanel : public ScenePanel {
  public:

@@ -1,6 +1,8 @@
 // The store, the reward claim panel and the gift box, played through the runner.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "board/container_manager.h"
@@ -9,6 +11,7 @@
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
+#include "presentation/toast.h"
 #include "platform/scene.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/game_store_panel.h"
@@ -241,10 +244,10 @@ TEST_F(RewardTest, EveryKindIsGrantedAndDescribed) {
 
 TEST_F(RewardTest, ShowingThePanelTwiceGrantsOnce) {
   Runner& r = Start();
-  RewardData gems;
+  Reward gems;  // as the spin wheel hands it over
   gems.isCurrency = true;
   gems.currency = std::make_shared<Currency>("", CurrencyType::gems, 99999, 40);
-  Claim().SetReward(gems);
+  Claim().SetReward(&gems);
   gems.currency->SetCount(4000);  // the panel holds its own copy
   const int before = Profile().GetGems()->Count();
   for (int i = 0; i < 2; ++i) {
@@ -293,6 +296,9 @@ TEST_F(RewardTest, GiftBoxWithNoSkinLeftPaysGemsAndReChecksTheBoxAtTheClaim) {
   r.Wait(2.2);
   EXPECT_EQ(r.Dump()["gems"], before + 250);
   Do("tap ClaimRewardpanel/Box/closeBtn");
+  // Emptied, the box offers the video, which says that none is available yet.
+  Do("tap watchAdBtn");
+  EXPECT_TRUE(UiManager::instance->toast->gameObject().activeSelf());
 
   // Emptied while the opening plays: no prize.
   Do("set-pref RewardBoxProgress 100");
@@ -360,6 +366,18 @@ TEST_F(RewardTest, WinningLevelsFillsTheGiftBoxWhoseSkinShowsInTheStore) {
   ASSERT_NE(tile, nullptr);
   EXPECT_FALSE(tile->lockOverlay->gameObject().activeSelf());
   EXPECT_TRUE(tile->picture->activeSelf());
+}
+
+TEST_F(RewardTest, GiftBoxScriptClaimsASkin) {
+  Runner& r = Start(Options({{"IsTutorialOn", "0"}, {"RewardBoxProgress", "100"}}));
+  std::ifstream script(std::string(TUBESORT_SOURCE_DIR) + "/tests/scripts/gift_box_claim.txt");
+  ASSERT_TRUE(script.good());
+  std::ostringstream out;
+  EXPECT_EQ(r.RunScript(script, out), 0) << out.str();
+  const Json d = r.Dump();
+  EXPECT_EQ(d["lockedSkins"], 34);
+  EXPECT_EQ(Runner::PrefText("RewardBoxProgress"), "0");
+  EXPECT_TRUE(Store().ballStore->activeSelf());
 }
 
 }  // namespace
