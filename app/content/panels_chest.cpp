@@ -12,7 +12,6 @@ namespace content {
 
 using platform::GameObject;
 using namespace ui_kit;
-namespace paths = content::paths;
 
 ChestPanel* BuildChestPanel(const SceneCanvases& canvases) {
   GameObject* box = nullptr;

@@ -16,7 +16,6 @@ namespace content {
 
 using platform::GameObject;
 using namespace ui_kit;
-namespace paths = content::paths;
 
 namespace {
 
