@@ -13,6 +13,14 @@ namespace content {
 using platform::GameObject;
 using namespace ui_kit;
 
+platform::Button* MakeNoVideoButton(platform::Transform* parent, platform::Vec2 pos) {
+  platform::Button* watch = MakeButton(parent, "watchAdBtn", pos, {640, 140}, colors::kPanelLight, "", 0, {});
+  MakeIcon(&watch->transform(), "Video", {-250, 0}, {70, 70}, std::string(paths::kVideo));
+  MakeText(&watch->transform(), "Text", {40, 0}, {520, 120}, "NO VIDEO AVAILABLE", 40, colors::kTextMuted, true);
+  watch->interactable = false;
+  return watch;
+}
+
 ChestPanel* BuildChestPanel(const SceneCanvases& canvases) {
   GameObject* box = nullptr;
   GameObject* root = MakeModal(canvases.panels, "ChestPanel", {980, 1500}, "OPEN A CHEST", &box);
@@ -67,11 +75,7 @@ ChestPanel* BuildChestPanel(const SceneCanvases& canvases) {
       }
     }
   });
-  platform::Button* watch = MakeButton(b, "watchAdBtn", {0, -470}, {640, 140}, colors::kPanelLight, "", 0, {});
-  MakeIcon(&watch->transform(), "Video", {-250, 0}, {70, 70}, std::string(paths::kVideo));
-  MakeText(&watch->transform(), "Text", {40, 0}, {520, 120}, "NO VIDEO AVAILABLE", 40, colors::kTextMuted, true);
-  watch->interactable = false;
-  chest->watchAdBtn = &watch->gameObject();
+  chest->watchAdBtn = &MakeNoVideoButton(b, {0, -470})->gameObject();
   chest->closeBtn = MakeButton(b, "closeBtn", {0, -630}, {340, 100}, colors::kPanelLight, "CLOSE", 42, [chest] {
     chest->CloseBtn();
   });

@@ -147,11 +147,7 @@ SpinPanel* BuildSpinPanel(const SceneCanvases& canvases) {
   spin->spin = MakeButton(&spinNow->transform(), "spin", {0, 0}, {460, 140}, colors::kGreen, "SPIN", 64,
                           [spin] { spin->StopWheelButtonClicked(); });
   // The rewarded video for a spin comes with the ads; until then it says so.
-  platform::Button* watch = MakeButton(b, "watchAdBtn", {0, -470}, {640, 140}, colors::kPanelLight, "", 0, {});
-  MakeIcon(&watch->transform(), "Video", {-250, 0}, {70, 70}, std::string(paths::kVideo));
-  MakeText(&watch->transform(), "Text", {40, 0}, {520, 120}, "NO VIDEO AVAILABLE", 40, colors::kTextMuted, true);
-  watch->interactable = false;
-  spin->watchAdBtn = &watch->gameObject();
+  spin->watchAdBtn = &MakeNoVideoButton(b, {0, -470})->gameObject();
   spin->close = MakeButton(b, "close", {0, -630}, {340, 100}, colors::kPanelLight, "CLOSE", 42, [spin] {
     spin->CloseBtn();
   });
