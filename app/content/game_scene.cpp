@@ -36,7 +36,9 @@
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
+#include "rewards/chest_panel.h"
 #include "rewards/claim_rewardpanel.h"
+#include "rewards/spin_panel.h"
 #include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
 #include "services/analytic_events_sort.h"
@@ -312,10 +314,13 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   context.store = ui->storePanel;
   context.giftBox = ui->giftBoxPanel;
   context.claimReward = ui->giftBoxPanel != nullptr ? ui->giftBoxPanel->claimRewardPanel : nullptr;
+  context.chest = ui->chestBonusPanel;
+  context.spin = ui->spinPanel;
   context.Check();
   gm->Bind(context);
   ui->Bind(context);
-  for (ScenePanel* panel : std::initializer_list<ScenePanel*>{context.store, context.claimReward, context.giftBox}) {
+  for (ScenePanel* panel : std::initializer_list<ScenePanel*>{context.store, context.claimReward, context.giftBox,
+                                                                 context.chest, context.spin}) {
     if (panel != nullptr) panel->Bind(context);
   }
 }

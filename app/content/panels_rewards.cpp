@@ -25,21 +25,6 @@ using namespace ui_kit;
 
 namespace {
 
-// A reward panel that clears the reward-panel mark when it closes.
-GameObject* MakeRewardModal(platform::Transform* parent, const std::string& name, const std::string& title,
-                            const std::string& message, UiManager* u, GameObject** frame) {
-  GameObject* box = nullptr;
-  GameObject* panel = MakeModal(parent, name, {900, 1100}, title, &box);
-  MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, message, 46, colors::kOnPanel);
-  MakeButton(&box->transform(), "CloseBtn", {0, -420}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u, panel] {
-    u->PlayClosePanelSound();
-    u->ClosePanel(panel);
-    if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = false;
-  });
-  if (frame != nullptr) *frame = box;
-  return panel;
-}
-
 namespace paths = content::paths;
 
 // The reward claim panel: a large picture over turning rays, the name, the count with the small
@@ -153,16 +138,14 @@ GiftBoxPanel* BuildGiftBoxPanel(const SceneCanvases& canvases) {
 }  // namespace
 
 void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui) {
-  UiManager* u = &ui;
-  ui.spinPanel = MakeRewardModal(canvases.panels, "SpinPanel", "SPIN WHEEL", "Spin the wheel for a prize.", u, nullptr)
-                     ->AddComponent<SpinPanel>();
-  ui.chestBonusPanel =
-      MakeRewardModal(canvases.panels, "ChestPanel", "CHEST", "Open a chest with a key.", u, nullptr)->AddComponent<ChestPanel>();
-  ui.chestBonusPanel->activekey = scene_art::kKeyActive;
-  ui.chestBonusPanel->deActivekey = scene_art::kKeyInactive;
+  ui.spinPanel = BuildSpinPanel(canvases);
+  ui.chestBonusPanel = BuildChestPanel(canvases);
   ui.giftBoxPanel = BuildGiftBoxPanel(canvases);
   // Last: the claim panel shows in front of the panels that hand it a reward.
-  ui.giftBoxPanel->claimRewardPanel = BuildClaimRewardPanel(canvases, ui);
+  ClaimRewardpanel* claim = BuildClaimRewardPanel(canvases, ui);
+  ui.giftBoxPanel->claimRewardPanel = claim;
+  ui.spinPanel->claimRewardPanel = claim;
+  ui.chestBonusPanel->claimRewardPanel = claim;
 
   // The HUD chest lives in the world, beside the view (the camera controller places it).
   GameObject* chest = platform::CreateGameObject("ChestForAnimation", canvases.camera);

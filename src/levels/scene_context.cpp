@@ -18,6 +18,8 @@ std::vector<std::string> SceneContext::Missing() const {
   need(store, "store");
   need(claimReward, "reward claim panel");
   need(giftBox, "gift box");
+  need(chest, "chest panel");
+  need(spin, "spin wheel");
   return missing;
 }
 

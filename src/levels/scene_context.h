@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class ChestPanel;
 class ClaimRewardpanel;
 class ContainerManager;
 class GameManager;
@@ -13,6 +14,7 @@ class GiftBoxPanel;
 class InputLock;
 class LevelManager;
 class PowerUpManager;
+class SpinPanel;
 class UiManager;
 
 struct SceneContext {
@@ -25,6 +27,8 @@ struct SceneContext {
   GameStorePanel* store = nullptr;
   ClaimRewardpanel* claimReward = nullptr;
   GiftBoxPanel* giftBox = nullptr;
+  ChestPanel* chest = nullptr;
+  SpinPanel* spin = nullptr;
 
   // The names of the pieces not handed over.
   std::vector<std::string> Missing() const;
