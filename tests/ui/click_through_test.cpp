@@ -86,6 +86,11 @@ bool BoardAtRest() {
   return true;
 }
 
+// From a fresh install to the board of the first level, at rest.
+bool OpenLevelBoard(Harness& h) {
+  return ReachMainMenu(h) && ClickNamed(h, "PlayBtn") && h.RunUntil(GameScreen, 5.0) && h.RunUntil(BoardAtRest, 5.0);
+}
+
 struct BallCheck {
   int tube = 0, slot = 0;
   bool matched = false;
@@ -307,27 +312,22 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
 
   // COLLECT goes on to level 2, straight from the card to the board: no frame of the main menu.
   ASSERT_TRUE(h.Click(*collect));
-  int menuFrames = 0;
-  ASSERT_TRUE(h.RunUntil(
-      [&menuFrames] {
-        if (Ui() != nullptr && Shown(Ui()->menuPanelScroll)) ++menuFrames;
-        return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 1 && GameScreen();
-      },
-      10.0))
-      << "level 2 did not come up";
-  EXPECT_EQ(menuFrames, 0) << "the main menu showed between the levels";
+  // Frames showing the main menu until the board of level index `index` is up; -1 when it never is.
+  auto menuFramesUntil = [&h](int index) {
+    int menuFrames = 0;
+    const bool reached = h.RunUntil(
+        [&menuFrames, index] {
+          if (Ui() != nullptr && Shown(Ui()->menuPanelScroll)) ++menuFrames;
+          return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == index && GameScreen();
+        },
+        10.0);
+    return reached ? menuFrames : -1;
+  };
+  EXPECT_EQ(menuFramesUntil(1), 0) << "level 2 did not come up, or the main menu showed on the way";
   // SKIP likewise.
   ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0));
   ASSERT_TRUE(ClickNamed(h, "SkipBtn"));
-  menuFrames = 0;
-  ASSERT_TRUE(h.RunUntil(
-      [&menuFrames] {
-        if (Ui() != nullptr && Shown(Ui()->menuPanelScroll)) ++menuFrames;
-        return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 2 && GameScreen();
-      },
-      10.0))
-      << "SKIP did not bring level 3";
-  EXPECT_EQ(menuFrames, 0) << "the main menu showed after SKIP";
+  EXPECT_EQ(menuFramesUntil(2), 0) << "SKIP did not bring level 3, or the main menu showed on the way";
 }
 
 // Tab until the button named `name` has the focus, then Return: a player without a mouse.
@@ -421,10 +421,7 @@ TEST(ClickThrough, KeyboardOnlyFromAFreshInstallToLevelTwo) {
 TEST(ClickThrough, NumberKeysTapTubes) {
   Harness h;
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(ReachMainMenu(h));
-  ASSERT_TRUE(ClickNamed(h, "PlayBtn"));
-  ASSERT_TRUE(h.RunUntil(GameScreen, 5.0));
-  ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0));
+  ASSERT_TRUE(OpenLevelBoard(h));
   Container* first = ContainerManager::CM->GetContainer(0);
   ASSERT_NE(first, nullptr);
   h.app().InjectKey(platform::KeyCode::Alpha1);
@@ -457,10 +454,7 @@ float ChangedShare(const platform::Picture& a, const platform::Picture& b, int x
 TEST(ClickThrough, RefusedPourShakesAndUndoFliesBack) {
   Harness h;
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(ReachMainMenu(h));
-  ASSERT_TRUE(ClickNamed(h, "PlayBtn"));
-  ASSERT_TRUE(h.RunUntil(GameScreen, 5.0));
-  ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0));
+  ASSERT_TRUE(OpenLevelBoard(h));
   ContainerManager* cm = ContainerManager::CM;
   // A full tube, or one whose top colour differs: a pour onto it is refused.
   Container* from = nullptr;
@@ -548,10 +542,7 @@ TEST(ClickThrough, RefusedPourShakesAndUndoFliesBack) {
 TEST(ClickThrough, TouchesTapTubes) {
   Harness h;
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(ReachMainMenu(h));
-  ASSERT_TRUE(ClickNamed(h, "PlayBtn"));
-  ASSERT_TRUE(h.RunUntil(GameScreen, 5.0));
-  ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0));
+  ASSERT_TRUE(OpenLevelBoard(h));
   Container* tube = ContainerManager::CM->GetContainer(1);
   ASSERT_NE(tube, nullptr);
   platform::Vec2 at;
