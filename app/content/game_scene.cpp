@@ -40,7 +40,9 @@
 #include "rewards/chest_for_animation.h"
 #include "rewards/level_complete_panel.h"
 #include "solver/buy_powerup_gameplay_panel.h"
+#include "rewards/chest_panel.h"
 #include "rewards/claim_rewardpanel.h"
+#include "rewards/spin_panel.h"
 #include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
 #include "services/analytic_events_sort.h"
@@ -327,7 +329,8 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   ui->Bind(context);
   for (ScenePanel* panel : std::initializer_list<ScenePanel*>{
            context.gameScreen, context.mainMenu, context.pause, context.settings, context.notices, context.levels,
-           context.levelComplete, context.boosterPrompt, context.store, context.claimReward, context.giftBox}) {
+           context.levelComplete, context.boosterPrompt, context.store, context.claimReward, context.giftBox,
+           context.chest, context.spin}) {
     if (panel != nullptr) panel->Bind(context);
   }
 }

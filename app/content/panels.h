@@ -4,8 +4,11 @@
 // given canvas, puts the panel components on them and registers each in the scene context
 // (whose ui, gm and lm are set before the builders run).
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 struct SceneContext;
+class ChestPanel;
+class SpinPanel;
 
 namespace content {
 
@@ -29,6 +32,12 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene);
 void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene);
 // panels_rewards.cpp: spin, chest, gift-box panels and the HUD chest animation.
 void BuildRewardPanels(const SceneCanvases& canvases, SceneContext& scene);
+// panels_spin.cpp: the spin wheel panel with its layouts. panels_chest.cpp: the chest panel.
+SpinPanel* BuildSpinPanel(const SceneCanvases& canvases);
+ChestPanel* BuildChestPanel(const SceneCanvases& canvases);
+// The watch-ad button of the chest and the wheel until rewarded videos come: it says none is
+// available and does not click (panels_chest.cpp).
+platform::Button* MakeNoVideoButton(platform::Transform* parent, platform::Vec2 pos);
 // panels_store.cpp: the store page content and the booster purchase prompt.
 void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene);
 // panels_level_complete.cpp: the level-complete panel and the end-of-catalogue screen.

@@ -25,21 +25,6 @@ using namespace ui_kit;
 
 namespace {
 
-// A reward panel that clears the reward-panel mark when it closes.
-GameObject* MakeRewardModal(platform::Transform* parent, const std::string& name, const std::string& title,
-                            const std::string& message, UiManager* u, GameManager* g, GameObject** frame) {
-  GameObject* box = nullptr;
-  GameObject* panel = MakeModal(parent, name, {900, 1100}, title, &box);
-  MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, message, 46, colors::kOnPanel);
-  MakeButton(&box->transform(), "CloseBtn", {0, -420}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u, g, panel] {
-    u->PlayClosePanelSound();
-    u->ClosePanel(panel);
-    g->anyRewardPanelOpen = false;
-  });
-  if (frame != nullptr) *frame = box;
-  return panel;
-}
-
 namespace paths = content::paths;
 
 // The reward claim panel: a large picture over turning rays, the name, the count with the small
@@ -153,17 +138,14 @@ GiftBoxPanel* BuildGiftBoxPanel(const SceneCanvases& canvases) {
 }  // namespace
 
 void BuildRewardPanels(const SceneCanvases& canvases, SceneContext& scene) {
-  UiManager* u = scene.ui;
-  GameManager* g = scene.gm;
-  scene.spin = MakeRewardModal(canvases.panels, "SpinPanel", "SPIN WHEEL", "Spin the wheel for a prize.", u, g, nullptr)
-                   ->AddComponent<SpinPanel>();
-  scene.chest =
-      MakeRewardModal(canvases.panels, "ChestPanel", "CHEST", "Open a chest with a key.", u, g, nullptr)->AddComponent<ChestPanel>();
-  scene.chest->activekey = scene_art::kKeyActive;
-  scene.chest->deActivekey = scene_art::kKeyInactive;
+  scene.spin = BuildSpinPanel(canvases);
+  scene.chest = BuildChestPanel(canvases);
   scene.giftBox = BuildGiftBoxPanel(canvases);
   // Last: the claim panel shows in front of the panels that hand it a reward.
-  scene.giftBox->claimRewardPanel = BuildClaimRewardPanel(canvases, scene);
+  ClaimRewardpanel* claim = BuildClaimRewardPanel(canvases, scene);
+  scene.giftBox->claimRewardPanel = claim;
+  scene.spin->claimRewardPanel = claim;
+  scene.chest->claimRewardPanel = claim;
 
   // The HUD chest lives in the world, beside the view (the camera controller places it).
   GameObject* chest = platform::CreateGameObject("ChestForAnimation", canvases.camera);

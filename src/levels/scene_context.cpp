@@ -27,7 +27,7 @@ std::vector<std::string> SceneContext::Missing() const {
   need(claimReward, "reward claim panel");
   need(giftBox, "gift box");
   need(chest, "chest panel");
-  need(spin, "spin panel");
+  need(spin, "spin wheel");
   need(settings, "settings panel");
   need(notices, "notice panels");
   need(chestForAnimation, "chest animation");

@@ -57,6 +57,9 @@ void UiManager::Awake() {
   if (menu) {
     HomeButton();
   } else {
+    // A level change or a replay: the game screen from the first frame, no menu in between;
+    // taps wait for the entry as usual.
+    ShowGameScreenPanels();
     GamePlay();
   }
   StartCoroutine(SetTubesTapArea(!menu));
@@ -105,11 +108,15 @@ void UiManager::GamePlay() {
   Invoke([this] { EnterGameScreen(); }, 0.15f, kEnterGameScreen);
 }
 
-void UiManager::EnterGameScreen() {
-  Lock().ReleaseCover();
+void UiManager::ShowGameScreenPanels() {
   scene_.mainMenu->ShowPages(false);
   scene_.gameScreen->Show(true);
   Show(scene_.mainMenu->GemsBar(), false);
+}
+
+void UiManager::EnterGameScreen() {
+  Lock().ReleaseCover();
+  ShowGameScreenPanels();
   // The HUD counter is only refreshed while shown, so catch up with the profile now.
   UpdateGameplayGemsUI();
   // The first plan of the scene sets bestMoves; the solver's host then refreshes the moves text.

@@ -130,6 +130,8 @@ class UiManager : public platform::Component, public ScreenFlow {
 
  private:
   void EnterGameScreen();
+  // The game screen's panels shown and the menu's hidden, the cover and the solver left alone.
+  void ShowGameScreenPanels();
   InputLock& Lock();
   SceneContext scene_;
   platform::GameObject* clickobj = nullptr;

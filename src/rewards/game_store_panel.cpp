@@ -49,9 +49,16 @@ void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
   } else {
     platform::LogWarning("The profile has no " + std::string(BoostersTypeName(type)) + " booster to credit");
   }
-  if (paid) crediting::ChangeGems(-crediting::BoosterPrice(type));
+  const int price = crediting::BoosterPrice(type);
+  if (paid) crediting::ChangeGems(-price);
   if (GameScreen* screen = gm != nullptr ? gm->scene().gameScreen : nullptr) {
-    screen->AddBoosterText(powerUpCount);
+    // The floating text sits under the gem count: a purchase shows the gems it cost there (the
+    // booster's own count shows the gain).
+    if (paid) {
+      screen->SubtractBoosterText(-price);
+    } else {
+      screen->AddBoosterText(powerUpCount);
+    }
     if (platform::GameObject* effect = FlyingEffect(*screen, type)) effect->SetActive(flyingEffect);
     screen->UpdateBoosterUI(type);
     if (paid) screen->UpdateGameplayGemsUI();

@@ -325,7 +325,7 @@ TEST_F(RewardTest, WinningLevelsFillsTheGiftBoxWhoseSkinShowsInTheStore) {
       // The chest opens in front of the card: its close button is the one a tap reaches.
       Do("tap ChestButton");
       r.Wait(0.3);
-      Do("tap ChestPanel/Box/CloseBtn");
+      Do("tap ChestPanel/panel/closeBtn");
       r.Wait(0.3);
       EXPECT_FALSE(Has(r.Dump()["panels"], "ChestPanel"));
       Do("tap CollectBtn");
