@@ -140,7 +140,7 @@ bool Runner::Start() {
     platform::SetPersistentDataPath(options_.dataDir);
   }
   ResetWorld(options_.seed);
-  platform::InstallServices({options_.remoteConfigUrl, options_.analyticsUrl});
+  platform::InstallServices({options_.remoteConfigUrl, options_.analyticsUrl, options_.simAds, options_.adsPlacementUrl});
   for (const auto& [key, value] : options_.prefs) {
     std::string error;
     if (!SetTypedPref(key, value, &error)) platform::LogWarning("--pref: " + error);

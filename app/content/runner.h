@@ -26,6 +26,8 @@ struct RunnerOptions {
   bool randomizeItemSpawning = false;
   std::string remoteConfigUrl;  // empty: the simulated remote configuration
   std::string analyticsUrl;     // empty: analytics only recorded
+  std::vector<std::string> simAds;  // the ad simulator's KEY=VALUE settings
+  std::string adsPlacementUrl;      // empty: the simulated ad placement data
 };
 
 class Runner {
