@@ -36,6 +36,14 @@ AdCardPanel* BuildAdCard() {
   const platform::Vec2 screen = platform::ScreenSize();
   platform::Transform* c = &canvas->transform();
 
+  // The banner: a strip along the bottom edge, under the card.
+  platform::Image* banner =
+      MakeImage(c, "Banner", {0, -screen.y * 0.5f + kBannerHeight * 0.5f}, {screen.x, kBannerHeight}, Color(0, 0, 0, 1));
+  panel->banner = &banner->gameObject();
+  panel->bannerBackground = banner;
+  MakeText(&banner->transform(), "Label", {-330, 0}, {360, 60}, "Advertisement", 34, colors::kTextMuted);
+  MakeText(&banner->transform(), "Headline", {150, 0}, {560, 80}, "Play more puzzles!", 44, colors::kAccent, true);
+  banner->gameObject().SetActive(false);
   // The card: the whole screen, catching every tap while it shows.
   platform::Image* card = MakeImage(c, "AdCard", {0, 0}, {screen.x, screen.y}, Color::FromBytes(16, 18, 30));
   platform::Transform* t = &card->transform();
@@ -51,14 +59,6 @@ AdCardPanel* BuildAdCard() {
                                colors::kWhite, "", 0, [panel] { panel->CloseTapped(); }, scene_art::kClose);
   card->gameObject().SetActive(false);
 
-  // The banner: a strip along the bottom edge.
-  platform::Image* banner =
-      MakeImage(c, "Banner", {0, -screen.y * 0.5f + kBannerHeight * 0.5f}, {screen.x, kBannerHeight}, Color(0, 0, 0, 1));
-  panel->banner = &banner->gameObject();
-  panel->bannerBackground = banner;
-  MakeText(&banner->transform(), "Label", {-330, 0}, {360, 60}, "Advertisement", 34, colors::kTextMuted);
-  MakeText(&banner->transform(), "Headline", {150, 0}, {560, 80}, "Play more puzzles!", 44, colors::kAccent, true);
-  banner->gameObject().SetActive(false);
   return panel;
 }
 
