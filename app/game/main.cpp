@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
+  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
   platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl, o.simAds, o.adsPlacementUrl});
   game::Script script;
   if (!o.script.empty()) {

@@ -125,9 +125,6 @@ void AdsManagerSort::ShowPopUp() {
   StartCoroutine(LoadRewardedLater());
   Sdk().CreateBanner(BannerAdUnitId, platform::BannerPosition::BottomCenter);
   Sdk().SetBannerBackgroundColor(BannerAdUnitId, platform::Color(0, 0, 0, 1));
-  // NOTE: the purchase manager's start asks for the banner; until it is built the banner is
-  // asked for here, once the ads are initialised.
-  ShowBanner();
   startup_gate::Reached(startup_gate::Step::ConsentSettled);
 }
 

@@ -37,11 +37,12 @@ void GrantGems(int amount, const std::function<void()>& after) {
 
 void GrantSpins(int amount, SpinPanel* spinPanel) {
   AddCurrency(CurrencyType::spins, amount);
-  // NOTE: the spin panel's own refresh (CheckSpinsForReward, SpinTextUpdate) joins here when the
-  // wheel is built; until then the HUD's spin button is refreshed.
-  (void)spinPanel;
-  if (UiManager* ui = UiManager::instance) ui->UpdateSpinClaimBtn();
   prefs_table::LastCollectedTime.Delete();
+  if (spinPanel != nullptr) {
+    spinPanel->CheckSpinsForReward();
+    spinPanel->SpinTextUpdate();
+  }
+  if (UiManager* ui = UiManager::instance) ui->UpdateSpinClaimBtn();
 }
 
 void GrantKeys(int amount, ChestPanel* chestPanel) {
@@ -57,9 +58,7 @@ void GrantKeys(int amount, ChestPanel* chestPanel) {
 void GrantBox(GiftBoxPanel* giftBoxPanel) {
   prefs_table::RewardBoxProgress.Set(100);
   if (UiManager* ui = UiManager::instance) ui->UpdateProgressBarRewardBox();
-  // NOTE: the gift box's video pay-out (RewardVideoGiftBox) joins here when the gift box panel
-  // is built; the filled box is already claimable from the HUD.
-  (void)giftBoxPanel;
+  if (giftBoxPanel != nullptr) giftBoxPanel->RewardVideoGiftBox();
   PlaySound(SoundName::GemCollectSound);
 }
 
