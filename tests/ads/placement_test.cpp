@@ -1,53 +1,28 @@
 // The ad placement data: fetched from a loopback server, the cache read back when offline, a bad
 // document or a corrupt cache leaving what is there, and the look-up by bundle id.
-#include <httplib.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
-
 #include "ads/ads_placement.h"
 #include "ads_fixture.h"
 #include "platform/data_folder.h"
+#include "services/services_fixture.h"
 
 namespace {
 
+// The loopback server of the service tests, answering one document.
 class Server {
  public:
-  explicit Server(std::string body) : port_(server_.bind_to_any_port("127.0.0.1")) {
-    server_.Get("/placement.json", [body](const httplib::Request&, httplib::Response& res) {
+  explicit Server(std::string body) {
+    loopback_.server().Get("/placement.json", [body](const httplib::Request&, httplib::Response& res) {
       res.set_content(body, "application/json");
     });
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    loopback_.Run();
   }
-  ~Server() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/placement.json"; }
+  std::string Url() const { return loopback_.Url("/placement.json"); }
 
  private:
-  httplib::Server server_;
-  int port_;
-  std::thread thread_;
+  LoopbackServer loopback_;
 };
 
-// An address nobody listens on.
-std::string ClosedUrl() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/placement.json";
-}
+std::string ClosedPlacementUrl() { return ClosedUrl("/placement.json"); }
 
 constexpr const char* kDocument =
     R"({"games":[{"bundleId":"com.b","scenes":{"x":1},"remoteVariables":{}},{"bundleId":"com.a","extra":2}]})";
@@ -84,7 +59,7 @@ TEST_F(PlacementTest, DownloadedThenReadFromTheCacheWhenOffline) {
   }
   const AdsPlacementData downloaded = *AdsPlacement::Instance->data;
   content::RunnerOptions o = Options();
-  o.adsPlacementUrl = ClosedUrl();
+  o.adsPlacementUrl = ClosedPlacementUrl();
   ASSERT_TRUE(Start(o));
   AdsPlacement& p = placement();
   ASSERT_TRUE(p.data.has_value());
@@ -118,7 +93,7 @@ TEST_F(PlacementTest, BadDocumentOrCorruptCacheLeavesWhatIsThere) {
   bad.resize(bad.size() - 3);
   ASSERT_TRUE(platform::WriteFileAtomic(CachePath(), bad));
   content::RunnerOptions o = Options();
-  o.adsPlacementUrl = ClosedUrl();
+  o.adsPlacementUrl = ClosedPlacementUrl();
   ASSERT_TRUE(Start(o));
   EXPECT_FALSE(placement().data.has_value());
   EXPECT_EQ(LogCount("AdsPlacementData cache at"), 1);
