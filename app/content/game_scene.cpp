@@ -36,6 +36,7 @@
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
+#include "purchases/my_iap_manager.h"
 #include "rewards/chest_panel.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/spin_panel.h"
@@ -160,6 +161,7 @@ void BuildManagers() {
     services->AddComponent<AnalyticEventsSort>();
   }
   if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
+  if (MyIAPManager::Instance == nullptr) platform::CreateGameObject("MyIAPManager")->AddComponent<MyIAPManager>();
   // The catalogue and the star records are kept for the whole run from here on.
   if (LevelWriter::instance == nullptr) {
     auto* keeper = platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();

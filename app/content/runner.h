@@ -30,6 +30,7 @@ struct RunnerOptions {
   std::string clock;
   std::string remoteConfigUrl;  // empty: the simulated remote configuration
   std::string analyticsUrl;     // empty: analytics only recorded
+  std::vector<std::string> simStore;  // settings of the simulated store, KEY=VALUE
 };
 
 // One script line, parsed: what Runner::Execute carries out.

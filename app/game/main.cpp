@@ -45,6 +45,7 @@ struct Options {
   std::string catalogue;
   std::string remoteConfigUrl;
   std::string analyticsUrl;
+  std::vector<std::string> simStore;
 };
 
 // The options, one a line: name, what it sets, the check of its value.
@@ -75,6 +76,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--timing", o.timing, "print frame times, start-up time and peak memory at exit");
   cli.add_option("--remote-config", o.remoteConfigUrl, "fetch the tuning values from this address")->type_name("URL");
   cli.add_option("--analytics-url", o.analyticsUrl, "also send the analytics events to this address")->type_name("URL");
+  cli.add_option("--sim-store", o.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
+      ->allow_extra_args(false);
   cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | quit");
   const int code = cli::Parse(cli, argc, argv);
   if (code < 0 && !size.empty()) cli::ParseSize(size, o.width, o.height);
@@ -119,7 +122,7 @@ int main(int argc, char** argv) {
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
   platform::RemoveStaleTempFiles(platform::PersistentDataPath());
-  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl});
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl, o.simStore, true});
   game::Script script;
   if (!o.script.empty()) {
     std::string error;
