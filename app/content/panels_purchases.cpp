@@ -83,6 +83,7 @@ Panel* BuildOffer(platform::Transform* panels, UiManager& ui, const char* title,
     panel->megaGems = labels.gems, panel->megaHint = labels.hint, panel->megaUndo = labels.undo;
     panel->megaSkip = labels.skip, panel->megaAddTube = labels.addTube;
   }
+  panel->Start();  // contents from the start, for a purchase delivered before the pop-up shows
   UiManager* u = &ui;
   MakeButton(&box->transform(), "CloseBtn", {0, -330}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u, offer] {
     u->PlayClosePanelSound();

@@ -286,6 +286,9 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, UiManage
     real[i] = button->priceText;
     real[i]->gameObject().name = std::string(offers[i]) + "OrignalTextValue";
   }
+  // The holders hold their tuned contents from the start: a purchase delivered before the store
+  // is first shown (deferred, or delivered again at start) grants them too.
+  shopPanel->SetConfigValues();
   shopPanel->specialOfferOrignalTextValue = real[0];
   shopPanel->jumboOfferOrignalTextValue = real[1];
   shopPanel->megaOfferOrignalTextValue = real[2];

@@ -31,13 +31,21 @@ void SaveProfile() {
 
 // ---- IAPButtonDemo ----
 
-void IAPButtonDemo::Awake() {
-  if (MyIAPManager::Instance != nullptr) MyIAPManager::Instance->AddButton(this);
+namespace {
+std::vector<IAPButtonDemo*>& LiveButtons() {
+  static std::vector<IAPButtonDemo*> live;
+  return live;
+}
+}  // namespace
+
+IAPButtonDemo::IAPButtonDemo() { LiveButtons().push_back(this); }
+
+IAPButtonDemo::~IAPButtonDemo() {
+  auto& live = LiveButtons();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-void IAPButtonDemo::OnDestroy() {
-  if (MyIAPManager::Instance != nullptr) MyIAPManager::Instance->RemoveButton(this);
-}
+const std::vector<IAPButtonDemo*>& IAPButtonDemo::Live() { return LiveButtons(); }
 
 void IAPButtonDemo::Start() {
   if (auto* button = gameObject().GetComponent<platform::Button>()) {
@@ -154,6 +162,7 @@ void MyIAPManager::OnInitialized() {
   m_StoreExtensionProvider = m_StoreController;
   initializationComplete = true;
   owned_.clear();
+  RefreshButtons();
   for (const Product& item : m_StoreController->AllProducts()) {
     if (!item.hasReceipt()) continue;
     if (item.type == ProductType::Subscription) {
@@ -173,7 +182,7 @@ void MyIAPManager::ReGrantOwned() {
     if (std::find(reGranted_.begin(), reGranted_.end(), item.id) != reGranted_.end()) continue;
     const bool subscription = item.type == ProductType::Subscription;
     if (ListButtonFor(subscription ? subscriptionButtons : nonConsumeableButtons, item.id) == nullptr) {
-      if (!buttons_.empty()) {
+      if (!IAPButtonDemo::Live().empty()) {
         platform::LogWarning(std::string("Cannot restore ") + (subscription ? "Subscription " : "NonConsumeable ") + item.id +
                              " because no IAPButtonDemo is added for this item in " + ManagerTypeName());
       }
@@ -305,23 +314,32 @@ void MyIAPManager::OnPurchaseFailed(const Product& product, platform::PurchaseFa
 
 void MyIAPManager::OnPurchaseDeferred(const Product& product) { platform::Log("Purchase of " + product.id + " is deferred"); }
 
-void MyIAPManager::AddButton(IAPButtonDemo* button) {
-  buttons_.push_back(button);
-  // Listed by the product's type.
-  const platform::Product* p = m_StoreController != nullptr ? m_StoreController->WithID(button->productId) : nullptr;
-  ProductType type = p != nullptr ? p->type : ProductType::Consumable;
-  if (p == nullptr) {
-    for (const platform::ProductDefinition& d : platform::DefaultProductCatalog()) {
-      if (d.id == button->productId) type = d.type;
-    }
+void MyIAPManager::Update() {
+  if (Instance != this || !initializationComplete) return;
+  RefreshButtons();
+  if (reGranted_.size() < owned_.size()) ReGrantOwned();
+  if (!waiting_.empty()) DeliverWaiting();
+}
+
+void MyIAPManager::RefreshButtons() {
+  subscriptionButtons.clear();
+  nonConsumeableButtons.clear();
+  for (IAPButtonDemo* b : IAPButtonDemo::Live()) {
+    const Product* p = m_StoreController != nullptr ? m_StoreController->WithID(b->productId) : nullptr;
+    if (p == nullptr) continue;
+    if (p->type == ProductType::Subscription) subscriptionButtons.push_back(b);
+    if (p->type == ProductType::NonConsumable) nonConsumeableButtons.push_back(b);
   }
-  if (type == ProductType::Subscription) subscriptionButtons.push_back(button);
-  if (type == ProductType::NonConsumable) nonConsumeableButtons.push_back(button);
-  if (initializationComplete) ReGrantOwned();
-  auto it = waiting_.find(button->productId);
-  if (it != waiting_.end() && button->buttonType == ButtonType::Purchase) {
+}
+
+void MyIAPManager::DeliverWaiting() {
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (PurchaseButtonFor(it->first) == nullptr) {
+      ++it;
+      continue;
+    }
     const Product product = it->second;
-    waiting_.erase(it);
+    it = waiting_.erase(it);
     const CheckedReceipt c = CheckReceipt(product.receipt, product.id, _publicKey);
     if (c.valid && !ledger_.Contains(c.transactionId) && Grant(product, c.transactionId)) {
       platform::Log("ProcessPurchase: Complete. Product:" + product.id + " - " + product.transactionID);
@@ -330,14 +348,8 @@ void MyIAPManager::AddButton(IAPButtonDemo* button) {
   }
 }
 
-void MyIAPManager::RemoveButton(IAPButtonDemo* button) {
-  for (auto* list : {&buttons_, &subscriptionButtons, &nonConsumeableButtons}) {
-    list->erase(std::remove(list->begin(), list->end(), button), list->end());
-  }
-}
-
 IAPButtonDemo* MyIAPManager::PurchaseButtonFor(std::string_view productId) const {
-  for (IAPButtonDemo* b : buttons_) {
+  for (IAPButtonDemo* b : IAPButtonDemo::Live()) {
     if (b->productId == productId && b->buttonType == ButtonType::Purchase) return b;
   }
   return nullptr;

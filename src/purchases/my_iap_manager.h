@@ -50,10 +50,15 @@ class IAPButtonDemo : public platform::Component {
   platform::Text* priceText = nullptr;
   bool textUpdated = false;
 
-  void Awake() override;
+  IAPButtonDemo();
+  ~IAPButtonDemo() override;
+  IAPButtonDemo(const IAPButtonDemo&) = delete;
+  IAPButtonDemo& operator=(const IAPButtonDemo&) = delete;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
+
+  // Every store button in existence, shown or not (a hidden page's buttons sell too).
+  static const std::vector<IAPButtonDemo*>& Live();
 
   // A purchase-type tap.
   void PurchaseProduct();
@@ -89,6 +94,7 @@ class MyIAPManager : public platform::Component, public platform::StoreListener 
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   void BuyProduct(std::string_view productId) { BuyProductID(productId); }
@@ -118,9 +124,6 @@ class MyIAPManager : public platform::Component, public platform::StoreListener 
   void OnPurchaseFailed(const platform::Product& product, platform::PurchaseFailureReason reason) override;
   void OnPurchaseDeferred(const platform::Product& product) override;
 
-  // Buttons join and leave the manager's lists as their scene comes and goes.
-  void AddButton(IAPButtonDemo* button);
-  void RemoveButton(IAPButtonDemo* button);
   // The purchases waiting for their product's button (for tests and the runner).
   size_t waitingPurchases() const { return waiting_.size(); }
 
@@ -130,8 +133,10 @@ class MyIAPManager : public platform::Component, public platform::StoreListener 
   // Grants a checked purchase through its button, records it, saves; false when no button.
   bool Grant(const platform::Product& product, const std::string& transactionId);
   void ReGrantOwned();
+  // The button lists from the live buttons; purchases and re-grants waiting for their button.
+  void RefreshButtons();
+  void DeliverWaiting();
 
-  std::vector<IAPButtonDemo*> buttons_;
   std::map<std::string, platform::Product> waiting_;  // by product id
   std::vector<platform::Product> owned_;              // reported owned at initialisation
   std::vector<std::string> reGranted_;                // this run
