@@ -92,6 +92,7 @@ void LevelsSelectorButton::SetButtons(const std::string& sprite, const std::stri
   if (bg != nullptr) bg->sprite = sprite;
   if (statusText != nullptr) statusText->text = status;
   if (buttonCompnent != nullptr) buttonCompnent->interactable = interactable;
+  if (lockedLook != nullptr) lockedLook->SetActive(!interactable);
 }
 
 void LevelsSelectorButton::OnClick() {
@@ -137,6 +138,7 @@ void LevelsButtonDislay::StartSpawningButtons() {
       const bool locked = k > maxLevelsPlayed;
       const float fill = locked || k >= starCount ? 0.0f : stars.stars[static_cast<size_t>(k)].starsValue;
       button->SetButton(level.levelNumber, fill, locked);
+      if (button->currentLook != nullptr) button->currentLook->SetActive(k == maxLevelsPlayed);
       // Play order goes by catalogue position: the button starts the level it shows, also when
       // the level's number does not match its position.
       button->levelIndex = k;
@@ -150,9 +152,30 @@ void LevelsButtonDislay::StartSpawningButtons() {
 
 void LevelsButtonDislay::MoveScroller() {
   const int maxLevelsPlayed = prefs_table::maxLevelsPlayed.Get();
-  const float target = 1.0f - static_cast<float>(maxLevelsPlayed - minLevels) / static_cast<float>(maxLevels - minLevels);
+  // The frontier's row centred in the view where the grid is laid out (the range's share alone
+  // ignores the columns and the view's height: it put the first rows one row out of view).
+  float target = 1.0f - static_cast<float>(maxLevelsPlayed - minLevels) / static_cast<float>(maxLevels - minLevels);
+  if (const float frontierY = FrontierCentreY(maxLevelsPlayed); frontierY >= 0.0f) target = TargetCentring(frontierY);
   platform::Log("Move scroller to " + LevelCompletePanel::ShortestText(target));
   if (levelButtonScroller != nullptr) ScrollFromTop(*levelButtonScroller, scroll_, target, kScrollDuration);
+}
+
+float LevelsButtonDislay::FrontierCentreY(int maxLevelsPlayed) const {
+  if (content == nullptr) return -1.0f;
+  const std::string name = "Level" + std::to_string(maxLevelsPlayed + 1);
+  for (platform::Transform* child : content->children()) {
+    if (!child->gameObject().IsDestroyed() && child->gameObject().name == name) return -child->localPosition.y;
+  }
+  return -1.0f;
+}
+
+float LevelsButtonDislay::TargetCentring(float centreY) const {
+  const auto* view = levelButtonScroller != nullptr ? levelButtonScroller->gameObject().GetComponent<platform::RectTransform>() : nullptr;
+  const auto* inner = content != nullptr ? content->gameObject().GetComponent<platform::RectTransform>() : nullptr;
+  if (view == nullptr || inner == nullptr) return 1.0f;
+  const float scrollable = inner->size.y - view->size.y;
+  if (scrollable <= 0.0f) return 1.0f;
+  return 1.0f - std::clamp((centreY - view->size.y * 0.5f) / scrollable, 0.0f, 1.0f);
 }
 
 void LevelsButtonDislay::CloseBtn() {

@@ -44,6 +44,12 @@ class LevelsPanel : public platform::Component {
   static int CurrentGroup(int maxLevelsPlayed) { return maxLevelsPlayed / kLevelsPerGroup; }
 
  private:
+  // Distance from the content's top to the centre of the frontier level's button, or -1 when
+  // it is not in the grid.
+  float FrontierCentreY(int maxLevelsPlayed) const;
+  // The vertical scroll position (1 = top) that centres a content depth in the view, clamped.
+  float TargetCentring(float centreY) const;
+
   platform::Tween scroll_;
 };
 
@@ -57,6 +63,8 @@ class LevelsSelectorButton : public platform::Component {
   platform::Text* statusText = nullptr;
   platform::Button* buttonCompnent = nullptr;
   LevelsPanel* levelsPanel = nullptr;
+  // Shown while the group is locked (optional scene dressing).
+  platform::GameObject* lockedLook = nullptr;
 
   // When shown: the range caption, and the tap handler (attached once).
   void OnEnable() override;
@@ -102,6 +110,8 @@ class LevelButtonIndex : public platform::Component {
   platform::Button* button = nullptr;
   // Shown while the level is locked (optional scene dressing).
   platform::GameObject* lockedLook = nullptr;
+  // Shown on the player's frontier level, "maxLevelsPlayed" (optional scene dressing).
+  platform::GameObject* currentLook = nullptr;
   int32_t levelIndex = 0;  // the catalogue index this button starts
 
   // When shown: the tap handler (attached once).
