@@ -107,8 +107,8 @@ GameObject* MakeLevelButton(Transform* parent) {
   fill->fillAmount = 0;
   fill->raycastTarget = false;
   level->starsfill = fill;
-  // The current level's ring, and the lock in the corner beside the star, clear of the number.
-  platform::Image* ring = MakeImage(t, "CurrentMark", {0, 0}, {kCellSize.x + 16, kCellSize.y + 16}, colors::kAccent);
+  // The current level's orange tile, and the lock in the corner beside the star, clear of the number.
+  platform::Image* ring = MakeImage(t, "CurrentMark", {0, 0}, kCellSize, colors::kAccent, Path(paths::kTile));
   ring->raycastTarget = false;
   ring->transform().SetAsFirstSibling();
   ring->gameObject().SetActive(false);
