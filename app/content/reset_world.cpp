@@ -1,5 +1,6 @@
 #include "content/reset_world.h"
 
+#include "ads/startup_gate.h"
 #include "board/container_manager.h"
 #include "board/input_lock.h"
 #include "levels/game_manager.h"
@@ -29,6 +30,8 @@ void ResetWorld(uint64_t seed) {
   platform::ResetDeviceSettings();
   platform::SetRandomSeed(seed);
   platform::SetAdService(nullptr);
+  platform::SetAdSettings({});
+  startup_gate::Reset();
   platform::SetAnalyticsService(nullptr);
   platform::SetProgressionAnalyticsService(nullptr);
   platform::SetAudioDevice(nullptr);
