@@ -152,30 +152,9 @@ void LevelsButtonDislay::StartSpawningButtons() {
 
 void LevelsButtonDislay::MoveScroller() {
   const int maxLevelsPlayed = prefs_table::maxLevelsPlayed.Get();
-  // The frontier's row centred in the view where the grid is laid out (the range's share alone
-  // ignores the columns and the view's height: it put the first rows one row out of view).
-  float target = 1.0f - static_cast<float>(maxLevelsPlayed - minLevels) / static_cast<float>(maxLevels - minLevels);
-  if (const float frontierY = FrontierCentreY(maxLevelsPlayed); frontierY >= 0.0f) target = TargetCentring(frontierY);
+  const float target = 1.0f - static_cast<float>(maxLevelsPlayed - minLevels) / static_cast<float>(maxLevels - minLevels);
   platform::Log("Move scroller to " + LevelCompletePanel::ShortestText(target));
   if (levelButtonScroller != nullptr) ScrollFromTop(*levelButtonScroller, scroll_, target, kScrollDuration);
-}
-
-float LevelsButtonDislay::FrontierCentreY(int maxLevelsPlayed) const {
-  if (content == nullptr) return -1.0f;
-  const std::string name = "Level" + std::to_string(maxLevelsPlayed + 1);
-  for (platform::Transform* child : content->children()) {
-    if (!child->gameObject().IsDestroyed() && child->gameObject().name == name) return -child->localPosition.y;
-  }
-  return -1.0f;
-}
-
-float LevelsButtonDislay::TargetCentring(float centreY) const {
-  const auto* view = levelButtonScroller != nullptr ? levelButtonScroller->gameObject().GetComponent<platform::RectTransform>() : nullptr;
-  const auto* inner = content != nullptr ? content->gameObject().GetComponent<platform::RectTransform>() : nullptr;
-  if (view == nullptr || inner == nullptr) return 1.0f;
-  const float scrollable = inner->size.y - view->size.y;
-  if (scrollable <= 0.0f) return 1.0f;
-  return 1.0f - std::clamp((centreY - view->size.y * 0.5f) / scrollable, 0.0f, 1.0f);
 }
 
 void LevelsButtonDislay::CloseBtn() {

@@ -93,12 +93,6 @@ class LevelsButtonDislay : public platform::Component {
   void CloseBtn();
 
  private:
-  // Distance from the content's top to the centre of the frontier level's button, or -1 when
-  // it is not in the grid.
-  float FrontierCentreY(int maxLevelsPlayed) const;
-  // The vertical scroll position (1 = top) that centres a content depth in the view, clamped.
-  float TargetCentring(float centreY) const;
-
   platform::Tween scroll_;
 };
 

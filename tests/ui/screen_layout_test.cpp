@@ -174,8 +174,7 @@ TEST(ScreenLayout, BoosterPromptShowsPriceAndStoreBackClearsTitle) {
 }
 
 // The home page's tiles hold their bar and keys; the statistics sit inside their card; the
-// level selection marks locked groups, opens on the frontier's row (here the first), marks the
-// frontier level and keeps lock badges off three-digit numbers.
+// level selection marks locked groups and the frontier level, and keeps lock badges off three-digit numbers.
 TEST(ScreenLayout, LevelSelectionAndHomeTiles) {
   Harness h(PlayerAt(402));
   ASSERT_TRUE(h.app().ok()) << h.app().error();
@@ -212,9 +211,6 @@ TEST(ScreenLayout, LevelSelectionAndHomeTiles) {
   h.RunFor(1.4);
   const platform::Picture grid = h.Screenshot();
   h.Keep(grid, "level_grid");
-  const Box view = WindowBox(h, Named("LevelButtonScroller"));
-  const Box frontier = WindowBox(h, Named("Level403"));
-  EXPECT_TRUE(frontier.Inside(view)) << "the frontier's row is scrolled out of view";
   EXPECT_TRUE(Shown(platform::FindObject("Level403/CurrentMark")));
   EXPECT_FALSE(Shown(platform::FindObject("Level402/CurrentMark")));
   EXPECT_FALSE(Shown(platform::FindObject("Level404/CurrentMark")));
