@@ -340,7 +340,8 @@ void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
                                   ->gameObject();
   store->notEnoughCoinText->SetActive(false);
 
-  platform::Button* back = MakeButton(page, "BackToGameplay", {-330, 760}, {360, 110}, colors::kBlue, "< BACK", 46,
+  // The way back to the game sits between the title and the tabs (y 540 ... 660).
+  platform::Button* back = MakeButton(page, "BackToGameplay", {-330, 720}, {300, 88}, colors::kBlue, "< BACK", 40,
                                       [u] { u->BackToGameplayFromPowerup(); });
   ui.backToGameplay = &back->gameObject();
   ui.backToGameplay->SetActive(false);
@@ -349,13 +350,13 @@ void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
   GameObject* box = nullptr;
   GameObject* prompt = MakeModal(canvases.panels, "BuyPowerupGameplayPanel", {900, 1000}, "GET BOOSTER", &box);
   ui.buyPowerupGameplayPanel = prompt->AddComponent<BuyPowerupGameplayPanel>();
-  MakeText(&box->transform(), "Name", {0, 250}, {800, 90}, "", 56, colors::kOnPanel, true);
-  MakeText(&box->transform(), "Count", {0, 140}, {800, 80}, "", 48, colors::kOnPanelMuted);
-  MakeButton(&box->transform(), "BuyFromGems", {0, -60}, {520, 140}, colors::kGreen, "BUY", 56,
+  MakeText(&box->transform(), "Name", {0, 120}, {800, 80}, "", 56, colors::kOnPanel, true);
+  MakeText(&box->transform(), "Count", {0, 35}, {200, 80}, "", 48, colors::kOnPanelMuted);
+  MakeButton(&box->transform(), "BuyFromGems", {0, -150}, {520, 140}, colors::kGreen, "BUY", 56,
              [u] { u->buyPowerupGameplayPanel->BuyFromGems(); });
-  MakeButton(&box->transform(), "ShopButton", {0, -230}, {520, 120}, colors::kBlue, "STORE", 50,
+  MakeButton(&box->transform(), "ShopButton", {0, -290}, {520, 120}, colors::kBlue, "STORE", 50,
              [u] { u->buyPowerupGameplayPanel->OpenShop(); });
-  MakeButton(&box->transform(), "CloseBtn", {0, -390}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u] {
+  MakeButton(&box->transform(), "CloseBtn", {0, -415}, {360, 100}, colors::kPanelLight, "CLOSE", 44, [u] {
     u->PlayClosePanelSound();
     u->CloseBuyPowerGameplayPanel();
   });
