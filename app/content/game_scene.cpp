@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/ads_manager_sort.h"
+#include "ads/ads_placement.h"
 #include "board/ball.h"
 #include "board/camera_controller.h"
 #include "board/container_manager.h"
@@ -14,6 +15,7 @@
 #include "board/tube.h"
 #include "content/audio_content.h"
 #include "content/panels.h"
+#include "content/panels_ads.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
 #include "content/scene_resources.h"
@@ -40,6 +42,7 @@
 #include "rewards/chest_for_animation.h"
 #include "rewards/level_complete_panel.h"
 #include "solver/buy_powerup_gameplay_panel.h"
+#include "purchases/my_iap_manager.h"
 #include "rewards/chest_panel.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/spin_panel.h"
@@ -164,6 +167,8 @@ void BuildManagers() {
     services->AddComponent<AnalyticEventsSort>();
   }
   if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
+  if (AdsPlacement::Instance == nullptr) platform::CreateGameObject("AdsPlacement")->AddComponent<AdsPlacement>();
+  if (MyIAPManager::Instance == nullptr) platform::CreateGameObject("MyIAPManager")->AddComponent<MyIAPManager>();
   // The catalogue and the star records are kept for the whole run from here on.
   if (LevelWriter::instance == nullptr) {
     auto* keeper = platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();
@@ -197,6 +202,7 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
   platform::RegisterTemplate("Board/Confetti", [](platform::Transform* parent) { return MakeConfetti(parent, 36); });
   platform::RegisterTemplate("Board/NewTubeParticle", [](platform::Transform* parent) { return MakeConfetti(parent, 24); });
   InstallGeneratedResources();
+  InstallAdPresenter();
   engine.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
   engine.RegisterScene(kGameScene, "Game", BuildGameScene);
 }
@@ -318,6 +324,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   BuildRewardPanels(canvases, context);
   BuildMiscPanels(canvases, context);
   gm->tutorialManager = canvases.tutorial;
+  DressRewardButtons(*uiObj, {canvases.hud, canvases.menu, canvases.panels, canvases.top});
 
   context.claimReward = context.giftBox != nullptr ? context.giftBox->claimRewardPanel : nullptr;
   context.Check();

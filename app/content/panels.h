@@ -3,6 +3,8 @@
 // rebuilt or extended without touching the others. Each builder makes its objects under the
 // given canvas, puts the panel components on them and registers each in the scene context
 // (whose ui, gm and lm are set before the builders run).
+#include <string>
+
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -35,9 +37,8 @@ void BuildRewardPanels(const SceneCanvases& canvases, SceneContext& scene);
 // panels_spin.cpp: the spin wheel panel with its layouts. panels_chest.cpp: the chest panel.
 SpinPanel* BuildSpinPanel(const SceneCanvases& canvases);
 ChestPanel* BuildChestPanel(const SceneCanvases& canvases);
-// The watch-ad button of the chest and the wheel until rewarded videos come: it says none is
-// available and does not click (panels_chest.cpp).
-platform::Button* MakeNoVideoButton(platform::Transform* parent, platform::Vec2 pos);
+// The watch-ad button of the chest and the wheel: a rewarded-video button (panels_chest.cpp).
+platform::Button* MakeVideoRewardButton(platform::Transform* parent, platform::Vec2 pos, const std::string& caption);
 // panels_store.cpp: the store page content and the booster purchase prompt.
 void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene);
 // panels_level_complete.cpp: the level-complete panel and the end-of-catalogue screen.

@@ -24,4 +24,12 @@ class ScreenFlow {
   virtual void OpenBuyPowerGameplayPanel(PowerupType type) = 0;
   // The stuck help: the alert that fits the board and the stock.
   virtual void NoMovesLeftHelp() = 0;
+
+  // The HUD shows what the profile holds again after a grant.
+  virtual void UpdateGameplayGemsUI() = 0;
+  virtual void UpdatePowerButtonsUI() = 0;
+  virtual void UpdateKeysUI() = 0;
+  virtual void UpdateChestClaimBtn() = 0;
+  virtual void UpdateProgressBarRewardBox() = 0;
+  virtual void UpdateSpinClaimBtn() = 0;
 };

@@ -100,14 +100,14 @@ class UiManager : public platform::Component, public ScreenFlow {
 
   // HUD refresh.
   void UpdateBoosterUI(BoostersType type);
-  void UpdatePowerButtonsUI();
-  void UpdateKeysUI();
-  void UpdateChestClaimBtn();
-  void UpdateProgressBarRewardBox();
-  void UpdateSpinClaimBtn();
+  void UpdatePowerButtonsUI() override;
+  void UpdateKeysUI() override;
+  void UpdateChestClaimBtn() override;
+  void UpdateProgressBarRewardBox() override;
+  void UpdateSpinClaimBtn() override;
   void UpdateLevelTextUI();
   void UpdateGemsUI();
-  void UpdateGameplayGemsUI();
+  void UpdateGameplayGemsUI() override;
   void SetStatsText();
   void SetGemValue(int addGem);
   void AddBoosterText(int n);
