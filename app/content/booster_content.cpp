@@ -39,8 +39,8 @@ T* Child(GameObject& box, const char* path) {
 
 }  // namespace
 
-void DressBuyPowerupPrompt(BuyPowerupGameplayPanel& prompt, GameObject& box, UiManager& ui) {
-  if (ui.gameplayPanel != nullptr) prompt.transform().SetParent(&ui.gameplayPanel->transform(), false);
+void DressBuyPowerupPrompt(BuyPowerupGameplayPanel& prompt, GameObject& box, GameScreen& screen) {
+  prompt.transform().SetParent(&screen.transform(), false);
   platform::Transform* b = &box.transform();
   prompt.namePowerup = Child<platform::Text>(box, "Name");
   prompt.countText = Child<platform::Text>(box, "Count");

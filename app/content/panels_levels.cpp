@@ -186,7 +186,7 @@ void BuildLevelGrid(Transform* root, LevelsPanel& panel) {
 
 }  // namespace
 
-void BuildLevelsPanel(const SceneCanvases& canvases, UiManager& ui) {
+void BuildLevelsPanel(const SceneCanvases& canvases, SceneContext& scene) {
   // The background picture follows the player's background when the panel is shown.
   platform::Image* root = MakeImage(canvases.panels, "LevelsPanel", {0, 0}, {1080, 1920}, colors::kWhite,
                                     paths::Background(0));
@@ -200,14 +200,14 @@ void BuildLevelsPanel(const SceneCanvases& canvases, UiManager& ui) {
 
   // The header sits below the gems bar of the top canvas; the close button opposite it.
   MakeText(r, "Title", {0, 690}, {800, 130}, "SELECT LEVEL", 90, colors::kText, true);
-  UiManager* u = &ui;
+  UiManager* u = scene.ui;
   MakeButton(r, "CloseBtn", {-440, 840}, {110, 110}, colors::kWhite, "", 0, [u] { u->CoseLevelsPanel(); },
              Path(paths::kClose));
 
   BuildGroupList(r, *panel, static_cast<int>(level_writer_link::Catalogue().levels.size()));
   BuildLevelGrid(r, *panel);
 
-  ui.levelsPanel = panel;
+  scene.levels = panel;
   root->gameObject().SetActive(false);
 }
 

@@ -4,6 +4,8 @@
 #include "content/art_paths.h"
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
+#include "levels/main_menu_pages.h"
+#include "levels/notice_panels.h"
 #include "levels/ui_manager.h"
 #include "platform/sim/sim_purchases.h"
 #include "presentation/audio_manager.h"
@@ -57,7 +59,7 @@ OfferLabels MakeOfferRow(platform::Transform* parent, float y) {
 }
 
 template <class Panel>
-Panel* BuildOffer(platform::Transform* panels, UiManager& ui, const char* title, const char* objectName,
+Panel* BuildOffer(platform::Transform* panels, UiManager& ui, NoticePanels& notices, const char* title, const char* objectName,
                   const std::string& productId) {
   GameObject* box = nullptr;
   GameObject* offer = MakeModal(panels, title, {900, 1000}, title, &box);
@@ -90,7 +92,7 @@ Panel* BuildOffer(platform::Transform* panels, UiManager& ui, const char* title,
     u->ClosePanel(offer);
     if (InputLock* lock = u->scene().inputLock) lock->Release(LockReason::OfferPopUp);
   });
-  ui.popUpInAppPanels.push_back(offer);
+  notices.popUpInAppPanels.push_back(offer);
   return panel;
 }
 
@@ -109,28 +111,28 @@ InAppManager* AddPurchase(GameObject& holderObject, platform::Transform* parent,
   return holder;
 }
 
-void BuildPurchasePanels(platform::Transform* panels, UiManager& ui) {
+void BuildPurchasePanels(platform::Transform* panels, UiManager& ui, NoticePanels& notices, MainMenuPages& menu) {
   UiManager* u = &ui;
   // Remove ads.
   GameObject* box = nullptr;
-  ui.removeAdPanel = MakeModal(panels, "RemoveAdPanel", {860, 900}, "NO ADS", &box);
-  auto* removeAd = ui.removeAdPanel->AddComponent<RemoveAdPanel>();
+  notices.removeAdPanel = MakeModal(panels, "RemoveAdPanel", {860, 900}, "NO ADS", &box);
+  auto* removeAd = notices.removeAdPanel->AddComponent<RemoveAdPanel>();
   removeAd->panel = box;
   removeAd->spiral = &MakeIcon(&box->transform(), "spiral", {0, 180}, {220, 220}, std::string(paths::kSunRays))->gameObject();
   MakeText(&box->transform(), "Message", {0, 20}, {760, 120}, "Play without advertising.", 46, colors::kOnPanel);
   IAPButtonDemo* buyPro = nullptr;
-  InAppManager* adHolder = AddPurchase(*ui.removeAdPanel, &box->transform(), "tubesort_buy_pro", {0, -120}, {520, 140}, &buyPro);
+  InAppManager* adHolder = AddPurchase(*notices.removeAdPanel, &box->transform(), "tubesort_buy_pro", {0, -120}, {520, 140}, &buyPro);
   adHolder->isAd = true;
-  ui.removeAdButtons.push_back(buyPro->gameObject().GetComponent<platform::Button>());
+  menu.removeAdButtons.push_back(buyPro->gameObject().GetComponent<platform::Button>());
   MakeButton(&box->transform(), "VIPBtn", {0, -250}, {360, 90}, colors::kBlue, "VIP", 40, [u] {
     u->PlaySimpleButtonClickSound();
     if (GameObject* vip = platform::FindObject("VIPMembershipPanel", true)) u->OpenPanel(vip);
   });
   MakeButton(&box->transform(), "CloseBtn", {0, -360}, {360, 90}, colors::kPanelLight, "CLOSE", 40, [removeAd] { removeAd->CloseBtn(); });
 
-  BuildOffer<SpecialOfferPanel>(panels, ui, "SPECIAL OFFER", "SpecialOfferPanel", "offer_special");
-  BuildOffer<JumboOfferPanel>(panels, ui, "JUMBO OFFER", "JumboOfferPanel", "offer_jumbo");
-  BuildOffer<MegaOfferPanel>(panels, ui, "MEGA OFFER", "MegaOfferPanel", "offer_mega");
+  BuildOffer<SpecialOfferPanel>(panels, ui, notices, "SPECIAL OFFER", "SpecialOfferPanel", "offer_special");
+  BuildOffer<JumboOfferPanel>(panels, ui, notices, "JUMBO OFFER", "JumboOfferPanel", "offer_jumbo");
+  BuildOffer<MegaOfferPanel>(panels, ui, notices, "MEGA OFFER", "MegaOfferPanel", "offer_mega");
 
   // VIP membership: monthly (purchaseBtn) or yearly.
   GameObject* vipPanel = MakeModal(panels, "VIPMembershipPanel", {900, 1000}, "VIP", &box);

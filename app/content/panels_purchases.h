@@ -8,6 +8,8 @@
 
 class InAppManager;
 class IAPButtonDemo;
+class MainMenuPages;
+class NoticePanels;
 class UiManager;
 
 namespace content {
@@ -20,7 +22,7 @@ InAppManager* AddPurchase(platform::GameObject& holderObject, platform::Transfor
 
 // The remove-ads pop-up (its BUY button among the screen's remove-ads buttons), the three offer
 // pop-ups and the VIP membership panel, under the panels canvas.
-void BuildPurchasePanels(platform::Transform* panels, UiManager& ui);
+void BuildPurchasePanels(platform::Transform* panels, UiManager& ui, NoticePanels& notices, MainMenuPages& menu);
 
 // The confirmation card of the simulated store, on the top canvas; installed for this scene.
 void BuildPurchaseCard(platform::Transform* top);

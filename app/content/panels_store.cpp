@@ -188,7 +188,7 @@ GameObject* MakeShopTile(platform::Transform* parent, const std::string& name, V
   return &tile->gameObject();
 }
 
-void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, UiManager& ui) {
+void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenuPages& menu) {
   // A vertically scrolling list: offers, gem packs, boosters (a video tile, a purchase tile and
   // the four kinds), top down; the shop opens on the gem packs, the booster buttons at the foot.
   GameObject* view = MakeNode(page, "ShopView", {0, -60}, {1000, 1160});
@@ -197,7 +197,7 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, UiManage
   GameObject* content = MakeNode(&view->transform(), "Content", {0, -670}, {1000, 2500});
   auto* scroll = view->AddComponent<platform::ScrollRect>();
   scroll->content = content->GetComponent<platform::RectTransform>();
-  ui.shopScroller = scroll;
+  menu.shopScroller = scroll;
   platform::Transform* c = &content->transform();
 
   MakeText(c, "BoostersTitle", {0, 10}, {900, 80}, "BOOSTERS", 52, colors::kAccent, true);
@@ -317,14 +317,15 @@ void BuildTabs(GameStorePanel& store, platform::Transform* page) {
 
 }  // namespace
 
-void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
-  UiManager* u = &ui;
+void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene) {
+  UiManager* u = scene.ui;
+  MainMenuPages& menu = *scene.mainMenu;
   platform::Transform* page = canvases.storePage;
   MakeText(page, "Title", {-250, 840}, {500, 120}, "STORE", 84, colors::kText, true);
 
   GameObject* storeRoot = MakeNode(page, "GameStorePanel", {0, 0}, {1080, 1920});
   auto* store = storeRoot->AddComponent<GameStorePanel>();
-  ui.storePanel = store;
+  scene.store = store;
   store->lockedSprite = std::string(paths::kLock);
   platform::Transform* root = &storeRoot->transform();
   store->ballStore = MakeSubPage(root, "ballStore");
@@ -332,7 +333,7 @@ void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
   store->powerUpStore = MakeSubPage(root, "powerUpStore");
   BuildSkinPage(*store, &store->ballStore->transform());
   BuildBackgroundPage(*store, &store->backgroundStore->transform());
-  BuildPowerUpPage(*store, &store->powerUpStore->transform(), ui);
+  BuildPowerUpPage(*store, &store->powerUpStore->transform(), menu);
   BuildTabs(*store, root);
   store->backgroundStore->SetActive(false);
   store->powerUpStore->SetActive(false);
@@ -343,24 +344,24 @@ void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
   // The way back to the game sits between the title and the tabs (y 540 ... 660).
   platform::Button* back = MakeButton(page, "BackToGameplay", {-330, 720}, {300, 88}, colors::kBlue, "< BACK", 40,
                                       [u] { u->BackToGameplayFromPowerup(); });
-  ui.backToGameplay = &back->gameObject();
-  ui.backToGameplay->SetActive(false);
+  menu.backToGameplay = &back->gameObject();
+  menu.backToGameplay->SetActive(false);
 
   // Booster purchase prompt.
   GameObject* box = nullptr;
   GameObject* prompt = MakeModal(canvases.panels, "BuyPowerupGameplayPanel", {900, 1000}, "GET BOOSTER", &box);
-  ui.buyPowerupGameplayPanel = prompt->AddComponent<BuyPowerupGameplayPanel>();
+  scene.boosterPrompt = prompt->AddComponent<BuyPowerupGameplayPanel>();
   MakeText(&box->transform(), "Name", {0, 120}, {800, 80}, "", 56, colors::kOnPanel, true);
   MakeText(&box->transform(), "Count", {0, 35}, {200, 80}, "", 48, colors::kOnPanelMuted);
   MakeButton(&box->transform(), "BuyFromGems", {0, -150}, {520, 140}, colors::kGreen, "BUY", 56,
-             [u] { u->buyPowerupGameplayPanel->BuyFromGems(); });
+             [u] { u->buyPowerupGameplayPanel()->BuyFromGems(); });
   MakeButton(&box->transform(), "ShopButton", {0, -290}, {520, 120}, colors::kBlue, "STORE", 50,
-             [u] { u->buyPowerupGameplayPanel->OpenShop(); });
+             [u] { u->buyPowerupGameplayPanel()->OpenShop(); });
   MakeButton(&box->transform(), "CloseBtn", {0, -415}, {360, 100}, colors::kPanelLight, "CLOSE", 44, [u] {
     u->PlayClosePanelSound();
     u->CloseBuyPowerGameplayPanel();
   });
-  DressBuyPowerupPrompt(*ui.buyPowerupGameplayPanel, *box, ui);
+  DressBuyPowerupPrompt(*scene.boosterPrompt, *box, *scene.gameScreen);
 }
 
 }  // namespace content

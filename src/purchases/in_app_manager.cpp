@@ -5,6 +5,8 @@
 #include "economy/app_constant.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
+#include "levels/game_screen.h"
+#include "levels/notice_panels.h"
 #include "levels/ui_manager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -16,6 +18,8 @@
 #include "services/remote_data_holder.h"
 
 namespace {
+
+platform::GameObject* Lerp(platform::GameObject* GameScreen::*field);
 
 void SaveProfile() {
   if (GameManager::GM != nullptr) PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
@@ -53,7 +57,7 @@ void GrantBoosters(BoostersType type, int count, platform::GameObject* effect) {
 void GrantGems(int gems) {
   crediting::ChangeGems(gems);
   FloatingText(gems);
-  if (UiManager* ui = UiManager::instance) ShowEffect(ui->gemLerp);
+  ShowEffect(Lerp(&GameScreen::gemLerp));
   SaveProfile();
 }
 
@@ -65,8 +69,9 @@ void RemoveAds() {
   if (UiManager* ui = UiManager::instance) ui->DisableRemoveAdButtons();
 }
 
-platform::GameObject* Lerp(platform::GameObject* UiManager::*field) {
-  return UiManager::instance != nullptr ? UiManager::instance->*field : nullptr;
+platform::GameObject* Lerp(platform::GameObject* GameScreen::*field) {
+  GameScreen* screen = UiManager::instance != nullptr ? UiManager::instance->gameScreen() : nullptr;
+  return screen != nullptr ? screen->*field : nullptr;
 }
 
 }  // namespace
@@ -79,15 +84,17 @@ void InAppManager::Start() {
 
 void InAppManager::PurchaseSucessfull() {
   PlaySound(SoundName::GemCollectSound);
-  if (isHint) GrantBoosters(BoostersType::hint, hint, Lerp(&UiManager::hintLerp));
-  if (isExtraTube) GrantBoosters(BoostersType::addTube, addTube, Lerp(&UiManager::extratubeLerp));
-  if (isUndo) GrantBoosters(BoostersType::undo, undo, Lerp(&UiManager::undoLerp));
-  if (isSkipLevel) GrantBoosters(BoostersType::skipelevel, skipLevel, Lerp(&UiManager::skipLevelLerp));
+  if (isHint) GrantBoosters(BoostersType::hint, hint, Lerp(&GameScreen::hintLerp));
+  if (isExtraTube) GrantBoosters(BoostersType::addTube, addTube, Lerp(&GameScreen::extratubeLerp));
+  if (isUndo) GrantBoosters(BoostersType::undo, undo, Lerp(&GameScreen::undoLerp));
+  if (isSkipLevel) GrantBoosters(BoostersType::skipelevel, skipLevel, Lerp(&GameScreen::skipLevelLerp));
   if (isGem) GrantGems(gems);
   if (isAd) {
     prefs_table::RemoveAd.Set(1);
     GrantGems(gems);
-    if (UiManager* ui = UiManager::instance; ui != nullptr && ui->removeAdPanel != nullptr) ui->removeAdPanel->SetActive(false);
+    if (UiManager* ui = UiManager::instance; ui != nullptr && ui->notices() != nullptr && ui->notices()->removeAdPanel != nullptr) {
+      ui->notices()->removeAdPanel->SetActive(false);
+    }
     RemoveAds();
     SaveProfile();
   }
@@ -108,13 +115,13 @@ void InAppManager::PurchaseSucessfull() {
 platform::Task InAppManager::OfferAnimation(float t) {
   if (offerBackdrop != nullptr) offerBackdrop->SetActive(true);
   FloatingText(gems);
-  if (platform::GameObject* g = Lerp(&UiManager::gemLerp)) {
+  if (platform::GameObject* g = Lerp(&GameScreen::gemLerp)) {
     g->SetActive(false);
     g->SetActive(true);
   }
   co_await platform::WaitForSeconds{t};
-  platform::GameObject* UiManager::*effects[] = {&UiManager::hintLerp, &UiManager::undoLerp, &UiManager::skipLevelLerp,
-                                                 &UiManager::extratubeLerp};
+  platform::GameObject* GameScreen::*effects[] = {&GameScreen::hintLerp, &GameScreen::undoLerp, &GameScreen::skipLevelLerp,
+                                                 &GameScreen::extratubeLerp};
   const int amounts[] = {hint, undo, skipLevel, addTube};
   for (int i = 0; i < 4; ++i) {
     PlaySound(SoundName::GemCollectSound);

@@ -58,13 +58,13 @@ float Ink(const platform::Picture& shot, const Box& b) {
 }
 
 bool MainMenu() {
-  return Ui() != nullptr && Shown(Ui()->menuPanelScroll) && !Shown(Ui()->gameplayPanel) &&
+  return Ui() != nullptr && Shown(Ui()->mainMenu()->menuPanelScroll) && !Shown(&Ui()->gameScreen()->gameObject()) &&
          platform::FindObject("Tutorial") == nullptr;
 }
 
 bool BoardAtRest() {
   const ContainerManager* cm = ContainerManager::CM;
-  if (Ui() == nullptr || !Shown(Ui()->gameplayPanel) || cm == nullptr || cm->containers.empty()) return false;
+  if (Ui() == nullptr || !Shown(&Ui()->gameScreen()->gameObject()) || cm == nullptr || cm->containers.empty()) return false;
   if (!AppConstant::isEnableSelection()) return false;
   for (const Container* c : cm->containers) {
     for (const Item* item : c->items) {
@@ -102,8 +102,8 @@ TEST(ScreenLayout, WideBoardsKeepCaptionAndTubesClear) {
     const platform::Picture shot = h.Screenshot();
     h.Keep(shot, "wide_board_level_" + std::to_string(c.level + 1));
 
-    EXPECT_EQ(Ui()->levelText->text, "LEVEL: " + std::to_string(c.level + 1));
-    const Box caption = WindowBox(h, Ui()->levelText->gameObject());
+    EXPECT_EQ(Ui()->gameScreen()->levelText->text, "LEVEL: " + std::to_string(c.level + 1));
+    const Box caption = WindowBox(h, Ui()->gameScreen()->levelText->gameObject());
     const Box gems = WindowBox(h, Named("GemsGameplay"));
     const Box pause = WindowBox(h, Named("PauseBtn"));
     const float w = static_cast<float>(shot.width);
@@ -139,8 +139,8 @@ TEST(ScreenLayout, BoosterPromptShowsPriceAndStoreBackClearsTitle) {
   p.GetGems()->SetCount(10);
   p.economy.GetBooster(BoostersType::hint)->SetCount(0);
   Ui()->UpdatePowerButtonsUI();
-  ASSERT_TRUE(h.Click(Ui()->hintBtn->gameObject()));
-  BuyPowerupGameplayPanel* prompt = Ui()->buyPowerupGameplayPanel;
+  ASSERT_TRUE(h.Click(Ui()->gameScreen()->hintBtn->gameObject()));
+  BuyPowerupGameplayPanel* prompt = Ui()->buyPowerupGameplayPanel();
   ASSERT_TRUE(h.RunUntil([prompt] { return Shown(&prompt->gameObject()); }, 3.0));
   h.RunFor(0.5);
   const platform::Picture shot = h.Screenshot();
@@ -163,11 +163,11 @@ TEST(ScreenLayout, BoosterPromptShowsPriceAndStoreBackClearsTitle) {
 
   // To the store from the prompt: the way back and the title apart.
   ASSERT_TRUE(h.Click(prompt->shopButton->gameObject()));
-  ASSERT_TRUE(h.RunUntil([] { return Shown(Ui()->backToGameplay); }, 3.0));
+  ASSERT_TRUE(h.RunUntil([] { return Shown(Ui()->mainMenu()->backToGameplay); }, 3.0));
   h.RunFor(0.8);
   const platform::Picture store = h.Screenshot();
   h.Keep(store, "store_back_to_game");
-  const Box back = WindowBox(h, *Ui()->backToGameplay);
+  const Box back = WindowBox(h, *Ui()->mainMenu()->backToGameplay);
   const Box storeTitle = WindowBox(h, Named("StorePage/Title"));
   EXPECT_FALSE(back.Overlaps(storeTitle)) << "< BACK covers the store's title";
   EXPECT_GT(Ink(store, storeTitle), 0.05f) << "no store title drawn";
@@ -182,10 +182,10 @@ TEST(ScreenLayout, LevelSelectionAndHomeTiles) {
   h.RunFor(0.5);
   const platform::Picture home = h.Screenshot();
   h.Keep(home, "home_tiles");
-  const Box gift = WindowBox(h, Ui()->giftBoxBtn->gameObject());
+  const Box gift = WindowBox(h, Ui()->mainMenu()->giftBoxBtn->gameObject());
   EXPECT_TRUE(WindowBox(h, Named("GiftBoxBtn/ProgressTrack")).Inside(gift)) << "the gift's bar hangs off its tile";
-  const Box chest = WindowBox(h, Ui()->chestBtn->gameObject());
-  for (const platform::Image* key : Ui()->menuChesskeyesImages) {
+  const Box chest = WindowBox(h, Ui()->mainMenu()->chestBtn->gameObject());
+  for (const platform::Image* key : Ui()->mainMenu()->menuChesskeyesImages) {
     EXPECT_TRUE(WindowBox(h, key->gameObject()).Inside(chest)) << "a key hangs off the chest's tile";
   }
 
