@@ -100,6 +100,14 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, UiManager& ui, Level
   panel->movestext = MakeText(b, "MovesText", {0, 360}, {800, 70}, "YOUR MOVES: 0", 48, colors::kGreen, true);
   panel->bestMovesText = MakeText(b, "BestMovesText", {0, 295}, {800, 60}, "BEST MOVES: 0", 40, colors::kOnPanelMuted);
 
+  // A stamp across the box's corner for a win in the least possible moves.
+  platform::Button* perfect = MakeButton(b, "Perfect", {330, 690}, {320, 110}, colors::kAccent, "PERFECT", 58, {});
+  perfect->interactable = false;
+  perfect->transform().localEulerZ = -10;
+  AddPulse(perfect->gameObject(), 1.08f, 0.5f)->SetEnabled(true);
+  perfect->gameObject().SetActive(false);
+  panel->perfectBadge = &perfect->gameObject();
+
   // The gems of the plain claim.
   MakeIcon(b, "Gem", {-110, 190}, {90, 90}, scene_art::kGem);
   panel->collectGemsText = MakeText(b, "CollectGemsText", {40, 190}, {220, 100}, "0", 80, colors::kOnPanel, true);

@@ -182,4 +182,48 @@ std::optional<StarsLevels> ReadStarsLevels(std::string_view text, std::string* e
   return data;
 }
 
+std::string WritePerfectLevels(const PerfectLevels& data) {
+  Json levels = Json::array();
+  for (int level : data.levels) levels.push_back(level);
+  Json root;
+  root["levels"] = std::move(levels);
+  return platform::DumpJson(root);
+}
+
+std::optional<PerfectLevels> ReadPerfectLevels(std::string_view text, std::string* error) {
+  auto parsed = platform::ParseJson(text, error);
+  if (!parsed) return std::nullopt;
+  const Json& root = *parsed;
+  if (!root.is_object()) {
+    Fail(error, "perfect levels file is not a JSON object");
+    return std::nullopt;
+  }
+  const auto levels = root.find("levels");
+  if (levels == root.end() || !levels->is_array()) {
+    Fail(error, "perfect levels file has no \"levels\" array");
+    return std::nullopt;
+  }
+  PerfectLevels data;
+  data.levels.reserve(levels->size());
+  for (size_t i = 0; i < levels->size(); ++i) {
+    const Json& e = (*levels)[i];
+    const std::string where = "levels[" + std::to_string(i) + "]";
+    if (!e.is_number_integer() || (e.is_number_unsigned() && e.get<uint64_t>() > static_cast<uint64_t>(kMaxLevelNumber))) {
+      Fail(error, where + " is not a level position");
+      return std::nullopt;
+    }
+    const auto v = e.get<int64_t>();
+    if (v < 0 || v > kMaxLevelNumber) {
+      Fail(error, where + " is out of range");
+      return std::nullopt;
+    }
+    if (!data.levels.empty() && v <= data.levels.back()) {
+      Fail(error, where + " is not after the position before it");
+      return std::nullopt;
+    }
+    data.levels.push_back(static_cast<int>(v));
+  }
+  return data;
+}
+
 }  // namespace levels_json

@@ -137,6 +137,7 @@ void LevelsButtonDislay::StartSpawningButtons() {
       const bool locked = k > maxLevelsPlayed;
       const float fill = locked || k >= starCount ? 0.0f : stars.stars[static_cast<size_t>(k)].starsValue;
       button->SetButton(level.levelNumber, fill, locked);
+      if (button->perfectMark != nullptr) button->perfectMark->SetActive(!locked && level_writer_link::IsPerfect(k));
       // Play order goes by catalogue position: the button starts the level it shows, also when
       // the level's number does not match its position.
       button->levelIndex = k;

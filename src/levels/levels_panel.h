@@ -102,6 +102,8 @@ class LevelButtonIndex : public platform::Component {
   platform::Button* button = nullptr;
   // Shown while the level is locked (optional scene dressing).
   platform::GameObject* lockedLook = nullptr;
+  // Shown on a level won in the least possible moves (optional scene dressing).
+  platform::GameObject* perfectMark = nullptr;
   int32_t levelIndex = 0;  // the catalogue index this button starts
 
   // When shown: the tap handler (attached once).

@@ -44,6 +44,7 @@ void BoardSolverHost::NoMovesLeftHelp() { link_.ConfirmStuck(); }
 std::optional<std::pair<int32_t, int32_t>> BoardSolverHost::ConfirmedMove() const { return link_.ConfirmedMove(); }
 void BoardSolverHost::OnBestMovesSet(int32_t /*bestMoves*/) {
   if (GameManager::GM != nullptr) GameManager::GM->UpdateMovesText();
+  link_.StartOptimum();
 }
 
 SolverLink::SolverLink() : solver_(std::make_unique<PuzzuleSolver>(&host_)) {}
@@ -84,6 +85,7 @@ void SolverLink::ConfirmStuck() {
   confirming_ = cm->state;
   const SolverBoard board = solver_board::FromState(cm->state);
   OptimalOptions bounds = confirmBounds;
+  bounds.stop = platform::StopAfter(confirmSeconds);
   confirmJob_.Start([board, bounds](const std::atomic<bool>& cancel) {
     OptimalOptions o = bounds;
     o.cancel = &cancel;
@@ -120,7 +122,36 @@ platform::Task SolverLink::AwaitConfirmation(BoardState board) {
   ShowStuckHelp();
 }
 
+void SolverLink::StartOptimum() {
+  const ContainerManager* cm = ContainerManager::CM;
+  if (cm == nullptr || optimumJob_.Running()) return;
+  solver_->optimalMoves = -1;
+  const SolverBoard board = solver_board::FromState(cm->state);
+  OptimalOptions bounds = optimumBounds;
+  bounds.stop = platform::StopAfter(optimumSeconds);
+  optimumJob_.Start([board, bounds](const std::atomic<bool>& cancel) {
+    OptimalOptions o = bounds;
+    o.cancel = &cancel;
+    return OptimalMoveCount(board, o);
+  });
+  StartCoroutine(AwaitOptimum());
+}
+
+platform::Task SolverLink::AwaitOptimum() {
+  co_await platform::WaitUntil{[this] { return optimumJob_.Ready(); }};
+  const std::optional<OptimalCount> count = optimumJob_.Take();
+  if (!count) co_return;
+  if (count->kind == OptimalCount::Kind::kKnown) {
+    solver_->optimalMoves = count->moves;
+    platform::Log("Optimal moves " + std::to_string(count->moves));
+  } else {
+    platform::Log(count->kind == OptimalCount::Kind::kUnsolvable ? "Optimal moves: the level cannot be solved"
+                                                                  : "Optimal moves unknown: the search gave up");
+  }
+}
+
 void SolverLink::OnDestroy() {
+  optimumJob_.Cancel();
   confirmJob_.Cancel();
   if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver == solver_.get()) GameManager::GM->puzzleSolver = nullptr;
 }

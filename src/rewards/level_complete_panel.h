@@ -44,6 +44,8 @@ class LevelCompletePanel : public platform::Component {
   platform::Button* gemsBar = nullptr;
   platform::Text* tapToContinueText = nullptr;
   platform::Animator* animator = nullptr;  // the panel's authored animation
+  // The "PERFECT" badge, shown when the player's moves equal the level's least possible count.
+  platform::GameObject* perfectBadge = nullptr;
 
   // Shown: sound, texts, the watch-ad amount, the pulses; on the first show of the scene also
   // the review request (every fifth level) and the level text.
@@ -78,6 +80,8 @@ class LevelCompletePanel : public platform::Component {
   static int GiftboxStep(int giftboxFillAfterLevels);
   // The reward box after one more level: min(old + step, 100), truncated.
   static int NextRewardBoxProgress(int old, float step);
+  // The player's moves equal the least possible count (-1: unknown, never perfect).
+  static bool IsPerfect(int optimalMoves, int moves);
   // A float in its shortest text form ("12", "0.5").
   static std::string ShortestText(float value);
 
@@ -88,5 +92,6 @@ class LevelCompletePanel : public platform::Component {
   void StoreStars();
 
   bool shownOnce_ = false;
+  bool perfect_ = false;
   bool levelLeft_ = false;
 };

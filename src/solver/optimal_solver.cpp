@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <chrono>
 #include <limits>
 #include <memory>
 
@@ -126,8 +125,7 @@ class AStar {
         bounded_(bounded),
         options_(options),
         packer_(tubes, balls),
-        k_(static_cast<size_t>(packer_.words())),
-        started_(std::chrono::steady_clock::now()) {}
+        k_(static_cast<size_t>(packer_.words())) {}
 
   int Bound(const Word* w) const {
     if (!bounded_) return 0;
@@ -351,10 +349,6 @@ class AStar {
     const size_t bytes = peakBytes();
     if (options_.maxBytes != 0 && bytes > options_.maxBytes) return true;
     if (options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed)) return true;
-    if (options_.maxSeconds > 0 &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() > options_.maxSeconds) {
-      return true;
-    }
     return options_.stop && options_.stop();
   }
 
@@ -379,7 +373,6 @@ class AStar {
   size_t openEntries_ = 0;
   size_t expanded_ = 0;
   size_t peakBytes_ = 0;
-  std::chrono::steady_clock::time_point started_;
 };
 
 bool Fail(std::string* error, std::string why) {
