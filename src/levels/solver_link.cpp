@@ -134,13 +134,12 @@ void SolverLink::StartOptimum() {
     o.cancel = &cancel;
     return OptimalMoveCount(board, o);
   });
-  StartCoroutine(AwaitOptimum());
 }
 
-platform::Task SolverLink::AwaitOptimum() {
-  co_await platform::WaitUntil{[this] { return optimumJob_.Ready(); }};
+void SolverLink::Update() {
+  if (!optimumJob_.Ready()) return;
   const std::optional<OptimalCount> count = optimumJob_.Take();
-  if (!count) co_return;
+  if (!count) return;
   if (count->kind == OptimalCount::Kind::kKnown) {
     solver_->optimalMoves = count->moves;
     platform::Log("Optimal moves " + std::to_string(count->moves));

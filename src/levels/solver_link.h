@@ -46,6 +46,9 @@ class SolverLink : public platform::Component {
   PuzzuleSolver& solver() { return *solver_; }
 
   void Awake() override;
+  // Collects the least move count once its search is over (polled, so that the search never
+  // holds up a wait for an idle game).
+  void Update() override;
   void OnDestroy() override;
 
   // The budgeted search found no plan: before the stuck help is shown, the exact search
@@ -71,7 +74,6 @@ class SolverLink : public platform::Component {
 
  private:
   platform::Task AwaitConfirmation(BoardState board);
-  platform::Task AwaitOptimum();
 
   BoardSolverHost host_{*this};
   platform::BackgroundJob<OptimalResult> confirmJob_;
