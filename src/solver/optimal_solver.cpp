@@ -55,7 +55,9 @@ int FastRuns(Word w) {
   if (count == 0) return 0;
   const Word x = w ^ (w << 5);
   const Word any = x | x >> 1 | x >> 2 | x >> 3 | x >> 4;
-  return 1 + std::popcount(any & kAboveBits[static_cast<size_t>(count)]);
+  // The marks sit one a slot (bit 5i); one multiplication sums them into the top slot.
+  const Word marks = (any & kAboveBits[static_cast<size_t>(count)]) >> 5;
+  return 1 + static_cast<int>((marks * tube_pack::kOnes[tube_pack::kMaxBalls]) >> (5 * (tube_pack::kMaxBalls - 1)) & 31u);
 }
 
 bool IsUniform(Word w) {
@@ -156,6 +158,7 @@ class AStar {
     std::array<int, kMaxTubes> count{};
     std::array<std::array<int8_t, kMaxTubes>, tube_pack::kMaxColorValue + 1> byTop{};
     std::array<int, tube_pack::kMaxColorValue + 1> topCount{};
+    std::array<int, tube_pack::kMaxColorValue + 1> bottomTubes{};
     for (;;) {
       const int64_t popped = Pop();
       if (popped < 0) return -1;
@@ -167,7 +170,17 @@ class AStar {
       packer_.Unpack(Key(node), cur.data());
       if (!bounded_ && IsGoal(cur.data())) return node;
       const uint64_t hash = hashes_[node];
-      for (int i = 0; i < n_; ++i) count[static_cast<size_t>(i)] = tube_pack::Count(cur[static_cast<size_t>(i)]);
+      // The bound's parts, so that a child's bound follows from the two tubes a pour changes.
+      int runs = 0;
+      bottomTubes.fill(0);
+      for (int i = 0; i < n_; ++i) {
+        const Word w = cur[static_cast<size_t>(i)];
+        count[static_cast<size_t>(i)] = tube_pack::Count(w);
+        if (count[static_cast<size_t>(i)] == 0) continue;
+        runs += FastRuns(w);
+        ++bottomTubes[static_cast<size_t>(tube_pack::ColorAt(w, 0))];
+      }
+      const int bottoms = static_cast<int>(std::count_if(bottomTubes.begin(), bottomTubes.end(), [](int k) { return k > 0; }));
 
       // Destinations by their top colour (with room), and the first empty tube.
       int emptyTube = -1;
@@ -223,7 +236,16 @@ class AStar {
             }
             continue;
           }
-          const int bound = Bound(child.data());
+          // A pour empties its origin or fills an empty destination, never both (a uniform
+          // stack is not poured into an empty tube).
+          int bound = 0;
+          if (bounded_) {
+            const int childRuns = runs - FastRuns(wo) - FastRuns(wd) + FastRuns(no) + FastRuns(nd);
+            int childBottoms = bottoms;
+            if (tube_pack::Count(no) == 0 && bottomTubes[static_cast<size_t>(tube_pack::ColorAt(wo, 0))] == 1) --childBottoms;
+            if (tube_pack::Count(wd) == 0 && bottomTubes[static_cast<size_t>(top)] == 0) ++childBottoms;
+            bound = childRuns - childBottoms;
+          }
           const uint32_t c = Insert(packed_.data(), h, node, g + 1, bound);
           // With the bound, a goal reached from a node taken at the lowest f is optimal.
           if (bounded_ && bound == 0 && IsGoal(child.data())) return c;
