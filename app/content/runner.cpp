@@ -20,6 +20,7 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -31,9 +32,11 @@
 #include "platform/ui.h"
 #include "platform/services.h"
 #include "presentation/toast.h"
+#include "rewards/claim_rewardpanel.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/level_complete_panel.h"
 #include "rewards/spin_panel.h"
+#include "rewards/chest_for_animation.h"
 #include "rewards/chest_panel.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 #include "solver/power_up_manager.h"
@@ -49,7 +52,7 @@ constexpr int kMaxStartFrames = 60;
 
 const char* const kCommandHelp =
     "tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] | pref KEY |\n"
-    "set-pref KEY VALUE | reload | dump | play-plan | help\n";
+    "set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | help\n";
 
 bool IsFloatKey(std::string_view key) { return key == AppConstant::AdTimer; }
 bool IsTextKey(std::string_view key) { return key == prefs_table::LastCollectedTime.key; }
@@ -89,6 +92,64 @@ void Fail(std::string* error, std::string message) {
 }
 
 bool Shown(const platform::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
+
+std::string TextOf(const platform::Text* t) { return t != nullptr ? t->text : std::string(); }
+
+Json PrizeJson(const RewardData& r) {
+  Json j = Json::object();
+  if (r.isCurrency && r.currency != nullptr) {
+    j["currency"] = std::string(CurrencyTypeName(r.currency->type));
+    j["count"] = r.currency->Count();
+  } else if (r.isSkin) {
+    j["skin"] = true;
+  } else if (r.isBackground) {
+    j["background"] = true;
+  } else if (r.isBooster && r.booster != nullptr) {
+    j["booster"] = std::string(BoostersTypeName(r.booster->type));
+    j["count"] = r.booster->Count();
+  }
+  return j;
+}
+
+// The chest, the spin wheel and the HUD chest.
+Json RewardsDump(UiManager* ui) {
+  Json j = Json::object();
+  if (ui == nullptr) return j;
+  if (SpinPanel* s = ui->spinPanel) {
+    j["spinCountText"] = TextOf(s->spinCountText);
+    j["spinTimerText"] = TextOf(s->spinTimerText);
+    j["spinTimeLeft"] = s->GetSpinTimeLeft();
+    j["wheel"] = s->wheel != nullptr ? s->wheel->name : std::string();
+    j["wheelAngle"] = s->wheel != nullptr ? s->wheel->transform().localEulerZ : 0.0f;
+    const SpinReward* under = s->SegmentAtPointer();
+    j["segmentAtPointer"] = under != nullptr ? under->gameObject().name : std::string();
+    j["wheelSpinning"] = s->wheelSpinning;
+    j["restAngle"] = s->restAngle();
+    j["restSegment"] = s->restSegment();
+    j["spinPrize"] = s->lastPrize() ? PrizeJson(*s->lastPrize()) : Json(nullptr);
+    j["spinBtnShown"] = Shown(s->spinNowBtn);
+    if (auto* pin = platform::FindObject("SpinPointer")) {
+      if (auto* p = pin->GetComponent<SpinPointer>()) j["pointerHits"] = p->hits;
+    }
+  }
+  j["spinClaimText"] = TextOf(ui->spinClaimText);
+  if (ChestPanel* c = ui->chestBonusPanel) {
+    Json won = Json::array();
+    for (const RewardData& r : c->won()) won.push_back(PrizeJson(r));
+    j["chestWon"] = std::move(won);
+    j["chestRevealed"] = c->revealed();
+    j["chestOpening"] = c->isChestOpening;
+  }
+  if (ChestForAnimation* a = ui->chestForAnimation) {
+    int lit = 0;
+    for (const platform::GameObject* k : a->keys) lit += k != nullptr && k->activeSelf() ? 1 : 0;
+    j["hudChestKeys"] = lit;
+    j["hudChestFlying"] = a->flying();
+  }
+  j["lastCollectedTime"] = platform::prefs::HasKey("LastCollectedTime") ? Json(platform::prefs::GetString("LastCollectedTime"))
+                                                                         : Json(nullptr);
+  return j;
+}
 
 }  // namespace
 
@@ -143,6 +204,14 @@ bool Runner::Start() {
   // Before anything reads the folder (the store reads it on first use).
   platform::RemoveStaleTempFiles(platform::PersistentDataPath());
   platform::InstallServices({options_.remoteConfigUrl, options_.analyticsUrl});
+  platform::UseSystemClock();
+  if (!options_.clock.empty()) {
+    if (auto at = platform::ParseIsoTime(options_.clock)) {
+      platform::SetClock(*at);
+    } else {
+      platform::LogWarning("--clock: not an ISO-8601 time: " + options_.clock);
+    }
+  }
   for (const auto& [key, value] : options_.prefs) {
     std::string error;
     if (!SetTypedPref(key, value, &error)) platform::LogWarning("--pref: " + error);
@@ -320,6 +389,10 @@ Json Runner::Dump() {
       boosters[std::string(BoostersTypeName(static_cast<BoostersType>(t)))] = b != nullptr ? b->Count() : 0;
     }
     j["boosters"] = std::move(boosters);
+    j["activeSkin"] = p.activeItemSkin != nullptr ? std::string(ShapeTypeName(p.activeItemSkin->type)) : "";
+    j["activeBackground"] = p.activeBackGround != nullptr ? std::string(BackgroundTypeName(p.activeBackGround->type)) : "";
+    j["lockedSkins"] = p.GetLockedSkins(true).size();
+    j["lockedBackgrounds"] = p.GetLockedBackground(true).size();
   }
   j["isMainMenu"] = AppConstant::isMainMenu();
   j["isEnableSelection"] = AppConstant::isEnableSelection();
@@ -334,6 +407,7 @@ Json Runner::Dump() {
     };
     add(ui->levelsPanel);
     add(ui->giftBoxPanel);
+    if (ui->giftBoxPanel != nullptr) add(ui->giftBoxPanel->claimRewardPanel);
     add(ui->spinPanel);
     add(ui->chestBonusPanel);
     add(ui->levelCompletePanel);
@@ -357,6 +431,7 @@ Json Runner::Dump() {
         /*includeInactive=*/false);
   }
   j["buttons"] = std::move(buttons);
+  j["rewards"] = RewardsDump(ui);
   Json log = Json::array();
   for (std::string& line : TakeLog()) log.push_back(std::move(line));
   j["log"] = std::move(log);
@@ -406,6 +481,11 @@ std::optional<RunnerCommand> ParseRunnerCommand(std::string_view rawLine, std::s
     c.kind = Kind::Dump;
   } else if (cmd == "play-plan" && words.size() == 1) {
     c.kind = Kind::PlayPlan;
+  } else if (cmd == "advance-clock" && words.size() == 2) {
+    c.kind = Kind::AdvanceClock;
+    if (!ParseDouble(words[1], c.seconds) || !(c.seconds >= 0 && c.seconds <= kMaxScriptAdvanceSeconds)) {
+      return fail("advance-clock takes a number of seconds >= 0, not '" + words[1] + "'");
+    }
   } else if (cmd == "key" && words.size() == 2) {
     c.kind = Kind::Key;
     c.name = words[1];
@@ -449,6 +529,10 @@ bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
       case Kind::Key: ok = Key(c->name, &error); break;
       case Kind::List: List(out); break;
       case Kind::Help: out << kCommandHelp; break;
+      case Kind::AdvanceClock:
+        platform::AdvanceClock(c->seconds);
+        app_->Step(1);
+        break;
     }
   }
   if (!ok) out << "error: " << error << "\n";
