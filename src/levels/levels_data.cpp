@@ -60,6 +60,16 @@ const Json* ReadArray(const Json& obj, const char* key, std::string* error, cons
   return &*it;
 }
 
+// The document as a JSON object; nullopt (with the reason) for bad JSON or any other value.
+std::optional<Json> ParseObject(std::string_view text, std::string* error, const char* what) {
+  auto parsed = platform::ParseJson(text, error);
+  if (parsed && !parsed->is_object()) {
+    Fail(error, std::string(what) + " is not a JSON object");
+    return std::nullopt;
+  }
+  return parsed;
+}
+
 }  // namespace
 
 std::string WriteLevelsData(const LevelsData& data) {
@@ -94,13 +104,9 @@ std::string WriteStarsLevels(const StarsLevels& data) {
 }
 
 std::optional<LevelsData> ReadLevelsData(std::string_view text, std::string* error) {
-  auto parsed = platform::ParseJson(text, error);
+  const auto parsed = ParseObject(text, error, "catalogue");
   if (!parsed) return std::nullopt;
   const Json& root = *parsed;
-  if (!root.is_object()) {
-    Fail(error, "catalogue is not a JSON object");
-    return std::nullopt;
-  }
   LevelsData data;
   bool ok = true;
   const Json* levels = ReadArray(root, "levels", error, "catalogue", ok);
@@ -145,13 +151,9 @@ std::optional<LevelsData> ReadLevelsData(std::string_view text, std::string* err
 }
 
 std::optional<StarsLevels> ReadStarsLevels(std::string_view text, std::string* error) {
-  auto parsed = platform::ParseJson(text, error);
+  const auto parsed = ParseObject(text, error, "stars file");
   if (!parsed) return std::nullopt;
   const Json& root = *parsed;
-  if (!root.is_object()) {
-    Fail(error, "stars file is not a JSON object");
-    return std::nullopt;
-  }
   StarsLevels data;
   bool ok = true;
   const Json* stars = ReadArray(root, "stars", error, "stars file", ok);
@@ -191,13 +193,9 @@ std::string WritePerfectLevels(const PerfectLevels& data) {
 }
 
 std::optional<PerfectLevels> ReadPerfectLevels(std::string_view text, std::string* error) {
-  auto parsed = platform::ParseJson(text, error);
+  const auto parsed = ParseObject(text, error, "perfect levels file");
   if (!parsed) return std::nullopt;
   const Json& root = *parsed;
-  if (!root.is_object()) {
-    Fail(error, "perfect levels file is not a JSON object");
-    return std::nullopt;
-  }
   const auto levels = root.find("levels");
   if (levels == root.end() || !levels->is_array()) {
     Fail(error, "perfect levels file has no \"levels\" array");

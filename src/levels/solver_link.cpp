@@ -60,6 +60,19 @@ void ShowStuckHelp() {
   if (UiManager::instance != nullptr) UiManager::instance->NoMovesLeftHelp();
 }
 
+// Runs `solve` on a worker within `bounds` and `seconds` of wall time, stopped early by the
+// job's cancel flag.
+template <class T>
+void StartExact(platform::BackgroundJob<T>& job, SolverBoard board, OptimalOptions bounds, double seconds,
+                T (*solve)(const SolverBoard&, const OptimalOptions&)) {
+  bounds.stop = platform::StopAfter(seconds);
+  job.Start([board = std::move(board), bounds = std::move(bounds), solve](const std::atomic<bool>& cancel) {
+    OptimalOptions o = bounds;
+    o.cancel = &cancel;
+    return solve(board, o);
+  });
+}
+
 }  // namespace
 
 std::optional<std::pair<int32_t, int32_t>> SolverLink::ConfirmedMove() const {
@@ -83,14 +96,7 @@ void SolverLink::ConfirmStuck() {
   }
   if (confirming_ && *confirming_ == cm->state) return;  // already being confirmed
   confirming_ = cm->state;
-  const SolverBoard board = solver_board::FromState(cm->state);
-  OptimalOptions bounds = confirmBounds;
-  bounds.stop = platform::StopAfter(confirmSeconds);
-  confirmJob_.Start([board, bounds](const std::atomic<bool>& cancel) {
-    OptimalOptions o = bounds;
-    o.cancel = &cancel;
-    return SolveOptimal(board, o);
-  });
+  StartExact(confirmJob_, solver_board::FromState(cm->state), confirmBounds, confirmSeconds, &SolveOptimal);
   StartCoroutine(AwaitConfirmation(cm->state));
 }
 
@@ -126,14 +132,7 @@ void SolverLink::StartOptimum() {
   const ContainerManager* cm = ContainerManager::CM;
   if (cm == nullptr || optimumJob_.Running()) return;
   solver_->optimalMoves = -1;
-  const SolverBoard board = solver_board::FromState(cm->state);
-  OptimalOptions bounds = optimumBounds;
-  bounds.stop = platform::StopAfter(optimumSeconds);
-  optimumJob_.Start([board, bounds](const std::atomic<bool>& cancel) {
-    OptimalOptions o = bounds;
-    o.cancel = &cancel;
-    return OptimalMoveCount(board, o);
-  });
+  StartExact(optimumJob_, solver_board::FromState(cm->state), optimumBounds, optimumSeconds, &OptimalMoveCount);
 }
 
 void SolverLink::Update() {
