@@ -155,8 +155,13 @@ void SceneRenderer::Draw(const Frame& frame) {
     dirty_.assign(1, all);
   }
   for (const IRect& area : dirty_) {
-    for (const Op& op : ops_) {
-      if (!op.bounds.Intersect(area).empty()) Replay(op, area);
+    // What lies under the last operation that covers the whole area with opaque pixels is
+    // never seen (the bars and the backdrop under a full-screen picture).
+    size_t first = ops_.size();
+    while (first > 0 && !CoversOpaquely(ops_[first - 1], area)) --first;
+    if (first > 0) --first;
+    for (size_t i = first; i < ops_.size(); ++i) {
+      if (!ops_[i].bounds.Intersect(area).empty()) Replay(ops_[i], area);
     }
   }
   valid_ = true;
@@ -217,6 +222,11 @@ IRect Union(const IRect& a, const IRect& b) {
 }
 
 int64_t Area(const IRect& r) { return static_cast<int64_t>(r.w) * r.h; }
+
+bool Contains(const IRect& outer, const IRect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
 
 }  // namespace
 
@@ -341,6 +351,20 @@ void SceneRenderer::Replay(const Op& op, const IRect& area) const {
       DrawTriangles(frame_, opVertices_.data() + op.vertexStart, opIndices_.data() + op.indexStart, op.indexCount,
                     op.sprite, clip);
       break;
+  }
+}
+
+// The operation replaces every pixel of `area` whatever was there before it.
+bool SceneRenderer::CoversOpaquely(const Op& op, const IRect& area) {
+  if (!Contains(op.bounds, area)) return false;
+  switch (op.kind) {
+    case Op::kFill:
+      return op.color.a == 255;
+    case Op::kBlit:
+      // A whole-alpha tint keeps an opaque picture opaque (only its colour changes).
+      return op.sprite->opaque && op.tint.a == 256;
+    default:
+      return false;
   }
 }
 
