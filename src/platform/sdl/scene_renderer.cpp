@@ -154,14 +154,20 @@ void SceneRenderer::Draw(const Frame& frame) {
   } else {
     dirty_.assign(1, all);
   }
+  // Each area is composed a band of rows at a time, every operation over one band before the
+  // next, so the band's pixels stay in the cache while the layers go over them.
+  constexpr int kBandRows = 32;
   for (const IRect& area : dirty_) {
-    // What lies under the last operation that covers the whole area with opaque pixels is
-    // never seen (the bars and the backdrop under a full-screen picture).
-    size_t first = ops_.size();
-    while (first > 0 && !CoversOpaquely(ops_[first - 1], area)) --first;
-    if (first > 0) --first;
-    for (size_t i = first; i < ops_.size(); ++i) {
-      if (!ops_[i].bounds.Intersect(area).empty()) Replay(ops_[i], area);
+    for (int y = area.y; y < area.y + area.h; y += kBandRows) {
+      const IRect band{area.x, y, area.w, std::min(kBandRows, area.y + area.h - y)};
+      // What lies under the last operation that covers the whole band with opaque pixels is
+      // never seen (the bars and the backdrop under a full-screen picture).
+      size_t first = ops_.size();
+      while (first > 0 && !CoversOpaquely(ops_[first - 1], band)) --first;
+      if (first > 0) --first;
+      for (size_t i = first; i < ops_.size(); ++i) {
+        if (!ops_[i].bounds.Intersect(band).empty()) Replay(ops_[i], band);
+      }
     }
   }
   valid_ = true;
