@@ -551,35 +551,55 @@ void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int ind
     if (x1 < x0 || y1 < y0) continue;
     if (a.a <= 0.002f && b.a <= 0.002f && cc.a <= 0.002f) continue;  // nowhere visible
     const float inv = 1.0f / area;
+    // Weights of a, b and c grow by these per column to the right.
+    const float dl0 = (b.y - cc.y) * inv, dl1 = (cc.y - a.y) * inv, dl2 = (a.y - b.y) * inv;
+    auto slope = [&](float qa, float qb, float qc) { return qa * dl0 + qb * dl1 + qc * dl2; };
+    const float dr = slope(a.r, b.r, cc.r), dg = slope(a.g, b.g, cc.g), db = slope(a.b, b.b, cc.b);
+    const float da = slope(a.a, b.a, cc.a), du = slope(a.u, b.u, cc.u), dv = slope(a.v, b.v, cc.v);
+    // One colour over the whole triangle and no picture: each row is one translucent run.
+    const bool flat = !textured && a.r == b.r && a.r == cc.r && a.g == b.g && a.g == cc.g && a.b == b.b &&
+                      a.b == cc.b && a.a == b.a && a.a == cc.a;
+    uint32_t flatColour = 0;
+    if (flat) {
+      const Tint k = FastTint(a.r, a.g, a.b, a.a);
+      flatColour = Pack((255u * k.a) >> 8, (255u * k.r) >> 8, (255u * k.g) >> 8, (255u * k.b) >> 8);
+      if (a.a <= 0.002f || flatColour == 0) continue;
+    }
     for (int y = y0; y <= y1; ++y) {
       const float py = static_cast<float>(y) + 0.5f;
       uint32_t* row = f.row(y);
-      // Only the columns each edge allows; the exact test below stays per pixel.
+      // Only the columns each edge allows, then trimmed to the pixels whose centres lie inside.
       int first = x0, last = x1;
       NarrowToEdge(b, cc, py, first, last);
       NarrowToEdge(cc, a, py, first, last);
       NarrowToEdge(a, b, py, first, last);
-      for (int x = first; x <= last; ++x) {
+      auto inside = [&](int x) {
         const float px = static_cast<float>(x) + 0.5f;
-        const float w0 = EdgeFunction(b, cc, px, py);
-        const float w1 = EdgeFunction(cc, a, px, py);
-        const float w2 = EdgeFunction(a, b, px, py);
-        if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-        const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
-        const float ca = a.a * l0 + b.a * l1 + cc.a * l2;
+        return EdgeFunction(b, cc, px, py) >= 0 && EdgeFunction(cc, a, px, py) >= 0 && EdgeFunction(a, b, px, py) >= 0;
+      };
+      while (first <= last && !inside(first)) ++first;
+      while (last >= first && !inside(last)) --last;
+      if (last < first) continue;
+      if (flat) {
+        FillRun(row + first, last - first + 1, flatColour);
+        continue;
+      }
+      const float px = static_cast<float>(first) + 0.5f;
+      const float l0 = EdgeFunction(b, cc, px, py) * inv, l1 = EdgeFunction(cc, a, px, py) * inv;
+      const float l2 = EdgeFunction(a, b, px, py) * inv;
+      float cr = a.r * l0 + b.r * l1 + cc.r * l2, cg = a.g * l0 + b.g * l1 + cc.g * l2;
+      float cb = a.b * l0 + b.b * l1 + cc.b * l2, ca = a.a * l0 + b.a * l1 + cc.a * l2;
+      float u = a.u * l0 + b.u * l1 + cc.u * l2, v = a.v * l0 + b.v * l1 + cc.v * l2;
+      for (int x = first; x <= last; ++x, cr += dr, cg += dg, cb += db, ca += da, u += du, v += dv) {
         if (ca <= 0.002f) continue;
-        const Tint tint = FastTint(a.r * l0 + b.r * l1 + cc.r * l2, a.g * l0 + b.g * l1 + cc.g * l2,
-                                   a.b * l0 + b.b * l1 + cc.b * l2, ca);
         uint32_t src = 0xffffffffu;
         if (textured) {
-          const float u = a.u * l0 + b.u * l1 + cc.u * l2;
-          const float v = a.v * l0 + b.v * l1 + cc.v * l2;
           const int sx = std::clamp(static_cast<int>(u * static_cast<float>(sprite->width)), 0, sprite->width - 1);
           const int sy = std::clamp(static_cast<int>(v * static_cast<float>(sprite->height)), 0, sprite->height - 1);
           src = sprite->row(sy)[sx];
           if (src == 0) continue;
         }
-        row[x] = BlendOne(row[x], src, tint);
+        row[x] = BlendOne(row[x], src, FastTint(cr, cg, cb, ca));
       }
     }
   }
