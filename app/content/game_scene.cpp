@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/ads_manager_sort.h"
+#include "ads/ads_placement.h"
 #include "board/ball.h"
 #include "board/camera_controller.h"
 #include "board/container_manager.h"
@@ -14,6 +15,7 @@
 #include "board/tube.h"
 #include "content/audio_content.h"
 #include "content/panels.h"
+#include "content/panels_ads.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
 #include "content/scene_resources.h"
@@ -36,6 +38,7 @@
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
+#include "purchases/my_iap_manager.h"
 #include "rewards/chest_panel.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/spin_panel.h"
@@ -160,6 +163,8 @@ void BuildManagers() {
     services->AddComponent<AnalyticEventsSort>();
   }
   if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
+  if (AdsPlacement::Instance == nullptr) platform::CreateGameObject("AdsPlacement")->AddComponent<AdsPlacement>();
+  if (MyIAPManager::Instance == nullptr) platform::CreateGameObject("MyIAPManager")->AddComponent<MyIAPManager>();
   // The catalogue and the star records are kept for the whole run from here on.
   if (LevelWriter::instance == nullptr) {
     auto* keeper = platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();
@@ -193,6 +198,7 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
   platform::RegisterTemplate("Board/Confetti", [](platform::Transform* parent) { return MakeConfetti(parent, 36); });
   platform::RegisterTemplate("Board/NewTubeParticle", [](platform::Transform* parent) { return MakeConfetti(parent, 24); });
   InstallGeneratedResources();
+  InstallAdPresenter();
   engine.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
   engine.RegisterScene(kGameScene, "Game", BuildGameScene);
 }
@@ -303,6 +309,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   BuildRewardPanels(canvases, *ui);
   BuildMiscPanels(canvases, *ui);
   gm->tutorialManager = canvases.tutorial;
+  DressRewardButtons(*uiObj, {canvases.hud, canvases.menu, canvases.panels, canvases.top});
 
   SceneContext context;
   context.gm = gm;

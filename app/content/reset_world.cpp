@@ -1,16 +1,19 @@
 #include "content/reset_world.h"
 
+#include "ads/startup_gate.h"
 #include "board/container_manager.h"
 #include "board/input_lock.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
+#include "purchases/my_iap_manager.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/purchases.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "services/remote_data_holder.h"
@@ -22,6 +25,10 @@ void ResetWorld(uint64_t seed) {
   ContainerManager::CM = nullptr;
   LevelManager::LM = nullptr;
   UiManager::instance = nullptr;
+  MyIAPManager::Instance = nullptr;
+  MyIAPManager::m_StoreController = nullptr;
+  MyIAPManager::m_StoreExtensionProvider = nullptr;
+  MyIAPManager::test_product.reset();
   InputLock::ResetRun();
   platform::prefs::Reload();
   platform::ClearLogLines();
@@ -29,6 +36,9 @@ void ResetWorld(uint64_t seed) {
   platform::ResetDeviceSettings();
   platform::SetRandomSeed(seed);
   platform::SetAdService(nullptr);
+  platform::SetAdSettings({});
+  startup_gate::Reset();
+  platform::SetPurchaseService(nullptr);
   platform::SetAnalyticsService(nullptr);
   platform::SetProgressionAnalyticsService(nullptr);
   platform::SetAudioDevice(nullptr);

@@ -1,8 +1,10 @@
 #include "content/scene_components.h"
 
+#include "ads/startup_gate.h"
+
 namespace content {
 
-void SplashLoader::Start() { platform::Engine::Current().LoadScene(nextScene); }
+void SplashLoader::Start() { startup_gate::Reached(startup_gate::Step::SplashDone, nextScene); }
 
 void ConfettiBurst::Start() {
   if (auto* emitter = gameObject().GetComponent<platform::ParticleEmitter>()) emitter->Play();

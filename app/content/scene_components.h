@@ -7,7 +7,8 @@
 
 namespace content {
 
-// Loads the next scene (the game scene) on the splash's first frame.
+// Tells the start-up gate, on the splash's first frame, that the splash is done: the gate opens the
+// next scene (the game scene) once consent is settled too.
 class SplashLoader : public platform::Component {
  public:
   int nextScene = 1;
