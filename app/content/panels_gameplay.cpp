@@ -11,6 +11,7 @@
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
 #include "platform/tween.h"
+#include "presentation/banner_safe_area.h"
 #include "solver/powerup_button.h"
 
 namespace content {
@@ -102,8 +103,13 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
   MakeIcon(&gems->transform(), "Gem", {-105, 0}, {70, 70}, scene_art::kGem);
   ui.gemsGameplayText = MakeText(&gems->transform(), "Text", {30, 0}, {190, 90}, "0", 50, colors::kText, true);
 
+  // The bottom of the screen (booster bar, stuck help), lifted above the banner while it shows.
+  GameObject* dock = MakeNode(s, "BottomDock", {0, 0}, {1080, 1920});
+  dock->AddComponent<BannerSafeArea>();
+  platform::Transform* d = &dock->transform();
+
   // Booster bar.
-  GameObject* bar = MakeNode(s, "PowerUpGameplayBtns", {0, -790}, {1080, 340});
+  GameObject* bar = MakeNode(d, "PowerUpGameplayBtns", {0, -790}, {1080, 340});
   ui.powerUpGameplayBtns = bar;
   AddPulse(*bar, 1.06f, 0.45f);
   platform::Transform* bb = &bar->transform();
@@ -134,9 +140,9 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
   });
 
   // Stuck help.
-  ui.addTubeAlert = MakeAlert(s, "AddTubeAlert", "Add a tube to keep going.", [u] { u->EnableAddTubeAlert(false); });
+  ui.addTubeAlert = MakeAlert(d, "AddTubeAlert", "Add a tube to keep going.", [u] { u->EnableAddTubeAlert(false); });
   ui.noAddTubeAlert =
-      MakeAlert(s, "NoAddTubeAlert", "Undo a move or restart the level.", [u] { u->EnableNoAddTubeAlert(false); });
+      MakeAlert(d, "NoAddTubeAlert", "Undo a move or restart the level.", [u] { u->EnableNoAddTubeAlert(false); });
 
   // The booster shop panel of the game screen.
   GameObject* box = nullptr;
