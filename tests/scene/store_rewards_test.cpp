@@ -303,7 +303,9 @@ TEST_F(RewardTest, GemPrizesAreCreditedWithSoundCounterPlusTextAndFlyingGems) {
     EXPECT_EQ(collectSound, c.gems > 0);
     EXPECT_EQ(ui.gemLerp->activeSelf(), c.gems > 0);
     EXPECT_EQ(ui.animatedText->gameObject().activeSelf(), c.gems > 0);
-    if (c.gems > 0) EXPECT_EQ(ui.animatedText->text, "+" + std::to_string(c.gems));
+    if (c.gems > 0) {
+      EXPECT_EQ(ui.animatedText->text, "+" + std::to_string(c.gems));
+    }
     Claim().gameObject().SetActive(false);
     r.Frames(1);
   }
