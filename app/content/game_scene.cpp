@@ -38,6 +38,7 @@
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
+#include "purchases/my_iap_manager.h"
 #include "rewards/chest_panel.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/spin_panel.h"
@@ -163,6 +164,7 @@ void BuildManagers() {
   }
   if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
   if (AdsPlacement::Instance == nullptr) platform::CreateGameObject("AdsPlacement")->AddComponent<AdsPlacement>();
+  if (MyIAPManager::Instance == nullptr) platform::CreateGameObject("MyIAPManager")->AddComponent<MyIAPManager>();
   // The catalogue and the star records are kept for the whole run from here on.
   if (LevelWriter::instance == nullptr) {
     auto* keeper = platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();

@@ -97,8 +97,10 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
     u->ResetLevel();
   }, scene_art::kButtonRound);
   MakeIcon(&restart->transform(), "Icon", {0, 0}, {62, 62}, std::string(content::paths::kReplay));
-  ui.levelText = MakeText(tb, "LevelText", {0, 55}, {640, 90}, "LEVEL: 1", 68, colors::kText, true);
-  gm.movesText = MakeText(tb, "MovesText", {0, -35}, {640, 70}, "MOVES 0 / 0", 46, colors::kTextMuted, true);
+  // The caption and the moves keep between the pause button (x < -375) and the gem counter
+  // (x > 200); long texts ("LEVEL: 1000") shrink to fit.
+  ui.levelText = MakeText(tb, "LevelText", {0, 55}, {370, 90}, "LEVEL: 1", 68, colors::kText, true);
+  gm.movesText = MakeText(tb, "MovesText", {0, -35}, {370, 70}, "MOVES 0 / 0", 46, colors::kTextMuted, true);
   platform::Image* gems = MakeImage(tb, "GemsGameplay", {350, 45}, {300, 100}, colors::kWhite, scene_art::kPanelDark);
   MakeIcon(&gems->transform(), "Gem", {-105, 0}, {70, 70}, scene_art::kGem);
   ui.gemsGameplayText = MakeText(&gems->transform(), "Text", {30, 0}, {190, 90}, "0", 50, colors::kText, true);

@@ -122,17 +122,22 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
                                 [u] { u->OpenSpinPanel(); });
   ui.giftBoxBtn = MakeRewardButton(h, "GiftBoxBtn", 0, "GIFT", content::paths::kGiftClosed, colors::kAccent,
                                    &ui.rewardProgressText, [u] { u->OpenGiftPanelBtn(); });
-  platform::Image* track = MakeImage(&ui.giftBoxBtn->transform(), "ProgressTrack", {0, -120}, {220, 28}, colors::kWhite,
+  // The gift's bar and the chest's keys sit inside their tiles (260 x 260), under the claim text.
+  platform::Image* track = MakeImage(&ui.giftBoxBtn->transform(), "ProgressTrack", {0, -104}, {200, 24}, colors::kWhite,
                                      scene_art::kProgressBack);
   track->raycastTarget = false;
-  ui.rewardProgressBar = MakeImage(&track->transform(), "Fill", {0, 0}, {220, 28}, colors::kWhite, scene_art::kProgressFill);
+  ui.rewardProgressBar = MakeImage(&track->transform(), "Fill", {0, 0}, {200, 24}, colors::kWhite, scene_art::kProgressFill);
   ui.rewardProgressBar->type = platform::ImageType::Filled;
   ui.rewardProgressBar->raycastTarget = false;
   ui.chestBtn = MakeRewardButton(h, "ChestBtn", 330, "CHEST", content::paths::kChestClosed, colors::kGreen,
                                  &ui.ChestClaimText, [u] { u->OpenChestPanel(); });
+  for (platform::Button* tile : {ui.giftBoxBtn, ui.chestBtn}) {
+    tile->transform().Find("Icon")->localPosition = {0, 40, 0};
+    tile->transform().Find("Claim")->localPosition = {0, -58, 0};
+  }
   for (int i = 0; i < 3; ++i) {
     platform::Image* key = MakeImage(&ui.chestBtn->transform(), "Key" + std::to_string(i),
-                                     {-60.0f + 60.0f * static_cast<float>(i), -125}, {46, 46}, colors::kWhite,
+                                     {-50.0f + 50.0f * static_cast<float>(i), -102}, {40, 40}, colors::kWhite,
                                      scene_art::kKeyInactive);
     key->raycastTarget = false;
     ui.menuChesskeyesImages.push_back(key);
@@ -162,11 +167,13 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
                                &ui.undoText,       &ui.skipLeveText,  &ui.AddTubeText};
   for (int i = 0; i < 6; ++i) {
     const float y = 240.0f - 96.0f * static_cast<float>(i);
-    MakeText(&stats->transform(), std::string("Label") + std::to_string(i), {-160, y}, {520, 80}, labels[i], 42,
+    // Labels and values inset 70 from the card's sides (x -440 ... 440).
+    MakeText(&stats->transform(), std::string("Label") + std::to_string(i), {-130, y}, {480, 80}, labels[i], 42,
              colors::kOnPanelMuted)
         ->alignment = platform::TextAlignment::Left;
-    *values[i] = MakeText(&stats->transform(), std::string("Value") + std::to_string(i), {290, y}, {240, 80}, "0", 46,
+    *values[i] = MakeText(&stats->transform(), std::string("Value") + std::to_string(i), {260, y}, {220, 80}, "0", 46,
                           colors::kOnPanel, true);
+    (*values[i])->alignment = platform::TextAlignment::Right;
   }
 
   // Store page (its content comes from the store builder).

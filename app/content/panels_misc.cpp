@@ -5,6 +5,7 @@
 #include "content/art_paths.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
+#include "content/panels_purchases.h"
 #include "content/ui_kit.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
@@ -80,29 +81,9 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
   MakeButton(&box->transform(), "DeclineBtn", {0, -320}, {520, 120}, colors::kPanelLight, "NO, THANKS", 46,
              [u] { u->AceptEULA(false); });
 
-  // Remove ads.
-  ui.removeAdPanel = MakeModal(panels, "RemoveAdPanel", {860, 900}, "NO ADS", &box);
-  MakeText(&box->transform(), "Message", {0, 120}, {760, 200}, "Play without advertising.", 46, colors::kOnPanel);
-  ui.removeAdButtons.push_back(MakeButton(&box->transform(), "BuyBtn", {0, -120}, {520, 140}, colors::kGreen, "BUY", 56, {}));
-  GameObject* removeAd = ui.removeAdPanel;
-  CloseButton(box, -320, [u, removeAd] {
-    u->PlayClosePanelSound();
-    u->ClosePanel(removeAd);
-  });
-
-  // Offers shown every fourth completed level.
-  const char* offers[] = {"SPECIAL OFFER", "JUMBO OFFER", "MEGA OFFER"};
-  for (const char* title : offers) {
-    GameObject* offer = MakeModal(panels, std::string(title), {900, 1000}, title, &box);
-    MakeText(&box->transform(), "Message", {0, 120}, {800, 200}, "Boosters and gems", 46, colors::kOnPanel);
-    MakeButton(&box->transform(), "BuyBtn", {0, -120}, {520, 140}, colors::kGreen, "BUY", 56, {});
-    CloseButton(box, -330, [u, offer] {
-      u->PlayClosePanelSound();
-      u->ClosePanel(offer);
-      if (InputLock* lock = u->scene().inputLock) lock->Release(LockReason::OfferPopUp);
-    });
-    ui.popUpInAppPanels.push_back(offer);
-  }
+  // Remove ads, the offers shown every fourth completed level, VIP; the store's card.
+  BuildPurchasePanels(panels, ui);
+  BuildPurchaseCard(canvases.top);
 
   // Toast, floating text and flying rewards.
   platform::Image* toastBack = MakeImage(canvases.top, "Toast", {0, 420}, {860, 120}, platform::Color(0, 0, 0, 0.75f));

@@ -6,12 +6,14 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
+#include "purchases/my_iap_manager.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/purchases.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "services/remote_data_holder.h"
@@ -23,6 +25,10 @@ void ResetWorld(uint64_t seed) {
   ContainerManager::CM = nullptr;
   LevelManager::LM = nullptr;
   UiManager::instance = nullptr;
+  MyIAPManager::Instance = nullptr;
+  MyIAPManager::m_StoreController = nullptr;
+  MyIAPManager::m_StoreExtensionProvider = nullptr;
+  MyIAPManager::test_product.reset();
   InputLock::ResetRun();
   platform::prefs::Reload();
   platform::ClearLogLines();
@@ -32,6 +38,7 @@ void ResetWorld(uint64_t seed) {
   platform::SetAdService(nullptr);
   platform::SetAdSettings({});
   startup_gate::Reset();
+  platform::SetPurchaseService(nullptr);
   platform::SetAnalyticsService(nullptr);
   platform::SetProgressionAnalyticsService(nullptr);
   platform::SetAudioDevice(nullptr);

@@ -92,6 +92,7 @@ void LevelsSelectorButton::SetButtons(const std::string& sprite, const std::stri
   if (bg != nullptr) bg->sprite = sprite;
   if (statusText != nullptr) statusText->text = status;
   if (buttonCompnent != nullptr) buttonCompnent->interactable = interactable;
+  if (lockedLook != nullptr) lockedLook->SetActive(!interactable);
 }
 
 void LevelsSelectorButton::OnClick() {
@@ -137,6 +138,7 @@ void LevelsButtonDislay::StartSpawningButtons() {
       const bool locked = k > maxLevelsPlayed;
       const float fill = locked || k >= starCount ? 0.0f : stars.stars[static_cast<size_t>(k)].starsValue;
       button->SetButton(level.levelNumber, fill, locked);
+      if (button->currentLook != nullptr) button->currentLook->SetActive(k == maxLevelsPlayed);
       // Play order goes by catalogue position: the button starts the level it shows, also when
       // the level's number does not match its position.
       button->levelIndex = k;

@@ -57,6 +57,8 @@ class LevelsSelectorButton : public platform::Component {
   platform::Text* statusText = nullptr;
   platform::Button* buttonCompnent = nullptr;
   LevelsPanel* levelsPanel = nullptr;
+  // Shown while the group is locked (optional scene dressing).
+  platform::GameObject* lockedLook = nullptr;
 
   // When shown: the range caption, and the tap handler (attached once).
   void OnEnable() override;
@@ -102,6 +104,8 @@ class LevelButtonIndex : public platform::Component {
   platform::Button* button = nullptr;
   // Shown while the level is locked (optional scene dressing).
   platform::GameObject* lockedLook = nullptr;
+  // Shown on the player's frontier level, "maxLevelsPlayed" (optional scene dressing).
+  platform::GameObject* currentLook = nullptr;
   int32_t levelIndex = 0;  // the catalogue index this button starts
 
   // When shown: the tap handler (attached once).

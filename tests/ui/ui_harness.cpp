@@ -52,6 +52,7 @@ Harness::Harness(HarnessOptions options) : dataDir_(FreshDataDir()) {
   content::ResetWorld(1);
   if (!options.musicOn) platform::prefs::SetInt(AppConstant::MusicOn, 0);
   if (!options.soundOn) platform::prefs::SetInt(AppConstant::SoundOn, 0);
+  for (const auto& [key, value] : options.intPrefs) platform::prefs::SetInt(key, value);
 
   platform::sdl::AppOptions appOptions;
   appOptions.width = options.width;

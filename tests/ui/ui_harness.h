@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/resources.h"
@@ -20,6 +22,8 @@ struct HarnessOptions {
   std::string diskAudioFile;
   bool musicOn = true;  // stored as the MusicOn preference before start
   bool soundOn = true;  // the SoundOn preference
+  // Int preferences stored before start (a player further on: "currentLevel", "maxLevelsPlayed").
+  std::vector<std::pair<std::string, int>> intPrefs;
 };
 
 class Harness {
