@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_manager_sort.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
 #include "platform/log.h"
@@ -143,8 +144,9 @@ void MyIAPManager::Start() {
   if (Instance != this) return;
   if (m_StoreController == nullptr) InitializePurchasing();
   platform::Log("In Start...");
-  // The app-start events are sent by the analytics sender's own start; the banner is the ad
-  // manager's (RemoveAd keeps it hidden).
+  // The app-start events are sent by the analytics sender's own start. The banner: the ad
+  // manager keeps it hidden when remove-ads is owned.
+  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ShowBanner();
 }
 
 void MyIAPManager::InitializePurchasing() {
