@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/ads_manager_sort.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
 #include "platform/log.h"
@@ -144,9 +143,10 @@ void MyIAPManager::Start() {
   if (Instance != this) return;
   if (m_StoreController == nullptr) InitializePurchasing();
   platform::Log("In Start...");
-  // The app-start events are sent by the analytics sender's own start. The banner: the ad
-  // manager keeps it hidden when remove-ads is owned.
-  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ShowBanner();
+  // The app-start events are sent by the analytics sender's own start.
+  // NOTE: the banner request (AdsManagerSort::ShowBanner, which keeps it hidden when remove-ads
+  // is owned) joins here once the screens leave room for the banner; over the bottom bar today it
+  // would take the taps meant for the tabs.
 }
 
 void MyIAPManager::InitializePurchasing() {

@@ -103,7 +103,8 @@ class Purchases : public ::testing::Test {
 
 TEST_F(Purchases, RemoveAdsHidesTheBannerStopsInterstitialsAndKeepsThemAwayAtTheNextStart) {
   Start();
-  EXPECT_TRUE(BannerShown());  // asked for by the purchase manager's start
+  AdsManagerSort::instance->ShowBanner();
+  EXPECT_TRUE(BannerShown());
   EXPECT_FALSE(InterstitialRefusedForRemoveAds());
   Buy("RemoveAdPanel/Box");
   EXPECT_FALSE(BannerShown());
