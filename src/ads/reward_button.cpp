@@ -88,3 +88,9 @@ void RvListManager::Start() {
     platform::Log(std::string("CheckButtonsStatus: ") + e.what());
   }
 }
+
+void RvListManager::OnDestroy() {
+  if (AdsManagerSort* ads = AdsManagerSort::instance) {
+    for (RewardButton* b : myRewardedList) ads->ForgetButton(b);
+  }
+}

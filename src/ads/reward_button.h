@@ -53,4 +53,7 @@ class RvListManager : public platform::Component {
  public:
   std::vector<RewardButton*> myRewardedList;
   void Start() override;
+  // The scene's buttons leave the ad manager with the scene: a button on a panel that was never
+  // shown is not told it goes.
+  void OnDestroy() override;
 };

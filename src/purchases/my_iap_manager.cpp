@@ -145,8 +145,8 @@ void MyIAPManager::Start() {
   platform::Log("In Start...");
   // The app-start events are sent by the analytics sender's own start.
   // NOTE: the banner request (AdsManagerSort::ShowBanner, which keeps it hidden when remove-ads
-  // is owned) joins here once the screens leave room for the banner; over the bottom bar today it
-  // would take the taps meant for the tabs.
+  // is owned) joins here once the ad and session tests expect a banner from the start; the
+  // screens already leave room for it.
 }
 
 void MyIAPManager::InitializePurchasing() {
