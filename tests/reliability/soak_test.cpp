@@ -1,10 +1,12 @@
 // Monkey soak: random taps on tubes and on every shown button, through the runner's commands,
 // with the board's invariants checked from the dump after each tap. TUBESORT_SOAK_TAPS sets the
-// taps of each of the four shards (default 25000); a violation reports its seed and taps.
+// taps of each shard (default 25000) and TUBESORT_SOAK_SHARDS the shards (default 4, so long runs
+// can spread over more cores); a violation reports its seed and taps.
 // Balls are counted whenever tube selection is allowed (no move running); with
 // TUBESORT_SOAK_STRICT=1 after every tap, moves included, as the board model changes at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -20,7 +22,10 @@
 namespace {
 
 constexpr int kTapsPerSeed = 400;
-constexpr int kShards = 4;
+int Shards() {
+  const char* v = std::getenv("TUBESORT_SOAK_SHARDS");
+  return v != nullptr ? std::clamp(std::atoi(v), 1, 64) : 4;
+}
 
 bool Strict() {
   const char* v = std::getenv("TUBESORT_SOAK_STRICT");
@@ -138,6 +143,6 @@ TEST_P(MonkeySoak, TapsKeepTheBoardWhole) {
   EXPECT_EQ(soak.violations, 0) << soak.first;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, MonkeySoak, ::testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Shards, MonkeySoak, ::testing::Range(0, Shards()));
 
 }  // namespace
