@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/ads_consent.h"
 #include "ads/ads_manager_sort.h"
 #include "board/ball.h"
 #include "board/camera_controller.h"
@@ -13,6 +14,7 @@
 #include "board/tube.h"
 #include "content/audio_content.h"
 #include "content/panels.h"
+#include "content/panels_splash.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
 #include "content/scene_resources.h"
@@ -36,6 +38,8 @@
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
 #include "services/analytic_events_sort.h"
+#include "services/in_app_review.h"
+#include "services/notifications.h"
 #include "services/remote_config_sort.h"
 #include "solver/power_up_manager.h"
 
@@ -153,7 +157,21 @@ void BuildManagers() {
     services->AddComponent<RemoteConfigSort>();
     services->AddComponent<AnalyticEventsSort>();
   }
-  if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
+  if (AdsManagerSort::instance == nullptr) {
+    platform::GameObject* ads = platform::CreateGameObject("AdsManagerSort");
+    ads->AddComponent<AdsManagerSort>();
+    ads->AddComponent<AdsConsent>();
+  }
+  if (InAppReview::instance == nullptr) platform::CreateGameObject("InAppReview")->AddComponent<InAppReview>();
+  if (Notifications::Instance == nullptr) {
+    auto* reminders = platform::CreateGameObject("Notifications")->AddComponent<Notifications>();
+    reminders->notficationColor = Color::FromBytes(255, 189, 41);
+    reminders->content = {
+        {"Your tubes are waiting", "A fresh level is ready to sort."},
+        {"Time for a quick sort?", "Pour a few balls and clear a level."},
+        {"Gems to collect", "Finish a level today for a gem reward."},
+    };
+  }
   // The catalogue and the star records are kept for the whole run from here on.
   if (LevelWriter::instance == nullptr) {
     auto* keeper = platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();
@@ -179,6 +197,11 @@ std::optional<std::string> ReadCatalogueFile(const std::string& path, std::strin
   return std::nullopt;
 }
 
+SplashSettings& CurrentSplashSettings() {
+  static SplashSettings settings;
+  return settings;
+}
+
 void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options) {
   Options() = options;
   platform::RegisterTemplate("Board/Tube", MakeTube);
@@ -187,6 +210,7 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
   platform::RegisterTemplate("Board/Confetti", [](platform::Transform* parent) { return MakeConfetti(parent, 36); });
   platform::RegisterTemplate("Board/NewTubeParticle", [](platform::Transform* parent) { return MakeConfetti(parent, 24); });
   InstallGeneratedResources();
+  RegisterSplashContent(CurrentSplashSettings());
   engine.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
   engine.RegisterScene(kGameScene, "Game", BuildGameScene);
 }
@@ -202,7 +226,7 @@ void BuildSplashScene(platform::Scene& /*scene*/) {
   ui_kit::MakeImage(&canvas->transform(), "Background", {0, 0}, {1080, 1920}, Color::FromBytes(30, 36, 64));
   ui_kit::MakeText(&canvas->transform(), "Title", {0, 120}, {1000, 200}, "TUBE SORT", 130, ui_kit::colors::kText, true);
   ui_kit::MakeText(&canvas->transform(), "Loading", {0, -80}, {1000, 80}, "Loading...", 44, ui_kit::colors::kTextMuted);
-  canvas->AddComponent<SplashLoader>()->nextScene = kGameScene;
+  BuildSplashPanels(&canvas->transform(), CurrentSplashSettings());
 }
 
 void BuildGameScene(platform::Scene& /*scene*/) {

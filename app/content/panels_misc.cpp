@@ -1,9 +1,11 @@
 // Pause, settings, user agreement, remove-ads and offer panels, the toast, the floating reward
-// text and the flying rewards, the gem counter and the tutorial's stand-in.
+// text and the flying rewards, the gem counter and the tutorial.
 #include <string>
 
 #include "content/art_paths.h"
 #include "content/panels.h"
+#include "content/panels_settings.h"
+#include "content/panels_tutorial.h"
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
 #include "economy/app_constant.h"
@@ -63,15 +65,6 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
     u->HomeButton();
   });
 
-  // Settings.
-  ui.settingsPanel = MakeModal(panels, "SettingsPanel", {860, 900}, "SETTINGS", &box);
-  MakeText(&box->transform(), "Message", {0, 100}, {760, 200}, "Sound, music and notifications", 44, colors::kOnPanelMuted);
-  GameObject* settings = ui.settingsPanel;
-  CloseButton(box, -320, [u, settings] {
-    u->PlayClosePanelSound();
-    u->ClosePanel(settings);
-  });
-
   // User agreement.
   ui.eulaPanel = MakeModal(panels, "EulaPanel", {900, 1000}, "PRIVACY", &box);
   MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, "May we show personalised ads?", 46, colors::kOnPanel);
@@ -89,6 +82,8 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
     u->PlayClosePanelSound();
     u->ClosePanel(removeAd);
   });
+
+  BuildSettingsPanel(panels, ui);
 
   // Offers shown every fourth completed level.
   const char* offers[] = {"SPECIAL OFFER", "JUMBO OFFER", "MEGA OFFER"};
@@ -156,15 +151,7 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
   ui.tip = &MakeText(canvases.hud, "Tip", {0, -560}, {1000, 80}, "", 40, colors::kTextMuted)->gameObject();
   ui.tip->SetActive(false);
 
-  // The tutorial's stand-in: a welcome card that switches the tutorial off and starts play.
-  GameObject* tutorial = MakeModal(panels, "Tutorial", {900, 900}, "WELCOME", &box);
-  MakeText(&box->transform(), "Message", {0, 120}, {800, 300},
-           "Tap a tube to lift its top ball, then tap another tube to pour.", 44, colors::kOnPanel);
-  MakeButton(&box->transform(), "StartBtn", {0, -250}, {520, 150}, colors::kGreen, "START", 60, [] {
-    prefs_table::IsTutorialOn.Set(0);
-    if (InputLock* lock = InputLock::Current()) lock->ReleaseCover();
-    LoadActiveSceneAgain();
-  });
+  GameObject* tutorial = BuildTutorial(canvases.top);
   canvases.tutorial = tutorial;
 }
 

@@ -6,6 +6,11 @@
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
 #include "platform/ads.h"
+#include "platform/browser.h"
+#include "platform/consent.h"
+#include "platform/game_services.h"
+#include "platform/notifications.h"
+#include "platform/review.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -13,7 +18,9 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "services/gdpr.h"
 #include "services/remote_data_holder.h"
+#include "services/startup_gate.h"
 
 namespace content {
 
@@ -33,6 +40,13 @@ void ResetWorld(uint64_t seed) {
   platform::SetProgressionAnalyticsService(nullptr);
   platform::SetAudioDevice(nullptr);
   CurrentRemoteDataHolder().Publish(RemoteData{});
+  platform::SetConsentService(nullptr);
+  platform::SetNotificationService(nullptr);
+  platform::SetGameServicesCore(nullptr);
+  platform::SetReviewService(nullptr);
+  platform::ClearOpenedURLs();
+  StartupGate::Reset();
+  GDPR::SetClickCallback(nullptr);
 }
 
 }  // namespace content

@@ -18,6 +18,9 @@
 #include "levels/levels_panel.h"
 #include "levels/ui_manager.h"
 #include "platform/ads.h"
+#include "platform/browser.h"
+#include "platform/sim/sim_consent.h"
+#include "platform/sim/sim_notifications.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/data_folder.h"
@@ -45,11 +48,12 @@ using platform::Json;
 
 namespace {
 
-constexpr int kMaxStartFrames = 60;
+// The splash stays its display time and waits for the remote configuration within its bound.
+constexpr double kMaxStartSeconds = 10.0;
 
 const char* const kCommandHelp =
     "tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] | pref KEY |\n"
-    "set-pref KEY VALUE | reload | dump | play-plan | help\n";
+    "set-pref KEY VALUE | reload | dump | play-plan | drag NAME DX DY | until-game [MAX] | pause | resume | help\n";
 
 bool IsFloatKey(std::string_view key) { return key == AppConstant::AdTimer; }
 bool IsTextKey(std::string_view key) { return key == prefs_table::LastCollectedTime.key; }
@@ -160,17 +164,55 @@ bool Runner::Start() {
   RegisterGameContent(app_->engine(), content);
   app_->engine().LoadScene(kSplashScene);
   platform::WaitForServiceAnswers(15);  // readiness and fetch: the same run whatever their speed
-  for (int i = 0; i < kMaxStartFrames; ++i) {
+  const bool up = UntilGame(kMaxStartSeconds, true);
+  CollectLog();
+  return up;
+}
+
+bool Runner::SplashWaitsForPlayer() const {
+  const platform::Scene* scene = app_ ? app_->engine().activeScene() : nullptr;
+  if (scene == nullptr || scene->buildIndex() != kSplashScene) return false;
+  return platform::FindObject("eula") != nullptr || platform::FindObject("GDPRCanvas") != nullptr;
+}
+
+bool Runner::UntilGame(double maxSeconds, bool stopWhenSplashWaits) {
+  const int frames = static_cast<int>(maxSeconds / static_cast<double>(app_->fixedStep())) + 1;
+  for (int i = 0; i < frames; ++i) {
     app_->Step(1);
     const platform::Scene* scene = app_->engine().activeScene();
     if (scene != nullptr && scene->buildIndex() == kGameScene && GameManager::GM != nullptr) {
       app_->Step(1);  // the game scene's first frame
-      CollectLog();
       return true;
     }
+    if (stopWhenSplashWaits && SplashWaitsForPlayer()) return true;
   }
-  CollectLog();
   return false;
+}
+
+bool Runner::Drag(std::string_view nameOrPath, float dx, float dy, std::string* error) {
+  platform::GameObject* target = platform::FindObject(nameOrPath);
+  if (target == nullptr) {
+    Fail(error, "no shown object named " + std::string(nameOrPath));
+    return false;
+  }
+  platform::InputSystem& input = platform::Input();
+  platform::Vec2 at;
+  if (!input.ScreenPointOf(*target, at)) {
+    Fail(error, std::string(nameOrPath) + " has no place on screen");
+    return false;
+  }
+  // As a finger does: down, a few moves over as many frames, up.
+  constexpr int kMoves = 8;
+  input.QueuePointerDown(at);
+  app_->Step(1);
+  for (int i = 1; i <= kMoves; ++i) {
+    const float t = static_cast<float>(i) / kMoves;
+    input.QueuePointerMove({at.x + dx * t, at.y + dy * t});
+    app_->Step(1);
+  }
+  input.QueuePointerUp({at.x + dx, at.y + dy});
+  app_->Step(1);
+  return true;
 }
 
 bool Runner::TapTube(int id, std::string* error) {
@@ -338,7 +380,28 @@ Json Runner::Dump() {
       if (Shown(o)) panels.push_back(o->name);
     }
   }
+  for (const char* splashPanel : {"eula", "GDPRCanvas"}) {
+    if (platform::FindObject(splashPanel) != nullptr) panels.push_back(splashPanel);
+  }
   j["panels"] = std::move(panels);
+  j["timeScale"] = platform::Time().timeScale;
+  Json opened = Json::array();
+  for (const std::string& url : platform::OpenedURLs()) opened.push_back(url);
+  j["openedURLs"] = std::move(opened);
+  Json reminders = Json::array();
+  if (const platform::SimNotificationService* sim = platform::SimNotifications()) {
+    for (const auto& n : sim->pending) {
+      reminders.push_back({{"title", n.notification.title}, {"message", n.notification.message},
+                           {"scheduledAt", n.scheduledAt}, {"dueAt", n.dueAt}});
+    }
+  }
+  j["notifications"] = std::move(reminders);
+  if (const platform::SimConsentService* consent = platform::SimConsent()) {
+    auto flag = [](const std::optional<bool>& f) { return f ? Json(*f) : Json(nullptr); };
+    j["consent"] = {{"hasUserConsent", flag(consent->hasUserConsent)},
+                    {"isAgeRestrictedUser", flag(consent->isAgeRestrictedUser)},
+                    {"doNotSell", flag(consent->doNotSell)}};
+  }
   Json log = Json::array();
   for (std::string& line : TakeLog()) log.push_back(std::move(line));
   j["log"] = std::move(log);
@@ -391,6 +454,23 @@ bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
     out << platform::DumpJson(Dump()) << "\n";
   } else if (cmd == "play-plan" && words.size() == 1) {
     ok = PlayPlan(&error);
+  } else if (cmd == "drag" && words.size() == 4) {
+    double dx = 0, dy = 0;
+    ok = ParseDouble(words[2], dx) && ParseDouble(words[3], dy)
+             ? Drag(words[1], static_cast<float>(dx), static_cast<float>(dy), &error)
+             : (error = "drag takes a name and two distances in canvas units", false);
+  } else if (cmd == "until-game" && words.size() <= 2) {
+    double limit = kMaxStartSeconds;
+    if (words.size() == 2 && !ParseDouble(words[1], limit)) {
+      ok = false;
+      error = "until-game takes an optional limit in seconds";
+    } else if (!UntilGame(limit, false)) {
+      ok = false;
+      error = "the game scene did not open within " + std::to_string(limit) + " s";
+    }
+  } else if ((cmd == "pause" || cmd == "resume") && words.size() == 1) {
+    app_->engine().SendApplicationPause(cmd == "pause");
+    app_->Step(1);
   } else if (cmd == "key" && words.size() == 2) {
     ok = Key(words[1], &error);
   } else if (cmd == "list" && words.size() == 1) {

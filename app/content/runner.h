@@ -36,8 +36,16 @@ class Runner {
   Runner& operator=(const Runner&) = delete;
 
   // Starts the game (splash, then the game scene) and runs until the game scene's first frames
-  // have run. False when the game scene did not come up.
+  // have run, or until the splash waits for the player (the user agreement or the consent panel
+  // shown). False when neither came.
   bool Start();
+  // Runs until the game scene is up (its first frame run), at most `maxSeconds`; with
+  // `stopWhenSplashWaits` also until the splash waits for the player.
+  bool UntilGame(double maxSeconds, bool stopWhenSplashWaits = false);
+  bool SplashWaitsForPlayer() const;
+  // Presses on an element, moves the pointer by (dx, dy) canvas units over a few frames and
+  // releases: a slider or a scroll view follows.
+  bool Drag(std::string_view nameOrPath, float dx, float dy, std::string* error = nullptr);
 
   // Script commands. Each returns false with a message in `error` when it could not be done.
   // A tap presses in one frame and releases in the next, as a finger's does.

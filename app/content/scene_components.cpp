@@ -2,8 +2,6 @@
 
 namespace content {
 
-void SplashLoader::Start() { platform::Engine::Current().LoadScene(nextScene); }
-
 void ConfettiBurst::Start() {
   if (auto* emitter = gameObject().GetComponent<platform::ParticleEmitter>()) emitter->Play();
   platform::Destroy(&gameObject(), lifeSeconds);

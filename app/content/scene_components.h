@@ -7,13 +7,6 @@
 
 namespace content {
 
-// Loads the next scene (the game scene) on the splash's first frame.
-class SplashLoader : public platform::Component {
- public:
-  int nextScene = 1;
-  void Start() override;
-};
-
 // Plays its burst once and goes away when the particles have fallen.
 class ConfettiBurst : public platform::Component {
  public:

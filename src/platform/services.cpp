@@ -8,6 +8,8 @@
 #include "platform/data_folder.h"
 #include "platform/http.h"
 #include "platform/json.h"
+#include "platform/sim/sim_consent.h"
+#include "platform/sim/sim_game_services.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
 #include "platform/sim/sim_analytics.h"
@@ -104,6 +106,22 @@ void InstallServices(const ServiceOptions& options) {
   auto appEvents = std::make_unique<SimAppEvents>();
   Take(Section(root, "app_events"), "initializes", appEvents->initializes, "app_events");
   SetAppEventsService(std::move(appEvents));
+  const Json c = Section(root, "consent");
+  auto consent = std::make_unique<SimConsentService>();
+  std::string state = "unknown";
+  Take(c, "state", state, "consent");
+  if (auto s = ConsentDialogStateFromName(state)) {
+    consent->state = *s;
+  } else {
+    LogWarning("services.json: consent.state " + state + " is unknown; unknown");
+  }
+  Take(c, "country", consent->country, "consent");
+  SetConsentService(std::move(consent));
+
+  auto core = std::make_unique<SimGameServicesCore>();
+  Take(Section(root, "game_services"), "throw", core->throwMessage, "game_services");
+  SetGameServicesCore(std::move(core));
+
   SetAttributionService(nullptr);
   SetProgressionAnalyticsService(nullptr);
 }

@@ -6,7 +6,9 @@
 //    "remote_config": {"result": "throttled", "latency": 0.5, "throttle_seconds": 60,
 //                      "values": {"sort_data": "{\"level_up_gems\": 77}"}},
 //    "analytics": {"available": false, "status": "NoConnection", "delay": 0.5},
-//    "app_events": {"initializes": true}}
+//    "app_events": {"initializes": true},
+//    "consent": {"state": "applies", "country": "DE"},
+//    "game_services": {"throw": "no core"}}
 // An address (from the options, else from the file) installs the HTTP remote configuration or
 // the analytics back end. Call with the data folder set, before the first scene.
 #include <string>
