@@ -61,6 +61,7 @@ Tutorial* MakeBoard(platform::Transform* parent, platform::Transform* textCanvas
     step.crosses = s.crosses;
     t->steps.push_back(std::move(step));
   }
+  o->SetActive(false);  // the manager shows one board at a time
   return t;
 }
 

@@ -82,11 +82,11 @@ class Runner {
   // The stored value of a key as text ("(absent)" when absent).
   static std::string PrefText(const std::string& key);
 
- private:
-  void CollectLog();
   // Presses and releases where a finger on `target` would; fails (with `error`) when the point is
   // off screen or the press lands on something else or nothing.
   bool TapOver(platform::GameObject& target, const std::string& label, std::string* error);
+ private:
+  void CollectLog();
   RunnerOptions options_;
   std::unique_ptr<platform::HeadlessApp> app_;
   std::vector<std::string> log_;

@@ -24,6 +24,8 @@
 #include "platform/ui.h"
 #include "rewards/level_complete_panel.h"
 #include "solver/puzzle_solver.h"
+#include "platform/physics2d.h"
+#include "presentation/tutorial_manager.h"
 #include "ui_harness.h"
 
 namespace ui_test {
@@ -43,7 +45,7 @@ bool GameScreen() {
 
 bool MainMenu() {
   return Ui() != nullptr && Shown(Ui()->menuPanelScroll) && !Shown(Ui()->gameplayPanel) &&
-         platform::FindObject("Tutorial") == nullptr && platform::FindObject("PlayBtn") != nullptr;
+         TutorialManager::instance == nullptr && platform::FindObject("PlayBtn") != nullptr;
 }
 
 bool LevelCompleteShown() { return Ui() != nullptr && Ui()->levelCompletePanel != nullptr && Shown(&Ui()->levelCompletePanel->gameObject()); }
@@ -54,14 +56,28 @@ bool ClickNamed(Harness& h, const char* name) {
   return o != nullptr && h.Click(*o);
 }
 
-// From whatever the first run shows (the welcome, the board) to the main menu.
+bool BoardAtRest();
+
+// The tube the tutorial's hand points at, once its step takes taps; nullptr otherwise.
+const Step* TutorialStep() {
+  const TutorialManager* m = TutorialManager::instance;
+  const Tutorial* t = m != nullptr ? m->CurrentTutorial() : nullptr;
+  if (t == nullptr || t->Finished() || m->handObj == nullptr || !m->handObj->activeSelf()) return nullptr;
+  const Step& s = t->steps[static_cast<size_t>(t->currStepIndex)];
+  const auto* area = s.toClickOn != nullptr ? s.toClickOn->GetComponent<platform::Collider2D>() : nullptr;
+  return area != nullptr && area->enabled() && BoardAtRest() ? &s : nullptr;
+}
+
+// From whatever the first run shows (the agreement, the tutorial, the board) to the main menu.
 bool ReachMainMenu(Harness& h) {
-  for (int step = 0; step < 8; ++step) {
-    if (h.RunUntil(MainMenu, 1.0)) return true;
-    if (platform::FindObject("Tutorial") != nullptr) {
-      GameObject* start = platform::FindObject("Tutorial/Box/StartBtn");
-      if (start == nullptr) start = platform::FindObject("StartBtn");
-      if (start != nullptr) h.Click(*start);
+  for (int step = 0; step < 40; ++step) {
+    if (h.RunUntil(MainMenu, 0.5)) return true;
+    if (platform::FindObject("AcceptBtn") != nullptr && UiManager::instance == nullptr) {
+      ClickNamed(h, "AcceptBtn");
+    } else if (const Step* s = TutorialStep()) {
+      h.Click(*s->toClickOn);
+    } else if (TutorialManager::instance != nullptr) {
+      // between steps
     } else if (platform::FindObject("HomeBtn") != nullptr) {
       ClickNamed(h, "HomeBtn");
     } else if (GameScreen()) {
@@ -187,7 +203,7 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   if (!h.usesXdotool()) std::fprintf(stderr, "xdotool not found: clicking with SDL events instead\n");
 
   // The first screen of a fresh install.
-  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr; }, 10.0)) << "the game scene did not come up";
+  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr || platform::FindObject("AcceptBtn") != nullptr; }, 10.0)) << "the game scene did not come up";
   h.RunFor(1.0);
   h.Keep(h.Screenshot(), "first_start");
 
@@ -331,11 +347,16 @@ const char* DigitKey(int tube) {
 TEST(ClickThrough, KeyboardOnlyFromAFreshInstallToLevelTwo) {
   Harness h;
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr; }, 10.0));
-  for (int step = 0; step < 8 && !h.RunUntil(MainMenu, 1.0); ++step) {
-    // As in the mouse run: the tutorial's START, then Escape (pause) and HOME to the menu.
-    if (platform::FindObject("Tutorial") != nullptr) {
-      FocusAndPress(h, "StartBtn");
+  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr || platform::FindObject("AcceptBtn") != nullptr; }, 10.0));
+  for (int step = 0; step < 40 && !h.RunUntil(MainMenu, 0.5); ++step) {
+    // As in the mouse run: the agreement, the tutorial's tubes by their keys, then Escape (pause)
+    // and HOME to the menu.
+    if (platform::FindObject("AcceptBtn") != nullptr && UiManager::instance == nullptr) {
+      FocusAndPress(h, "AcceptBtn");
+    } else if (const Step* s = TutorialStep()) {
+      h.PressKey(platform::KeyCode(static_cast<int>(platform::KeyCode::Alpha1) + s->tubeIndex), DigitKey(s->tubeIndex));
+    } else if (TutorialManager::instance != nullptr) {
+      // between steps
     } else if (platform::FindObject("HomeBtn") != nullptr) {
       FocusAndPress(h, "HomeBtn");
     } else if (GameScreen()) {

@@ -52,6 +52,10 @@ Harness::Harness(HarnessOptions options) : dataDir_(FreshDataDir()) {
   content::ResetWorld(1);
   if (!options.musicOn) platform::prefs::SetInt(AppConstant::MusicOn, 0);
   if (!options.soundOn) platform::prefs::SetInt(AppConstant::SoundOn, 0);
+  if (options.returningPlayer) {
+    platform::prefs::SetInt(AppConstant::EulaAccepted, 1);
+    platform::prefs::SetInt(AppConstant::IsTutorialOn, 0);
+  }
 
   platform::sdl::AppOptions appOptions;
   appOptions.width = options.width;

@@ -20,6 +20,7 @@ struct HarnessOptions {
   std::string diskAudioFile;
   bool musicOn = true;  // stored as the MusicOn preference before start
   bool soundOn = true;  // the SoundOn preference
+  bool returningPlayer = false;  // the agreement answered and the tutorial played
 };
 
 class Harness {
