@@ -1,10 +1,12 @@
 // Fuzz target of the MS-NRBF reader: the profile file's reader, and the generic reader with a
-// schema that has a self-referencing class (cycles) and every field type.
+// schema that has a self-referencing class (cycles) and every field type. What is read is
+// written, and what is written reads back and writes the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "economy/player_info_file.h"
+#include "fuzz_support.h"
 #include "platform/nrbf.h"
 
 namespace {
@@ -31,12 +33,21 @@ struct FuzzSchema {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const FuzzSchema fs;
+  QuietLogs();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (auto g = platform::nrbf::Read(fs.schema, fs.node, bytes)) {
-    if (!platform::nrbf::Write(fs.schema, *g)) __builtin_trap();
+    const auto written = platform::nrbf::Write(fs.schema, *g);
+    FUZZ_CHECK(written);
+    const auto again = platform::nrbf::Read(fs.schema, fs.node, *written);
+    FUZZ_CHECK(again);
+    FUZZ_CHECK(platform::nrbf::Write(fs.schema, *again) == written);
   }
   if (auto p = player_info_file::Decode(bytes)) {
-    if (!player_info_file::Encode(*p)) __builtin_trap();
+    const auto written = player_info_file::Encode(*p);
+    FUZZ_CHECK(written);
+    const auto again = player_info_file::Decode(*written);
+    FUZZ_CHECK(again);
+    FUZZ_CHECK(player_info_file::Encode(*again) == written);
   }
   return 0;
 }

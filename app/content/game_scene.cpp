@@ -1,6 +1,7 @@
 #include "content/game_scene.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "ads/ads_consent.h"
@@ -37,6 +38,11 @@
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
+#include "rewards/chest_panel.h"
+#include "rewards/claim_rewardpanel.h"
+#include "rewards/spin_panel.h"
+#include "rewards/game_store_panel.h"
+#include "rewards/gift_box_panel.h"
 #include "services/analytic_events_sort.h"
 #include "services/in_app_review.h"
 #include "services/notifications.h"
@@ -315,9 +321,10 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   BuildGameplay(canvases, *ui, *gm);
   BuildMainMenu(canvases, *ui);
   BuildStorePanels(canvases, *ui);
-  BuildRewardPanels(canvases, *ui);
   BuildLevelsPanel(canvases, *ui);
   BuildLevelCompletePanels(canvases, *ui, *lm);
+  // After the level-complete card: the reward panels it opens draw in front of it.
+  BuildRewardPanels(canvases, *ui);
   BuildMiscPanels(canvases, *ui);
   gm->tutorialManager = canvases.tutorial;
 
@@ -328,9 +335,18 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   context.ui = ui;
   context.powerUps = gm->powerUpManager;
   context.inputLock = inputLock;
+  context.store = ui->storePanel;
+  context.giftBox = ui->giftBoxPanel;
+  context.claimReward = ui->giftBoxPanel != nullptr ? ui->giftBoxPanel->claimRewardPanel : nullptr;
+  context.chest = ui->chestBonusPanel;
+  context.spin = ui->spinPanel;
   context.Check();
   gm->Bind(context);
   ui->Bind(context);
+  for (ScenePanel* panel : std::initializer_list<ScenePanel*>{context.store, context.claimReward, context.giftBox,
+                                                                 context.chest, context.spin}) {
+    if (panel != nullptr) panel->Bind(context);
+  }
 }
 
 }  // namespace content

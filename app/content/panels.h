@@ -3,9 +3,12 @@
 // rebuilt or extended without touching the others. Each builder makes its objects under the
 // given canvas and fills the fields of the managers that refer to them.
 #include "platform/scene.h"
+#include "platform/ui.h"
 
+class ChestPanel;
 class GameManager;
 class LevelManager;
+class SpinPanel;
 class UiManager;
 
 namespace content {
@@ -30,6 +33,12 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui);
 void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm);
 // panels_rewards.cpp: spin, chest, gift-box panels and the HUD chest animation.
 void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui);
+// panels_spin.cpp: the spin wheel panel with its layouts. panels_chest.cpp: the chest panel.
+SpinPanel* BuildSpinPanel(const SceneCanvases& canvases);
+ChestPanel* BuildChestPanel(const SceneCanvases& canvases);
+// The watch-ad button of the chest and the wheel until rewarded videos come: it says none is
+// available and does not click (panels_chest.cpp).
+platform::Button* MakeNoVideoButton(platform::Transform* parent, platform::Vec2 pos);
 // panels_store.cpp: the store page content and the booster purchase prompt.
 void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui);
 // panels_level_complete.cpp: the level-complete panel and the end-of-catalogue screen.

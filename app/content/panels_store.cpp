@@ -1,40 +1,297 @@
-// The store page of the main menu and the booster purchase prompt of the game screen.
+// The store page of the main menu (skin, background and booster pages) and the booster purchase
+// prompt of the game screen.
 #include <string>
+#include <vector>
 
+#include "ads/watch_video_button.h"
+#include "content/art_paths.h"
 #include "content/booster_content.h"
 #include "content/panels.h"
+#include "content/scene_art.h"
 #include "content/ui_kit.h"
+#include "economy/player_info.h"
 #include "levels/ui_manager.h"
 #include "rewards/game_store_panel.h"
+#include "rewards/shop_panel.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 
 namespace content {
 
+using platform::Color;
 using platform::GameObject;
+using platform::Vec2;
 using namespace ui_kit;
+
+namespace {
+
+namespace paths = content::paths;
+
+constexpr float kPageWidth = 1000;
+constexpr Vec2 kGridCentre{0, 70};
+constexpr Vec2 kGridSize{kPageWidth, 880};
+
+// The parts of a tile: its frame (the button), the picture, the lock, the reveal cover.
+template <class Selection>
+Selection* MakeTile(platform::Transform* page, const std::string& name, Vec2 pos, Vec2 size, Vec2 pictureSize,
+                    std::function<void()> onClick) {
+  platform::Button* b = MakeButton(page, name, pos, size, colors::kWhite, "", 0, std::move(onClick), std::string(paths::kTile));
+  auto* tile = b->gameObject().AddComponent<Selection>();
+  tile->picture = &MakeIcon(&b->transform(), "Picture", {0, 8}, pictureSize, "")->gameObject();
+  tile->lockOverlay = MakeIcon(&b->transform(), "Lock", {0, 8}, {110, 110}, std::string(paths::kLock), colors::kTextMuted);
+  tile->lockOverlay->preserveAspect = true;
+  platform::Image* cover = MakeIcon(&b->transform(), "Cover", {0, 0}, size, std::string(paths::kTileCover));
+  cover->gameObject().SetActive(false);
+  tile->cover = &cover->gameObject();
+  return tile;
+}
+
+// A marker of the active tile: a green band across the tile's foot.
+GameObject* MakeActiveMarker(platform::Transform* parent, const std::string& name, Vec2 tileSize) {
+  platform::Image* band = MakeIcon(parent, name, {0, -tileSize.y * 0.5f + 34}, {tileSize.x - 36, 56}, "", colors::kGreen);
+  MakeIcon(&band->transform(), "Tick", {-tileSize.x * 0.5f + 60, 0}, {44, 44}, std::string(paths::kTick));
+  MakeText(&band->transform(), "Text", {18, 0}, {tileSize.x - 100, 50}, "IN USE", 32, colors::kText, true);
+  band->gameObject().SetActive(false);
+  return &band->gameObject();
+}
+
+struct Grid {
+  platform::PageScroller* scroller = nullptr;
+  std::vector<GameObject*> pages;
+};
+
+// A strip of pages named "1".."n" under a clipping view, with dots under it that follow the
+// page shown; `place` makes the tiles of one page.
+Grid MakeGrid(platform::Transform* parent, const std::string& viewName, const std::string& itemsName, int pageCount,
+              const std::function<void(platform::Transform* page, int pageIndex)>& place) {
+  Grid grid;
+  GameObject* view = MakeNode(parent, viewName, kGridCentre, kGridSize);
+  view->AddComponent<platform::RectMask2D>();
+  MakeImage(&view->transform(), "DragArea", {0, 0}, kGridSize, Color(0, 0, 0, 0));
+  GameObject* items = MakeNode(&view->transform(), itemsName, {0, 0}, {kPageWidth * static_cast<float>(pageCount), kGridSize.y});
+  items->GetComponent<platform::RectTransform>()->pivot = {0.5f / static_cast<float>(pageCount), 0.5f};
+  grid.scroller = view->AddComponent<platform::PageScroller>();
+  grid.scroller->content = &items->transform();
+  grid.scroller->pageWidth = kPageWidth;
+  grid.scroller->pageCount = pageCount;
+  for (int i = 0; i < pageCount; ++i) {
+    GameObject* page = MakeNode(&items->transform(), std::to_string(i + 1), {kPageWidth * static_cast<float>(i), 0}, kGridSize);
+    place(&page->transform(), i);
+    grid.pages.push_back(page);
+  }
+  GameObject* dots = MakeNode(parent, viewName + "Dots", {0, kGridCentre.y - kGridSize.y * 0.5f - 30}, {400, 30});
+  std::vector<platform::Image*> dotImages;
+  for (int i = 0; i < pageCount; ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(pageCount - 1) * 0.5f) * 44.0f;
+    dotImages.push_back(MakeIcon(&dots->transform(), "Dot" + std::to_string(i + 1), {x, 0}, {22, 22}, std::string(paths::kGlow)));
+  }
+  const auto showPage = [dotImages](int page) {
+    for (size_t i = 0; i < dotImages.size(); ++i) {
+      dotImages[i]->color = static_cast<int>(i) == page ? colors::kAccent : Color(1, 1, 1, 0.35f);
+    }
+  };
+  showPage(0);
+  grid.scroller->onPageChanged = showPage;
+  return grid;
+}
+
+// A button of a random unlock: a caption and a gem price.
+platform::Button* MakeUnlockButton(platform::Transform* parent, const std::string& name, float y, const std::string& caption,
+                                   const std::string& price, std::function<void()> onClick, GameObject** priceLabel) {
+  platform::Button* b = MakeButton(parent, name, {0, y}, {640, 140}, colors::kGreen, "", 0, std::move(onClick));
+  MakeText(&b->transform(), "Caption", {-90, 0}, {420, 120}, caption, 46, colors::kText, true);
+  GameObject* label = MakeNode(&b->transform(), "Price", {200, 0}, {220, 120});
+  MakeIcon(&label->transform(), "Gem", {-60, 0}, {64, 64}, scene_art::kGem);
+  MakeText(&label->transform(), "Text", {40, 0}, {150, 110}, price, 48, colors::kText, true);
+  if (priceLabel != nullptr) *priceLabel = label;
+  return b;
+}
+
+// A watch-a-video button that pays gems.
+WatchVideoButton* MakeVideoButton(platform::Transform* parent, const std::string& name, float y) {
+  platform::Button* b = MakeButton(parent, name, {0, y}, {460, 110}, colors::kBlue, "", 0, {});
+  MakeIcon(&b->transform(), "Video", {-150, 0}, {64, 64}, std::string(paths::kVideo));
+  MakeIcon(&b->transform(), "Gem", {-40, 0}, {56, 56}, scene_art::kGem);
+  MakeText(&b->transform(), "Text", {90, 0}, {200, 100}, "+50", 44, colors::kText, true);
+  return b->gameObject().AddComponent<WatchVideoButton>();
+}
+
+GameObject* MakeSubPage(platform::Transform* parent, const std::string& name) {
+  GameObject* page = MakeNode(parent, name, {0, 0}, {1080, 1920});
+  page->AddComponent<platform::CanvasGroup>();
+  return page;
+}
+
+void BuildSkinPage(GameStorePanel& store, platform::Transform* page) {
+  GameStorePanel* s = &store;
+  constexpr Vec2 kTile{290, 270};
+  constexpr int kPerPage = 9;
+  const int pages = (kShapeTypeCount + kPerPage - 1) / kPerPage;
+  const Grid grid = MakeGrid(page, "ballScroller", "ballItems", pages, [s, kTile](platform::Transform* p, int pageIndex) {
+    for (int i = 0; i < kPerPage; ++i) {
+      const int k = pageIndex * kPerPage + i;
+      if (k >= kShapeTypeCount) break;
+      const Vec2 pos{(static_cast<float>(i % 3) - 1) * 320.0f, (1 - static_cast<float>(i / 3)) * 290.0f};
+      const auto type = static_cast<ShapeType>(k);
+      auto* tile = MakeTile<StoreBallSelection>(p, std::string(ShapeTypeName(type)), pos, kTile, {190, 190},
+                                                [s] { s->SetActiveItem(); });
+      tile->ballType = type;
+      tile->picture->GetComponent<platform::Image>()->sprite = paths::BallThumbnail(type);
+    }
+  });
+  store.ballScroller = grid.scroller;
+  store.ballItems = grid.pages;
+  store.activeBallStatus = MakeActiveMarker(page, "activeBallStatus", kTile);
+  store.ballRandomBtn = MakeUnlockButton(page, "ballRandomBtn", -500, "UNLOCK RANDOM",
+                                         std::to_string(store_rules::PriceOf(store.openRandomBallGemsPrice)),
+                                         [s] { s->OpenRandomItemSkin(); }, nullptr);
+  store.ballWatchAdBtn = &MakeVideoButton(page, "ballWatchAdBtn", -650)->gameObject();
+}
+
+void BuildBackgroundPage(GameStorePanel& store, platform::Transform* page) {
+  GameStorePanel* s = &store;
+  constexpr Vec2 kTile{280, 420};
+  constexpr int kPerPage = 6;
+  const int pages = (kBackgroundTypeCount + kPerPage - 1) / kPerPage;
+  const Grid grid = MakeGrid(page, "backgroundScroller", "backgroundItems", pages, [s, kTile](platform::Transform* p, int pageIndex) {
+    for (int i = 0; i < kPerPage; ++i) {
+      const int k = pageIndex * kPerPage + i;
+      if (k >= kBackgroundTypeCount) break;
+      const Vec2 pos{(static_cast<float>(i % 3) - 1) * 320.0f, (0.5f - static_cast<float>(i / 3)) * 440.0f};
+      const auto type = static_cast<BackgroundType>(k);
+      auto* tile = MakeTile<StoreBackgroundSelection>(p, std::string(BackgroundTypeName(type)), pos, kTile, {210, 373},
+                                                      [s] { s->SetActiveBackground(); });
+      tile->bgType = type;
+      tile->picture->GetComponent<platform::Image>()->sprite = paths::BackgroundThumbnail(k);
+    }
+  });
+  store.backgroundScroller = grid.scroller;
+  store.backgroundItems = grid.pages;
+  store.activeBackgroundStatus = MakeActiveMarker(page, "activeBackgroundStatus", kTile);
+  store.backgroundRandomBtn = MakeUnlockButton(page, "backgroundRandomBtn", -500, "UNLOCK RANDOM", "",
+                                               [s] { s->OpenRandomBackgroundSkin(); }, &store.randomUnlockSkins);
+  store.randomUnlockSkins->name = "randomUnlockSkins";
+  store.backgroundWatchAdBtn = MakeVideoButton(page, "backgroundWatchAdBtn", -650);
+}
+
+// One tile of the booster page: a picture, a name and a count label, and its buttons.
+GameObject* MakeShopTile(platform::Transform* parent, const std::string& name, Vec2 pos, const std::string& icon,
+                         const std::string& caption, const std::string& countName, platform::Text** countLabel = nullptr,
+                         Color iconTint = colors::kWhite) {
+  platform::Image* tile = MakeImage(parent, name, pos, {300, 330}, colors::kWhite, std::string(paths::kTile));
+  MakeIcon(&tile->transform(), "Icon", {0, 60}, {130, 130}, icon, iconTint);
+  MakeText(&tile->transform(), "Name", {0, -40}, {280, 56}, caption, 34, colors::kOnPanel, true);
+  platform::Text* count = MakeText(&tile->transform(), countName, {0, -90}, {280, 50}, "", 34, colors::kOnPanelMuted, true);
+  if (countLabel != nullptr) *countLabel = count;
+  return &tile->gameObject();
+}
+
+void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, UiManager& ui) {
+  // A vertically scrolling list: offers, gem packs, boosters (a video tile, a purchase tile and
+  // the four kinds), top down; the shop opens on the gem packs, the booster buttons at the foot.
+  GameObject* view = MakeNode(page, "ShopView", {0, -60}, {1000, 1160});
+  view->AddComponent<platform::RectMask2D>();
+  MakeImage(&view->transform(), "Back", {0, 0}, {1000, 1160}, Color(0, 0, 0, 0.2f));
+  GameObject* content = MakeNode(&view->transform(), "Content", {0, -670}, {1000, 2500});
+  auto* scroll = view->AddComponent<platform::ScrollRect>();
+  scroll->content = content->GetComponent<platform::RectTransform>();
+  ui.shopScroller = scroll;
+  platform::Transform* c = &content->transform();
+
+  MakeText(c, "BoostersTitle", {0, 10}, {900, 80}, "BOOSTERS", 52, colors::kAccent, true);
+  GameObject* watch = MakeShopTile(c, "powerUpWatchBtn", {-160, -190}, std::string(paths::kVideo), "FREE BOOSTER", "Count", nullptr,
+                                   colors::kBlue);
+  watch->AddComponent<platform::Button>();
+  store.powerUpWatchBtn = watch;
+  AddPulse(*watch, 1.05f, 0.6f);
+  GameObject* shop = MakeShopTile(c, "powerUpShopBtn", {160, -190}, std::string(paths::kShop), "BOOSTER PACKS", "Count", nullptr,
+                                 colors::kBlue);
+  shop->AddComponent<platform::Button>();
+  store.powerUpShopBtn = shop;
+  AddPulse(*shop, 1.05f, 0.6f);
+  const struct {
+    const char* name;
+    std::string_view icon;
+    const char* caption;
+    const char* count;
+  } boosters[] = {{"hint", paths::kBoosterHint, "HINT", "hintCount"},
+                  {"undo", paths::kBoosterUndo, "UNDO", "undoCount"},
+                  {"skip", paths::kBoosterSkip, "SKIP", "skipCount"},
+                  {"addTube", paths::kBoosterAddTube, "ADD TUBE", "addTubeCount"}};
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 pos{(static_cast<float>(i % 2) - 0.5f) * 320.0f, -530.0f - 340.0f * static_cast<float>(i / 2)};
+    MakeShopTile(c, boosters[i].name, pos, std::string(boosters[i].icon), boosters[i].caption, boosters[i].count);
+  }
+
+  MakeText(c, "GemPacksTitle", {0, 770}, {900, 80}, "GEM PACKS", 52, colors::kAccent, true);
+  const char* packs[] = {"FIST OF GEMS", "POT OF GEMS", "SACK OF GEMS", "CHEST OF GEMS"};
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 pos{(static_cast<float>(i % 2) - 0.5f) * 320.0f, 570.0f - 340.0f * static_cast<float>(i / 2)};
+    MakeShopTile(c, "gems" + std::to_string(i + 1), pos, std::string(paths::kGem), packs[i], "gemsCount" + std::to_string(i + 1));
+  }
+
+  MakeText(c, "OffersTitle", {0, 1190}, {900, 80}, "OFFERS", 52, colors::kAccent, true);
+  const char* offers[] = {"specialOffer", "jumboOffer", "megaOffer"};
+  const char* offerCaptions[] = {"SPECIAL", "JUMBO", "MEGA"};
+  platform::Text* real[3] = {};
+  platform::Text* doubled[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    GameObject* tile = MakeShopTile(c, offers[i], {(static_cast<float>(i) - 1) * 320.0f, 990},
+                                    std::string(paths::kChestClosed), offerCaptions[i],
+                                    std::string(offers[i]) + "OrignalTextValue", &real[i]);
+    doubled[i] = MakeText(&tile->transform(), std::string(offers[i]) + "DummyTextValue", {0, -130}, {280, 40}, "", 28,
+                          colors::kOnPanelMuted);
+  }
+  auto* shopPanel = page->gameObject().AddComponent<ShopPanel>();
+  shopPanel->specialOfferOrignalTextValue = real[0];
+  shopPanel->jumboOfferOrignalTextValue = real[1];
+  shopPanel->megaOfferOrignalTextValue = real[2];
+  shopPanel->specialOfferDummyTextValue = doubled[0];
+  shopPanel->jumboOfferDummyTextValue = doubled[1];
+  shopPanel->megaOfferDummyTextValue = doubled[2];
+}
+
+// The three tabs with the marker of the chosen one.
+void BuildTabs(GameStorePanel& store, platform::Transform* page) {
+  GameStorePanel* s = &store;
+  GameObject* tabs = MakeNode(page, "StoreTabs", {0, 600}, {1000, 120});
+  MakeImage(&tabs->transform(), "Back", {0, 0}, {1000, 120}, colors::kWhite, scene_art::kPanelDark)->raycastTarget = false;
+  platform::Button* balls = MakeButton(&tabs->transform(), "BallStoreBtn", {-330, 0}, {320, 110}, Color(0, 0, 0, 0), "BALLS",
+                                       40, [s] { s->OpenBallStore(); });
+  MakeButton(&tabs->transform(), "BackgroundStoreBtn", {0, 0}, {320, 110}, Color(0, 0, 0, 0), "BACKGROUNDS", 36,
+             [s] { s->OpenBackgroundStore(); });
+  platform::Button* boosters = MakeButton(&tabs->transform(), "PowerUpStoreBtn", {330, 0}, {320, 110}, Color(0, 0, 0, 0),
+                                          "BOOSTERS", 40, {});
+  GameObject* boostersTab = &boosters->gameObject();
+  boosters->onClick.AddListener([s, boostersTab] { s->OpenPowerUpStore(boostersTab); });
+  store.powerUpTab = boostersTab;
+  platform::Image* marker = MakeIcon(&balls->transform(), "activePanelStatus", {0, -50}, {260, 10}, "", colors::kAccent);
+  store.activePanelStatus = &marker->gameObject();
+}
+
+}  // namespace
 
 void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
   UiManager* u = &ui;
   platform::Transform* page = canvases.storePage;
-  MakeText(page, "Title", {0, 760}, {1000, 140}, "STORE", 110, colors::kText, true);
+  MakeText(page, "Title", {-250, 840}, {500, 120}, "STORE", 84, colors::kText, true);
 
-  // A vertically scrolling list of sections.
-  GameObject* view = MakeNode(page, "ShopView", {0, -80}, {1000, 1360});
-  view->AddComponent<platform::RectMask2D>();
-  MakeImage(&view->transform(), "Back", {0, 0}, {1000, 1360}, platform::Color(0, 0, 0, 0.2f));
-  GameObject* content = MakeNode(&view->transform(), "Content", {0, -420}, {1000, 2200});
-  auto* scroll = view->AddComponent<platform::ScrollRect>();
-  scroll->content = content->GetComponent<platform::RectTransform>();
-  ui.shopScroller = scroll;
-  const char* sections[] = {"BALL SKINS", "BACKGROUNDS", "BOOSTERS", "GEM PACKS"};
-  for (int i = 0; i < 4; ++i) {
-    const float y = 880.0f - 520.0f * static_cast<float>(i);
-    platform::Image* card = MakeImage(&content->transform(), std::string("Section") + std::to_string(i), {0, y},
-                                      {960, 480}, colors::kPanel);
-    MakeText(&card->transform(), "Title", {0, 180}, {900, 90}, sections[i], 56, colors::kAccent, true);
-  }
   GameObject* storeRoot = MakeNode(page, "GameStorePanel", {0, 0}, {1080, 1920});
-  ui.storePanel = storeRoot->AddComponent<GameStorePanel>();
+  auto* store = storeRoot->AddComponent<GameStorePanel>();
+  ui.storePanel = store;
+  store->lockedSprite = std::string(paths::kLock);
+  platform::Transform* root = &storeRoot->transform();
+  store->ballStore = MakeSubPage(root, "ballStore");
+  store->backgroundStore = MakeSubPage(root, "backgroundStore");
+  store->powerUpStore = MakeSubPage(root, "powerUpStore");
+  BuildSkinPage(*store, &store->ballStore->transform());
+  BuildBackgroundPage(*store, &store->backgroundStore->transform());
+  BuildPowerUpPage(*store, &store->powerUpStore->transform(), ui);
+  BuildTabs(*store, root);
+  store->backgroundStore->SetActive(false);
+  store->powerUpStore->SetActive(false);
+  store->notEnoughCoinText = &MakeText(root, "notEnoughCoinText", {0, -380}, {900, 60}, "Not enough gems", 40, colors::kRed, true)
+                                  ->gameObject();
+  store->notEnoughCoinText->SetActive(false);
 
   platform::Button* back = MakeButton(page, "BackToGameplay", {-330, 760}, {360, 110}, colors::kBlue, "< BACK", 46,
                                       [u] { u->BackToGameplayFromPowerup(); });

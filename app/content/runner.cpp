@@ -23,6 +23,7 @@
 #include "platform/sim/sim_notifications.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -34,9 +35,11 @@
 #include "platform/ui.h"
 #include "platform/services.h"
 #include "presentation/toast.h"
+#include "rewards/claim_rewardpanel.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/level_complete_panel.h"
 #include "rewards/spin_panel.h"
+#include "rewards/chest_for_animation.h"
 #include "rewards/chest_panel.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 #include "solver/power_up_manager.h"
@@ -53,7 +56,8 @@ constexpr double kMaxStartSeconds = 10.0;
 
 const char* const kCommandHelp =
     "tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] | pref KEY |\n"
-    "set-pref KEY VALUE | reload | dump | play-plan | drag NAME DX DY | until-game [MAX] | pause | resume | help\n";
+    "set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | drag NAME DX DY |\n"
+    "until-game [MAX] | pause | resume | help\n";
 
 bool IsFloatKey(std::string_view key) { return key == AppConstant::AdTimer; }
 bool IsTextKey(std::string_view key) { return key == prefs_table::LastCollectedTime.key; }
@@ -93,6 +97,64 @@ void Fail(std::string* error, std::string message) {
 }
 
 bool Shown(const platform::GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
+
+std::string TextOf(const platform::Text* t) { return t != nullptr ? t->text : std::string(); }
+
+Json PrizeJson(const RewardData& r) {
+  Json j = Json::object();
+  if (r.isCurrency && r.currency != nullptr) {
+    j["currency"] = std::string(CurrencyTypeName(r.currency->type));
+    j["count"] = r.currency->Count();
+  } else if (r.isSkin) {
+    j["skin"] = true;
+  } else if (r.isBackground) {
+    j["background"] = true;
+  } else if (r.isBooster && r.booster != nullptr) {
+    j["booster"] = std::string(BoostersTypeName(r.booster->type));
+    j["count"] = r.booster->Count();
+  }
+  return j;
+}
+
+// The chest, the spin wheel and the HUD chest.
+Json RewardsDump(UiManager* ui) {
+  Json j = Json::object();
+  if (ui == nullptr) return j;
+  if (SpinPanel* s = ui->spinPanel) {
+    j["spinCountText"] = TextOf(s->spinCountText);
+    j["spinTimerText"] = TextOf(s->spinTimerText);
+    j["spinTimeLeft"] = s->GetSpinTimeLeft();
+    j["wheel"] = s->wheel != nullptr ? s->wheel->name : std::string();
+    j["wheelAngle"] = s->wheel != nullptr ? s->wheel->transform().localEulerZ : 0.0f;
+    const SpinReward* under = s->SegmentAtPointer();
+    j["segmentAtPointer"] = under != nullptr ? under->gameObject().name : std::string();
+    j["wheelSpinning"] = s->wheelSpinning;
+    j["restAngle"] = s->restAngle();
+    j["restSegment"] = s->restSegment();
+    j["spinPrize"] = s->lastPrize() ? PrizeJson(*s->lastPrize()) : Json(nullptr);
+    j["spinBtnShown"] = Shown(s->spinNowBtn);
+    if (auto* pin = platform::FindObject("SpinPointer")) {
+      if (auto* p = pin->GetComponent<SpinPointer>()) j["pointerHits"] = p->hits;
+    }
+  }
+  j["spinClaimText"] = TextOf(ui->spinClaimText);
+  if (ChestPanel* c = ui->chestBonusPanel) {
+    Json won = Json::array();
+    for (const RewardData& r : c->won()) won.push_back(PrizeJson(r));
+    j["chestWon"] = std::move(won);
+    j["chestRevealed"] = c->revealed();
+    j["chestOpening"] = c->isChestOpening;
+  }
+  if (ChestForAnimation* a = ui->chestForAnimation) {
+    int lit = 0;
+    for (const platform::GameObject* k : a->keys) lit += k != nullptr && k->activeSelf() ? 1 : 0;
+    j["hudChestKeys"] = lit;
+    j["hudChestFlying"] = a->flying();
+  }
+  j["lastCollectedTime"] = platform::prefs::HasKey("LastCollectedTime") ? Json(platform::prefs::GetString("LastCollectedTime"))
+                                                                         : Json(nullptr);
+  return j;
+}
 
 }  // namespace
 
@@ -144,7 +206,17 @@ bool Runner::Start() {
     platform::SetPersistentDataPath(options_.dataDir);
   }
   ResetWorld(options_.seed);
+  // Before anything reads the folder (the store reads it on first use).
+  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
   platform::InstallServices({options_.remoteConfigUrl, options_.analyticsUrl});
+  platform::UseSystemClock();
+  if (!options_.clock.empty()) {
+    if (auto at = platform::ParseIsoTime(options_.clock)) {
+      platform::SetClock(*at);
+    } else {
+      platform::LogWarning("--clock: not an ISO-8601 time: " + options_.clock);
+    }
+  }
   for (const auto& [key, value] : options_.prefs) {
     std::string error;
     if (!SetTypedPref(key, value, &error)) platform::LogWarning("--pref: " + error);
@@ -317,6 +389,8 @@ Json Runner::Dump() {
   j["maxLevelsPlayed"] = platform::prefs::GetInt(AppConstant::maxLevelsPlayed, 0);
 
   Json tubes = Json::array();
+  Json capacities = Json::array();
+  int lifted = 0;
   const ContainerManager* cm = ContainerManager::CM;
   Json selected = nullptr;
   if (cm != nullptr) {
@@ -324,11 +398,15 @@ Json Runner::Dump() {
       Json balls = Json::array();
       for (int i = 0; i < static_cast<int>(c->items.size()); ++i) balls.push_back(std::string(ColorCodeName(c->ColorAt(i))));
       tubes.push_back(std::move(balls));
+      capacities.push_back(c->capacity);
+      if (c->isSelected) ++lifted;
     }
     if (cm->selectedContainer != nullptr) selected = cm->selectedContainer->id;
   }
   j["tubes"] = std::move(tubes);
+  j["capacities"] = std::move(capacities);
   j["selected"] = selected;
+  j["lifted"] = lifted;
 
   const GameManager* gm = GameManager::GM;
   j["moves"] = gm != nullptr && gm->powerUpManager != nullptr ? static_cast<int>(gm->powerUpManager->moves.size()) : 0;
@@ -354,6 +432,10 @@ Json Runner::Dump() {
       boosters[std::string(BoostersTypeName(static_cast<BoostersType>(t)))] = b != nullptr ? b->Count() : 0;
     }
     j["boosters"] = std::move(boosters);
+    j["activeSkin"] = p.activeItemSkin != nullptr ? std::string(ShapeTypeName(p.activeItemSkin->type)) : "";
+    j["activeBackground"] = p.activeBackGround != nullptr ? std::string(BackgroundTypeName(p.activeBackGround->type)) : "";
+    j["lockedSkins"] = p.GetLockedSkins(true).size();
+    j["lockedBackgrounds"] = p.GetLockedBackground(true).size();
   }
   j["isMainMenu"] = AppConstant::isMainMenu();
   j["isEnableSelection"] = AppConstant::isEnableSelection();
@@ -368,6 +450,7 @@ Json Runner::Dump() {
     };
     add(ui->levelsPanel);
     add(ui->giftBoxPanel);
+    if (ui->giftBoxPanel != nullptr) add(ui->giftBoxPanel->claimRewardPanel);
     add(ui->spinPanel);
     add(ui->chestBonusPanel);
     add(ui->levelCompletePanel);
@@ -402,84 +485,147 @@ Json Runner::Dump() {
                     {"isAgeRestrictedUser", flag(consent->isAgeRestrictedUser)},
                     {"doNotSell", flag(consent->doNotSell)}};
   }
+  // The buttons a player could tap now, by path (what `tap NAME` takes).
+  Json buttons = Json::array();
+  if (app_) {
+    app_->engine().ForEachObject(
+        [&buttons](platform::GameObject& o) {
+          if (const auto* b = o.GetComponent<platform::Button>(); b != nullptr && b->IsInteractable()) buttons.push_back(o.Path());
+        },
+        /*includeInactive=*/false);
+  }
+  j["buttons"] = std::move(buttons);
+  j["rewards"] = RewardsDump(ui);
   Json log = Json::array();
   for (std::string& line : TakeLog()) log.push_back(std::move(line));
   j["log"] = std::move(log);
   return j;
 }
 
-bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
+std::optional<RunnerCommand> ParseRunnerCommand(std::string_view rawLine, std::string* error) {
+  using Kind = RunnerCommand::Kind;
   const std::vector<std::string> words = Split(rawLine);
-  if (words.empty() || words[0][0] == '#') return true;
+  RunnerCommand c;
+  if (words.empty() || words[0][0] == '#') return c;
+  auto fail = [&](std::string message) -> std::optional<RunnerCommand> {
+    Fail(error, std::move(message));
+    return std::nullopt;
+  };
   const std::string& cmd = words[0];
-  std::string error;
-  bool ok = true;
   if (cmd == "tap" && words.size() == 3 && words[1] == "tube") {
-    int id = 0;
-    ok = ParseInt(words[2], id) ? TapTube(id, &error) : (error = "tap tube takes a tube number", false);
+    c.kind = Kind::TapTube;
+    if (!ParseInt(words[2], c.number)) return fail("tap tube takes a tube number");
   } else if (cmd == "tap" && words.size() == 2) {
-    ok = Tap(words[1], &error);
+    c.kind = Kind::Tap;
+    c.name = words[1];
   } else if (cmd == "wait" && words.size() == 2) {
-    double s = 0;
-    if (ParseDouble(words[1], s) && s >= 0) {
-      Wait(s);
-    } else {
-      ok = false;
-      error = "wait takes seconds";
+    c.kind = Kind::Wait;
+    if (!ParseDouble(words[1], c.seconds) || !(c.seconds >= 0 && c.seconds <= kMaxScriptWaitSeconds)) {
+      return fail("wait takes seconds");
     }
   } else if (cmd == "frames" && words.size() == 2) {
-    int n = 0;
-    if (ParseInt(words[1], n) && n >= 0) {
-      Frames(n);
-    } else {
-      ok = false;
-      error = "frames takes a count";
-    }
+    c.kind = Kind::Frames;
+    if (!ParseInt(words[1], c.number) || c.number < 0 || c.number > kMaxScriptFrames) return fail("frames takes a count");
   } else if (cmd == "until-idle" && words.size() <= 2) {
-    double limit = 120;
-    if (words.size() == 2 && !ParseDouble(words[1], limit)) {
-      ok = false;
-      error = "until-idle takes an optional limit in seconds";
-    } else if (!UntilIdle(limit)) {
-      ok = false;
-      error = "still busy after " + words.back() + " s";
+    c.kind = Kind::UntilIdle;
+    c.seconds = 120;
+    if (words.size() == 2 && (!ParseDouble(words[1], c.seconds) || !(c.seconds >= 0 && c.seconds <= kMaxScriptWaitSeconds))) {
+      return fail("until-idle takes an optional limit in seconds");
     }
   } else if (cmd == "pref" && words.size() == 2) {
-    out << words[1] << "=" << PrefText(words[1]) << "\n";
+    c.kind = Kind::Pref;
+    c.name = words[1];
   } else if (cmd == "set-pref" && words.size() == 3) {
-    ok = SetTypedPref(words[1], words[2], &error);
+    c.kind = Kind::SetPref;
+    c.name = words[1];
+    c.value = words[2];
   } else if (cmd == "reload" && words.size() == 1) {
-    Reload();
+    c.kind = Kind::Reload;
   } else if (cmd == "dump" && words.size() == 1) {
-    out << platform::DumpJson(Dump()) << "\n";
+    c.kind = Kind::Dump;
   } else if (cmd == "play-plan" && words.size() == 1) {
-    ok = PlayPlan(&error);
+    c.kind = Kind::PlayPlan;
+  } else if (cmd == "advance-clock" && words.size() == 2) {
+    c.kind = Kind::AdvanceClock;
+    if (!ParseDouble(words[1], c.seconds) || !(c.seconds >= 0 && c.seconds <= kMaxScriptAdvanceSeconds)) {
+      return fail("advance-clock takes a number of seconds >= 0, not '" + words[1] + "'");
+    }
   } else if (cmd == "drag" && words.size() == 4) {
-    double dx = 0, dy = 0;
-    ok = ParseDouble(words[2], dx) && ParseDouble(words[3], dy)
-             ? Drag(words[1], static_cast<float>(dx), static_cast<float>(dy), &error)
-             : (error = "drag takes a name and two distances in canvas units", false);
+    c.kind = Kind::Drag;
+    c.name = words[1];
+    if (!ParseDouble(words[2], c.dx) || !ParseDouble(words[3], c.dy)) {
+      return fail("drag takes a name and two distances in canvas units");
+    }
   } else if (cmd == "until-game" && words.size() <= 2) {
-    double limit = kMaxStartSeconds;
-    if (words.size() == 2 && !ParseDouble(words[1], limit)) {
-      ok = false;
-      error = "until-game takes an optional limit in seconds";
-    } else if (!UntilGame(limit, false)) {
-      ok = false;
-      error = "the game scene did not open within " + std::to_string(limit) + " s";
+    c.kind = Kind::UntilGame;
+    c.seconds = kMaxStartSeconds;
+    if (words.size() == 2 && (!ParseDouble(words[1], c.seconds) || !(c.seconds >= 0 && c.seconds <= kMaxScriptWaitSeconds))) {
+      return fail("until-game takes an optional limit in seconds");
     }
   } else if ((cmd == "pause" || cmd == "resume") && words.size() == 1) {
-    app_->engine().SendApplicationPause(cmd == "pause");
-    app_->Step(1);
+    c.kind = Kind::AppPause;
+    c.number = cmd == "pause" ? 1 : 0;
   } else if (cmd == "key" && words.size() == 2) {
-    ok = Key(words[1], &error);
+    c.kind = Kind::Key;
+    c.name = words[1];
   } else if (cmd == "list" && words.size() == 1) {
-    List(out);
+    c.kind = Kind::List;
   } else if (cmd == "help" && words.size() == 1) {
-    out << kCommandHelp;
+    c.kind = Kind::Help;
   } else {
+    return fail("unknown command: " + std::string(rawLine));
+  }
+  return c;
+}
+
+bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
+  using Kind = RunnerCommand::Kind;
+  std::string error;
+  bool ok = true;
+  const std::optional<RunnerCommand> c = ParseRunnerCommand(rawLine, &error);
+  if (!c) {
     ok = false;
-    error = "unknown command: " + std::string(rawLine);
+  } else {
+    switch (c->kind) {
+      case Kind::None: break;
+      case Kind::TapTube: ok = TapTube(c->number, &error); break;
+      case Kind::Tap: ok = Tap(c->name, &error); break;
+      case Kind::Wait: Wait(c->seconds); break;
+      case Kind::Frames: Frames(c->number); break;
+      case Kind::UntilIdle:
+        if (!UntilIdle(c->seconds)) {
+          ok = false;
+          std::ostringstream limit;
+          limit << c->seconds;
+          error = "still busy after " + limit.str() + " s";
+        }
+        break;
+      case Kind::Pref: out << c->name << "=" << PrefText(c->name) << "\n"; break;
+      case Kind::SetPref: ok = SetTypedPref(c->name, c->value, &error); break;
+      case Kind::Reload: Reload(); break;
+      case Kind::Dump: out << platform::DumpJson(Dump()) << "\n"; break;
+      case Kind::PlayPlan: ok = PlayPlan(&error); break;
+      case Kind::Key: ok = Key(c->name, &error); break;
+      case Kind::List: List(out); break;
+      case Kind::Help: out << kCommandHelp; break;
+      case Kind::AdvanceClock:
+        platform::AdvanceClock(c->seconds);
+        app_->Step(1);
+        break;
+      case Kind::Drag: ok = Drag(c->name, static_cast<float>(c->dx), static_cast<float>(c->dy), &error); break;
+      case Kind::UntilGame:
+        if (!UntilGame(c->seconds, false)) {
+          ok = false;
+          std::ostringstream limit;
+          limit << c->seconds;
+          error = "the game scene did not open within " + limit.str() + " s";
+        }
+        break;
+      case Kind::AppPause:
+        app_->engine().SendApplicationPause(c->number == 1);
+        app_->Step(1);
+        break;
+    }
   }
   if (!ok) out << "error: " << error << "\n";
   return ok;
@@ -535,8 +681,11 @@ bool Runner::PlayPlan(std::string* error, int maxMoves) {
       Fail(error, "the solver has no current plan");
       return false;
     }
-    const MoveItemPS& move = (*solver->answers)[static_cast<size_t>(solver->movesPlayedFromSolver)];
-    if (!TapTube(move.origin.id, error) || !TapTube(move.destination.id, error)) return false;
+    // Copied: a tap may reload the scene, and the solver and its plan with it.
+    const MoveItemPS& next = (*solver->answers)[static_cast<size_t>(solver->movesPlayedFromSolver)];
+    const int origin = next.origin.id;
+    const int destination = next.destination.id;
+    if (!TapTube(origin, error) || !TapTube(destination, error)) return false;
     if (!UntilIdle(30)) {
       Fail(error, "the move did not end");
       return false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,9 +25,32 @@ struct RunnerOptions {
   uint64_t seed = 1;
   float step = platform::HeadlessApp::kDefaultStep;
   bool randomizeItemSpawning = false;
+  // The clock's start, ISO-8601 ("2024-03-01T09:00:00Z"); empty: the system clock. A set clock
+  // moves with the fixed step and with the command advance-clock.
+  std::string clock;
   std::string remoteConfigUrl;  // empty: the simulated remote configuration
   std::string analyticsUrl;     // empty: analytics only recorded
 };
+
+// One script line, parsed: what Runner::Execute carries out.
+struct RunnerCommand {
+  enum class Kind { None, TapTube, Tap, Wait, Frames, UntilIdle, Pref, SetPref, Reload, Dump, PlayPlan, Key, List, Help, AdvanceClock, Drag, UntilGame, AppPause };
+  Kind kind = Kind::None;  // None: an empty line or a comment
+  std::string name;        // Tap: the object; Pref, SetPref: the key; Key: the key name
+  std::string value;       // SetPref: the value as written
+  int number = 0;          // TapTube: the tube; Frames: the count
+  double seconds = 0;      // Wait: the time; UntilIdle, UntilGame: the limit
+  double dx = 0, dy = 0;   // Drag: the pointer's travel in canvas units
+};
+
+// Waits are bounded so that no line can stall a script for good.
+inline constexpr double kMaxScriptWaitSeconds = 3600;
+// A clock jump: up to a year, enough for any cooldown.
+inline constexpr double kMaxScriptAdvanceSeconds = 366.0 * 24 * 3600;
+inline constexpr int kMaxScriptFrames = 1'000'000;
+
+// The command of one line; nullopt with the message in `error` for a line that is none.
+std::optional<RunnerCommand> ParseRunnerCommand(std::string_view line, std::string* error);
 
 class Runner {
  public:

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
+  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
   platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl});
   game::Script script;
   if (!o.script.empty()) {

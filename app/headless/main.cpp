@@ -14,6 +14,7 @@
 #include "cli/cli.h"
 #include "content/game_scene.h"
 #include "content/runner.h"
+#include "platform/clock.h"
 #include "levels/levels_data.h"
 
 namespace {
@@ -43,6 +44,13 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--catalogue", o.runner.catalogueFile, "the level catalogue (default: the shipped one)")->type_name("FILE");
   cli.add_option("--seed", o.runner.seed, "the random seed (default 1)")->type_name("N")
       ->check(cli::WholeNumber(0, INT64_MAX));
+  cli.add_option("--clock", o.runner.clock, "start the clock at this time; it moves with the step and advance-clock")
+      ->type_name("ISO-TIME")
+      ->check(CLI::Validator(
+          [](std::string& t) -> std::string {
+            return platform::ParseIsoTime(t) ? std::string() : "--clock takes an ISO-8601 time, not '" + t + "'";
+          },
+          "ISO-TIME"));
   cli.add_option("--remote-config", o.runner.remoteConfigUrl, "fetch the tuning values from this address (default: simulated)")
       ->type_name("URL");
   cli.add_option("--analytics-url", o.runner.analyticsUrl, "also send the analytics events to this address")
@@ -54,7 +62,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("SCRIPT", o.script, "a file of commands (default: standard input); the command list prints them");
   cli.footer(
       "Commands: tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] |\n"
-      "          pref KEY | set-pref KEY VALUE | reload | dump | play-plan | help");
+      "          pref KEY | set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | help");
   return cli::Parse(cli, argc, argv);
 }
 
@@ -103,6 +111,7 @@ int main(int argc, char** argv) {
   }
   if (printBoard) {
     options.prefs.emplace_back("IsTutorialOn", "0");
+    options.prefs.emplace_back("EulaAccepted", "1");
     options.prefs.emplace_back("currentLevel", std::to_string(level - 1));
   }
 

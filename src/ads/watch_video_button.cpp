@@ -1,5 +1,6 @@
 #include "ads/watch_video_button.h"
 
+#include "levels/ui_manager.h"
 #include "platform/log.h"
 
 void WatchVideoButton::Start() {
@@ -9,4 +10,5 @@ void WatchVideoButton::Start() {
 
 void WatchVideoButton::WatchRewardedVideo() {
   platform::Log("Rewarded video ads are not available yet (" + gameObject().name + ")");
+  if (UiManager::instance != nullptr) UiManager::instance->ShowToast("No video available");
 }

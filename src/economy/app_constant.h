@@ -41,11 +41,21 @@ struct AppConstant {
   }
 };
 
-// A stored key with its type and the default of a read. Booleans are int keys holding 0 or 1.
+// A stored value outside [lo, hi]: logged once per key, read as `defaultValue`.
+int32_t OutOfRangePref(std::string_view key, int32_t value, int32_t defaultValue);
+
+// A stored key with its type, the default of a read and the range a read accepts (a value
+// outside it, which only a damaged or hostile file holds, reads as the default). Booleans are
+// int keys holding 0 or 1.
 struct IntPref {
   std::string_view key;
   int32_t defaultValue = 0;
-  int32_t Get() const { return platform::prefs::GetInt(key, defaultValue); }
+  int32_t lo = INT32_MIN;
+  int32_t hi = INT32_MAX;
+  int32_t Get() const {
+    const int32_t v = platform::prefs::GetInt(key, defaultValue);
+    return v >= lo && v <= hi ? v : OutOfRangePref(key, v, defaultValue);
+  }
   void Set(int32_t value) const { platform::prefs::SetInt(key, value); }
   bool Has() const { return platform::prefs::HasKey(key); }
   void Delete() const { platform::prefs::DeleteKey(key); }
@@ -75,12 +85,17 @@ struct TextPref {
 // Every key of the game, with its default on read.
 namespace prefs_table {
 
-inline constexpr IntPref currentLevel{AppConstant::currentLevel, 0};
-inline constexpr IntPref maxLevelsPlayed{AppConstant::maxLevelsPlayed, 0};
-inline constexpr IntPref showCurrentLevel{AppConstant::showCurrentLevel, 1};
-inline constexpr IntPref SpinWheelIndex{AppConstant::SpinWheelIndex, 0};
-inline constexpr IntPref RewardBoxProgress{AppConstant::RewardBoxProgress, 0};
-inline constexpr IntPref InAppPanelPopUp{AppConstant::InAppPanelPopUp, 0};
+// Level indices and numbers, and the counters that are raised by one: far past any catalogue
+// or lifetime, and far from overflow.
+inline constexpr int32_t kMaxLevelIndex = 1'000'000;
+inline constexpr int32_t kMaxCounter = 1'000'000'000;
+
+inline constexpr IntPref currentLevel{AppConstant::currentLevel, 0, 0, kMaxLevelIndex};
+inline constexpr IntPref maxLevelsPlayed{AppConstant::maxLevelsPlayed, 0, 0, kMaxLevelIndex};
+inline constexpr IntPref showCurrentLevel{AppConstant::showCurrentLevel, 1, -kMaxLevelIndex, kMaxLevelIndex};
+inline constexpr IntPref SpinWheelIndex{AppConstant::SpinWheelIndex, 0, 0, kMaxCounter};
+inline constexpr IntPref RewardBoxProgress{AppConstant::RewardBoxProgress, 0, 0, 100};
+inline constexpr IntPref InAppPanelPopUp{AppConstant::InAppPanelPopUp, 0, 0, kMaxCounter};
 inline constexpr IntPref RemoveAd{AppConstant::RemoveAd, 0};
 inline constexpr IntPref IsTutorialOn{AppConstant::IsTutorialOn, 1};
 inline constexpr IntPref SoundOn{AppConstant::SoundOn, 1};
@@ -93,8 +108,8 @@ inline constexpr IntPref npa{AppConstant::npa, 0};  // written only; nothing rea
 
 // Keys written as literals where they are used.
 inline constexpr TextPref LastCollectedTime{"LastCollectedTime"};
-inline constexpr IntPref interstitialShownCount{"interstitialShownCount", 0};
-inline constexpr IntPref reardedShownCount{"reardedShownCount", 0};
+inline constexpr IntPref interstitialShownCount{"interstitialShownCount", 0, 0, kMaxCounter};
+inline constexpr IntPref reardedShownCount{"reardedShownCount", 0, 0, kMaxCounter};
 inline constexpr IntPref app_install{"app_install", 0};
 inline constexpr IntPref TutorialStarted{"TutorialStarted", 0};
 

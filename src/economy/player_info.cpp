@@ -119,8 +119,10 @@ bool PlayerInfo::SaveProgress(const PlayerInfo& playerInfo) {
 PlayerInfo PlayerInfo::Load(const PlayerInfo& initial) {
   const std::string path = FilePath();
   if (platform::FileExists(path)) {
-    const std::optional<std::string> bytes = platform::ReadWholeFile(path);
-    std::string error = "cannot read the file";
+    // A file far larger than a profile can be is refused before it is read.
+    std::string error;
+    const std::optional<std::string> bytes =
+        platform::ReadWholeFile(path, player_info_file::kProfileLimits.maxStreamBytes, &error);
     std::optional<PlayerInfo> loaded;
     if (bytes) loaded = player_info_file::Decode(*bytes, &error);
     if (loaded) {

@@ -220,13 +220,13 @@ std::optional<std::string> Encode(const PlayerInfo& p, std::string* error) {
   r[kActiveSkin].ref = activeSkin;
   r[kActiveBackground].ref = activeBackground;
   r[kEconomy].ref = economy;
-  return platform::nrbf::Write(s, g, error);
+  return platform::nrbf::Write(s, g, error, kProfileLimits);
 }
 
 std::optional<PlayerInfo> Decode(std::string_view bytes, std::string* error) {
   const ProfileSchema& ps = Profile();
   std::string why;
-  std::optional<Graph> read = platform::nrbf::Read(ps.schema, ps.playerInfo, bytes, &why);
+  std::optional<Graph> read = platform::nrbf::Read(ps.schema, ps.playerInfo, bytes, &why, kProfileLimits);
   auto fail = [&]() -> std::optional<PlayerInfo> {
     if (error != nullptr) *error = why;
     return std::nullopt;

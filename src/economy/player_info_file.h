@@ -18,6 +18,11 @@ namespace player_info_file {
 
 inline constexpr const char* kGameLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+// What a profile can be: a real one holds a few dozen records in a few kilobytes. Encode and
+// Decode both keep to these limits, so a profile that is written is one that reads back.
+inline constexpr platform::nrbf::ReadLimits kProfileLimits{
+    .maxStringBytes = 4096, .maxArrayLength = 1024, .maxStreamBytes = 256 * 1024, .maxRecords = 8192};
+
 // The ItemSkin and Backgorund layouts (with their enumerations) added to a schema.
 struct SkinLayouts {
   int itemSkin = -1;

@@ -8,6 +8,12 @@
 using platform::Json;
 
 namespace levels_json {
+
+float ClampStarsValue(float value) {
+  if (!(value >= 0.0f)) return 0.0f;  // negative or NaN
+  return value > 1.0f ? 1.0f : value;
+}
+
 namespace {
 
 bool Fail(std::string* error, std::string reason) {
@@ -15,24 +21,30 @@ bool Fail(std::string* error, std::string reason) {
   return false;
 }
 
-bool ReadInt(const Json& obj, const char* key, int& out, std::string* error, const std::string& where) {
+// An integer within [lo, hi]; anything else refuses the document.
+bool ReadInt(const Json& obj, const char* key, int& out, std::string* error, const std::string& where,
+             int64_t lo = std::numeric_limits<int>::min(), int64_t hi = std::numeric_limits<int>::max()) {
   auto it = obj.find(key);
   if (it == obj.end()) return true;
   if (!it->is_number_integer()) return Fail(error, where + "." + key + " is not an integer");
   const auto v = it->get<int64_t>();
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+  if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(hi)) {
     return Fail(error, where + "." + key + " is out of range");
   }
+  if (v < lo || v > hi) return Fail(error, where + "." + key + " is out of range");
   out = static_cast<int>(v);
   return true;
 }
 
+// A float: a number beyond the float range refuses the document.
 bool ReadFloat(const Json& obj, const char* key, float& out, std::string* error, const std::string& where) {
   auto it = obj.find(key);
   if (it == obj.end()) return true;
   if (!it->is_number()) return Fail(error, where + "." + key + " is not a number");
   const double v = it->get<double>();
-  if (!std::isfinite(v)) return Fail(error, where + "." + key + " is not finite");
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+    return Fail(error, where + "." + key + " is beyond the range of a float");
+  }
   out = static_cast<float>(v);
   return true;
 }
@@ -73,7 +85,7 @@ std::string WriteStarsLevels(const StarsLevels& data) {
   for (const StarsData& s : data.stars) {
     Json o;
     o["levelNumber"] = s.levelNumber;
-    o["starsValue"] = s.starsValue;
+    o["starsValue"] = ClampStarsValue(s.starsValue);
     stars.push_back(std::move(o));
   }
   Json root;
@@ -103,7 +115,7 @@ std::optional<LevelsData> ReadLevelsData(std::string_view text, std::string* err
       return std::nullopt;
     }
     LevelContainers l;
-    if (!ReadInt(e, "levelNumber", l.levelNumber, error, where) ||
+    if (!ReadInt(e, "levelNumber", l.levelNumber, error, where, -kMaxLevelNumber, kMaxLevelNumber) ||
         !ReadFloat(e, "starsEarned", l.starsEarned, error, where) ||
         !ReadInt(e, "containerCount", l.containerCount, error, where) ||
         !ReadInt(e, "itemCount", l.itemCount, error, where)) {
@@ -154,9 +166,16 @@ std::optional<StarsLevels> ReadStarsLevels(std::string_view text, std::string* e
       return std::nullopt;
     }
     StarsData s;
-    if (!ReadInt(e, "levelNumber", s.levelNumber, error, where) ||
-        !ReadFloat(e, "starsValue", s.starsValue, error, where)) {
-      return std::nullopt;
+    if (!ReadInt(e, "levelNumber", s.levelNumber, error, where, -kMaxLevelNumber, kMaxLevelNumber)) return std::nullopt;
+    // A star value is a ratio: one outside 0 .. 1 (even past the float range) is taken as the
+    // nearest end rather than costing the player the whole file.
+    if (auto v = e.find("starsValue"); v != e.end()) {
+      if (!v->is_number()) {
+        Fail(error, where + ".starsValue is not a number");
+        return std::nullopt;
+      }
+      const double d = v->get<double>();
+      s.starsValue = d >= 1.0 ? 1.0f : ClampStarsValue(static_cast<float>(d));
     }
     data.stars.push_back(s);
   }

@@ -30,6 +30,13 @@ struct StarsLevels {
 
 namespace levels_json {
 
+// Level numbers beyond this (in either sign) are refused when a catalogue or stars file is
+// read: far past any catalogue, and safe from overflow wherever a number is shown or offset.
+inline constexpr int kMaxLevelNumber = 1'000'000;
+
+// A star value within 0 .. 1 (NaN as 0): what the stars file stores.
+float ClampStarsValue(float value);
+
 // Compact JSON text in the catalogue / stars file format (keys in declaration order).
 std::string WriteLevelsData(const LevelsData& data);
 std::string WriteStarsLevels(const StarsLevels& data);

@@ -15,6 +15,11 @@ std::vector<std::string> SceneContext::Missing() const {
   need(ui, "screen manager");
   need(powerUps, "booster manager");
   need(inputLock, "input lock");
+  need(store, "store");
+  need(claimReward, "reward claim panel");
+  need(giftBox, "gift box");
+  need(chest, "chest panel");
+  need(spin, "spin wheel");
   return missing;
 }
 

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+class ChestPanel;
+class ClaimRewardpanel;
 class ContainerManager;
 class GameManager;
+class GameStorePanel;
+class GiftBoxPanel;
 class InputLock;
 class LevelManager;
 class PowerUpManager;
+class SpinPanel;
 class UiManager;
 
 struct SceneContext {
@@ -19,6 +24,11 @@ struct SceneContext {
   UiManager* ui = nullptr;
   PowerUpManager* powerUps = nullptr;
   InputLock* inputLock = nullptr;
+  GameStorePanel* store = nullptr;
+  ClaimRewardpanel* claimReward = nullptr;
+  GiftBoxPanel* giftBox = nullptr;
+  ChestPanel* chest = nullptr;
+  SpinPanel* spin = nullptr;
 
   // The names of the pieces not handed over.
   std::vector<std::string> Missing() const;

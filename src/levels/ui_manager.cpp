@@ -18,6 +18,7 @@
 #include "presentation/number_counter.h"
 #include "presentation/toast.h"
 #include "rewards/chest_panel.h"
+#include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/spin_panel.h"
 #include "services/analytic_events_sort.h"
@@ -340,6 +341,7 @@ void UiManager::OpenShopPowerUpsFromGameplay(float panelPos) {
   if (buyPowerupGameplayPanel != nullptr) buyPowerupGameplayPanel->Closed();
   Show(backToGameplay, true);
   MovePageStrip(panelPos);
+  if (storePanel != nullptr) storePanel->ShowPowerUpPage();
   AnimateShopScroller(1.0f, 0.0f, 0.5f);
 }
 
@@ -348,6 +350,7 @@ void UiManager::OpenShopPowerUp(float panelPos) {
   MarkStoreTab(panelPos);
   if (!Lock().Covered()) HomeButton();
   MovePageStrip(panelPos);
+  if (storePanel != nullptr) storePanel->ShowPowerUpPage();
   AnimateShopScroller(1.0f, 0.0f, 0.5f);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -21,6 +24,7 @@ std::mutex g_mutex;
 std::string g_path;
 bool g_pathSet = false;
 WriteFaultHook g_faultHook;
+SyncFaultHook g_syncHook;
 
 std::string DefaultPath() {
   if (const char* d = std::getenv("TUBESORT_DATA_DIR"); d != nullptr && *d != '\0') return d;
@@ -63,6 +67,31 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return ss.str();
 }
 
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes, std::string* error) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    if (error != nullptr) *error = "cannot read the file";
+    return std::nullopt;
+  }
+  if (size > maxBytes) {
+    if (error != nullptr) {
+      *error = "file of " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = ReadWholeFile(path);
+  // It may have grown since.
+  if (bytes && bytes->size() > maxBytes) bytes.reset();
+  if (!bytes && error != nullptr) *error = "cannot read the file";
+  return bytes;
+}
+
+void SetSyncFaultHook(SyncFaultHook hook) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_syncHook = std::move(hook);
+}
+
 void SetWriteFaultHook(WriteFaultHook hook) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_faultHook = std::move(hook);
@@ -70,9 +99,11 @@ void SetWriteFaultHook(WriteFaultHook hook) {
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   WriteFaultHook hook;
+  SyncFaultHook syncHook;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     hook = g_faultHook;
+    syncHook = g_syncHook;
   }
   std::filesystem::path target(path);
   std::error_code ec;
@@ -102,8 +133,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     }
     written += static_cast<size_t>(r);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    LogWarning("cannot sync " + path + ": " + std::strerror(errno));
+  const bool synced = (!syncHook || syncHook()) && ::fsync(fd) == 0;
+  const int syncErrno = synced ? 0 : (errno != 0 ? errno : EIO);
+  const bool closed = ::close(fd) == 0;  // closed whether or not the sync worked
+  if (!synced || !closed) {
+    LogWarning("cannot sync " + path + ": " + std::strerror(synced ? errno : syncErrno));
     ::unlink(tmp.c_str());
     return false;
   }
@@ -145,15 +179,59 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
   return ::close(fd) == 0;
 }
 
+namespace {
+
+// The number of a kept file: 0 for `base` itself, N for base + "." + N, -1 for other names.
+long long KeptNumber(const std::string& name, const std::string& base) {
+  if (name == base) return 0;
+  if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.') return -1;
+  long long n = 0;
+  for (size_t i = base.size() + 1; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9' || n > 1'000'000'000'000LL) return -1;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n > 0 ? n : -1;
+}
+
+}  // namespace
+
 std::string MoveAside(const std::string& path, std::string_view suffix) {
-  std::string base = path + std::string(suffix);
-  std::string candidate = base;
-  for (int i = 1; FileExists(candidate) && i < 1000; ++i) candidate = base + "." + std::to_string(i);
+  const std::filesystem::path base(path + std::string(suffix));
+  const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
+  const std::string baseName = base.filename().string();
+  std::vector<std::pair<long long, std::filesystem::path>> kept;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const long long n = KeptNumber(entry.path().filename().string(), baseName);
+    if (n >= 0) kept.emplace_back(n, entry.path());
+  }
+  std::sort(kept.begin(), kept.end());
+  std::string candidate = base.string();
+  if (!kept.empty()) candidate += "." + std::to_string(kept.back().first + 1);
   if (::rename(path.c_str(), candidate.c_str()) != 0) {
     LogWarning("cannot move " + path + " aside: " + std::strerror(errno));
     return {};
   }
+  // The new one and the newest kKeptAside - 1 before it stay.
+  const size_t keepOld = static_cast<size_t>(kKeptAside - 1);
+  for (size_t i = 0; kept.size() > keepOld && i < kept.size() - keepOld; ++i) {
+    if (std::filesystem::remove(kept[i].second, ec)) {
+      Log("removed the old kept file " + kept[i].second.string() + " (the newest " + std::to_string(kKeptAside) + " stay)");
+    }
+  }
   return candidate;
+}
+
+void RemoveStaleTempFiles(const std::string& folder) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> stale;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::filesystem::path& p = entry.path();
+    if (p.extension() == ".tmp" && p.stem() != "" && entry.is_regular_file(ec)) stale.push_back(p);
+  }
+  for (const auto& p : stale) {
+    if (std::filesystem::remove(p, ec)) Log("removed the temporary file " + p.string() + " of an interrupted write");
+  }
 }
 
 }  // namespace platform

@@ -1,13 +1,71 @@
 #include "platform/json.h"
 
-namespace platform {
+#include <vector>
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    if (error != nullptr) *error = "not valid JSON";
-    return std::nullopt;
+namespace platform {
+namespace {
+
+// A first pass that only counts: keys per object and nesting depth, in linear time.
+class LimitCheck : public nlohmann::json_sax<Json> {
+ public:
+  explicit LimitCheck(const JsonLimits& limits) : limits_(limits) {}
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Open(true); }
+  bool key(string_t&) override {
+    if (++keys_.back() <= limits_.maxObjectKeys) return true;
+    why = "an object with more than " + std::to_string(limits_.maxObjectKeys) + " keys";
+    return false;
   }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(false); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    why = "not valid JSON";
+    return false;
+  }
+
+  std::string why;
+
+ private:
+  bool Open(bool) {
+    keys_.push_back(0);
+    if (keys_.size() <= limits_.maxDepth) return true;
+    why = "nesting deeper than " + std::to_string(limits_.maxDepth);
+    return false;
+  }
+  bool Close() {
+    keys_.pop_back();
+    return true;
+  }
+
+  const JsonLimits& limits_;
+  std::vector<size_t> keys_;
+};
+
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error, const JsonLimits& limits) {
+  auto fail = [&](std::string why) -> std::optional<Json> {
+    if (error != nullptr) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (text.size() > limits.maxBytes) {
+    return fail("a document of " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(limits.maxBytes) + " allowed");
+  }
+  LimitCheck check(limits);
+  if (!Json::sax_parse(text.begin(), text.end(), &check, nlohmann::detail::input_format_t::json, /*strict=*/true)) {
+    return fail(check.why.empty() ? "not valid JSON" : check.why);
+  }
+  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded()) return fail("not valid JSON");
   return j;
 }
 

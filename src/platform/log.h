@@ -19,6 +19,10 @@ void LogWarning(std::string_view text);
 void LogError(std::string_view text);
 void LogAt(LogLevel level, std::string_view text);
 
+// Text from a file as it may appear in a log line: quoted, control and non-ASCII bytes escaped
+// (\xNN), cut after `maxBytes` bytes with the full length said, so a file cannot forge lines.
+std::string QuoteForLog(std::string_view text, size_t maxBytes = 48);
+
 // Where lines go besides the in-memory capture. Default: stderr for warnings and errors only,
 // everything when TUBESORT_LOG=all. Returns the previous sink.
 using LogSink = std::function<void(const LogLine&)>;

@@ -121,15 +121,23 @@ int32_t ListCapacityFor(int32_t size);
 // The stream bytes of `graph`. nullopt (with the reason) when the graph does not fit the schema:
 // a field count, kind or class that differs, a reference out of range, a null list entry, a
 // capacity below the size, or text that is not UTF-8.
-std::optional<std::string> Write(const Schema& schema, const Graph& graph, std::string* error = nullptr);
-
+// What a stream may hold. The writer and the reader take the same limits, so that what one
+// writes the other reads.
 struct ReadLimits {
   int32_t maxStringBytes = 1 << 16;   // one string or type name
   int32_t maxArrayLength = 1 << 20;   // one list's capacity
+  size_t maxStreamBytes = 1 << 26;    // the whole stream
+  int32_t maxRecords = 1 << 20;       // objects, lists, arrays, strings and enumeration values
 };
 
+// The stream bytes of `graph`; also nullopt when the stream would pass one of `limits`.
+std::optional<std::string> Write(const Schema& schema, const Graph& graph, std::string* error = nullptr,
+                                 const ReadLimits& limits = {});
+
 // The graph of a stream whose root is an object of `rootClass`. nullopt (with the reason,
-// including the byte offset) for anything the schema does not describe.
+// including the byte offset) for anything the schema does not describe, a stream past `limits`,
+// and an object that no earlier record refers to (the formatter writes every object after its
+// first referrer, so such a record is nothing a writer made).
 std::optional<Graph> Read(const Schema& schema, int rootClass, std::string_view bytes, std::string* error = nullptr,
                           const ReadLimits& limits = {});
 

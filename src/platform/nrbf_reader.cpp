@@ -3,8 +3,10 @@
 // table look-ups and the graph is checked for cycles with an explicit stack.
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
+#include "platform/log.h"
 #include "platform/nrbf.h"
 #include "platform/nrbf_records.h"
 
@@ -12,6 +14,8 @@ namespace platform::nrbf {
 namespace {
 
 using namespace records;
+
+std::string Quoted(std::string_view text) { return QuoteForLog(text); }
 
 class Cursor {
  public:
@@ -115,10 +119,16 @@ struct Metadata {
 class Reader {
  public:
   Reader(const Schema& schema, int rootClass, std::string_view bytes, const ReadLimits& limits)
-      : schema_(schema), rootClass_(rootClass), in_(bytes), limits_(limits) {}
+      : schema_(schema), rootClass_(rootClass), in_(bytes), limits_(limits), bytes_(bytes.size()) {}
 
   std::optional<Graph> Run(std::string* error) {
     if (!schema_.finished()) return Refuse(error, "schema not finished");
+    if (bytes_ > limits_.maxStreamBytes) {
+      const std::string why = "stream of " + std::to_string(bytes_) + " bytes, more than the " +
+                              std::to_string(limits_.maxStreamBytes) + " allowed";
+      if (error != nullptr) *error = why;
+      return std::nullopt;
+    }
     if (rootClass_ < 0 || rootClass_ >= schema_.ClassCount() || schema_.Class(rootClass_).isEnum) {
       return Refuse(error, "root class not in the schema");
     }
@@ -151,7 +161,7 @@ class Reader {
   bool ExpectText(std::string_view expected, const char* what) {
     std::string_view s;
     if (!ReadText(s)) return false;
-    if (s != expected) return Fail(std::string("unexpected ") + what + " \"" + std::string(s) + "\"");
+    if (s != expected) return Fail(std::string("unexpected ") + what + " " + Quoted(s));
     return true;
   }
   bool ExpectU8(uint8_t expected, const char* what) {
@@ -173,9 +183,17 @@ class Reader {
     return true;
   }
 
-  // A new object id: never 0, never seen before.
+  // A new object id: never 0, never seen before; an object, list or array only once an earlier
+  // record refers to it (or it is the root), so that nothing is kept for records nobody uses.
   bool NewId(int32_t id, RecKind kind, int classIndex, int32_t& recIndex) {
     if (id == 0) return Fail("object id 0");
+    if (recs_.size() >= static_cast<size_t>(limits_.maxRecords)) {
+      return Fail("more than " + std::to_string(limits_.maxRecords) + " records");
+    }
+    const bool isObject = kind == RecKind::Class || kind == RecKind::List || kind == RecKind::Array;
+    if (isObject && id != rootId_ && referenced_.find(id) == referenced_.end()) {
+      return Fail("object id " + std::to_string(id) + " not referred to before it");
+    }
     if (!byId_.emplace(id, static_cast<int32_t>(recs_.size())).second) return Fail("object id " + std::to_string(id) + " defined twice");
     Rec r;
     r.kind = kind;
@@ -286,7 +304,7 @@ class Reader {
     if (!in_.I32(id)) return Truncated();
     if (!ReadText(name)) return false;
     const int c = schema_.Find(name);
-    if (c < 0 || schema_.Class(c).isEnum) return Fail("unexpected class \"" + std::string(name) + "\"");
+    if (c < 0 || schema_.Class(c).isEnum) return Fail("unexpected class " + Quoted(name));
     if (!ReadMemberTypes(schema_.Class(c)) || !ExpectLibrary()) return false;
     int32_t rec = 0;
     if (!NewId(id, RecKind::Class, c, rec)) return false;
@@ -301,7 +319,7 @@ class Reader {
     if (!in_.I32(id)) return Truncated();
     if (!ReadText(name)) return false;
     const int c = schema_.FindListElement(name);
-    if (c < 0) return Fail("unexpected system class \"" + std::string(name) + "\"");
+    if (c < 0) return Fail("unexpected system class " + Quoted(name));
     if (!ExpectI32(3, "member count") || !ExpectText(kListItems, "member name") || !ExpectText(kListSize, "member name") ||
         !ExpectText(kListVersion, "member name") || !ExpectU8(kClass, "member type") || !ExpectU8(kPrimitive, "member type") ||
         !ExpectU8(kPrimitive, "member type") || !ExpectText(schema_.Class(c).name + "[]", "item array class") ||
@@ -367,6 +385,7 @@ class Reader {
         if (t != kMemberReference) return Fail(f.name + ": unexpected record type " + std::to_string(t));
         if (!in_.I32(v.ref)) return Truncated();
         if (v.ref <= 0) return Fail(f.name + ": reference to id " + std::to_string(v.ref));
+        referenced_.insert(v.ref);
         return true;
       }
     }
@@ -438,6 +457,7 @@ class Reader {
     if (t != kMemberReference) return Fail("_items: unexpected record type " + std::to_string(t));
     if (!in_.I32(itemsId) || !in_.I32(size) || !in_.I32(version)) return Truncated();
     if (itemsId <= 0) return Fail("_items: reference to id " + std::to_string(itemsId));
+    referenced_.insert(itemsId);
     if (size < 0) return Fail("negative list size");
     Rec& r = recs_[static_cast<size_t>(rec)];
     r.itemsId = itemsId;
@@ -455,7 +475,7 @@ class Reader {
     if (length < 0 || length > limits_.maxArrayLength) return Fail("array length " + std::to_string(length));
     if (!ExpectU8(kClass, "array item type") || !ReadText(name)) return false;
     const int c = schema_.Find(name);
-    if (c < 0 || schema_.Class(c).isEnum) return Fail("array of unexpected class \"" + std::string(name) + "\"");
+    if (c < 0 || schema_.Class(c).isEnum) return Fail("array of unexpected class " + Quoted(name));
     if (!ExpectLibrary()) return false;
     int32_t rec = 0;
     if (!NewId(id, RecKind::Array, c, rec)) return false;
@@ -470,6 +490,7 @@ class Reader {
         int32_t ref = 0;
         if (!in_.I32(ref)) return Truncated();
         if (ref <= 0) return Fail("array entry: reference to id " + std::to_string(ref));
+        referenced_.insert(ref);
         entries.emplace_back(filled, ref);
         count = 1;
       } else if (t == kObjectNull) {
@@ -630,6 +651,8 @@ class Reader {
   std::vector<Rec> recs_;
   std::unordered_map<int32_t, int32_t> byId_;
   std::unordered_map<int32_t, Metadata> metadata_;
+  std::unordered_set<int32_t> referenced_;
+  const size_t bytes_;
   int32_t rootId_ = 0;
   int32_t libraryId_ = 0;
   size_t recordStart_ = 0;

@@ -55,7 +55,8 @@ struct Key {
 
 class Writer {
  public:
-  Writer(const Schema& schema, const Graph& graph) : schema_(schema), graph_(graph) {}
+  Writer(const Schema& schema, const Graph& graph, const ReadLimits& limits)
+      : schema_(schema), graph_(graph), limits_(limits) {}
 
   std::optional<std::string> Run(std::string* error) {
     if (!Check(error)) return std::nullopt;
@@ -94,7 +95,18 @@ class Writer {
     }
     FlushNulls();
     out_.U8(kMessageEnd);
-    return out_.Take();
+    std::string bytes = out_.Take();
+    // The reader's limits, so that nothing is written that the next read refuses.
+    if (records_ > limits_.maxRecords) {
+      if (error != nullptr) *error = "more than " + std::to_string(limits_.maxRecords) + " records";
+      return std::nullopt;
+    }
+    if (bytes.size() > limits_.maxStreamBytes) {
+      if (error != nullptr) *error = "stream of " + std::to_string(bytes.size()) + " bytes, more than the " +
+                                     std::to_string(limits_.maxStreamBytes) + " allowed";
+      return std::nullopt;
+    }
+    return bytes;
   }
 
  private:
@@ -112,6 +124,7 @@ class Writer {
     }
     for (const std::string& s : graph_.strings) {
       if (!IsValidUtf8(s)) return fail("a string is not UTF-8");
+      if (s.size() > static_cast<size_t>(limits_.maxStringBytes)) return fail("a string longer than allowed");
     }
     for (int32_t i = 0; i < objectCount; ++i) {
       const Object& o = graph_.objects[static_cast<size_t>(i)];
@@ -119,6 +132,7 @@ class Writer {
       if (!classOk(o.classIndex)) return fail(where + " has no class of the schema");
       if (o.isList) {
         if (o.capacity < static_cast<int32_t>(o.items.size())) return fail(where + ": capacity below size");
+        if (o.capacity > limits_.maxArrayLength) return fail(where + ": list capacity " + std::to_string(o.capacity) + " above the limit");
         for (int32_t item : o.items) {
           if (item < 0 || item >= objectCount) return fail(where + ": null or unknown list entry");
           const Object& e = graph_.objects[static_cast<size_t>(item)];
@@ -219,6 +233,7 @@ class Writer {
   }
 
   void WriteClass(const Object& o, int32_t id) {
+    ++records_;
     const ClassLayout& layout = schema_.Class(o.classIndex);
     for (const FieldLayout& f : layout.fields) {
       if (f.type == FieldType::Enum || f.type == FieldType::Object) EnsureLibrary();
@@ -310,6 +325,7 @@ class Writer {
     bool isNew = false;
     const int32_t id = GetId(Key{Key::String, firstString_.at(text)}, isNew);
     if (isNew) {
+      ++records_;
       out_.U8(kBinaryObjectString);
       out_.I32(id);
       out_.Text(text);
@@ -320,6 +336,7 @@ class Writer {
   }
 
   void WriteEnum(const ClassLayout& layout, int32_t value) {
+    ++records_;
     const int32_t id = ValueTypeId();
     if (BeginRecord(layout.name, id)) {
       out_.U8(kClassWithMembersAndTypes);
@@ -355,6 +372,7 @@ class Writer {
   }
 
   void WriteList(int32_t index, int32_t id) {
+    ++records_;
     const Object& list = graph_.objects[static_cast<size_t>(index)];
     EnsureLibrary();  // the item array's element type
     const std::string typeName = schema_.ListTypeName(list.classIndex);
@@ -397,6 +415,7 @@ class Writer {
       length = list.capacity;
       items = &list.items;
     }
+    ++records_;
     FlushNulls();
     out_.U8(kBinaryArray);
     out_.I32(id);
@@ -420,7 +439,9 @@ class Writer {
 
   const Schema& schema_;
   const Graph& graph_;
+  const ReadLimits limits_;
   Bytes out_;
+  int32_t records_ = 0;
   int32_t currentId_ = 1;
   std::map<Key, int32_t> ids_;
   Key previous_;
@@ -435,8 +456,9 @@ class Writer {
 
 }  // namespace
 
-std::optional<std::string> Write(const Schema& schema, const Graph& graph, std::string* error) {
-  Writer w(schema, graph);
+std::optional<std::string> Write(const Schema& schema, const Graph& graph, std::string* error,
+                                 const ReadLimits& limits) {
+  Writer w(schema, graph, limits);
   return w.Run(error);
 }
 

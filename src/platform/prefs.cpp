@@ -16,14 +16,14 @@
 namespace platform::prefs {
 namespace {
 
-using Entry = std::variant<int32_t, float, std::string>;
+using Entry = Value;
 
 struct Store {
   std::mutex mutex;
   bool loaded = false;
   bool dirty = false;
   std::string path;
-  std::map<std::string, Entry, std::less<>> values;
+  Values values;
 };
 
 Store& TheStore() {
@@ -33,6 +33,9 @@ Store& TheStore() {
 
 // A float as the shortest decimal that reads back to the same float, so the file shows 0.1
 // rather than 0.10000000149011612.
+// The store holds a few dozen keys; a file far past that is not read.
+constexpr size_t kMaxFileBytes = 4u << 20;
+
 double FloatForJson(float f) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, f);
@@ -47,43 +50,18 @@ void LoadLocked(Store& s) {
   s.values.clear();
   s.path = PersistentDataPath() + "/prefs.json";
   if (!FileExists(s.path)) return;
-  std::optional<std::string> text = ReadWholeFile(s.path);
   std::string error = "cannot read the file";
-  Json json;
-  bool readable = false;
-  if (text) {
-    if (std::optional<Json> parsed = ParseJson(*text, &error)) {
-      json = std::move(*parsed);
-      readable = json.is_object();
-      if (!readable) error = "not a JSON object";
-    }
+  std::optional<Values> values;
+  if (std::optional<std::string> text = ReadWholeFile(s.path, kMaxFileBytes, &error)) {
+    values = ParseFileText(*text, &error, &s.dirty);
   }
-  if (!readable) {
+  if (!values) {
     LogWarning("preferences file " + s.path + " unreadable (" + error + "); starting empty");
     const std::string kept = MoveAside(s.path, ".bad");
     if (!kept.empty()) LogWarning("unreadable preferences kept at " + kept);
     return;
   }
-  for (const auto& [key, value] : json.items()) {
-    if (value.is_number_integer()) {
-      const auto wide = value.get<int64_t>();
-      if (wide >= std::numeric_limits<int32_t>::min() && wide <= std::numeric_limits<int32_t>::max()) {
-        s.values[key] = static_cast<int32_t>(wide);
-        continue;
-      }
-    } else if (value.is_number_float()) {
-      const auto wide = value.get<double>();
-      if (std::fabs(wide) <= std::numeric_limits<float>::max()) {
-        s.values[key] = static_cast<float>(wide);
-        continue;
-      }
-    } else if (value.is_string()) {
-      s.values[key] = value.get<std::string>();
-      continue;
-    }
-    LogWarning("preferences: dropped key " + key + " with a value of unknown shape");
-    s.dirty = true;
-  }
+  s.values = std::move(*values);
 }
 
 template <class T>
@@ -154,17 +132,7 @@ bool Save() {
   std::lock_guard<std::mutex> lock(s.mutex);
   LoadLocked(s);
   if (!s.dirty && FileExists(s.path)) return true;
-  Json j = Json::object();
-  for (const auto& [key, value] : s.values) {
-    if (const auto* i = std::get_if<int32_t>(&value)) {
-      j[key] = *i;
-    } else if (const auto* f = std::get_if<float>(&value)) {
-      if (std::isfinite(*f)) j[key] = FloatForJson(*f);
-    } else {
-      j[key] = std::get<std::string>(value);
-    }
-  }
-  if (!WriteFileAtomic(s.path, DumpJson(j, 1))) {
+  if (!WriteFileAtomic(s.path, FileText(s.values))) {
     LogWarning("preferences not saved to " + s.path);
     return false;
   }
@@ -185,6 +153,54 @@ std::string FilePath() {
   std::lock_guard<std::mutex> lock(s.mutex);
   LoadLocked(s);
   return s.path;
+}
+
+std::optional<Values> ParseFileText(std::string_view text, std::string* error, bool* dropped) {
+  std::optional<Json> json = ParseJson(text, error);
+  if (!json) return std::nullopt;
+  if (!json->is_object()) {
+    if (error != nullptr) *error = "not a JSON object";
+    return std::nullopt;
+  }
+  Values values;
+  for (const auto& [key, value] : json->items()) {
+    if (value.is_number_integer()) {
+      const auto wide = value.get<int64_t>();
+      const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                                                   : wide >= std::numeric_limits<int32_t>::min() &&
+                                                         wide <= std::numeric_limits<int32_t>::max();
+      if (fits) {
+        values[key] = static_cast<int32_t>(wide);
+        continue;
+      }
+    } else if (value.is_number_float()) {
+      const auto wide = value.get<double>();
+      if (std::fabs(wide) <= std::numeric_limits<float>::max()) {
+        values[key] = static_cast<float>(wide);
+        continue;
+      }
+    } else if (value.is_string()) {
+      values[key] = value.get<std::string>();
+      continue;
+    }
+    LogWarning("preferences: dropped key " + QuoteForLog(key) + " with a value of unknown shape");
+    if (dropped != nullptr) *dropped = true;
+  }
+  return values;
+}
+
+std::string FileText(const Values& values) {
+  Json j = Json::object();
+  for (const auto& [key, value] : values) {
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+      j[key] = *i;
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      if (std::isfinite(*f)) j[key] = FloatForJson(*f);
+    } else {
+      j[key] = std::get<std::string>(value);
+    }
+  }
+  return DumpJson(j, 1);
 }
 
 }  // namespace platform::prefs

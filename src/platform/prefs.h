@@ -14,8 +14,12 @@
 // and dropped. Floats that are not finite are kept in memory but are not written to the file.
 // All operations may be called from any thread.
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace platform::prefs {
 
@@ -40,5 +44,13 @@ void Reload();
 
 // The file the store reads and writes (in the data folder current at the last load).
 std::string FilePath();
+
+// The file's form: one JSON object of int, float and string values. Parsing drops (and logs)
+// entries of another shape; nullopt, with the reason, for a text that is no such object.
+// Writing leaves out floats that are not finite.
+using Value = std::variant<int32_t, float, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
+std::optional<Values> ParseFileText(std::string_view text, std::string* error = nullptr, bool* dropped = nullptr);
+std::string FileText(const Values& values);
 
 }  // namespace platform::prefs

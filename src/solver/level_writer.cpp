@@ -12,6 +12,9 @@ namespace {
 
 std::string DataFile(const char* name) { return platform::PersistentDataPath() + name; }
 
+// A stars entry takes about 40 bytes: this is far past any catalogue.
+constexpr size_t kMaxStarsFileBytes = 16u << 20;
+
 }  // namespace
 
 LevelWriter::~LevelWriter() {
@@ -57,14 +60,14 @@ StarsLevels LevelWriter::LoadStarsData() {
   const std::string path = DataFile(kStarsFile);
   if (!platform::FileExists(path)) return InitStarsList();
   platform::Log("Stars loaded from persistentDataPath " + path);
-  const auto text = platform::ReadWholeFile(path);
-  if (!text) {
-    platform::LogWarning("Stars file " + path + " cannot be read; star records start at 0");
-    return InitStarsList();
-  }
   std::string why;
-  if (auto data = levels_json::ReadStarsLevels(*text, &why)) return std::move(*data);
+  if (const auto text = platform::ReadWholeFile(path, kMaxStarsFileBytes, &why)) {
+    if (auto data = levels_json::ReadStarsLevels(*text, &why)) return std::move(*data);
+  }
   platform::LogWarning("Stars file " + path + " is not a valid stars file (" + why + "); star records start at 0");
+  // Kept beside it, as an unreadable profile is, before the next stored value replaces it.
+  const std::string kept = platform::MoveAside(path, ".bad");
+  if (!kept.empty()) platform::Log("unreadable stars file kept at " + kept);
   return InitStarsList();
 }
 
@@ -88,7 +91,7 @@ void LevelWriter::WriteStarsData(int32_t level, float starsValue) {
   }
   if (level >= 0 && static_cast<size_t>(level) < starsData->stars.size()) {
     if (std::isfinite(starsValue)) {
-      starsData->stars[static_cast<size_t>(level)].starsValue = starsValue;
+      starsData->stars[static_cast<size_t>(level)].starsValue = levels_json::ClampStarsValue(starsValue);
     } else {
       // JSON has no NaN or infinity: storing one would make the whole file unreadable.
       platform::LogWarning("Star value for level " + std::to_string(level) + " is not a number; not stored");

@@ -145,15 +145,17 @@ TEST_F(LevelWriterTest, OutOfRangeAndNonNumbersStoreNothingButTheFileIsWritten) 
   EXPECT_EQ(w.starsData->stars[1].starsValue, 0.0f);
 }
 
-TEST_F(LevelWriterTest, ABadStarsFileStartsAtZeroAndIsReplacedOnTheFirstStore) {
+TEST_F(LevelWriterTest, ABadStarsFileIsKeptAsideAndStartsAtZero) {
   for (const std::string& text : {std::string("{\"stars\":[1,2"), std::string(R"({"stars":[{"starsValue":"high"}]})")}) {
+    fs::remove(Path(LevelWriter::kStarsFile).append(".bad"));
     Put(LevelWriter::kStarsFile, text);
     LevelWriter w;
     w.levelsTextAsset = kCatalogue;
     ASSERT_TRUE(w.Start());
     EXPECT_TRUE(HasWarning()) << text;
     ASSERT_EQ(w.starsData->stars.size(), 3u);
-    EXPECT_EQ(Read(LevelWriter::kStarsFile), text);  // left in place
+    EXPECT_EQ(platform::ReadWholeFile(Path(LevelWriter::kStarsFile) + ".bad").value_or("<missing>"), text);  // kept as it was
+    EXPECT_EQ(Read(LevelWriter::kStarsFile), "<missing>");
     w.WriteStarsData(0, 1.0f);
     LevelWriter next;
     next.levelsTextAsset = kCatalogue;
