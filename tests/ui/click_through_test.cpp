@@ -43,8 +43,10 @@ bool GameScreen() {
          !cm->containers.empty();
 }
 
+// The menu flag counts: a load that opens the game screen shows the page strip for the moment
+// before it enters the game.
 bool MainMenu() {
-  return Ui() != nullptr && Shown(Ui()->menuPanelScroll) && !Shown(Ui()->gameplayPanel) &&
+  return Ui() != nullptr && AppConstant::isMainMenu() && Shown(Ui()->menuPanelScroll) && !Shown(Ui()->gameplayPanel) &&
          TutorialManager::instance == nullptr && platform::FindObject("PlayBtn") != nullptr;
 }
 
@@ -69,15 +71,24 @@ const Step* TutorialStep() {
 }
 
 // From whatever the first run shows (the agreement, the tutorial, the board) to the main menu.
-bool ReachMainMenu(Harness& h) {
+// When the tutorial ran, *afterTutorial tells whether its end opened level 1's game screen.
+bool ReachMainMenu(Harness& h, bool* afterTutorial = nullptr) {
+  bool inTutorial = false;
   for (int step = 0; step < 40; ++step) {
     if (h.RunUntil(MainMenu, 0.5)) return true;
+    if (inTutorial && TutorialManager::instance == nullptr) {
+      inTutorial = false;
+      const bool onLevelOne = h.RunUntil(
+          [] { return GameScreen() && LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 0; }, 3.0);
+      if (afterTutorial != nullptr) *afterTutorial = onLevelOne;
+    }
     if (platform::FindObject("AcceptBtn") != nullptr && UiManager::instance == nullptr) {
       ClickNamed(h, "AcceptBtn");
     } else if (const Step* s = TutorialStep()) {
+      inTutorial = true;
       h.Click(*s->toClickOn);
     } else if (TutorialManager::instance != nullptr) {
-      // between steps
+      inTutorial = true;  // between steps
     } else if (platform::FindObject("HomeBtn") != nullptr) {
       ClickNamed(h, "HomeBtn");
     } else if (GameScreen()) {
@@ -207,8 +218,11 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   h.RunFor(1.0);
   h.Keep(h.Screenshot(), "first_start");
 
-  // The main menu, with its PLAY button and title.
-  ASSERT_TRUE(ReachMainMenu(h)) << "no main menu";
+  // The tutorial hands over to level 1's game screen; PAUSE and HOME lead to the main menu, with
+  // its PLAY button and title.
+  bool afterTutorial = false;
+  ASSERT_TRUE(ReachMainMenu(h, &afterTutorial)) << "no main menu";
+  EXPECT_TRUE(afterTutorial) << "the tutorial's end did not open level 1";
   h.RunFor(1.0);
   const platform::Picture menu = h.Screenshot();
   h.Keep(menu, "main_menu");
