@@ -38,6 +38,7 @@
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
+#include "presentation/setting_panel.h"
 #include "rewards/chest_panel.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/spin_panel.h"
@@ -340,11 +341,12 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   context.claimReward = ui->giftBoxPanel != nullptr ? ui->giftBoxPanel->claimRewardPanel : nullptr;
   context.chest = ui->chestBonusPanel;
   context.spin = ui->spinPanel;
+  context.settings = ui->settingsPanel != nullptr ? ui->settingsPanel->GetComponent<SettingPanel>() : nullptr;
   context.Check();
   gm->Bind(context);
   ui->Bind(context);
   for (ScenePanel* panel : std::initializer_list<ScenePanel*>{context.store, context.claimReward, context.giftBox,
-                                                                 context.chest, context.spin}) {
+                                                                 context.chest, context.spin, context.settings}) {
     if (panel != nullptr) panel->Bind(context);
   }
 }

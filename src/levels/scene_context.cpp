@@ -20,6 +20,7 @@ std::vector<std::string> SceneContext::Missing() const {
   need(giftBox, "gift box");
   need(chest, "chest panel");
   need(spin, "spin wheel");
+  need(settings, "settings panel");
   return missing;
 }
 

@@ -14,6 +14,7 @@ class GiftBoxPanel;
 class InputLock;
 class LevelManager;
 class PowerUpManager;
+class SettingPanel;
 class SpinPanel;
 class UiManager;
 
@@ -29,6 +30,7 @@ struct SceneContext {
   GiftBoxPanel* giftBox = nullptr;
   ChestPanel* chest = nullptr;
   SpinPanel* spin = nullptr;
+  SettingPanel* settings = nullptr;
 
   // The names of the pieces not handed over.
   std::vector<std::string> Missing() const;

@@ -67,7 +67,7 @@ void SettingPanel::RateUsBtn() {
 void SettingPanel::PrivacyPolicyBtn() { platform::OpenURL(privacyLink); }
 
 void SettingPanel::OpenRemoveAdPanel() {
-  UiManager* ui = UiManager::instance;
+  UiManager* ui = scene().ui;
   if (!AppConstant::isMainMenu() && ui != nullptr) ui->HomeButton();
   gameObject().SetActive(false);
   if (removeAdPanel != nullptr) {

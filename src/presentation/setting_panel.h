@@ -3,9 +3,9 @@
 // once), rating the game in the store, the privacy policy, and the way to the remove-ads offer.
 #include <string>
 
-#include "platform/scene.h"
+#include "rewards/scene_panel.h"
 
-class SettingPanel : public platform::Component {
+class SettingPanel : public ScenePanel {
  public:
   platform::GameObject* soundOn = nullptr;
   platform::GameObject* soundOf = nullptr;
