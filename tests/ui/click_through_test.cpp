@@ -62,12 +62,8 @@ bool BoardAtRest();
 
 // The tube the tutorial's hand points at, once its step takes taps; nullptr otherwise.
 const Step* TutorialStep() {
-  const TutorialManager* m = TutorialManager::instance;
-  const Tutorial* t = m != nullptr ? m->CurrentTutorial() : nullptr;
-  if (t == nullptr || t->Finished() || m->handObj == nullptr || !m->handObj->activeSelf()) return nullptr;
-  const Step& s = t->steps[static_cast<size_t>(t->currStepIndex)];
-  const auto* area = s.toClickOn != nullptr ? s.toClickOn->GetComponent<platform::Collider2D>() : nullptr;
-  return area != nullptr && area->enabled() && BoardAtRest() ? &s : nullptr;
+  const Step* s = TutorialStepShown();
+  return s != nullptr && BoardAtRest() ? s : nullptr;
 }
 
 // From whatever the first run shows (the agreement, the tutorial, the board) to the main menu.
