@@ -63,6 +63,16 @@ inline CLI::Validator Number(double lo, double hi) {
       range);
 }
 
+// KEY=VALUE with a key: "--pref takes KEY=VALUE, not 'x'".
+inline CLI::Validator KeyValue(const std::string& option) {
+  return CLI::Validator(
+      [=](std::string& kv) -> std::string {
+        const size_t eq = kv.find('=');
+        return eq == std::string::npos || eq == 0 ? option + " takes KEY=VALUE, not '" + kv + "'" : std::string();
+      },
+      "KEY=VALUE");
+}
+
 // A window or picture size written WxH.
 inline bool ParseSize(const std::string& text, int& width, int& height) {
   int w = 0, h = 0;

@@ -14,7 +14,7 @@ constexpr std::array<Rgb8, kColorCount> kPalette = {{
     {38, 201, 255},   // LIGHTBLUE
     {236, 113, 0},    // ORANGE
     {228, 24, 130},   // PINK
-    {38, 77, 206},    // BLUE
+    {48, 62, 216},    // BLUE
     {94, 255, 247},   // CYAN
     {252, 255, 240},  // C10 pearl white
     {18, 137, 255},   // C11 azure

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "ads/ads_consent.h"
 #include "ads/ads_manager_sort.h"
+#include "ads/ads_placement.h"
 #include "board/ball.h"
 #include "board/camera_controller.h"
 #include "board/container_manager.h"
@@ -15,6 +15,7 @@
 #include "board/tube.h"
 #include "content/audio_content.h"
 #include "content/panels.h"
+#include "content/panels_ads.h"
 #include "content/panels_splash.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
@@ -164,11 +165,8 @@ void BuildManagers() {
     services->AddComponent<RemoteConfigSort>();
     services->AddComponent<AnalyticEventsSort>();
   }
-  if (AdsManagerSort::instance == nullptr) {
-    platform::GameObject* ads = platform::CreateGameObject("AdsManagerSort");
-    ads->AddComponent<AdsManagerSort>();
-    ads->AddComponent<AdsConsent>();
-  }
+  if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
+  if (AdsPlacement::Instance == nullptr) platform::CreateGameObject("AdsPlacement")->AddComponent<AdsPlacement>();
   if (InAppReview::instance == nullptr) platform::CreateGameObject("InAppReview")->AddComponent<InAppReview>();
   if (Notifications::Instance == nullptr) {
     auto* reminders = platform::CreateGameObject("Notifications")->AddComponent<Notifications>();
@@ -217,6 +215,7 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
   platform::RegisterTemplate("Board/Confetti", [](platform::Transform* parent) { return MakeConfetti(parent, 36); });
   platform::RegisterTemplate("Board/NewTubeParticle", [](platform::Transform* parent) { return MakeConfetti(parent, 24); });
   InstallGeneratedResources();
+  InstallAdPresenter();
   RegisterSplashContent(CurrentSplashSettings());
   engine.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
   engine.RegisterScene(kGameScene, "Game", BuildGameScene);
@@ -328,6 +327,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   BuildRewardPanels(canvases, *ui);
   BuildMiscPanels(canvases, *ui);
   gm->tutorialManager = canvases.tutorial;
+  DressRewardButtons(*uiObj, {canvases.hud, canvases.menu, canvases.panels, canvases.top});
 
   SceneContext context;
   context.gm = gm;

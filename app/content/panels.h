@@ -2,6 +2,8 @@
 // Builders of the game scene's interface, one file per panel group, so that a group can be
 // rebuilt or extended without touching the others. Each builder makes its objects under the
 // given canvas and fills the fields of the managers that refer to them.
+#include <string>
+
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -36,9 +38,8 @@ void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui);
 // panels_spin.cpp: the spin wheel panel with its layouts. panels_chest.cpp: the chest panel.
 SpinPanel* BuildSpinPanel(const SceneCanvases& canvases);
 ChestPanel* BuildChestPanel(const SceneCanvases& canvases);
-// The watch-ad button of the chest and the wheel until rewarded videos come: it says none is
-// available and does not click (panels_chest.cpp).
-platform::Button* MakeNoVideoButton(platform::Transform* parent, platform::Vec2 pos);
+// The watch-ad button of the chest and the wheel: a rewarded-video button (panels_chest.cpp).
+platform::Button* MakeVideoRewardButton(platform::Transform* parent, platform::Vec2 pos, const std::string& caption);
 // panels_store.cpp: the store page content and the booster purchase prompt.
 void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui);
 // panels_level_complete.cpp: the level-complete panel and the end-of-catalogue screen.

@@ -2,6 +2,7 @@
 // claim and watch-ad buttons and the close button.
 #include <string>
 
+#include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
@@ -13,11 +14,12 @@ namespace content {
 using platform::GameObject;
 using namespace ui_kit;
 
-platform::Button* MakeNoVideoButton(platform::Transform* parent, platform::Vec2 pos) {
-  platform::Button* watch = MakeButton(parent, "watchAdBtn", pos, {640, 140}, colors::kPanelLight, "", 0, {});
+platform::Button* MakeVideoRewardButton(platform::Transform* parent, platform::Vec2 pos, const std::string& caption) {
+  platform::Button* watch = MakeButton(parent, "watchAdBtn", pos, {640, 140}, colors::kGreen, "", 0, {});
   MakeIcon(&watch->transform(), "Video", {-250, 0}, {70, 70}, std::string(paths::kVideo));
-  MakeText(&watch->transform(), "Text", {40, 0}, {520, 120}, "NO VIDEO AVAILABLE", 40, colors::kTextMuted, true);
-  watch->interactable = false;
+  MakeText(&watch->transform(), "Text", {40, 0}, {520, 120}, caption, 44, CaptionOn(colors::kGreen), true);
+  watch->interactable = false;  // until a video is loaded
+  watch->gameObject().AddComponent<WatchVideoButton>();
   return watch;
 }
 
@@ -75,7 +77,9 @@ ChestPanel* BuildChestPanel(const SceneCanvases& canvases) {
       }
     }
   });
-  chest->watchAdBtn = &MakeNoVideoButton(b, {0, -470})->gameObject();
+  platform::Button* watch = MakeVideoRewardButton(b, {0, -470}, "WATCH: +1 KEY");
+  chest->watchAdBtn = &watch->gameObject();
+  watch->gameObject().GetComponent<WatchVideoButton>()->chestPanel = chest;
   chest->closeBtn = MakeButton(b, "closeBtn", {0, -630}, {340, 100}, colors::kPanelLight, "CLOSE", 42, [chest] {
     chest->CloseBtn();
   });

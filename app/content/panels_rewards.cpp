@@ -103,6 +103,7 @@ GiftBoxPanel* BuildGiftBoxPanel(const SceneCanvases& canvases) {
   MakeIcon(&watch->transform(), "Video", {-180, 0}, {70, 70}, std::string(paths::kVideo));
   MakeText(&watch->transform(), "Text", {40, 0}, {380, 120}, "FILL NOW", 50, colors::kText, true);
   gift->watchAdBtn = watch->gameObject().AddComponent<WatchVideoButton>();
+  gift->watchAdBtn->giftBoxPanel = gift;
   gift->closeBtn = MakeButton(b, "closeBtn", {0, -450}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [gift] { gift->CloseBtn(); });
 
   auto* animator = root->AddComponent<platform::Animator>();

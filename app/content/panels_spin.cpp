@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
@@ -146,8 +147,9 @@ SpinPanel* BuildSpinPanel(const SceneCanvases& canvases) {
   spin->spinNowBtn = spinNow;
   spin->spin = MakeButton(&spinNow->transform(), "spin", {0, 0}, {460, 140}, colors::kGreen, "SPIN", 64,
                           [spin] { spin->StopWheelButtonClicked(); });
-  // The rewarded video for a spin comes with the ads; until then it says so.
-  spin->watchAdBtn = &MakeNoVideoButton(b, {0, -470})->gameObject();
+  platform::Button* watch = MakeVideoRewardButton(b, {0, -470}, "WATCH: +1 SPIN");
+  spin->watchAdBtn = &watch->gameObject();
+  watch->gameObject().GetComponent<WatchVideoButton>()->spinPanel = spin;
   spin->close = MakeButton(b, "close", {0, -630}, {340, 100}, colors::kPanelLight, "CLOSE", 42, [spin] {
     spin->CloseBtn();
   });

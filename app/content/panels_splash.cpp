@@ -2,6 +2,8 @@
 // button, the game-services start, and the consent panel template "GDPR/GDPRCanvas".
 #include "content/panels_splash.h"
 
+#include "ads/ads_manager_sort.h"
+
 #include "content/art_paths.h"
 #include "content/ui_kit.h"
 #include "platform/resources.h"
@@ -60,6 +62,12 @@ GameObject* MakeConsentPanel(platform::Transform* parent, const std::string& pri
                                  std::string(paths::kGdprOkGrey));
   MakeButton(&box->transform(), "PrivacyLinkBtn", {0, -450}, {560, 100}, colors::kPanelLight, "PRIVACY POLICY", 38,
              [gdpr] { gdpr->OpenPrivacyLink(); });
+  // Validation is the ad manager's acceptance step (both sliders at their end: consent given);
+  // the panel goes with it, and its callback with the panel.
+  GDPR::SetClickCallback([canvas] {
+    if (AdsManagerSort::instance != nullptr) AdsManagerSort::instance->GDPRPopupAccepted(true);
+    platform::Destroy(canvas);
+  });
   return canvas;
 }
 

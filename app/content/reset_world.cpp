@@ -1,5 +1,6 @@
 #include "content/reset_world.h"
 
+#include "ads/startup_gate.h"
 #include "board/container_manager.h"
 #include "board/input_lock.h"
 #include "levels/game_manager.h"
@@ -7,7 +8,6 @@
 #include "levels/ui_manager.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
-#include "platform/consent.h"
 #include "platform/game_services.h"
 #include "platform/notifications.h"
 #include "platform/review.h"
@@ -20,7 +20,6 @@
 #include "platform/resources.h"
 #include "services/gdpr.h"
 #include "services/remote_data_holder.h"
-#include "services/startup_gate.h"
 
 namespace content {
 
@@ -36,16 +35,16 @@ void ResetWorld(uint64_t seed) {
   platform::ResetDeviceSettings();
   platform::SetRandomSeed(seed);
   platform::SetAdService(nullptr);
+  platform::SetAdSettings({});
+  startup_gate::Reset();
   platform::SetAnalyticsService(nullptr);
   platform::SetProgressionAnalyticsService(nullptr);
   platform::SetAudioDevice(nullptr);
   CurrentRemoteDataHolder().Publish(RemoteData{});
-  platform::SetConsentService(nullptr);
   platform::SetNotificationService(nullptr);
   platform::SetGameServicesCore(nullptr);
   platform::SetReviewService(nullptr);
   platform::ClearOpenedURLs();
-  StartupGate::Reset();
   GDPR::SetClickCallback(nullptr);
 }
 

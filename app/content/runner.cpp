@@ -19,7 +19,7 @@
 #include "levels/ui_manager.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
-#include "platform/sim/sim_consent.h"
+#include "platform/sim/sim_ads.h"
 #include "platform/sim/sim_notifications.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
@@ -208,7 +208,7 @@ bool Runner::Start() {
   ResetWorld(options_.seed);
   // Before anything reads the folder (the store reads it on first use).
   platform::RemoveStaleTempFiles(platform::PersistentDataPath());
-  platform::InstallServices({options_.remoteConfigUrl, options_.analyticsUrl});
+  platform::InstallServices({options_.remoteConfigUrl, options_.analyticsUrl, options_.simAds, options_.adsPlacementUrl});
   platform::UseSystemClock();
   if (!options_.clock.empty()) {
     if (auto at = platform::ParseIsoTime(options_.clock)) {
@@ -256,7 +256,12 @@ bool Runner::UntilGame(double maxSeconds, bool stopWhenSplashWaits) {
       app_->Step(1);  // the game scene's first frame
       return true;
     }
-    if (stopWhenSplashWaits && SplashWaitsForPlayer()) return true;
+    if (stopWhenSplashWaits && SplashWaitsForPlayer()) {
+      // The player is asked; what the services answer to the start still arrives first.
+      platform::WaitForServiceAnswers(15);
+      app_->Step(2);
+      return true;
+    }
   }
   return false;
 }
@@ -479,11 +484,13 @@ Json Runner::Dump() {
     }
   }
   j["notifications"] = std::move(reminders);
-  if (const platform::SimConsentService* consent = platform::SimConsent()) {
+  if (const platform::SimAdService* ads = platform::SimAds()) {
+    // The consent flags handed to the ad service (null until it was told).
     auto flag = [](const std::optional<bool>& f) { return f ? Json(*f) : Json(nullptr); };
-    j["consent"] = {{"hasUserConsent", flag(consent->hasUserConsent)},
-                    {"isAgeRestrictedUser", flag(consent->isAgeRestrictedUser)},
-                    {"doNotSell", flag(consent->doNotSell)}};
+    const auto& record = ads->record();
+    j["consent"] = {{"hasUserConsent", flag(record.hasUserConsent)},
+                    {"isAgeRestrictedUser", flag(record.ageRestricted)},
+                    {"doNotSell", flag(record.doNotSell)}};
   }
   // The buttons a player could tap now, by path (what `tap NAME` takes).
   Json buttons = Json::array();

@@ -30,6 +30,8 @@ struct RunnerOptions {
   std::string clock;
   std::string remoteConfigUrl;  // empty: the simulated remote configuration
   std::string analyticsUrl;     // empty: analytics only recorded
+  std::vector<std::string> simAds;  // the ad simulator's KEY=VALUE settings
+  std::string adsPlacementUrl;      // empty: the simulated ad placement data
 };
 
 // One script line, parsed: what Runner::Execute carries out.

@@ -44,6 +44,8 @@ struct Options {
   std::string script;
   std::string catalogue;
   std::string remoteConfigUrl;
+  std::vector<std::string> simAds;
+  std::string adsPlacementUrl;
   std::string analyticsUrl;
 };
 
@@ -75,6 +77,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--timing", o.timing, "print frame times, start-up time and peak memory at exit");
   cli.add_option("--remote-config", o.remoteConfigUrl, "fetch the tuning values from this address")->type_name("URL");
   cli.add_option("--analytics-url", o.analyticsUrl, "also send the analytics events to this address")->type_name("URL");
+  cli.add_option("--sim-ads", o.simAds, "an ad simulator setting (repeatable; see services.json)")->type_name("KEY=VALUE")
+      ->allow_extra_args(false)->check(cli::KeyValue("--sim-ads"));
+  cli.add_option("--ads-placement", o.adsPlacementUrl, "fetch the ad placement data from this address")->type_name("URL");
   cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | quit");
   const int code = cli::Parse(cli, argc, argv);
   if (code < 0 && !size.empty()) cli::ParseSize(size, o.width, o.height);
@@ -119,7 +124,7 @@ int main(int argc, char** argv) {
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
   platform::RemoveStaleTempFiles(platform::PersistentDataPath());
-  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl});
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl, o.simAds, o.adsPlacementUrl});
   game::Script script;
   if (!o.script.empty()) {
     std::string error;

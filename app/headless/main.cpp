@@ -35,12 +35,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--data-dir", o.runner.dataDir, "the data folder (default: a fresh temporary one, removed at exit)")
       ->type_name("DIR");
   cli.add_option("--pref", o.prefs, "store a preference before start (repeatable)")->type_name("KEY=VALUE")
-      ->allow_extra_args(false)->check(CLI::Validator(
-          [](std::string& kv) -> std::string {
-            const size_t eq = kv.find('=');
-            return eq == std::string::npos || eq == 0 ? "--pref takes KEY=VALUE, not '" + kv + "'" : std::string();
-          },
-          "KEY=VALUE"));
+      ->allow_extra_args(false)->check(cli::KeyValue("--pref"));
   cli.add_option("--catalogue", o.runner.catalogueFile, "the level catalogue (default: the shipped one)")->type_name("FILE");
   cli.add_option("--seed", o.runner.seed, "the random seed (default 1)")->type_name("N")
       ->check(cli::WholeNumber(0, INT64_MAX));
@@ -54,6 +49,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--remote-config", o.runner.remoteConfigUrl, "fetch the tuning values from this address (default: simulated)")
       ->type_name("URL");
   cli.add_option("--analytics-url", o.runner.analyticsUrl, "also send the analytics events to this address")
+      ->type_name("URL");
+  cli.add_option("--sim-ads", o.runner.simAds, "an ad simulator setting (repeatable; see services.json)")
+      ->type_name("KEY=VALUE")->allow_extra_args(false)->check(cli::KeyValue("--sim-ads"));
+  cli.add_option("--ads-placement", o.runner.adsPlacementUrl, "fetch the ad placement data from this address (default: simulated)")
       ->type_name("URL");
   cli.add_flag("--randomize", o.runner.randomizeItemSpawning, "deal the balls at random, not in catalogue order");
   auto* print = cli.add_flag("--print-board", o.printBoard, "print the tubes of --level, bottom to top, and exit");

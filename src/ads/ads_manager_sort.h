@@ -1,25 +1,107 @@
 #pragma once
-// The advertising manager: one for the whole run. Interstitials are requested by placement and
-// shown when the rules allow.
+// The advertising manager: one for the whole run. It starts the ad-mediation service, settles
+// consent, keeps an interstitial and a rewarded video loaded (a new load 1.5 s of game time after
+// every show and failure), shows interstitials when the rules allow, pays a rewarded video's
+// reward to the goods of the button that asked for it, counts shows for the milestone events,
+// shows the banner on request and reports paid revenue.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ads/watch_video_button.h"
+#include "platform/ads.h"
 #include "platform/scene.h"
+#include "platform/tasks.h"
 
-class AdsManagerSort : public platform::Component {
+class RewardButton;
+
+class AdsManagerSort : public platform::Component, public platform::AdListener {
  public:
   static inline AdsManagerSort* instance = nullptr;
+  // The consent panel's template (built with the start-up screens).
+  static constexpr const char* kConsentPanel = "GDPR/GDPRCanvas";
+  static constexpr const char* kAdPlatform = "AppLovin MAX";
+
+  std::vector<RewardButton*> allRewardButtons;
+  RewardButton* currentRewardedButton = nullptr;
+  // Settings: filled from the ad settings when the manager comes to life.
+  std::string sdkKey;
+  std::string BannerAdUnitId;
+  std::string InterstitialAdUnitIdGeneric;
+  std::string RewardedAdUnitIdGeneric;
+  bool _isEnableDebugger = false;
+
+  bool isBannerShowing = false;
+  bool _isAdLoaded = false;
+  bool _isSdkInitialized = false;
+  float rVShownTime = 0;
+  platform::SdkConfiguration _sdkConfiguration;
+  bool gdprChecking = false;
+  bool isInterstitialLoaded = false;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
-  // Requests an interstitial; the placement names the calling site and is not passed on.
   void ShowInterstitial(std::string_view placement);
+  void ShowRewardedVideo(RewardButton* rewardButton);
+  void ShowRewardedAd();
+  void CheckButtonsStatus();
+  void ShowBanner();
+  void HideBanner();
+  // The consent panel's validation: `hasConsent` is the player's answer, passed to the SDK.
+  // The start-up screens' consent panel calls this when the player validates.
+  void GDPRPopupAccepted(bool hasConsent = true);
+  void OpenDebugger();
+
+  // A rewarded-video button going away: it leaves the list and is no longer the current one.
+  void ForgetButton(RewardButton* button);
+  // Whether the completion step has run (ads initialised, the game scene allowed to open).
+  bool adsInitialized() const { return adsInitialized_; }
 
   // The placements requested so far in this run, oldest first (for tests and the runner).
   const std::vector<std::string>& requestedPlacements() const { return requested_; }
 
+  // The service's notices.
+  void OnSdkInitialized(const platform::SdkConfiguration& configuration) override;
+  void OnInterstitialLoaded(const std::string& unit, const platform::AdInfo& info) override;
+  void OnInterstitialLoadFailed(const std::string& unit, const platform::AdErrorInfo& error) override;
+  void OnInterstitialDisplayFailed(const std::string& unit, const platform::AdErrorInfo& error,
+                                   const platform::AdInfo& info) override;
+  void OnInterstitialDisplayed(const std::string& unit, const platform::AdInfo& info) override;
+  void OnInterstitialHidden(const std::string& unit, const platform::AdInfo& info) override;
+  void OnRewardedLoaded(const std::string& unit, const platform::AdInfo& info) override;
+  void OnRewardedLoadFailed(const std::string& unit, const platform::AdErrorInfo& error) override;
+  void OnRewardedDisplayFailed(const std::string& unit, const platform::AdErrorInfo& error,
+                               const platform::AdInfo& info) override;
+  void OnRewardedDisplayed(const std::string& unit, const platform::AdInfo& info) override;
+  void OnRewardedClicked(const std::string& unit, const platform::AdInfo& info) override;
+  void OnRewardedHidden(const std::string& unit, const platform::AdInfo& info) override;
+  void OnRewardedReceivedReward(const std::string& unit, const std::string& label, int amount,
+                                const platform::AdInfo& info) override;
+  void OnAdRevenuePaid(const std::string& unit, const platform::AdInfo& info) override;
+
  private:
+  // The reward of the video now showing: who asked and what it pays; granted once.
+  struct ShowReward {
+    RewardGoods goods;
+    RewardButton* button = nullptr;  // cleared by ForgetButton
+    std::string name;
+  };
+
+  void ConsentHandler(const platform::SdkConfiguration& configuration);
+  void ShowPopUp();
+  platform::Task LoadInterstitialLater();
+  platform::Task LoadRewardedLater();
+  platform::Task CheckButtonsLater(double seconds);
+  platform::Task OpenDebuggerLater();
+  void InterstitialMilestone(int shown);
+  void RewardedMilestone(int shown);
+
+  bool adsInitialized_ = false;
+  bool hasConsent_ = true;
+  bool rewardedShowing_ = false;
+  std::optional<ShowReward> showReward_;
   std::vector<std::string> requested_;
 };

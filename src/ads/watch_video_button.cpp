@@ -1,14 +1,103 @@
 #include "ads/watch_video_button.h"
 
+#include "economy/app_constant.h"
+#include "levels/game_manager.h"
 #include "levels/ui_manager.h"
 #include "platform/log.h"
+#include "presentation/audio_manager.h"
+#include "rewards/chest_panel.h"
+#include "rewards/crediting.h"
+#include "rewards/game_store_panel.h"
+#include "rewards/gift_box_panel.h"
+#include "rewards/spin_panel.h"
+
+namespace {
+
+Currency* CurrencyOf(CurrencyType type) {
+  GameManager* gm = GameManager::GM;
+  return gm != nullptr ? gm->playerInfo.economy.GetCurrency(type) : nullptr;
+}
+
+// Adds to a currency through its setter (clamped to its range); false without a profile.
+bool AddCurrency(CurrencyType type, int amount) {
+  Currency* c = CurrencyOf(type);
+  if (c == nullptr) {
+    platform::LogWarning("No profile to credit " + std::to_string(amount) + " " + std::string(CurrencyTypeName(type)));
+    return false;
+  }
+  c->SetCount(c->Count() + amount);
+  return true;
+}
+
+void GrantGems(int amount, const std::function<void()>& after) {
+  crediting::CreditGems(amount);
+  if (UiManager* ui = UiManager::instance) ui->UpdateGameplayGemsUI();
+  if (after) after();
+}
+
+void GrantSpins(int amount, SpinPanel* spinPanel) {
+  AddCurrency(CurrencyType::spins, amount);
+  prefs_table::LastCollectedTime.Delete();
+  if (spinPanel != nullptr) {
+    spinPanel->CheckSpinsForReward();
+    spinPanel->SpinTextUpdate();
+  }
+  if (UiManager* ui = UiManager::instance) ui->UpdateSpinClaimBtn();
+}
+
+void GrantKeys(int amount, ChestPanel* chestPanel) {
+  AddCurrency(CurrencyType::keys, amount);
+  if (UiManager* ui = UiManager::instance) {
+    ui->UpdateKeysUI();
+    ui->UpdateChestClaimBtn();
+  }
+  if (chestPanel != nullptr) chestPanel->UpdateKeysUI();
+  PlaySound(SoundName::GemCollectSound);
+}
+
+void GrantBox(GiftBoxPanel* giftBoxPanel) {
+  prefs_table::RewardBoxProgress.Set(100);
+  if (UiManager* ui = UiManager::instance) ui->UpdateProgressBarRewardBox();
+  if (giftBoxPanel != nullptr) giftBoxPanel->RewardVideoGiftBox();
+  PlaySound(SoundName::GemCollectSound);
+}
+
+void GrantBooster(BoostersType type) {
+  GameStorePanel::AddBoosterFree(type, 1);
+  if (UiManager* ui = UiManager::instance) ui->UpdatePowerButtonsUI();
+}
+
+bool GrantGoods(const RewardGoods& goods, SpinPanel* spin, ChestPanel* chest, GiftBoxPanel* box,
+                const std::function<void()>& afterGems) {
+  switch (goods.type) {
+    case RewardType::spin_wheel: GrantSpins(goods.spinsCount, spin); return true;
+    case RewardType::chest_keys: GrantKeys(goods.chestKeyCount, chest); return true;
+    case RewardType::gift_box: GrantBox(box); return true;
+    case RewardType::gmes_shop:
+    case RewardType::gmes_gameplay: GrantGems(goods.gemsCount, afterGems); return true;
+    case RewardType::undo: GrantBooster(BoostersType::undo); return true;
+    case RewardType::hint: GrantBooster(BoostersType::hint); return true;
+    case RewardType::skip: GrantBooster(BoostersType::skipelevel); return true;
+    case RewardType::add_tube: GrantBooster(BoostersType::addTube); return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void WatchVideoButton::Start() {
   videoButton = gameObject().GetComponent<platform::Button>();
-  if (videoButton != nullptr && listener_ == 0) listener_ = videoButton->onClick.AddListener([this] { WatchRewardedVideo(); });
+  // The RewardButton of the object hooks the tap itself: hooking it here too would ask for the
+  // video twice per tap.
 }
 
-void WatchVideoButton::WatchRewardedVideo() {
-  platform::Log("Rewarded video ads are not available yet (" + gameObject().name + ")");
-  if (UiManager::instance != nullptr) UiManager::instance->ShowToast("No video available");
-}
+void WatchVideoButton::GiveRewardGems() { GrantGems(gemsCount, extraInvokeOnRewardAd); }
+void WatchVideoButton::GiveRewardSpin() { GrantSpins(spinsCount, spinPanel); }
+void WatchVideoButton::GiveRewardChest() { GrantKeys(chestKeyCount, chestPanel); }
+void WatchVideoButton::GiveRewardBox() { GrantBox(giftBoxPanel); }
+void WatchVideoButton::GiveRewardUndo() { GrantBooster(BoostersType::undo); }
+void WatchVideoButton::GiveRewardHint() { GrantBooster(BoostersType::hint); }
+void WatchVideoButton::GiveRewardAddTube() { GrantBooster(BoostersType::addTube); }
+void WatchVideoButton::GiveRewardSkip() { GrantBooster(BoostersType::skipelevel); }
+
+bool WatchVideoButton::Grant(const RewardGoods& goods) { return GrantGoods(goods, nullptr, nullptr, nullptr, {}); }

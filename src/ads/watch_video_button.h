@@ -1,24 +1,52 @@
 #pragma once
-// A watch-a-video-for-a-reward button: the amounts it grants and what runs after a gem reward.
-// NOTE: only the configuration side for now (amounts, caption, the refresh hook). Until the
-// rewarded video is wired to the ad manager a tap only logs that videos are not available.
+// A watch-a-video-for-a-reward button's amounts and grants. Every grant changes the profile
+// through the operations that exist (gem counter, currency setters, the store's booster grant)
+// and leaves the saving to RewardButton::Rewarded.
 #include <functional>
+#include <string>
 
+#include "ads/reward_button.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+
+class SpinPanel;
+class ChestPanel;
+class GiftBoxPanel;
+
+// What a rewarded video pays: the purpose and the amounts, copied when the video starts so that
+// a reward that arrives after its button went away (a scene reload) still pays the right goods.
+struct RewardGoods {
+  RewardType type = RewardType::gmes_gameplay;
+  int gemsCount = 0;
+  int spinsCount = 0;
+  int chestKeyCount = 0;
+};
 
 class WatchVideoButton : public platform::Component {
  public:
   int gemsCount = 0;      // gems granted by a gem reward (set by the owning panel)
-  int spinsCount = 0;     // spins granted by a spin reward
-  int chestKeyCount = 0;  // keys granted by a chest-key reward
+  int spinsCount = 1;     // spins granted by a spin reward
+  int chestKeyCount = 1;  // keys granted by a chest-key reward
+  SpinPanel* spinPanel = nullptr;
+  ChestPanel* chestPanel = nullptr;
+  GiftBoxPanel* giftBoxPanel = nullptr;  // may be absent
   platform::Button* videoButton = nullptr;  // its own button, found when it starts
   std::function<void()> extraInvokeOnRewardAd;  // run after a gem reward has been granted
 
+  // Takes its button; the tap is hooked once, through the RewardButton of the object.
   void Start() override;
-  // The tap: asks for the rewarded video.
-  void WatchRewardedVideo();
 
- private:
-  int listener_ = 0;
+  void GiveRewardGems();
+  void GiveRewardSpin();
+  void GiveRewardChest();
+  void GiveRewardBox();
+  void GiveRewardUndo();
+  void GiveRewardHint();
+  void GiveRewardAddTube();
+  void GiveRewardSkip();
+
+  RewardGoods Goods(RewardType type) const { return RewardGoods{type, gemsCount, spinsCount, chestKeyCount}; }
+  // The grant of `goods` without a button (its panels are refreshed through the screen manager
+  // when the scene has them). False for a type outside the table.
+  static bool Grant(const RewardGoods& goods);
 };

@@ -69,6 +69,24 @@ void Container::AddItem(Item* item) {
       .Append(platform::DOLocalMove(t, rest, 0.2f).SetEase(platform::Ease::OutBounce));
 }
 
+void Container::AddItemFrom(Item* item, const Container& from, float delay) {
+  if (item == nullptr) return;
+  platform::Transform* t = &item->transform();
+  const Vec3 rest = SlotPosition(static_cast<int>(items.size()), item->size);
+  items.push_back(item);
+  // The source's mouth in this tube's frame, taken while both tubes stand upright.
+  const Vec3 exit = transform().InverseTransformPoint(from.transform().TransformPoint(from.openPositon));
+  platform::KillTweens(item->gameObject());
+  // Until it sets off the ball stays in the source, shaking with it.
+  platform::DOSequence(&item->gameObject())
+      .AppendInterval(delay)
+      .AppendCallback([t, self = &transform()] { t->SetParent(self, true); })
+      .Append(platform::DOLocalMove(*t, exit, 0.1f))
+      .AppendInterval(0.06f)
+      .Append(platform::DOLocalMove(*t, openPositon, 0.1f).SetEase(platform::Ease::OutQuint))
+      .Append(platform::DOLocalMove(*t, rest, 0.2f).SetEase(platform::Ease::OutBounce));
+}
+
 platform::Task Container::AddItemFirstTime(Item* item, float waitTime) {
   if (item == nullptr) co_return;
   platform::Transform* t = &item->transform();

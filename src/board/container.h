@@ -38,6 +38,9 @@ class Container : public platform::Component {
   // Puts a ball on top: it joins `items` at once, flies to the hover point (0.1 s, out quint)
   // and drops to its slot (0.2 s, out bounce). Nothing for nullptr.
   virtual void AddItem(Item* item);
+  // A placement from another tube as a move makes it, after `delay` s: the ball rises out of
+  // `from` to its mouth, flies over to this tube's mouth and drops into its slot (undo).
+  void AddItemFrom(Item* item, const Container& from, float delay);
   // Non-empty, full and all of the bottom ball's colour; stores the result in isSorted.
   virtual bool IsContainerSorted();
 

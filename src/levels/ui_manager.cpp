@@ -90,6 +90,9 @@ void UiManager::Awake() {
   if (menu) {
     HomeButton();
   } else {
+    // A level change or a replay: the game screen from the first frame, no menu in between;
+    // taps wait for the entry as usual.
+    ShowGameScreenPanels();
     GamePlay();
   }
   StartCoroutine(SetTubesTapArea(!menu));
@@ -137,12 +140,16 @@ void UiManager::GamePlay() {
   Invoke([this] { EnterGameScreen(); }, 0.15f, kEnterGameScreen);
 }
 
-void UiManager::EnterGameScreen() {
-  Lock().ReleaseCover();
+void UiManager::ShowGameScreenPanels() {
   Show(mainMenuBottomPanel, false);
   Show(menuPanelScroll, false);
   Show(gameplayPanel, true);
   Show(GemsBar(gemsText), false);
+}
+
+void UiManager::EnterGameScreen() {
+  Lock().ReleaseCover();
+  ShowGameScreenPanels();
   // The HUD counter is only refreshed while shown, so catch up with the profile now.
   UpdateGameplayGemsUI();
   // The first plan of the scene sets bestMoves; the solver's host then refreshes the moves text.

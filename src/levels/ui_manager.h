@@ -193,6 +193,8 @@ class UiManager : public platform::Component {
 
  private:
   void EnterGameScreen();
+  // The game screen's panels shown and the menu's hidden, the cover and the solver left alone.
+  void ShowGameScreenPanels();
   void MovePageStrip(float panelPos);
   // The bottom bar's store button marked and the bar's strip moved to panelPos.
   void MarkStoreTab(float panelPos);

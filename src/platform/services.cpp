@@ -4,14 +4,15 @@
 #include <map>
 #include <memory>
 
+#include "platform/ads.h"
 #include "platform/analytics_backend.h"
 #include "platform/data_folder.h"
 #include "platform/http.h"
 #include "platform/json.h"
-#include "platform/sim/sim_consent.h"
 #include "platform/sim/sim_game_services.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
+#include "platform/sim/sim_ads.h"
 #include "platform/sim/sim_analytics.h"
 #include "platform/sim/sim_remote_config.h"
 
@@ -44,6 +45,38 @@ std::string CheckedUrl(const std::string& url, std::string_view what) {
   if (url.empty() || IsHttpUrl(url)) return url;
   LogWarning(std::string(what) + ": not an http or https address, the simulator stays: " + url);
   return {};
+}
+
+// The ad settings and the simulator: "ads" of the file, then the --sim-ads entries.
+void InstallAds(const Json& section, const ServiceOptions& options) {
+  AdSettings ad;
+  SimAdSettings sim;
+  for (const auto& [key, value] : section.items()) {
+    std::string* setting = key == "sdk_key"             ? &ad.sdkKey
+                           : key == "banner_unit"       ? &ad.bannerAdUnitId
+                           : key == "interstitial_unit" ? &ad.interstitialAdUnitId
+                           : key == "rewarded_unit"     ? &ad.rewardedAdUnitId
+                           : key == "placement_url"     ? &ad.placementUrl
+                                                        : nullptr;
+    if (setting != nullptr) {
+      Take(section, key.c_str(), *setting, "ads");
+      continue;
+    }
+    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    std::string error;
+    if (!ApplySimAdSetting(sim, key, text, &error)) LogWarning("services.json: ads." + error + "; ignored");
+  }
+  for (const std::string& kv : options.simAds) {
+    const size_t eq = kv.find('=');
+    std::string error;
+    if (eq == std::string::npos || !ApplySimAdSetting(sim, kv.substr(0, eq), kv.substr(eq + 1), &error)) {
+      LogWarning("--sim-ads " + (error.empty() ? kv + ": takes KEY=VALUE" : error) + "; ignored");
+    }
+  }
+  if (!options.adsPlacementUrl.empty()) ad.placementUrl = options.adsPlacementUrl;
+  ad.placementUrl = CheckedUrl(ad.placementUrl, "ads placement");
+  SetAdSettings(std::move(ad));
+  SetAdService(std::make_unique<SimAdService>(std::move(sim)));
 }
 
 }  // namespace
@@ -106,17 +139,6 @@ void InstallServices(const ServiceOptions& options) {
   auto appEvents = std::make_unique<SimAppEvents>();
   Take(Section(root, "app_events"), "initializes", appEvents->initializes, "app_events");
   SetAppEventsService(std::move(appEvents));
-  const Json c = Section(root, "consent");
-  auto consent = std::make_unique<SimConsentService>();
-  std::string state = "unknown";
-  Take(c, "state", state, "consent");
-  if (auto s = ConsentDialogStateFromName(state)) {
-    consent->state = *s;
-  } else {
-    LogWarning("services.json: consent.state " + state + " is unknown; unknown");
-  }
-  Take(c, "country", consent->country, "consent");
-  SetConsentService(std::move(consent));
 
   auto core = std::make_unique<SimGameServicesCore>();
   Take(Section(root, "game_services"), "throw", core->throwMessage, "game_services");
@@ -124,6 +146,7 @@ void InstallServices(const ServiceOptions& options) {
 
   SetAttributionService(nullptr);
   SetProgressionAnalyticsService(nullptr);
+  InstallAds(Section(root, "ads"), options);
 }
 
 }  // namespace platform

@@ -7,17 +7,23 @@
 //                      "values": {"sort_data": "{\"level_up_gems\": 77}"}},
 //    "analytics": {"available": false, "status": "NoConnection", "delay": 0.5},
 //    "app_events": {"initializes": true},
-//    "consent": {"state": "applies", "country": "DE"},
+//    "ads": {"sdk_key": "...", "banner_unit": "...", "interstitial_unit": "...",
+//            "rewarded_unit": "...", "placement_url": "https://...", "consent": "applies", ...},
 //    "game_services": {"throw": "no core"}}
+// The "ads" object also holds the ad simulator's settings (platform/sim/sim_ads.h); --sim-ads
+// KEY=VALUE entries override them.
 // An address (from the options, else from the file) installs the HTTP remote configuration or
 // the analytics back end. Call with the data folder set, before the first scene.
 #include <string>
+#include <vector>
 
 namespace platform {
 
 struct ServiceOptions {
   std::string remoteConfigUrl;  // --remote-config URL
   std::string analyticsUrl;     // --analytics-url URL
+  std::vector<std::string> simAds;  // --sim-ads KEY=VALUE
+  std::string adsPlacementUrl;      // --ads-placement URL
 };
 
 void InstallServices(const ServiceOptions& options);

@@ -49,9 +49,16 @@ void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
   } else {
     platform::LogWarning("The profile has no " + std::string(BoostersTypeName(type)) + " booster to credit");
   }
-  if (paid) crediting::ChangeGems(-crediting::BoosterPrice(type));
+  const int price = crediting::BoosterPrice(type);
+  if (paid) crediting::ChangeGems(-price);
   if (UiManager* ui = UiManager::instance) {
-    ui->AddBoosterText(powerUpCount);
+    // The floating text sits under the gem count: a purchase shows the gems it cost there (the
+    // booster's own count shows the gain).
+    if (paid) {
+      ui->SubtractBoosterText(-price);
+    } else {
+      ui->AddBoosterText(powerUpCount);
+    }
     if (platform::GameObject* effect = FlyingEffect(*ui, type)) effect->SetActive(flyingEffect);
     ui->UpdateBoosterUI(type);
     if (paid) ui->UpdateGameplayGemsUI();

@@ -2,13 +2,13 @@
 
 #include <exception>
 
+#include "ads/startup_gate.h"
 #include "economy/app_constant.h"
 #include "platform/browser.h"
 #include "platform/game_services.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/remote_config_sort.h"
-#include "services/startup_gate.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ platform::Task SplashManager::WaitForRemoteConfig(double until) {
   } else {
     platform::Log("fetched status: " + std::string(FetchedStateName(state)));
   }
-  StartupGate::ConfigSettled();
+  const platform::Scene* active = platform::Engine::Current().activeScene();
+  startup_gate::Reached(startup_gate::Step::SplashDone, active != nullptr ? active->buildIndex() + 1 : -1);
 }
 
 void privacypolicy::PrivacyPolicyBtn() { platform::OpenURL(privacyLink); }

@@ -36,7 +36,8 @@ bool PowerUpManager::PerformUndo() {
   for (int i = 0; i < last.pour.count; ++i) {
     Item* ball = destination->GetLastItem();
     if (ball == nullptr) break;
-    origin->AddItem(ball);
+    // One ball after another, about as far apart as a move carries them.
+    origin->AddItemFrom(ball, *destination, 0.16f * static_cast<float>(i));
     destination->RemoveFromLast(false);
     destination->IsContainerSorted();
     origin->IsContainerSorted();

@@ -103,6 +103,9 @@ TEST_F(BoostersSceneTest, WithoutStockTheExactPriceBuysOneThatIsUsedAtOnce) {
   EXPECT_EQ(Boosters().moves.size(), 0u);
   EXPECT_EQ(EventCount("buy_item_undo"), 1);
   EXPECT_EQ(EventCount("powers_used_undo"), 1);
+  // The floating text under the gem count shows what happened to the gems.
+  ASSERT_NE(UiManager::instance->animatedText, nullptr);
+  EXPECT_EQ(UiManager::instance->animatedText->text, "-25");
 
   // Short of gems: the purchase prompt, and tubes cannot be picked behind it.
   Tap("UndoBtn");

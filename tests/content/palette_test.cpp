@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/art.h"
+
 namespace {
 
 using content::DeltaE2000;
@@ -110,6 +112,59 @@ TEST(GamePalette, BytesAndFloatsAgree) {
   const auto floats = content::GamePalette();
   for (size_t k = 0; k < bytes.size(); ++k) {
     EXPECT_EQ(floats[k], Color::FromBytes(bytes[k].r, bytes[k].g, bytes[k].b));
+  }
+}
+
+
+
+// What the eye takes from a ball drawn a few dozen pixels wide: the mean colour of its opaque
+// pixels, the body tinted by the ball colour and the skin's pattern and gloss laid over it.
+Lab DrawnBall(const content::ArtImage& body, const content::ArtImage& detail, Color tint) {
+  double r = 0, g = 0, b = 0, weight = 0;
+  for (int y = 0; y < body.height; ++y) {
+    for (int x = 0; x < body.width; ++x) {
+      const uint8_t* p = body.Pixel(x, y);
+      const float a = p[3] / 255.0f;
+      if (a < 0.5f) continue;
+      float cr = p[0] / 255.0f * tint.r, cg = p[1] / 255.0f * tint.g, cb = p[2] / 255.0f * tint.b;
+      if (!detail.Empty()) {
+        const uint8_t* d = detail.Pixel(x * detail.width / body.width, y * detail.height / body.height);
+        const float da = d[3] / 255.0f;
+        cr = cr * (1 - da) + d[0] / 255.0f * da;
+        cg = cg * (1 - da) + d[1] / 255.0f * da;
+        cb = cb * (1 - da) + d[2] / 255.0f * da;
+      }
+      r += cr;
+      g += cg;
+      b += cb;
+      weight += 1;
+    }
+  }
+  const auto mean = [weight](double v) { return static_cast<float>(v / std::max(1.0, weight)); };
+  return SrgbToLab({mean(r), mean(g), mean(b), 1});
+}
+
+// Every pair of the 18 colours stays apart as drawn, on every skin: sky blue, azure and navy
+// included. One skin of each style keeps the run short; the styles differ in pattern, the
+// shapes of a style only in outline.
+TEST(GamePalette, ColoursStayApartAsDrawnOnEverySkinStyle) {
+  const auto palette = content::GamePalette();
+  for (int style = 0; style < 4; ++style) {
+    const auto type = static_cast<ShapeType>(style * 9);
+    SCOPED_TRACE(std::string(ShapeTypeName(type)));
+    const content::ArtImage body = content::SkinShapeImage(type);
+    const content::ArtImage detail = content::SkinDetailImage(type);
+    ASSERT_FALSE(body.Empty());
+    std::vector<Lab> drawn;
+    for (const Color& c : palette) drawn.push_back(DrawnBall(body, detail, c));
+    int i = 0, j = 0;
+    EXPECT_GE(MinDistance(drawn, &i, &j), 12.0f)
+        << ColorCodeName(static_cast<ColorCode>(i)) << " vs " << ColorCodeName(static_cast<ColorCode>(j));
+    const Lab sky = drawn[static_cast<size_t>(ColorCode::LIGHTBLUE)];
+    const Lab azure = drawn[static_cast<size_t>(ColorCode::C11)];
+    const Lab navy = drawn[static_cast<size_t>(ColorCode::BLUE)];
+    EXPECT_GE(DeltaE2000(sky, azure), 15.0f) << "sky blue vs azure";
+    EXPECT_GE(DeltaE2000(azure, navy), 15.0f) << "azure vs navy";
   }
 }
 

@@ -242,12 +242,43 @@ TEST_F(SceneRendererTest, TrailsAndConfettiAreDrawn) {
   renderer.Draw(shot.frame);
   EXPECT_EQ(renderer.stats().trails, 1);
   EXPECT_GT(renderer.stats().particles, 0);
-  EXPECT_GT(shot.g(135 - 48, 240), 200) << "the ribbon behind the ball";
+  EXPECT_GT(shot.g(135 + 48, 240), 200) << "the ribbon behind the ball";
   int red = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 270; ++x) red += shot.r(x, y) > 200 ? 1 : 0;
   }
   EXPECT_GT(red, 20) << "confetti pieces";
+}
+
+// A ribbon fades out along its length and with time: bright behind the ball, faint at its tail,
+// fainter at its edges than down its middle, and fainter still a moment after the ball stopped.
+TEST_F(SceneRendererTest, TrailsFadeAlongTheirLengthAndInTime) {
+  MakeCamera(5, Color{0, 0, 0, 1});
+  GameObject* ball = CreateGameObject("Ball");
+  auto* trail = ball->AddComponent<TrailRenderer>();
+  trail->color = Color{0, 1, 0, 1};
+  trail->width = 0.6f;
+  trail->endWidth = 0.6f;
+  trail->time = 0.5f;
+  for (int i = 0; i <= 24; ++i) {
+    ball->transform().localPosition = {-3.0f + 0.2f * static_cast<float>(i), 0, 0};
+    engine.Frame(1.0f / 60.0f);
+  }
+  Shot shot(270, 480);
+  renderer.Draw(shot.frame);
+  // The ball is at x = 1.8 world units; 48 px a unit here.
+  auto at = [](float worldX) { return static_cast<int>(135 + worldX * 48); };
+  const int head = shot.g(at(1.5f), 240);
+  const int middle = shot.g(at(-0.6f), 240);
+  const int tail = shot.g(at(-2.7f), 240);
+  EXPECT_GT(head, 180) << "bright behind the ball";
+  EXPECT_LT(middle, head);
+  EXPECT_LT(tail, head / 4) << "the tail ends faint, not as a band";
+  EXPECT_LT(shot.g(at(1.5f), 240 - 13), head * 3 / 4) << "the edges are softer than the middle";
+  engine.Frame(0.25f);
+  Shot later(270, 480);
+  renderer.Draw(later.frame);
+  EXPECT_LT(later.g(at(1.5f), 240), head * 2 / 3) << "the ribbon fades once the ball stops";
 }
 
 TEST_F(SceneRendererTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ads/ads_consent.h"
 #include "presentation/audio_manager.h"
 #include "presentation/tutorial_manager.h"
 #include "platform/audio.h"
@@ -15,7 +14,6 @@
 #include "services/gdpr.h"
 #include "services/notifications.h"
 #include "services/remote_data_holder.h"
-#include "services/startup_gate.h"
 
 namespace {
 
@@ -33,7 +31,7 @@ class FirstRun : public SceneTest {
   void WriteServices(const std::string& json) { std::ofstream(dir_ + "/services.json") << json; }
   static int GameSceneEntries(const Json& d) {
     int n = 0;
-    for (const auto& e : d["log"]) n += e.get<std::string>() == "Start-up settled: loading the game";
+    for (const auto& e : d["log"]) n += e.get<std::string>() == "Start-up done, opening the game";
     return n;
   }
   // Taps the tube the hand points at until the tutorial has reloaded the scene.
@@ -84,7 +82,7 @@ TEST_F(FirstRun, ThePrivacyLinksOpenThePolicyPage) {
 }
 
 TEST_F(FirstRun, ConsentPanelStopsTimeUntilBothSlidersAreAtTheEndAndValidated) {
-  WriteServices(R"({"consent": {"state": "applies", "country": "DE"}})");
+  WriteServices(R"({"ads": {"consent": "applies", "country": "DE"}})");
   Runner& r = Start(Fresh());
   Json d = r.Dump();
   ASSERT_TRUE(Has(d["panels"], "GDPRCanvas"));

@@ -296,9 +296,10 @@ TEST_F(RewardTest, GiftBoxWithNoSkinLeftPaysGemsAndReChecksTheBoxAtTheClaim) {
   r.Wait(2.2);
   EXPECT_EQ(r.Dump()["gems"], before + 250);
   Do("tap ClaimRewardpanel/Box/closeBtn");
-  // Emptied, the box offers the video, which says that none is available yet.
+  // Emptied, the box offers the video, which fills it.
   Do("tap watchAdBtn");
-  EXPECT_TRUE(UiManager::instance->toast->gameObject().activeSelf());
+  r.Wait(3.5);
+  EXPECT_EQ(Runner::PrefText("RewardBoxProgress"), "100") << "the video fills the box";
 
   // Emptied while the opening plays: no prize.
   Do("set-pref RewardBoxProgress 100");

@@ -140,10 +140,14 @@ TEST_F(UiTest, InterstitialsOnlyWhereTheTuningAllows) {
   runner_->Frames(2);
   EXPECT_EQ(AdsManagerSort::instance->requestedPlacements(),
             (std::vector<std::string>{"pause", "mainMenu", "play", "restart"}));
-  EXPECT_EQ(platform::SimAds()->interstitialsShown(), 4);
+  // Seconds into the run the start-up rule of the ad placement data holds every one back.
+  EXPECT_EQ(platform::SimAds()->record().interstitialsShown, 0);
   platform::prefs::SetInt("RemoveAd", 1);
+  platform::ClearLogLines();
   AdsManagerSort::instance->ShowInterstitial("pause");
-  EXPECT_EQ(platform::SimAds()->interstitialsShown(), 4) << "no interstitial after remove-ads";
+  bool refused = false;
+  for (const auto& l : platform::TakeLogLines()) refused = refused || l.text == "RemoveAdsPurchased no inter AD to be shown";
+  EXPECT_TRUE(refused) << "no interstitial after remove-ads";
 }
 
 TEST_F(UiTest, HomeAndBackToTheGame) {

@@ -46,13 +46,15 @@ class SessionTest : public ServicesTest {
   }
   static constexpr const char* kWinLevel =
       "tap PlayBtn\nwait 0.3\nplay-plan\nwait 4\ntap CollectBtn\nwait 0.5\n";
+  // A reload from the board opens on the board: no PLAY to press.
+  static constexpr const char* kWinShownLevel = "wait 0.3\nplay-plan\nwait 4\ntap CollectBtn\nwait 0.5\n";
 
   std::unique_ptr<content::Runner> runner_;
 };
 
 TEST_F(SessionTest, EventsOfOneSessionInOrder) {
   Start(Options());
-  Run(std::string(kWinLevel) + "set-pref currentLevel 9\nreload\n" + kWinLevel + "tap HintBtn\nwait 1\n");
+  Run(std::string(kWinLevel) + "set-pref currentLevel 9\nreload\n" + kWinShownLevel + "tap HintBtn\nwait 1\n");
   EXPECT_EQ(Sent("analytics"),
             (std::vector<std::string>{"app_open", "app_install", "level_start {\"level\":1}", "level_end {\"level\":1}",
                                       "level_start {\"level\":2}", "level_start {\"level\":10}",

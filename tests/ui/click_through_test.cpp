@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "rewards/level_complete_panel.h"
+#include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 #include "platform/physics2d.h"
 #include "presentation/tutorial_manager.h"
@@ -105,6 +107,11 @@ bool BoardAtRest() {
     }
   }
   return true;
+}
+
+// From a fresh install to the board of the first level, at rest.
+bool OpenLevelBoard(Harness& h) {
+  return ReachMainMenu(h) && ClickNamed(h, "PlayBtn") && h.RunUntil(GameScreen, 5.0) && h.RunUntil(BoardAtRest, 5.0);
 }
 
 struct BallCheck {
@@ -329,11 +336,24 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   EXPECT_FALSE(gold(starSeen(two, "Star3"))) << "the third star is lit at a ratio of 0.5";
   Ui()->levelCompletePanel->starProgress->fillAmount = 1.0f;
 
-  // COLLECT goes on to level 2.
+  // COLLECT goes on to level 2, straight from the card to the board: no frame of the main menu.
   ASSERT_TRUE(h.Click(*collect));
-  ASSERT_TRUE(h.RunUntil([] { return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 1 && GameScreen(); },
-                         10.0))
-      << "level 2 did not come up";
+  // Frames showing the main menu until the board of level index `index` is up; -1 when it never is.
+  auto menuFramesUntil = [&h](int index) {
+    int menuFrames = 0;
+    const bool reached = h.RunUntil(
+        [&menuFrames, index] {
+          if (Ui() != nullptr && Shown(Ui()->menuPanelScroll)) ++menuFrames;
+          return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == index && GameScreen();
+        },
+        10.0);
+    return reached ? menuFrames : -1;
+  };
+  EXPECT_EQ(menuFramesUntil(1), 0) << "level 2 did not come up, or the main menu showed on the way";
+  // SKIP likewise.
+  ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0));
+  ASSERT_TRUE(ClickNamed(h, "SkipBtn"));
+  EXPECT_EQ(menuFramesUntil(2), 0) << "SKIP did not bring level 3, or the main menu showed on the way";
 }
 
 // Tab until the button named `name` has the focus, then Return: a player without a mouse.
@@ -432,10 +452,7 @@ TEST(ClickThrough, KeyboardOnlyFromAFreshInstallToLevelTwo) {
 TEST(ClickThrough, NumberKeysTapTubes) {
   Harness h;
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(ReachMainMenu(h));
-  ASSERT_TRUE(ClickNamed(h, "PlayBtn"));
-  ASSERT_TRUE(h.RunUntil(GameScreen, 5.0));
-  ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0));
+  ASSERT_TRUE(OpenLevelBoard(h));
   Container* first = ContainerManager::CM->GetContainer(0);
   ASSERT_NE(first, nullptr);
   h.app().InjectKey(platform::KeyCode::Alpha1);
@@ -449,14 +466,114 @@ TEST(ClickThrough, NumberKeysTapTubes) {
   EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && !Shown(Ui()->pausePanel); }, 1.0));
 }
 
+// Share of the pixels of a window rectangle that differ between two pictures by more than
+// `threshold`.
+float ChangedShare(const platform::Picture& a, const platform::Picture& b, int x0, int y0, int w, int h,
+                   float threshold) {
+  int changed = 0, total = 0;
+  for (int y = std::max(0, y0); y < std::min(a.height, y0 + h); y += 2) {
+    for (int x = std::max(0, x0); x < std::min(a.width, x0 + w); x += 2) {
+      ++total;
+      if (Distance(Average(a, x, y, 0), Average(b, x, y, 0)) > threshold) ++changed;
+    }
+  }
+  return total > 0 ? static_cast<float>(changed) / static_cast<float>(total) : 0.0f;
+}
+
+// A refused pour shakes the source on screen; undo carries the balls back through the air above
+// the tubes, one after another, as a move does.
+TEST(ClickThrough, RefusedPourShakesAndUndoFliesBack) {
+  Harness h;
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  ASSERT_TRUE(OpenLevelBoard(h));
+  ContainerManager* cm = ContainerManager::CM;
+  // A full tube, or one whose top colour differs: a pour onto it is refused.
+  Container* from = nullptr;
+  Container* to = nullptr;
+  for (Container* a : cm->containers) {
+    for (Container* b : cm->containers) {
+      if (from == nullptr && a != b && !a->IsEmpty() && !b->IsEmpty() && !a->isSorted &&
+          (b->IsFull() || a->GetLastItem()->color != b->GetLastItem()->color)) {
+        from = a;
+        to = b;
+      }
+    }
+  }
+  ASSERT_TRUE(from != nullptr && to != nullptr) << "the board has no refused pour";
+  ASSERT_TRUE(h.Click(from->gameObject()));
+  ASSERT_TRUE(h.RunUntil([from] { return from->isSelected; }, 2.0));
+  h.RunFor(0.4);
+  ASSERT_TRUE(h.Click(to->gameObject()));
+  ASSERT_TRUE(h.RunUntil([from] { return !from->isSelected; }, 2.0));
+  std::vector<platform::Picture> shots;
+  float turned = 0;
+  for (int i = 0; i < 10; ++i) {
+    shots.push_back(h.Screenshot());
+    turned = std::max(turned, std::fabs(from->transform().eulerZ()));
+  }
+  ASSERT_TRUE(h.RunUntil(BoardAtRest, 3.0));
+  h.RunFor(0.5);
+  const platform::Picture still = h.Screenshot();
+  const platform::Vec3 at = from->transform().position();
+  platform::Vec2 a, b;
+  ASSERT_TRUE(h.app().WorldToWindow({at.x - board_layout::kTubeWidth * 0.6f, at.y + board_layout::kTubeHeight * 0.5f, 0}, a));
+  ASSERT_TRUE(h.app().WorldToWindow({at.x + board_layout::kTubeWidth * 0.6f, at.y - board_layout::kTubeHeight * 0.5f, 0}, b));
+  float most = 0;
+  size_t mostAt = 0;
+  for (size_t i = 0; i < shots.size(); ++i) {
+    const float share = ChangedShare(shots[i], still, static_cast<int>(a.x), static_cast<int>(a.y),
+                                     static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y), 40);
+    if (share > most) {
+      most = share;
+      mostAt = i;
+    }
+  }
+  EXPECT_GT(turned, 5.0f) << "the refused source did not turn";
+  EXPECT_GT(most, 0.05f) << "the refused source did not shake on screen";
+  h.Keep(shots[mostAt], "refused_pour_shake");
+  EXPECT_TRUE(GameManager::GM->powerUpManager->moves.empty());
+
+  // A move along the plan, then UNDO: the ball leaves the destination upwards and flies back.
+  const GameManager* gm = GameManager::GM;
+  ASSERT_TRUE(gm->puzzleSolver != nullptr && gm->puzzleSolver->answers && !gm->puzzleSolver->answers->empty());
+  const MoveItemPS move = (*gm->puzzleSolver->answers)[static_cast<size_t>(gm->puzzleSolver->movesPlayedFromSolver)];
+  Container* origin = cm->GetContainer(move.origin.id);
+  Container* destination = cm->GetContainer(move.destination.id);
+  ASSERT_TRUE(h.Click(origin->gameObject()));
+  ASSERT_TRUE(h.RunUntil([origin] { return origin->isSelected; }, 2.0));
+  ASSERT_TRUE(h.Click(destination->gameObject()));
+  ASSERT_TRUE(h.RunUntil([gm] { return !gm->powerUpManager->moves.empty() && BoardAtRest(); }, 5.0));
+  h.RunFor(0.3);
+  const Item* carried = destination->GetLastItem();
+  ASSERT_NE(carried, nullptr);
+  ASSERT_TRUE(ClickNamed(h, "UndoBtn"));
+  const float mouth = std::max(origin->transform().position().y, destination->transform().position().y) -
+                      board_layout::kTubeFootY;
+  float highest = -1e9f;
+  bool seenInFlight = false;
+  for (int i = 0; i < 40 && !seenInFlight; ++i) {
+    const platform::Picture shot = h.Screenshot();
+    const platform::Vec3 p = carried->transform().position();
+    highest = std::max(highest, p.y);
+    platform::Vec2 w;
+    if (p.y > mouth + board_layout::kBallDiameter * 0.3f && h.app().WorldToWindow(p, w)) {
+      const auto* body = dynamic_cast<const Ball*>(carried)->activeSprite;
+      seenInFlight = Distance(Average(shot, static_cast<int>(w.x), static_cast<int>(w.y), 2), ToRgb(body->color)) < 90;
+      if (seenInFlight) h.Keep(shot, "undo_in_flight");
+    }
+  }
+  EXPECT_TRUE(seenInFlight) << "the undone ball never showed above the tubes (highest " << highest << ", mouth "
+                            << mouth << ")";
+  ASSERT_TRUE(h.RunUntil(BoardAtRest, 3.0));
+  EXPECT_NE(std::find(origin->items.begin(), origin->items.end(), carried), origin->items.end())
+      << "the ball is not back in its tube";
+}
+
 // A finger on a touch screen taps like the mouse: SDL touch events, in window fractions.
 TEST(ClickThrough, TouchesTapTubes) {
   Harness h;
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(ReachMainMenu(h));
-  ASSERT_TRUE(ClickNamed(h, "PlayBtn"));
-  ASSERT_TRUE(h.RunUntil(GameScreen, 5.0));
-  ASSERT_TRUE(h.RunUntil(BoardAtRest, 5.0));
+  ASSERT_TRUE(OpenLevelBoard(h));
   Container* tube = ContainerManager::CM->GetContainer(1);
   ASSERT_NE(tube, nullptr);
   platform::Vec2 at;

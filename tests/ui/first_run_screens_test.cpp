@@ -29,7 +29,7 @@ platform::Slider* SliderNamed(const char* name) {
 
 TEST(FirstRunScreens, AgreementConsentSlidersAndTheTutorialsHand) {
   HarnessOptions options;
-  options.servicesJson = R"({"consent": {"state": "applies", "country": "DE"}})";
+  options.servicesJson = R"({"ads": {"consent": "applies", "country": "DE"}})";
   Harness h(options);
   ASSERT_TRUE(h.app().ok()) << h.app().error();
 

@@ -541,7 +541,9 @@ void SceneRenderer::DrawTrail(const TrailRenderer& trail, double now) {
     }
     const float f = pts[i].f;
     const float half = 0.5f * pixelsPerUnit_ * (trail.width + (trail.endWidth - trail.width) * f);
-    const Color col = Color::Lerp(trail.color, trail.endColor, f);
+    Color col = Color::Lerp(trail.color, trail.endColor, f);
+    // Opacity falls off faster than the colour turns: a soft wisp behind the ball, no band.
+    col.a *= (1.0f - f) * (1.0f - f);
     const PointF at = pts[i].at;
     vertices_.push_back({at.x - ty * half, at.y + tx * half, col.r, col.g, col.b, col.a, 0.5f, 0.0f});
     vertices_.push_back({at.x + ty * half, at.y - tx * half, col.r, col.g, col.b, col.a, 0.5f, 1.0f});

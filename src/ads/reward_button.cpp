@@ -1,0 +1,90 @@
+#include "ads/reward_button.h"
+
+#include <array>
+
+#include "ads/ads_manager_sort.h"
+#include "ads/watch_video_button.h"
+#include "levels/game_manager.h"
+#include "platform/log.h"
+#include "services/analytic_events_sort.h"
+
+namespace {
+
+constexpr std::array<std::string_view, kRewardTypeCount> kNames = {
+    "spin_wheel", "chest_keys", "gift_box", "gmes_shop", "gmes_gameplay", "undo", "hint", "skip", "add_tube"};
+
+}  // namespace
+
+std::string_view RewardTypeName(RewardType type) {
+  const auto i = static_cast<size_t>(type);
+  return i < kNames.size() ? kNames[i] : std::string_view("unknown");
+}
+
+std::optional<RewardType> RewardTypeFromName(std::string_view name) {
+  for (size_t i = 0; i < kNames.size(); ++i) {
+    if (kNames[i] == name) return static_cast<RewardType>(i);
+  }
+  return std::nullopt;
+}
+
+void RewardButton::Start() {
+  if (myButton == nullptr) myButton = gameObject().GetComponent<platform::Button>();
+  if (button == nullptr) button = gameObject().GetComponent<WatchVideoButton>();
+  if (auto* own = gameObject().GetComponent<platform::Button>(); own != nullptr && listener_ == 0) {
+    listener_ = own->onClick.AddListener([this] { WatchRewardedVideo(); });
+  }
+}
+
+void RewardButton::OnDestroy() {
+  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ForgetButton(this);
+}
+
+void RewardButton::WatchRewardedVideo() {
+  if (AdsManagerSort* ads = AdsManagerSort::instance) {
+    ads->ShowRewardedVideo(this);
+  } else {
+    platform::Log("No ad manager for the rewarded video of " + gameObject().name);
+  }
+}
+
+void RewardButton::EnableMe() {
+  if (myButton != nullptr) myButton->interactable = true;
+  rvLoaded = true;
+}
+
+void RewardButton::DisableMe() {
+  if (myButton != nullptr) myButton->interactable = false;
+  rvLoaded = false;
+}
+
+void RewardButton::Rewarded() {
+  platform::Log("Rewarding and disabling my child " + gameObject().name);
+  if (button != nullptr) {
+    switch (myRewardType) {
+      case RewardType::spin_wheel: button->GiveRewardSpin(); break;
+      case RewardType::chest_keys: button->GiveRewardChest(); break;
+      case RewardType::gift_box: button->GiveRewardBox(); break;
+      case RewardType::gmes_shop:
+      case RewardType::gmes_gameplay: button->GiveRewardGems(); break;
+      case RewardType::undo: button->GiveRewardUndo(); break;
+      case RewardType::hint: button->GiveRewardHint(); break;
+      case RewardType::skip: button->GiveRewardSkip(); break;
+      case RewardType::add_tube: button->GiveRewardAddTube(); break;
+    }
+  } else {
+    platform::LogWarning("Rewarded video button " + gameObject().name + " has no WatchVideoButton; nothing granted");
+  }
+  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->LogAd_rewarded_shownEvent(RewardTypeName(myRewardType));
+  if (GameManager::GM != nullptr) PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
+}
+
+void RvListManager::Start() {
+  AdsManagerSort* ads = AdsManagerSort::instance;
+  if (ads == nullptr) return;
+  ads->allRewardButtons = myRewardedList;
+  try {
+    ads->CheckButtonsStatus();
+  } catch (const std::exception& e) {
+    platform::Log(std::string("CheckButtonsStatus: ") + e.what());
+  }
+}

@@ -1,0 +1,318 @@
+// The ad manager through whole headless runs with the simulator: consent and start-up, the
+// interstitial rules, the load loops, the rewarded videos and their grants, the milestones.
+#include <cmath>
+
+#include "ads/ad_card_panel.h"
+#include "ads/reward_button.h"
+#include "ads/startup_gate.h"
+#include "ads/watch_video_button.h"
+#include "ads_fixture.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
+
+namespace {
+
+RemoteData QuickRules() {
+  RemoteData r;
+  r.inter_first_delay = 2;
+  r.inter_first_level = 2;
+  r.inter_pause_after_RV = 5;
+  return r;
+}
+
+// A watch button of one purpose in the game scene, as the scene build dresses them.
+RewardButton* MakeWatchButton(RewardType type, const std::string& name = "TestWatch") {
+  platform::GameObject* o = platform::CreateGameObject(name);
+  o->AddComponent<platform::Button>();
+  auto* grant = o->AddComponent<WatchVideoButton>();
+  grant->gemsCount = 50;
+  grant->spinsCount = 2;
+  grant->chestKeyCount = 1;
+  auto* reward = o->AddComponent<RewardButton>();
+  reward->myRewardType = type;
+  // Listed, as the scene's RvListManager lists its buttons.
+  AdsManagerSort::instance->allRewardButtons.push_back(reward);
+  AdsManagerSort::instance->CheckButtonsStatus();
+  return reward;
+}
+
+TEST_F(AdsRunTest, ConsentStatesAndTheFlagsTheSdkIsGiven) {
+  struct Case {
+    const char* consent;
+    int eula;  // stored "EulaAccepted"
+    int npa;   // stored "npa" (-1: absent)
+    bool hasConsent;
+    const char* eulaAfter;
+  };
+  const Case cases[] = {
+      {"unknown", 0, -1, true, "0"},
+      {"does_not_apply", 0, -1, true, "1"},
+      {"applies", 1, -1, true, "1"},
+      {"does_not_apply", 0, 1, false, "1"},  // the player declined the agreement
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.consent) + " npa " + std::to_string(c.npa));
+    content::RunnerOptions o = Options({std::string("consent=") + c.consent, "country=DE"});
+    o.prefs.emplace_back("EulaAccepted", std::to_string(c.eula));
+    if (c.npa >= 0) o.prefs.emplace_back("npa", std::to_string(c.npa));
+    ASSERT_TRUE(Start(o));
+    const auto& r = sim().record();
+    EXPECT_EQ(r.hasUserConsent, c.hasConsent);
+    EXPECT_EQ(r.ageRestricted, false);
+    EXPECT_EQ(r.doNotSell, false);
+    EXPECT_EQ(content::Runner::PrefText("EulaAccepted"), c.eulaAfter);
+    EXPECT_TRUE(ads().adsInitialized());
+    EXPECT_TRUE(r.bannerCreated);
+    EXPECT_EQ(r.bannerColor, platform::Color(0, 0, 0, 1));
+  }
+}
+
+TEST_F(AdsRunTest, ConsentAppliesWaitsForThePanelThenPassesTheAnswer) {
+  // A new player: the SDK answers while the splash shows the agreement; the game scene waits
+  // for both answers.
+  content::RunnerOptions o = Options({"consent=applies", "init_latency=1.5"});
+  o.prefs.emplace_back("EulaAccepted", "0");
+  EXPECT_TRUE(Start(o)) << "the splash asks for the agreement";
+  EXPECT_FALSE(startup_gate::Opened());
+  platform::RegisterTemplate(AdsManagerSort::kConsentPanel,
+                             [](platform::Transform* parent) { return platform::CreateGameObject("GDPRCanvas", parent); });
+  run().Wait(2);  // past the SDK's answer
+  EXPECT_TRUE(ads().gdprChecking);
+  EXPECT_NE(platform::FindObject("GDPRCanvas"), nullptr);
+  EXPECT_EQ(platform::Engine::Current().time().timeScale, 0.0f);
+  EXPECT_FALSE(sim().record().hasUserConsent.has_value());
+
+  ads().GDPRPopupAccepted(false);
+  ads().GDPRPopupAccepted(true);  // a second validation changes nothing
+  run().Frames(3);
+  EXPECT_FALSE(startup_gate::Opened()) << "the agreement is not answered yet";
+  ASSERT_TRUE(run().Tap("AcceptBtn"));
+  ASSERT_TRUE(run().UntilGame(10));
+  EXPECT_EQ(platform::Engine::Current().time().timeScale, 1.0f);
+  EXPECT_EQ(sim().record().hasUserConsent, false);
+  EXPECT_EQ(content::Runner::PrefText("EulaAccepted"), "1");
+  EXPECT_TRUE(startup_gate::Opened());
+  EXPECT_NE(GameManager::GM, nullptr) << "the game scene opened";
+}
+
+TEST_F(AdsRunTest, TheGameSceneIsEnteredOnce) {
+  ASSERT_TRUE(Start(Options()));
+  const int loads = LogCount("Start-up done, opening the game");
+  startup_gate::Reached(startup_gate::Step::ConsentSettled);
+  startup_gate::Reached(startup_gate::Step::SplashDone, 1);
+  run().Frames(3);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(LogCount("Start-up done, opening the game"), 1);
+}
+
+TEST_F(AdsRunTest, InterstitialRules) {
+  content::RunnerOptions o = Options();
+  o.prefs.emplace_back("currentLevel", "1");
+  ASSERT_TRUE(Start(o));
+  CurrentRemoteDataHolder().Publish(QuickRules());
+  run().Wait(1);  // loaded, but too early
+  ads().ShowInterstitial("level_complete");
+  EXPECT_EQ(LogCount("Startup game conditions preventing ads to be shown from remoteVariables"), 1);
+  run().Wait(2);
+  ads().ShowInterstitial("level_complete");  // level 1 of inter_first_level 2
+  EXPECT_EQ(LogCount("Startup game conditions preventing ads to be shown from remoteVariables"), 2);
+  platform::prefs::SetInt("currentLevel", 2);
+  ads().ShowInterstitial("level_complete");
+  EXPECT_EQ(LogCount("Inter_pause_after_RV not met with time dif: "), 1) << "rVShownTime starts at 0";
+  run().Wait(2.5);
+  ads().ShowInterstitial("level_complete");
+  EXPECT_EQ(sim().record().interstitialsShown, 1);
+  run().Wait(1.5);  // closed, and the next one loaded 1.5 s later
+
+  // A reward at t holds interstitials back until after t + inter_pause_after_RV.
+  RewardButton* b = MakeWatchButton(RewardType::gmes_gameplay);
+  run().Wait(2);
+  b->WatchRewardedVideo();
+  run().Wait(1.2);
+  ASSERT_GT(ads().rVShownTime, 0);
+  ads().ShowInterstitial("level_complete");
+  run().Wait(3);
+  ads().ShowInterstitial("level_complete");
+  EXPECT_EQ(sim().record().interstitialsShown, 1);
+  EXPECT_EQ(LogCount("Inter_pause_after_RV not met with time dif: "), 3);
+  run().Wait(2);
+  ads().ShowInterstitial("level_complete");
+  EXPECT_EQ(sim().record().interstitialsShown, 2);
+
+  run().Wait(2.5);
+  platform::prefs::SetInt("RemoveAd", 1);
+  ads().ShowInterstitial("level_complete");
+  ads().ShowBanner();
+  EXPECT_EQ(sim().record().interstitialsShown, 2);
+  EXPECT_FALSE(sim().record().bannerShown);
+  EXPECT_EQ(LogCount("RemoveAdsPurchased no inter AD to be shown"), 1);
+
+  // Milestones: the first display sends "first_interstitial" before "ad_interstitial_shown".
+  std::vector<std::string> inter;
+  for (const std::string& n : EventNames()) {
+    if (n.find("interstitial") != std::string::npos) inter.push_back(n);
+  }
+  EXPECT_EQ(inter, (std::vector<std::string>{"first_interstitial", "ad_interstitial_shown", "ad_interstitial_shown"}));
+  EXPECT_EQ(content::Runner::PrefText("interstitialShownCount"), "2");
+}
+
+TEST_F(AdsRunTest, NoFillRetriesEveryOneAndAHalfSecondsOfGameTime) {
+  ASSERT_TRUE(Start(Options({"fill_rate=0", "no_fill_code=204", "load_latency=0"})));
+  run().Wait(0.2);
+  const int before = sim().record().interstitialLoads;
+  const int rewardedBefore = sim().record().rewardedLoads;
+  run().Wait(6);
+  EXPECT_EQ(sim().record().interstitialLoads - before, 4);
+  EXPECT_EQ(sim().record().rewardedLoads - rewardedBefore, 4);
+  EXPECT_GE(LogCount("_Interstitial failed to load with error code: 204"), 4);
+  EXPECT_FALSE(ads()._isAdLoaded);
+}
+
+// Each purpose pays exactly its goods, once per watched video.
+TEST_F(AdsRunTest, EachRewardTypeGrantsExactlyItsGoodsOnce) {
+  ASSERT_TRUE(Start(Options()));
+  run().Wait(2);
+  auto expect = [](RewardType t, Goods g) {
+    switch (t) {
+      case RewardType::spin_wheel: g.spins += 2; g.spinTimer = false; break;
+      case RewardType::chest_keys: g.keys += 1; break;
+      case RewardType::gift_box: g.box = 100; break;
+      case RewardType::gmes_shop:
+      case RewardType::gmes_gameplay: g.gems += 50; break;
+      case RewardType::undo: g.undo += 1; break;
+      case RewardType::hint: g.hint += 1; break;
+      case RewardType::skip: g.skip += 1; break;
+      case RewardType::add_tube: g.addTube += 1; break;
+    }
+    return g;
+  };
+  for (int i = 0; i < kRewardTypeCount; ++i) {
+    const auto type = static_cast<RewardType>(i);
+    SCOPED_TRACE(std::string(RewardTypeName(type)));
+    platform::prefs::SetString("LastCollectedTime", "2024-01-01 10:00:00");
+    RewardButton* b = MakeWatchButton(type);
+    run().Frames(2);
+    ASSERT_TRUE(b->rvLoaded);
+    const Goods before = CurrentGoods();
+    b->WatchRewardedVideo();
+    b->WatchRewardedVideo();  // a second request while it shows
+    run().Wait(1.2);
+    Goods after = CurrentGoods();
+    if (type != RewardType::spin_wheel) after.spinTimer = true;
+    EXPECT_EQ(after, expect(type, before));
+    EXPECT_FALSE(b->rvLoaded) << "disabled until the next video loads";
+    platform::Destroy(&b->gameObject());
+    run().Wait(2);
+  }
+  EXPECT_EQ(sim().record().rewardedShown, kRewardTypeCount);
+  const auto shown = Events("ad_rewarded_shown");
+  ASSERT_EQ(shown.size(), static_cast<size_t>(kRewardTypeCount));
+  EXPECT_EQ(shown[3]["params"]["placement"], "gmes_shop");
+  std::vector<std::string> milestones;
+  for (const std::string& n : EventNames()) {
+    if (n.ends_with("_rewarded")) milestones.push_back(n);
+  }
+  EXPECT_EQ(milestones, (std::vector<std::string>{"first_rewarded", "third_rewarded", "fifth_rewarded"}));
+  EXPECT_EQ(content::Runner::PrefText("reardedShownCount"), "9");
+  // Every grant was saved: the profile file holds the gems.
+  const PlayerInfo saved = PlayerInfo::Load();
+  EXPECT_EQ(saved.GetGems()->Count(), CurrentGoods().gems);
+}
+
+TEST_F(AdsRunTest, OutcomesOfAShow) {
+  struct Case {
+    const char* rewarded;
+    int gems;  // gained
+  };
+  const Case cases[] = {{"watched", 50}, {"closed_early", 0}, {"duplicate_reward", 50}, {"reward_after_close", 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rewarded);
+    ASSERT_TRUE(Start(Options({std::string("rewarded=") + c.rewarded})));
+    run().Wait(2);
+    RewardButton* b = MakeWatchButton(RewardType::gmes_gameplay);
+    run().Frames(2);
+    const int before = CurrentGoods().gems;
+    const size_t events = Events("ad_rewarded_shown").size();
+    b->WatchRewardedVideo();
+    run().Wait(1.5);
+    EXPECT_EQ(CurrentGoods().gems - before, c.gems);
+    EXPECT_EQ(Events("ad_rewarded_shown").size() - events, c.gems > 0 ? 1u : 0u);
+  }
+}
+
+TEST_F(AdsRunTest, ClosingTheCardEarlyPaysNothing) {
+  ASSERT_TRUE(Start(Options({"ad_seconds=2"})));
+  run().Wait(2);
+  RewardButton* b = MakeWatchButton(RewardType::hint);
+  run().Frames(2);
+  const Goods before = CurrentGoods();
+  b->WatchRewardedVideo();
+  run().Frames(2);
+  ASSERT_NE(AdCardPanel::instance, nullptr);
+  EXPECT_TRUE(AdCardPanel::instance->card->activeSelf());
+  EXPECT_EQ(AdCardPanel::instance->title->text, "Advertisement");
+  std::string error;
+  ASSERT_TRUE(run().Tap("AdCanvas/AdCard/CloseBtn", &error)) << error;
+  run().Wait(3);
+  EXPECT_EQ(CurrentGoods(), before);
+  EXPECT_FALSE(AdCardPanel::instance->card->activeSelf());
+}
+
+TEST_F(AdsRunTest, ARewardAfterTheSceneReloadGoesToTheRightGoods) {
+  ASSERT_TRUE(Start(Options({"rewarded=reward_after_close", "ad_seconds=1"})));
+  run().Wait(2);
+  RewardButton* b = MakeWatchButton(RewardType::undo, "UndoWatch");
+  run().Frames(2);
+  const int undo = CurrentGoods().undo;
+  b->WatchRewardedVideo();
+  run().Wait(0.3);
+  run().Reload();  // the button goes with the old scene
+  run().Wait(1.5);
+  EXPECT_EQ(CurrentGoods().undo, undo + 1);
+  EXPECT_EQ(LogCount("Rewarding UndoWatch after its button went away"), 1);
+  EXPECT_EQ(PlayerInfo::Load().economy.GetBooster(BoostersType::undo)->Count(), undo + 1) << "saved";
+  for (RewardButton* listed : ads().allRewardButtons) EXPECT_NE(listed, b);
+}
+
+TEST_F(AdsRunTest, LevelCompleteWatchPaysTwiceTheLevelGems) {
+  ASSERT_TRUE(Start(Options()));
+  std::string error;
+  ASSERT_TRUE(run().Execute("tap PlayBtn", std::cout));
+  run().Wait(0.3);
+  ASSERT_TRUE(run().PlayPlan(&error)) << error;
+  run().Wait(4);
+  const int before = CurrentGoods().gems;
+  ASSERT_TRUE(run().Tap("AdButton", &error)) << error;
+  EXPECT_EQ(sim().record().rewardedShown, 1) << "one show per tap";
+  run().Wait(1.5);
+  EXPECT_EQ(CurrentGoods().gems - before, 2 * RemoteData{}.level_up_gems);
+}
+
+TEST_F(AdsRunTest, RevenueIsReportedWithItsSixParameters) {
+  ASSERT_TRUE(Start(Options({"revenue=0.02", "network=TestNet"})));
+  run().Wait(2);
+  RewardButton* b = MakeWatchButton(RewardType::hint);
+  run().Frames(2);
+  b->WatchRewardedVideo();
+  run().Wait(1.5);
+  const auto revenue = Events("ad_impression_max");
+  ASSERT_EQ(revenue.size(), 1u);
+  EXPECT_EQ(revenue[0]["params"].dump(),
+            R"({"ad_platform":"AppLovin MAX","ad_source":"TestNet","ad_unit_name":"","ad_format":"REWARDED","value":0.02,"currency":"USD"})");
+}
+
+TEST(SimAdSettings, KeyValueSettingsAreChecked) {
+  platform::SimAdSettings s;
+  std::string error;
+  EXPECT_TRUE(platform::ApplySimAdSetting(s, "fill_rate", "0.25", &error));
+  EXPECT_EQ(s.fillRate, 0.25);
+  EXPECT_TRUE(platform::ApplySimAdSetting(s, "consent", "applies"));
+  EXPECT_EQ(s.consent, platform::ConsentDialogState::Applies);
+  for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{
+           {"fill_rate", "2"}, {"consent", "maybe"}, {"load_latency", "-1"}, {"no_fill_code", "x"}, {"colour", "red"}}) {
+    EXPECT_FALSE(platform::ApplySimAdSetting(s, k, v, &error)) << k;
+  }
+  EXPECT_EQ(s.fillRate, 0.25) << "a refused value changes nothing";
+}
+
+}  // namespace
