@@ -39,29 +39,30 @@ T* Child(GameObject& box, const char* path) {
 
 }  // namespace
 
-void DressBuyPowerupPrompt(BuyPowerupGameplayPanel& prompt, GameObject& box, UiManager& ui) {
-  if (ui.gameplayPanel != nullptr) prompt.transform().SetParent(&ui.gameplayPanel->transform(), false);
+void DressBuyPowerupPrompt(BuyPowerupGameplayPanel& prompt, GameObject& box, GameScreen& screen) {
+  prompt.transform().SetParent(&screen.transform(), false);
   platform::Transform* b = &box.transform();
   prompt.namePowerup = Child<platform::Text>(box, "Name");
   prompt.countText = Child<platform::Text>(box, "Count");
   prompt.buyFromGemsButton = Child<platform::Button>(box, "BuyFromGems");
   prompt.shopButton = Child<platform::Button>(box, "ShopButton");
 
-  prompt.icon = MakeIcon(b, "Icon", {-320, 200}, {130, 130}, std::string(content::paths::kBoosterUndo));
-
-  // The price sits on the buy button, beside its caption.
-  if (prompt.buyFromGemsButton != nullptr) {
-    platform::Transform* buy = &prompt.buyFromGemsButton->transform();
-    if (platform::Transform* caption = buy->Find("Text")) caption->localPosition = {-110, 0, 0};
-    MakeIcon(buy, "Gem", {60, 0}, {60, 60}, scene_art::kGem);
-    prompt.priceGemsText = MakeText(buy, "Price", {160, 0}, {150, 120}, "0", 52, colors::kText, true);
+  // The booster's icon above its name; under the name the pack and its price, shown whether or
+  // not the gems cover it.
+  prompt.icon = MakeIcon(b, "Icon", {0, 225}, {120, 120}, std::string(content::paths::kBoosterUndo));
+  if (prompt.countText != nullptr) {
+    prompt.countText->alignment = platform::TextAlignment::Right;
+    prompt.countText->transform().localPosition = {-140, 35, 0};
   }
+  MakeIcon(b, "PriceGem", {-5, 35}, {56, 56}, scene_art::kGem);
+  prompt.priceGemsText = MakeText(b, "Price", {105, 35}, {160, 80}, "0", 52, colors::kOnPanel, true);
+  prompt.priceGemsText->alignment = platform::TextAlignment::Left;
 
-  platform::Text* notice = MakeText(b, "NoCoinsAvailable", {0, 40}, {800, 70}, "NOT ENOUGH GEMS", 44, colors::kRed, true);
+  platform::Text* notice = MakeText(b, "NoCoinsAvailable", {0, -45}, {800, 70}, "NOT ENOUGH GEMS", 44, colors::kRed, true);
   prompt.noCoinsAvailable = &notice->gameObject();
   notice->gameObject().SetActive(false);
 
-  platform::Button* ad = MakeButton(b, "WatchAdButton", {0, -80}, {520, 120}, colors::kGreen, "", 0, {});
+  platform::Button* ad = MakeButton(b, "WatchAdButton", {0, -150}, {520, 120}, colors::kGreen, "", 0, {});
   MakeText(&ad->transform(), "Text", {60, 0}, {300, 110}, "+50", 52, colors::kText, true);
   MakeIcon(&ad->transform(), "Video", {-150, 0}, {70, 70}, std::string(content::paths::kVideo));
   prompt.watchAdButton = ad->gameObject().AddComponent<WatchVideoButton>();

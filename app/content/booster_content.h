@@ -4,13 +4,13 @@
 #include "platform/scene.h"
 
 class BuyPowerupGameplayPanel;
-class UiManager;
+class GameScreen;
 
 namespace content {
 
 // Dresses the prompt whose frame `box` already holds "Name", "Count", "BuyFromGems" and
 // "ShopButton". The prompt belongs to the game screen: it goes with it to the store and is
 // there again on the way back.
-void DressBuyPowerupPrompt(BuyPowerupGameplayPanel& prompt, platform::GameObject& box, UiManager& ui);
+void DressBuyPowerupPrompt(BuyPowerupGameplayPanel& prompt, platform::GameObject& box, GameScreen& screen);
 
 }  // namespace content

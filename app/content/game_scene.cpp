@@ -26,6 +26,7 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
+#include "levels/levels_panel.h"
 #include "levels/scene_context.h"
 #include "levels/levels_data.h"
 #include "levels/set_background.h"
@@ -40,6 +41,10 @@
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
 #include "presentation/setting_panel.h"
+#include "rewards/chest_for_animation.h"
+#include "rewards/level_complete_panel.h"
+#include "solver/buy_powerup_gameplay_panel.h"
+#include "purchases/my_iap_manager.h"
 #include "rewards/chest_panel.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/spin_panel.h"
@@ -177,6 +182,7 @@ void BuildManagers() {
         {"Gems to collect", "Finish a level today for a gem reward."},
     };
   }
+  if (MyIAPManager::Instance == nullptr) platform::CreateGameObject("MyIAPManager")->AddComponent<MyIAPManager>();
   // The catalogue and the star records are kept for the whole run from here on.
   if (LevelWriter::instance == nullptr) {
     auto* keeper = platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();
@@ -302,7 +308,9 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->randomizeItemSpawning = Options().randomizeItemSpawning;
   cm->containerPosList = layouts;
   cm->inputLock = inputLock;
-  cm->listener = gmObj->AddComponent<BoardFlow>();
+  auto* boardFlow = gmObj->AddComponent<BoardFlow>();
+  cm->listener = boardFlow;
+  cm->palette = &gm->colorManager;
 
   // Level manager.
   GameObject* lmObj = platform::CreateGameObject("LevelManager");
@@ -318,35 +326,38 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   canvases.menu = &ui_kit::MakeCanvas("MenuCanvas", 10)->transform();
   canvases.panels = &ui_kit::MakeCanvas("PanelCanvas", 20)->transform();
   canvases.top = &ui_kit::MakeCanvas("TopCanvas", 30)->transform();
-  BuildGameplay(canvases, *ui, *gm);
-  BuildMainMenu(canvases, *ui);
-  BuildStorePanels(canvases, *ui);
-  BuildLevelsPanel(canvases, *ui);
-  BuildLevelCompletePanels(canvases, *ui, *lm);
-  // After the level-complete card: the reward panels it opens draw in front of it.
-  BuildRewardPanels(canvases, *ui);
-  BuildMiscPanels(canvases, *ui);
-  gm->tutorialManager = canvases.tutorial;
-  DressRewardButtons(*uiObj, {canvases.hud, canvases.menu, canvases.panels, canvases.top});
-
   SceneContext context;
   context.gm = gm;
   context.lm = lm;
   context.cm = cm;
   context.ui = ui;
+  context.screens = ui;
   context.powerUps = gm->powerUpManager;
   context.inputLock = inputLock;
-  context.store = ui->storePanel;
-  context.giftBox = ui->giftBoxPanel;
-  context.claimReward = ui->giftBoxPanel != nullptr ? ui->giftBoxPanel->claimRewardPanel : nullptr;
-  context.chest = ui->chestBonusPanel;
-  context.spin = ui->spinPanel;
-  context.settings = ui->settingsPanel != nullptr ? ui->settingsPanel->GetComponent<SettingPanel>() : nullptr;
+  context.profile = &gm->playerInfo;
+  BuildGameplay(canvases, context);
+  BuildMainMenu(canvases, context);
+  BuildStorePanels(canvases, context);
+  BuildLevelsPanel(canvases, context);
+  BuildLevelCompletePanels(canvases, context);
+  // After the level-complete card: the reward panels it opens draw in front of it.
+  BuildRewardPanels(canvases, context);
+  BuildMiscPanels(canvases, context);
+  gm->tutorialManager = canvases.tutorial;
+  DressRewardButtons(*uiObj, {canvases.hud, canvases.menu, canvases.panels, canvases.top});
+
+  context.claimReward = context.giftBox != nullptr ? context.giftBox->claimRewardPanel : nullptr;
   context.Check();
   gm->Bind(context);
+  lm->Bind(context);
+  gm->powerUpManager->Bind(context);
+  boardFlow->Bind(context);
+  cameraController->chestMarker = &context.chestForAnimation->transform();
   ui->Bind(context);
-  for (ScenePanel* panel : std::initializer_list<ScenePanel*>{context.store, context.claimReward, context.giftBox,
-                                                                 context.chest, context.spin, context.settings}) {
+  for (ScenePanel* panel : std::initializer_list<ScenePanel*>{
+           context.gameScreen, context.mainMenu, context.pause, context.settings, context.notices, context.levels,
+           context.levelComplete, context.boosterPrompt, context.store, context.claimReward, context.giftBox,
+           context.chest, context.spin}) {
     if (panel != nullptr) panel->Bind(context);
   }
 }

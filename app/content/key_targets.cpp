@@ -49,9 +49,9 @@ platform::GameObject* KeyTarget(KeyCode key) {
   UiManager* ui = UiManager::instance;
   switch (key) {
     case KeyCode::U:
-      return ui != nullptr ? Shown(ui->undoBtn) : platform::FindObject("UndoBtn");
+      return ui != nullptr ? Shown(ui->gameScreen()->undoBtn) : platform::FindObject("UndoBtn");
     case KeyCode::H:
-      return ui != nullptr ? Shown(ui->hintBtn) : platform::FindObject("HintBtn");
+      return ui != nullptr ? Shown(ui->gameScreen()->hintBtn) : platform::FindObject("HintBtn");
     case KeyCode::Escape: {
       // The top panel's close button is the one a tap can reach: the last in reading order.
       platform::GameObject* close = nullptr;

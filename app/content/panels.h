@@ -1,17 +1,16 @@
 #pragma once
 // Builders of the game scene's interface, one file per panel group, so that a group can be
 // rebuilt or extended without touching the others. Each builder makes its objects under the
-// given canvas and fills the fields of the managers that refer to them.
+// given canvas, puts the panel components on them and registers each in the scene context
+// (whose ui, gm and lm are set before the builders run).
 #include <string>
 
 #include "platform/scene.h"
 #include "platform/ui.h"
 
+struct SceneContext;
 class ChestPanel;
-class GameManager;
-class LevelManager;
 class SpinPanel;
-class UiManager;
 
 namespace content {
 
@@ -29,24 +28,24 @@ struct SceneCanvases {
 
 // panels_main_menu.cpp: page strip (home, levels entry, store page frame), bottom bar, gems bar,
 // the main menu's chest / spin / gift-box buttons, stats.
-void BuildMainMenu(SceneCanvases& canvases, UiManager& ui);
+void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene);
 // panels_gameplay.cpp: level caption, moves, booster buttons with count badges, gems bar, pause
 // button and pause panel, stuck-help alerts, the booster shop panel of the game screen.
-void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm);
+void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene);
 // panels_rewards.cpp: spin, chest, gift-box panels and the HUD chest animation.
-void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui);
+void BuildRewardPanels(const SceneCanvases& canvases, SceneContext& scene);
 // panels_spin.cpp: the spin wheel panel with its layouts. panels_chest.cpp: the chest panel.
 SpinPanel* BuildSpinPanel(const SceneCanvases& canvases);
 ChestPanel* BuildChestPanel(const SceneCanvases& canvases);
 // The watch-ad button of the chest and the wheel: a rewarded-video button (panels_chest.cpp).
 platform::Button* MakeVideoRewardButton(platform::Transform* parent, platform::Vec2 pos, const std::string& caption);
 // panels_store.cpp: the store page content and the booster purchase prompt.
-void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui);
+void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene);
 // panels_level_complete.cpp: the level-complete panel and the end-of-catalogue screen.
-void BuildLevelCompletePanels(const SceneCanvases& canvases, UiManager& ui, LevelManager& lm);
+void BuildLevelCompletePanels(const SceneCanvases& canvases, SceneContext& scene);
 // panels_levels.cpp: the level selection panel.
-void BuildLevelsPanel(const SceneCanvases& canvases, UiManager& ui);
+void BuildLevelsPanel(const SceneCanvases& canvases, SceneContext& scene);
 // panels_misc.cpp: settings, statistics, user agreement, remove-ads and offer panels, toast.
-void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui);
+void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene);
 
 }  // namespace content

@@ -75,11 +75,13 @@ GameObject* MakeAlert(platform::Transform* parent, const std::string& name, cons
 
 }  // namespace
 
-void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm) {
-  UiManager* u = &ui;
+void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene) {
+  UiManager* u = scene.ui;
+  GameManager& gm = *scene.gm;
   GameManager* g = &gm;
   GameObject* screen = MakeNode(canvases.hud, "GameplayPanel", {0, 0}, {1080, 1920});
-  ui.gameplayPanel = screen;
+  GameScreen& hud = *screen->AddComponent<GameScreen>();
+  scene.gameScreen = &hud;
   platform::Transform* s = &screen->transform();
 
   // Top bar.
@@ -96,15 +98,17 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
     u->ResetLevel();
   }, scene_art::kButtonRound);
   MakeIcon(&restart->transform(), "Icon", {0, 0}, {62, 62}, std::string(content::paths::kReplay));
-  ui.levelText = MakeText(tb, "LevelText", {0, 55}, {640, 90}, "LEVEL: 1", 68, colors::kText, true);
-  gm.movesText = MakeText(tb, "MovesText", {0, -35}, {640, 70}, "MOVES 0 / 0", 46, colors::kTextMuted, true);
+  // The caption and the moves keep between the pause button (x < -375) and the gem counter
+  // (x > 200); long texts ("LEVEL: 1000") shrink to fit.
+  hud.levelText = MakeText(tb, "LevelText", {0, 55}, {370, 90}, "LEVEL: 1", 68, colors::kText, true);
+  gm.movesText = MakeText(tb, "MovesText", {0, -35}, {370, 70}, "MOVES 0 / 0", 46, colors::kTextMuted, true);
   platform::Image* gems = MakeImage(tb, "GemsGameplay", {350, 45}, {300, 100}, colors::kWhite, scene_art::kPanelDark);
   MakeIcon(&gems->transform(), "Gem", {-105, 0}, {70, 70}, scene_art::kGem);
-  ui.gemsGameplayText = MakeText(&gems->transform(), "Text", {30, 0}, {190, 90}, "0", 50, colors::kText, true);
+  hud.gemsGameplayText = MakeText(&gems->transform(), "Text", {30, 0}, {190, 90}, "0", 50, colors::kText, true);
 
   // Booster bar.
   GameObject* bar = MakeNode(s, "PowerUpGameplayBtns", {0, -790}, {1080, 340});
-  ui.powerUpGameplayBtns = bar;
+  hud.powerUpGameplayBtns = bar;
   AddPulse(*bar, 1.06f, 0.45f);
   platform::Transform* bb = &bar->transform();
   MakeImage(bb, "Shade", {0, 0}, {1080, 340}, platform::Color(0.05f, 0.06f, 0.12f, 0.55f));
@@ -115,11 +119,14 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
       {"SkipBtn", "SKIP", content::paths::kBoosterSkip, BoostersType::skipelevel, colors::kBlue},
   };
   const float xs[] = {-375, -125, 125, 375};
-  ui.undoBtn = MakeBoosterButton(bb, looks[0], xs[0], &ui.undoCountText, [g] { g->UndoMove(); });
-  ui.hintBtn = MakeBoosterButton(bb, looks[1], xs[1], &ui.hintCountText, [g] { g->Hint(); });
-  ui.addTubeBtn = MakeBoosterButton(bb, looks[2], xs[2], &ui.addTubeCountText, [g] { g->AddTube(); });
-  ui.skipBtn = MakeBoosterButton(bb, looks[3], xs[3], &ui.skipLevelCountText, [g] { g->SkipLevel(); });
-  gm.watchAdButton = ui.addTubeBtn;
+  hud.undoBtn = MakeBoosterButton(bb, looks[0], xs[0], &hud.undoCountText, [g] { g->UndoMove(); });
+  hud.hintBtn = MakeBoosterButton(bb, looks[1], xs[1], &hud.hintCountText, [g] { g->Hint(); });
+  hud.addTubeBtn = MakeBoosterButton(bb, looks[2], xs[2], &hud.addTubeCountText, [g] { g->AddTube(); });
+  hud.skipBtn = MakeBoosterButton(bb, looks[3], xs[3], &hud.skipLevelCountText, [g] { g->SkipLevel(); });
+  for (platform::Button* b : {hud.skipBtn, hud.undoBtn, hud.hintBtn, hud.addTubeBtn}) {
+    hud.boosterButtons.push_back(b->gameObject().GetComponent<PowerupButton>());
+  }
+  gm.watchAdButton = hud.addTubeBtn;
 
   // The end animation of the game screen: the bars slide off.
   auto* anim = screen->AddComponent<platform::Animator>();
@@ -134,8 +141,8 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
   });
 
   // Stuck help.
-  ui.addTubeAlert = MakeAlert(s, "AddTubeAlert", "Add a tube to keep going.", [u] { u->EnableAddTubeAlert(false); });
-  ui.noAddTubeAlert =
+  hud.addTubeAlert = MakeAlert(s, "AddTubeAlert", "Add a tube to keep going.", [u] { u->EnableAddTubeAlert(false); });
+  hud.noAddTubeAlert =
       MakeAlert(s, "NoAddTubeAlert", "Undo a move or restart the level.", [u] { u->EnableNoAddTubeAlert(false); });
 
   // The booster shop panel of the game screen.
@@ -150,7 +157,7 @@ void BuildGameplay(const SceneCanvases& canvases, UiManager& ui, GameManager& gm
     u->PlayClosePanelSound();
     g->CloseShopPanel();
   });
-  ui.gameplayPowerupPanel = shop;
+  hud.gameplayPowerupPanel = shop;
   screen->SetActive(false);
 }
 

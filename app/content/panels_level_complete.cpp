@@ -77,7 +77,7 @@ void DressAnimation(GameObject* root, GameObject* box, GameObject* buttons, Leve
   animator->OnStop([root] { platform::KillTweens(*root); });
 }
 
-void BuildLevelCompletePanel(const SceneCanvases& canvases, UiManager& ui, LevelManager& lm) {
+void BuildLevelCompletePanel(const SceneCanvases& canvases, SceneContext& scene) {
   GameObject* box = nullptr;
   GameObject* root = MakeModal(canvases.panels, "LevelCompletePanel", {920, 1440}, "", &box);
   auto* panel = root->AddComponent<LevelCompletePanel>();
@@ -141,18 +141,16 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, UiManager& ui, Level
   DressAnimation(root, box, buttons, panel);
 
   // The gems bar of the HUD (its button goes non-interactive while the panel shows).
-  if (ui.gemsText != nullptr && ui.gemsText->transform().parent() != nullptr) {
-    panel->gemsBar = ui.gemsText->transform().parent()->gameObject().GetComponent<platform::Button>();
-  }
-  ui.levelCompletePanel = panel;
-  lm.levelCompletepanel = root;
+  if (GameObject* gemsBar = scene.mainMenu->GemsBar()) panel->gemsBar = gemsBar->GetComponent<platform::Button>();
+  scene.levelComplete = panel;
+  scene.lm->levelCompletepanel = root;
 }
 
 }  // namespace
 
-void BuildLevelCompletePanels(const SceneCanvases& canvases, UiManager& ui, LevelManager& lm) {
-  LevelManager* l = &lm;
-  BuildLevelCompletePanel(canvases, ui, lm);
+void BuildLevelCompletePanels(const SceneCanvases& canvases, SceneContext& scene) {
+  LevelManager* l = scene.lm;
+  BuildLevelCompletePanel(canvases, scene);
 
   GameObject* doneBox = nullptr;
   GameObject* done = MakeModal(canvases.panels, "AllLevelsDonePanel", {920, 900}, "ALL LEVELS DONE", &doneBox);
@@ -160,7 +158,7 @@ void BuildLevelCompletePanels(const SceneCanvases& canvases, UiManager& ui, Leve
            true);
   MakeButton(&doneBox->transform(), "ReplayBtn", {0, -220}, {640, 170}, colors::kGreen, "PLAY FROM LEVEL 1", 56,
              [l] { l->ReplayFromFirstLevel(); });
-  lm.allLevelsDonePanel = done;
+  l->allLevelsDonePanel = done;
 }
 
 }  // namespace content

@@ -107,7 +107,13 @@ GameObject* MakeLevelButton(Transform* parent) {
   fill->fillAmount = 0;
   fill->raycastTarget = false;
   level->starsfill = fill;
-  platform::Image* lock = MakeImage(t, "Lock", {62, 62}, {64, 64}, colors::kWhite, Path(paths::kLock));
+  // The current level's orange tile, and the lock in the corner beside the star, clear of the number.
+  platform::Image* ring = MakeImage(t, "CurrentMark", {0, 0}, kCellSize, colors::kAccent, Path(paths::kTile));
+  ring->raycastTarget = false;
+  ring->transform().SetAsFirstSibling();
+  ring->gameObject().SetActive(false);
+  level->currentLook = &ring->gameObject();
+  platform::Image* lock = MakeImage(t, "Lock", {64, -56}, {52, 52}, colors::kWhite, Path(paths::kLock));
   lock->raycastTarget = false;
   lock->gameObject().SetActive(false);
   level->lockedLook = &lock->gameObject();
@@ -142,6 +148,10 @@ void BuildGroupList(Transform* root, LevelsPanel& panel, int levelCount) {
     group->levelsCountText->alignment = platform::TextAlignment::Left;
     group->statusText = MakeText(t, "Status", {40, -45}, {620, 60}, "", 40, colors::kText, false);
     group->statusText->alignment = platform::TextAlignment::Left;
+    platform::Image* lock = MakeImage(t, "Lock", {360, 0}, {96, 96}, colors::kWhite, Path(paths::kLock));
+    lock->raycastTarget = false;
+    lock->gameObject().SetActive(false);
+    group->lockedLook = &lock->gameObject();
     panel.selectorButtons.push_back(group);
   }
 }
@@ -176,7 +186,7 @@ void BuildLevelGrid(Transform* root, LevelsPanel& panel) {
 
 }  // namespace
 
-void BuildLevelsPanel(const SceneCanvases& canvases, UiManager& ui) {
+void BuildLevelsPanel(const SceneCanvases& canvases, SceneContext& scene) {
   // The background picture follows the player's background when the panel is shown.
   platform::Image* root = MakeImage(canvases.panels, "LevelsPanel", {0, 0}, {1080, 1920}, colors::kWhite,
                                     paths::Background(0));
@@ -190,14 +200,14 @@ void BuildLevelsPanel(const SceneCanvases& canvases, UiManager& ui) {
 
   // The header sits below the gems bar of the top canvas; the close button opposite it.
   MakeText(r, "Title", {0, 690}, {800, 130}, "SELECT LEVEL", 90, colors::kText, true);
-  UiManager* u = &ui;
+  UiManager* u = scene.ui;
   MakeButton(r, "CloseBtn", {-440, 840}, {110, 110}, colors::kWhite, "", 0, [u] { u->CoseLevelsPanel(); },
              Path(paths::kClose));
 
   BuildGroupList(r, *panel, static_cast<int>(level_writer_link::Catalogue().levels.size()));
   BuildLevelGrid(r, *panel);
 
-  ui.levelsPanel = panel;
+  scene.levels = panel;
   root->gameObject().SetActive(false);
 }
 

@@ -15,6 +15,7 @@
 #include "levels/set_background.h"
 #include "levels/ui_manager.h"
 #include "presentation/audio_manager.h"
+#include "presentation/setting_panel.h"
 
 namespace content {
 
@@ -84,16 +85,18 @@ void MakeBackdrop(platform::Transform* page, float shade) {
 
 }  // namespace
 
-void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
-  UiManager* u = &ui;
+void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
+  UiManager* u = scene.ui;
   GameObject* menu = MakeNode(canvases.menu, "MainMenu", {0, 0}, {1080, 1920});
+  MainMenuPages& pagesUi = *menu->AddComponent<MainMenuPages>();
+  scene.mainMenu = &pagesUi;
   auto* pages = menu->AddComponent<platform::PageScroller>();
   GameObject* strip = MakeNode(&menu->transform(), "PageStrip", {0, 0}, {kPageWidth * 3, 1920});
   strip->GetComponent<platform::RectTransform>()->pivot = {0.5f / 3.0f, 0.5f};
   pages->content = &strip->transform();
   pages->pageWidth = kPageWidth;
   pages->pageCount = 3;
-  ui.menuPanelScroll = strip;
+  pagesUi.menuPanelScroll = strip;
   platform::Transform* st = &strip->transform();
 
   // Home page.
@@ -102,25 +105,30 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
   MakeBackdrop(h, 0.45f);
   MakeText(h, "Title", {0, 600}, {1000, 170}, "TUBE SORT", 140, colors::kText, true);
   MakeText(h, "Subtitle", {0, 480}, {1000, 70}, "one colour per tube", 46, colors::kTextMuted);
-  MakeIconButton(h, "SettingsBtn", {-440, 840}, 130, content::paths::kGear, [u] { u->OpenPanel(u->settingsPanel); });
-  ui.spinBtn = MakeRewardButton(h, "SpinBtn", -330, "SPIN", content::paths::kSpinWheel, colors::kBlue, &ui.spinClaimText,
+  MakeIconButton(h, "SettingsBtn", {-440, 840}, 130, content::paths::kGear, [u] { u->OpenPanel(&u->settingsPanel()->gameObject()); });
+  pagesUi.spinBtn = MakeRewardButton(h, "SpinBtn", -330, "SPIN", content::paths::kSpinWheel, colors::kBlue, &pagesUi.spinClaimText,
                                 [u] { u->OpenSpinPanel(); });
-  ui.giftBoxBtn = MakeRewardButton(h, "GiftBoxBtn", 0, "GIFT", content::paths::kGiftClosed, colors::kAccent,
-                                   &ui.rewardProgressText, [u] { u->OpenGiftPanelBtn(); });
-  platform::Image* track = MakeImage(&ui.giftBoxBtn->transform(), "ProgressTrack", {0, -120}, {220, 28}, colors::kWhite,
+  pagesUi.giftBoxBtn = MakeRewardButton(h, "GiftBoxBtn", 0, "GIFT", content::paths::kGiftClosed, colors::kAccent,
+                                   &pagesUi.rewardProgressText, [u] { u->OpenGiftPanelBtn(); });
+  // The gift's bar and the chest's keys sit inside their tiles (260 x 260), under the claim text.
+  platform::Image* track = MakeImage(&pagesUi.giftBoxBtn->transform(), "ProgressTrack", {0, -104}, {200, 24}, colors::kWhite,
                                      scene_art::kProgressBack);
   track->raycastTarget = false;
-  ui.rewardProgressBar = MakeImage(&track->transform(), "Fill", {0, 0}, {220, 28}, colors::kWhite, scene_art::kProgressFill);
-  ui.rewardProgressBar->type = platform::ImageType::Filled;
-  ui.rewardProgressBar->raycastTarget = false;
-  ui.chestBtn = MakeRewardButton(h, "ChestBtn", 330, "CHEST", content::paths::kChestClosed, colors::kGreen,
-                                 &ui.ChestClaimText, [u] { u->OpenChestPanel(); });
+  pagesUi.rewardProgressBar = MakeImage(&track->transform(), "Fill", {0, 0}, {200, 24}, colors::kWhite, scene_art::kProgressFill);
+  pagesUi.rewardProgressBar->type = platform::ImageType::Filled;
+  pagesUi.rewardProgressBar->raycastTarget = false;
+  pagesUi.chestBtn = MakeRewardButton(h, "ChestBtn", 330, "CHEST", content::paths::kChestClosed, colors::kGreen,
+                                 &pagesUi.ChestClaimText, [u] { u->OpenChestPanel(); });
+  for (platform::Button* tile : {pagesUi.giftBoxBtn, pagesUi.chestBtn}) {
+    tile->transform().Find("Icon")->localPosition = {0, 40, 0};
+    tile->transform().Find("Claim")->localPosition = {0, -58, 0};
+  }
   for (int i = 0; i < 3; ++i) {
-    platform::Image* key = MakeImage(&ui.chestBtn->transform(), "Key" + std::to_string(i),
-                                     {-60.0f + 60.0f * static_cast<float>(i), -125}, {46, 46}, colors::kWhite,
+    platform::Image* key = MakeImage(&pagesUi.chestBtn->transform(), "Key" + std::to_string(i),
+                                     {-50.0f + 50.0f * static_cast<float>(i), -102}, {40, 40}, colors::kWhite,
                                      scene_art::kKeyInactive);
     key->raycastTarget = false;
-    ui.menuChesskeyesImages.push_back(key);
+    pagesUi.menuChesskeyesImages.push_back(key);
   }
   platform::Button* play = MakeButton(h, "PlayBtn", {0, -380}, {640, 210}, colors::kGreen, "PLAY", 76, [u] {
     u->PlaySimpleButtonClickSound();
@@ -129,8 +137,8 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
   });
   play->gameObject().AddComponent<PlayCaption>();
   // Top row, left of the gems bar (x 200 ... 500), clear of the title below.
-  ui.removeAdButtons.push_back(
-      MakeIconButton(h, "RemoveAdsBtn", {110, 840}, 120, content::paths::kNoAds, [u] { u->OpenPanel(u->removeAdPanel); }));
+  pagesUi.removeAdButtons.push_back(
+      MakeIconButton(h, "RemoveAdsBtn", {110, 840}, 120, content::paths::kNoAds, [u] { u->OpenPanel(u->notices()->removeAdPanel); }));
 
   // Levels page: the way into the level selection, and the statistics.
   GameObject* levels = MakeNode(st, "LevelsPage", {kPageWidth, 0}, {1080, 1920});
@@ -141,17 +149,19 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
   GameObject* stats = MakeNode(lp, "StatsPanel", {0, -160}, {880, 640});
   MakeImage(&stats->transform(), "Frame", {0, 0}, {880, 640}, colors::kWhite, scene_art::kPanel);
   stats->AddComponent<platform::Animator>()->defaultState = "Show";
-  ui.statsPanel = stats;
+  pagesUi.statsPanel = stats;
   const char* labels[] = {"LEVELS PLAYED", "GEMS", "HINTS", "UNDOS", "SKIPS", "EXTRA TUBES"};
-  platform::Text** values[] = {&ui.statsLevelText, &ui.gemsStatsText, &ui.hintText,
-                               &ui.undoText,       &ui.skipLeveText,  &ui.AddTubeText};
+  platform::Text** values[] = {&pagesUi.statsLevelText, &pagesUi.gemsStatsText, &pagesUi.hintText,
+                               &pagesUi.undoText,       &pagesUi.skipLeveText,  &pagesUi.AddTubeText};
   for (int i = 0; i < 6; ++i) {
     const float y = 240.0f - 96.0f * static_cast<float>(i);
-    MakeText(&stats->transform(), std::string("Label") + std::to_string(i), {-160, y}, {520, 80}, labels[i], 42,
+    // Labels and values inset 70 from the card's sides (x -440 ... 440).
+    MakeText(&stats->transform(), std::string("Label") + std::to_string(i), {-130, y}, {480, 80}, labels[i], 42,
              colors::kOnPanelMuted)
         ->alignment = platform::TextAlignment::Left;
-    *values[i] = MakeText(&stats->transform(), std::string("Value") + std::to_string(i), {290, y}, {240, 80}, "0", 46,
+    *values[i] = MakeText(&stats->transform(), std::string("Value") + std::to_string(i), {260, y}, {220, 80}, "0", 46,
                           colors::kOnPanel, true);
+    (*values[i])->alignment = platform::TextAlignment::Right;
   }
 
   // Store page (its content comes from the store builder).
@@ -164,10 +174,10 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
   platform::Image* barImage = MakeImage(canvases.menu, "MainMenuBottomPanel", {0, -860}, {1080, 200},
                                         platform::Color(0.05f, 0.06f, 0.12f, 0.95f));
   GameObject* bar = &barImage->gameObject();
-  ui.mainMenuBottomPanel = bar;
+  pagesUi.mainMenuBottomPanel = bar;
   auto* bottom = bar->AddComponent<MainMenuBottomPanel>();
   bottom->menuPanelScroll = strip;
-  ui.bottomUiButtons = bottom;
+  pagesUi.bottomUiButtons = bottom;
   struct Tab {
     const char* name;
     const char* caption;
@@ -188,7 +198,7 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
          u->StatsAnimation();
        }},
       {"SpinTab", "SPIN", content::paths::kSpinWheel, [u] { u->OpenSpinPanel(); }},
-      {"SettingsTab", "SETTINGS", content::paths::kGear, [u] { u->OpenPanel(u->settingsPanel); }},
+      {"SettingsTab", "SETTINGS", content::paths::kGear, [u] { u->OpenPanel(&u->settingsPanel()->gameObject()); }},
       {"StoreTab", "STORE", content::paths::kShop, [u] { u->OpenShop(UiManager::kStorePagePos); }},
   };
   for (int i = 0; i < 5; ++i) {
@@ -207,21 +217,21 @@ void BuildMainMenu(SceneCanvases& canvases, UiManager& ui) {
     look->activeSprite = &on->gameObject();
     look->deActiveSprite = &off->gameObject();
     bottom->uiBottomButtons.push_back(look);
-    if (i == 0) ui.mainMenuHomeBtn = b;
-    if (i == 4) ui.shopBtn = b;
+    if (i == 0) pagesUi.mainMenuHomeBtn = b;
+    if (i == 4) pagesUi.shopBtn = b;
   }
   bottom->SetActiveButton(0);
-  pages->onPageChanged = [bottom](int page) { bottom->SetActiveButton(page == 2 ? UiManager::kStoreBottomButton : page); };
+  pages->onPageChanged = [bottom](int page) { bottom->SetActiveButton(page == 2 ? MainMenuPages::kStoreBottomButton : page); };
 
   // The gems bar (shown on the main menu and over the level-complete panel).
   platform::Image* gemsBar = MakeImage(canvases.top, "GemsBar", {350, 840}, {300, 100}, colors::kWhite, scene_art::kPanelDark);
   MakeIcon(&gemsBar->transform(), "Gem", {-105, 0}, {70, 70}, scene_art::kGem);
-  ui.gemsText = MakeText(&gemsBar->transform(), "Text", {30, 0}, {190, 90}, "0", 50, colors::kText, true);
+  pagesUi.gemsText = MakeText(&gemsBar->transform(), "Text", {30, 0}, {190, 90}, "0", 50, colors::kText, true);
   auto* gemsButton = gemsBar->gameObject().AddComponent<platform::Button>();
   gemsButton->onClick.AddListener([u] { u->OpenShop(UiManager::kStorePagePos); });
   home->GetComponent<MainMenuUI>()->gemsBar = gemsButton;
-  ui.coinText = ui.gemsText;
-  ui.storeBtn = gemsButton;
+  pagesUi.coinText = pagesUi.gemsText;
+  pagesUi.storeBtn = gemsButton;
 }
 
 }  // namespace content

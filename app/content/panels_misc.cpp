@@ -7,6 +7,7 @@
 #include "content/panels_settings.h"
 #include "content/panels_tutorial.h"
 #include "content/scene_art.h"
+#include "content/panels_purchases.h"
 #include "content/ui_kit.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
@@ -25,10 +26,6 @@ using namespace ui_kit;
 
 namespace {
 
-platform::Button* CloseButton(GameObject* box, float y, std::function<void()> onClick) {
-  return MakeButton(&box->transform(), "CloseBtn", {0, y}, {360, 110}, colors::kPanelLight, "CLOSE", 44, std::move(onClick));
-}
-
 // Each showing plays the flight once, then the effect hides itself.
 void AddFlight(GameObject& effect, platform::Vec3 from, platform::Vec3 to, float duration, float fadeTime) {
   auto* group = effect.AddComponent<platform::CanvasGroup>();
@@ -44,13 +41,17 @@ void AddFlight(GameObject& effect, platform::Vec3 from, platform::Vec3 to, float
 
 }  // namespace
 
-void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
-  UiManager* u = &ui;
+void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene) {
+  UiManager* u = scene.ui;
+  GameScreen& hud = *scene.gameScreen;
+  MainMenuPages& menu = *scene.mainMenu;
   platform::Transform* panels = canvases.panels;
+  NoticePanels& notices = *platform::CreateGameObject("Notices", panels)->AddComponent<NoticePanels>();
+  scene.notices = &notices;
 
   // Pause.
   GameObject* box = nullptr;
-  ui.pausePanel = MakeModal(panels, "PausePanel", {820, 980}, "PAUSED", &box);
+  scene.pause = MakeModal(panels, "PausePanel", {820, 980}, "PAUSED", &box)->AddComponent<PausePanel>();
   MakeButton(&box->transform(), "ResumeBtn", {0, 180}, {560, 150}, colors::kGreen, "RESUME", 60, [u] {
     u->PlaySimpleButtonClickSound();
     u->ClosePausePanel();
@@ -66,38 +67,17 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
   });
 
   // User agreement.
-  ui.eulaPanel = MakeModal(panels, "EulaPanel", {900, 1000}, "PRIVACY", &box);
+  notices.eulaPanel = MakeModal(panels, "EulaPanel", {900, 1000}, "PRIVACY", &box);
   MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, "May we show personalised ads?", 46, colors::kOnPanel);
   MakeButton(&box->transform(), "AcceptBtn", {0, -150}, {520, 140}, colors::kGreen, "ACCEPT", 54,
              [u] { u->AceptEULA(true); });
   MakeButton(&box->transform(), "DeclineBtn", {0, -320}, {520, 120}, colors::kPanelLight, "NO, THANKS", 46,
              [u] { u->AceptEULA(false); });
 
-  // Remove ads.
-  ui.removeAdPanel = MakeModal(panels, "RemoveAdPanel", {860, 900}, "NO ADS", &box);
-  MakeText(&box->transform(), "Message", {0, 120}, {760, 200}, "Play without advertising.", 46, colors::kOnPanel);
-  ui.removeAdButtons.push_back(MakeButton(&box->transform(), "BuyBtn", {0, -120}, {520, 140}, colors::kGreen, "BUY", 56, {}));
-  GameObject* removeAd = ui.removeAdPanel;
-  CloseButton(box, -320, [u, removeAd] {
-    u->PlayClosePanelSound();
-    u->ClosePanel(removeAd);
-  });
-
-  BuildSettingsPanel(panels, ui);
-
-  // Offers shown every fourth completed level.
-  const char* offers[] = {"SPECIAL OFFER", "JUMBO OFFER", "MEGA OFFER"};
-  for (const char* title : offers) {
-    GameObject* offer = MakeModal(panels, std::string(title), {900, 1000}, title, &box);
-    MakeText(&box->transform(), "Message", {0, 120}, {800, 200}, "Boosters and gems", 46, colors::kOnPanel);
-    MakeButton(&box->transform(), "BuyBtn", {0, -120}, {520, 140}, colors::kGreen, "BUY", 56, {});
-    CloseButton(box, -330, [u, offer] {
-      u->PlayClosePanelSound();
-      u->ClosePanel(offer);
-      if (InputLock* lock = u->scene().inputLock) lock->Release(LockReason::OfferPopUp);
-    });
-    ui.popUpInAppPanels.push_back(offer);
-  }
+  // Remove ads, the offers shown every fourth completed level, VIP; the store's card.
+  BuildPurchasePanels(panels, *u, notices, menu);
+  BuildPurchaseCard(canvases.top);
+  scene.settings = BuildSettingsPanel(panels, *u, notices.removeAdPanel);
 
   // Toast, floating text and flying rewards.
   platform::Image* toastBack = MakeImage(canvases.top, "Toast", {0, 420}, {860, 120}, platform::Color(0, 0, 0, 0.75f));
@@ -105,12 +85,12 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
   toast->message = MakeText(&toastBack->transform(), "Message", {0, 0}, {820, 110}, "", 44, colors::kText, true);
   toastBack->raycastTarget = false;
   toastBack->gameObject().SetActive(false);
-  ui.toast = toast;
+  notices.toast = toast;
 
   // The floating text rises under the gems bar and fades.
-  ui.animatedText = MakeText(canvases.top, "AnimatedText", {250, 730}, {300, 90}, "", 58, colors::kAccent, true);
-  AddFlight(ui.animatedText->gameObject(), {250, 700, 0}, {250, 790, 0}, 1.0f, 0.4f);
-  ui.animatedText->gameObject().SetActive(false);
+  hud.animatedText = MakeText(canvases.top, "AnimatedText", {250, 730}, {300, 90}, "", 58, colors::kAccent, true);
+  AddFlight(hud.animatedText->gameObject(), {250, 700, 0}, {250, 790, 0}, 1.0f, 0.4f);
+  hud.animatedText->gameObject().SetActive(false);
   // The flying rewards: from the middle of the screen to the gems bar or to their booster button.
   struct Flight {
     GameObject** effect;
@@ -119,16 +99,16 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
     const platform::Transform* target;
   };
   const platform::Transform* gemIcon = nullptr;
-  if (ui.gemsText != nullptr && ui.gemsText->transform().parent() != nullptr) {
-    gemIcon = ui.gemsText->transform().parent()->Find("Gem");
+  if (menu.gemsText != nullptr && menu.gemsText->transform().parent() != nullptr) {
+    gemIcon = menu.gemsText->transform().parent()->Find("Gem");
   }
   auto at = [](const platform::Button* b) { return b != nullptr ? &b->transform() : nullptr; };
   const Flight flights[] = {
-      {&ui.gemLerp, "GemLerp", std::string(scene_art::kGem), gemIcon},
-      {&ui.hintLerp, "HintLerp", std::string(content::paths::kBoosterHint), at(ui.hintBtn)},
-      {&ui.undoLerp, "UndoLerp", std::string(content::paths::kBoosterUndo), at(ui.undoBtn)},
-      {&ui.skipLevelLerp, "SkipLevelLerp", std::string(content::paths::kBoosterSkip), at(ui.skipBtn)},
-      {&ui.extratubeLerp, "ExtraTubeLerp", std::string(content::paths::kBoosterAddTube), at(ui.addTubeBtn)},
+      {&hud.gemLerp, "GemLerp", std::string(scene_art::kGem), gemIcon},
+      {&hud.hintLerp, "HintLerp", std::string(content::paths::kBoosterHint), at(hud.hintBtn)},
+      {&hud.undoLerp, "UndoLerp", std::string(content::paths::kBoosterUndo), at(hud.undoBtn)},
+      {&hud.skipLevelLerp, "SkipLevelLerp", std::string(content::paths::kBoosterSkip), at(hud.skipBtn)},
+      {&hud.extratubeLerp, "ExtraTubeLerp", std::string(content::paths::kBoosterAddTube), at(hud.addTubeBtn)},
   };
   for (const Flight& f : flights) {
     GameObject& fly = MakeIcon(canvases.top, f.name, {0, 0}, {90, 90}, f.icon)->gameObject();
@@ -140,16 +120,17 @@ void BuildMiscPanels(SceneCanvases& canvases, UiManager& ui) {
   }
 
   // The gem counter on the gems bar.
-  if (ui.gemsText != nullptr && ui.gemsText->transform().parent() != nullptr) {
-    GameObject& bar = ui.gemsText->transform().parent()->gameObject();
+  if (menu.gemsText != nullptr && menu.gemsText->transform().parent() != nullptr) {
+    GameObject& bar = menu.gemsText->transform().parent()->gameObject();
     auto* counter = bar.AddComponent<NumberCounter>();
-    counter->text = ui.gemsText;
+    counter->text = menu.gemsText;
+    counter->profile = scene.profile;
     if (platform::Transform* gem = bar.transform().Find("Gem")) counter->gem = &gem->gameObject();
-    ui.tickerCounter = counter;
+    menu.tickerCounter = counter;
   }
 
-  ui.tip = &MakeText(canvases.hud, "Tip", {0, -560}, {1000, 80}, "", 40, colors::kTextMuted)->gameObject();
-  ui.tip->SetActive(false);
+  hud.tip = &MakeText(canvases.hud, "Tip", {0, -560}, {1000, 80}, "", 40, colors::kTextMuted)->gameObject();
+  hud.tip->SetActive(false);
 
   GameObject* tutorial = BuildTutorial(canvases.top);
   canvases.tutorial = tutorial;

@@ -29,7 +29,7 @@ namespace paths = content::paths;
 
 // The reward claim panel: a large picture over turning rays, the name, the count with the small
 // picture, the hint and the button that hides it. The bubble pops the picture in.
-ClaimRewardpanel* BuildClaimRewardPanel(const SceneCanvases& canvases, UiManager& ui) {
+ClaimRewardpanel* BuildClaimRewardPanel(const SceneCanvases& canvases, const SceneContext& scene) {
   GameObject* box = nullptr;
   GameObject* root = MakeModal(canvases.panels, "ClaimRewardpanel", {900, 1100}, "REWARD", &box);
   auto* claim = root->AddComponent<ClaimRewardpanel>();
@@ -49,9 +49,9 @@ ClaimRewardpanel* BuildClaimRewardPanel(const SceneCanvases& canvases, UiManager
   claim->hint = std::string(paths::kBoosterHint);
   claim->undo = std::string(paths::kBoosterUndo);
   claim->skipLevel = std::string(paths::kBoosterSkip);
-  claim->gameStorePanel = ui.storePanel;
-  claim->chestPanel = ui.chestBonusPanel;
-  UiManager* u = &ui;
+  claim->gameStorePanel = scene.store;
+  claim->chestPanel = scene.chest;
+  UiManager* u = scene.ui;
   MakeButton(b, "closeBtn", {0, -420}, {420, 130}, colors::kGreen, "CLAIM", 54, [u, root] {
     u->PlaySimpleButtonClickSound();
     u->ClosePanel(root);
@@ -138,15 +138,15 @@ GiftBoxPanel* BuildGiftBoxPanel(const SceneCanvases& canvases) {
 
 }  // namespace
 
-void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui) {
-  ui.spinPanel = BuildSpinPanel(canvases);
-  ui.chestBonusPanel = BuildChestPanel(canvases);
-  ui.giftBoxPanel = BuildGiftBoxPanel(canvases);
+void BuildRewardPanels(const SceneCanvases& canvases, SceneContext& scene) {
+  scene.spin = BuildSpinPanel(canvases);
+  scene.chest = BuildChestPanel(canvases);
+  scene.giftBox = BuildGiftBoxPanel(canvases);
   // Last: the claim panel shows in front of the panels that hand it a reward.
-  ClaimRewardpanel* claim = BuildClaimRewardPanel(canvases, ui);
-  ui.giftBoxPanel->claimRewardPanel = claim;
-  ui.spinPanel->claimRewardPanel = claim;
-  ui.chestBonusPanel->claimRewardPanel = claim;
+  ClaimRewardpanel* claim = BuildClaimRewardPanel(canvases, scene);
+  scene.giftBox->claimRewardPanel = claim;
+  scene.spin->claimRewardPanel = claim;
+  scene.chest->claimRewardPanel = claim;
 
   // The HUD chest lives in the world, beside the view (the camera controller places it).
   GameObject* chest = platform::CreateGameObject("ChestForAnimation", canvases.camera);
@@ -167,7 +167,7 @@ void BuildRewardPanels(const SceneCanvases& canvases, UiManager& ui) {
     key->SetActive(false);
     anim->keys.push_back(key);
   }
-  ui.chestForAnimation = anim;
+  scene.chestForAnimation = anim;
 }
 
 }  // namespace content

@@ -32,7 +32,8 @@ void MakeSwitch(platform::Transform* box, float y, const std::string& button, co
 
 }  // namespace
 
-void BuildSettingsPanel(platform::Transform* panels, UiManager& ui, const SettingsPanelSettings& settings) {
+SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, GameObject* removeAdPanel,
+                                 const SettingsPanelSettings& settings) {
   GameObject* box = nullptr;
   GameObject* root = MakeModal(panels, "SettingsPanel", {880, 1320}, "SETTINGS", &box);
   auto* s = root->AddComponent<SettingPanel>();
@@ -40,7 +41,7 @@ void BuildSettingsPanel(platform::Transform* panels, UiManager& ui, const Settin
   s->appId = settings.appId;
   s->storePageAddress = settings.storePageAddress;
   s->privacyLink = CurrentSplashSettings().privacyLink;
-  s->removeAdPanel = ui.removeAdPanel;
+  s->removeAdPanel = removeAdPanel;
   UiManager* u = &ui;
   platform::Transform* b = &box->transform();
   MakeSwitch(b, 360, "SoundBtn", "Sound", std::string(paths::kSoundOn), "soundOn", "soundOf", &s->soundOn, &s->soundOf,
@@ -71,7 +72,7 @@ void BuildSettingsPanel(platform::Transform* panels, UiManager& ui, const Settin
     s->OpenRemoveAdPanel();
   });
   MakeButton(b, "CloseBtn", {0, -450}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
-  ui.settingsPanel = root;
+  return s;
 }
 
 }  // namespace content

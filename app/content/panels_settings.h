@@ -3,6 +3,7 @@
 
 #include "platform/scene.h"
 
+class SettingPanel;
 class UiManager;
 
 namespace content {
@@ -12,7 +13,8 @@ struct SettingsPanelSettings {
   std::string appId = "com.tubesort.game";
 };
 
-// panels_settings.cpp: the settings panel (after the remove-ads panel, which it opens).
-void BuildSettingsPanel(platform::Transform* panels, UiManager& ui, const SettingsPanelSettings& settings = {});
+// panels_settings.cpp: the settings panel; its REMOVE ADS opens `removeAdPanel`.
+SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, platform::GameObject* removeAdPanel,
+                                 const SettingsPanelSettings& settings = {});
 
 }  // namespace content

@@ -6,6 +6,9 @@
 #include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "content/booster_content.h"
+#include "content/panels_purchases.h"
+#include "purchases/in_app_manager.h"
+#include "purchases/my_iap_manager.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
@@ -185,7 +188,7 @@ GameObject* MakeShopTile(platform::Transform* parent, const std::string& name, V
   return &tile->gameObject();
 }
 
-void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, UiManager& ui) {
+void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenuPages& menu) {
   // A vertically scrolling list: offers, gem packs, boosters (a video tile, a purchase tile and
   // the four kinds), top down; the shop opens on the gem packs, the booster buttons at the foot.
   GameObject* view = MakeNode(page, "ShopView", {0, -60}, {1000, 1160});
@@ -194,7 +197,7 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, UiManage
   GameObject* content = MakeNode(&view->transform(), "Content", {0, -670}, {1000, 2500});
   auto* scroll = view->AddComponent<platform::ScrollRect>();
   scroll->content = content->GetComponent<platform::RectTransform>();
-  ui.shopScroller = scroll;
+  menu.shopScroller = scroll;
   platform::Transform* c = &content->transform();
 
   MakeText(c, "BoostersTitle", {0, 10}, {900, 80}, "BOOSTERS", 52, colors::kAccent, true);
@@ -217,16 +220,33 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, UiManage
                   {"undo", paths::kBoosterUndo, "UNDO", "undoCount"},
                   {"skip", paths::kBoosterSkip, "SKIP", "skipCount"},
                   {"addTube", paths::kBoosterAddTube, "ADD TUBE", "addTubeCount"}};
+  auto* shopPanel = page->gameObject().AddComponent<ShopPanel>();
+  InAppManager** boosterHolders[] = {&shopPanel->hint, &shopPanel->undo, &shopPanel->skip, &shopPanel->addTube};
+  platform::Text** boosterLabels[] = {&shopPanel->hintCount, &shopPanel->undoCount, &shopPanel->skipCount,
+                                      &shopPanel->addTubeCount};
+  const char* boosterProducts[] = {"boosters_hint", "boosters_undo", "boosters_skip", "boosters_addtube"};
   for (int i = 0; i < 4; ++i) {
     const Vec2 pos{(static_cast<float>(i % 2) - 0.5f) * 320.0f, -530.0f - 340.0f * static_cast<float>(i / 2)};
-    MakeShopTile(c, boosters[i].name, pos, std::string(boosters[i].icon), boosters[i].caption, boosters[i].count);
+    GameObject* tile = MakeShopTile(c, boosters[i].name, pos, std::string(boosters[i].icon), boosters[i].caption,
+                                    boosters[i].count, boosterLabels[i]);
+    InAppManager* holder = AddPurchase(*tile, &tile->transform(), boosterProducts[i], {0, -128}, {240, 64});
+    (i == 0 ? holder->isHint : i == 1 ? holder->isUndo : i == 2 ? holder->isSkipLevel : holder->isExtraTube) = true;
+    *boosterHolders[i] = holder;
   }
 
   MakeText(c, "GemPacksTitle", {0, 770}, {900, 80}, "GEM PACKS", 52, colors::kAccent, true);
   const char* packs[] = {"FIST OF GEMS", "POT OF GEMS", "SACK OF GEMS", "CHEST OF GEMS"};
+  InAppManager** gemHolders[] = {&shopPanel->gems1, &shopPanel->gems2, &shopPanel->gems3, &shopPanel->gems4};
+  platform::Text** gemLabels[] = {&shopPanel->gemsCount1, &shopPanel->gemsCount2, &shopPanel->gemsCount3,
+                                  &shopPanel->gemsCount4};
+  const char* gemProducts[] = {"gems_fist", "gems_pot", "gems_sack", "gems_chest"};
   for (int i = 0; i < 4; ++i) {
     const Vec2 pos{(static_cast<float>(i % 2) - 0.5f) * 320.0f, 570.0f - 340.0f * static_cast<float>(i / 2)};
-    MakeShopTile(c, "gems" + std::to_string(i + 1), pos, std::string(paths::kGem), packs[i], "gemsCount" + std::to_string(i + 1));
+    GameObject* tile = MakeShopTile(c, "gems" + std::to_string(i + 1), pos, std::string(paths::kGem), packs[i],
+                                    "gemsCount" + std::to_string(i + 1), gemLabels[i]);
+    InAppManager* holder = AddPurchase(*tile, &tile->transform(), gemProducts[i], {0, -128}, {240, 64});
+    holder->isGem = true;
+    *gemHolders[i] = holder;
   }
 
   MakeText(c, "OffersTitle", {0, 1190}, {900, 80}, "OFFERS", 52, colors::kAccent, true);
@@ -234,14 +254,41 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, UiManage
   const char* offerCaptions[] = {"SPECIAL", "JUMBO", "MEGA"};
   platform::Text* real[3] = {};
   platform::Text* doubled[3] = {};
+  const char* offerProducts[] = {"offer_special", "offer_jumbo", "offer_mega"};
+  InAppManager** offerHolders[] = {&shopPanel->specialOffer, &shopPanel->jumboOffer, &shopPanel->megaOffer};
+  platform::Text** offerLabels[3][5] = {
+      {&shopPanel->specialGems, &shopPanel->specialHint, &shopPanel->specialUndo, &shopPanel->specialSkip,
+       &shopPanel->specialAddTube},
+      {&shopPanel->jumboGems, &shopPanel->jumboHint, &shopPanel->jumboUndo, &shopPanel->jumboSkip, &shopPanel->jumboAddTube},
+      {&shopPanel->megaGems, &shopPanel->megaHint, &shopPanel->megaUndo, &shopPanel->megaSkip, &shopPanel->megaAddTube}};
+  const char* contentNames[] = {"Gems", "Hint", "Undo", "Skip", "AddTube"};
+  const std::string_view contentIcons[] = {paths::kGem, paths::kBoosterHint, paths::kBoosterUndo, paths::kBoosterSkip,
+                                           paths::kBoosterAddTube};
   for (int i = 0; i < 3; ++i) {
-    GameObject* tile = MakeShopTile(c, offers[i], {(static_cast<float>(i) - 1) * 320.0f, 990},
-                                    std::string(paths::kChestClosed), offerCaptions[i],
-                                    std::string(offers[i]) + "OrignalTextValue", &real[i]);
-    doubled[i] = MakeText(&tile->transform(), std::string(offers[i]) + "DummyTextValue", {0, -130}, {280, 40}, "", 28,
+    platform::Image* tile = MakeImage(c, offers[i], {(static_cast<float>(i) - 1) * 320.0f, 990}, {300, 330}, colors::kWhite,
+                                      std::string(paths::kTile));
+    MakeIcon(&tile->transform(), "Icon", {0, 95}, {100, 100}, std::string(paths::kChestClosed));
+    MakeText(&tile->transform(), "Name", {0, 25}, {280, 50}, offerCaptions[i], 32, colors::kOnPanel, true);
+    // What the offer holds: five amounts under their pictures.
+    for (int k = 0; k < 5; ++k) {
+      const float x = (static_cast<float>(k) - 2.0f) * 56.0f;
+      MakeIcon(&tile->transform(), std::string(contentNames[k]) + "Icon", {x, -22}, {40, 40}, std::string(contentIcons[k]));
+      *offerLabels[i][k] = MakeText(&tile->transform(), std::string(offers[i]).substr(0, std::string(offers[i]).size() - 5) +
+                                                            contentNames[k],
+                                    {x, -56}, {60, 30}, "", 22, colors::kOnPanel, true);
+    }
+    doubled[i] = MakeText(&tile->transform(), std::string(offers[i]) + "DummyTextValue", {0, -88}, {280, 34}, "", 26,
                           colors::kOnPanelMuted);
+    IAPButtonDemo* button = nullptr;
+    InAppManager* holder = AddPurchase(tile->gameObject(), &tile->transform(), offerProducts[i], {0, -135}, {240, 60}, &button);
+    holder->isSpecialOffersPanel = true;
+    *offerHolders[i] = holder;
+    real[i] = button->priceText;
+    real[i]->gameObject().name = std::string(offers[i]) + "OrignalTextValue";
   }
-  auto* shopPanel = page->gameObject().AddComponent<ShopPanel>();
+  // The holders hold their tuned contents from the start: a purchase delivered before the store
+  // is first shown (deferred, or delivered again at start) grants them too.
+  shopPanel->SetConfigValues();
   shopPanel->specialOfferOrignalTextValue = real[0];
   shopPanel->jumboOfferOrignalTextValue = real[1];
   shopPanel->megaOfferOrignalTextValue = real[2];
@@ -270,14 +317,15 @@ void BuildTabs(GameStorePanel& store, platform::Transform* page) {
 
 }  // namespace
 
-void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
-  UiManager* u = &ui;
+void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene) {
+  UiManager* u = scene.ui;
+  MainMenuPages& menu = *scene.mainMenu;
   platform::Transform* page = canvases.storePage;
   MakeText(page, "Title", {-250, 840}, {500, 120}, "STORE", 84, colors::kText, true);
 
   GameObject* storeRoot = MakeNode(page, "GameStorePanel", {0, 0}, {1080, 1920});
   auto* store = storeRoot->AddComponent<GameStorePanel>();
-  ui.storePanel = store;
+  scene.store = store;
   store->lockedSprite = std::string(paths::kLock);
   platform::Transform* root = &storeRoot->transform();
   store->ballStore = MakeSubPage(root, "ballStore");
@@ -285,7 +333,7 @@ void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
   store->powerUpStore = MakeSubPage(root, "powerUpStore");
   BuildSkinPage(*store, &store->ballStore->transform());
   BuildBackgroundPage(*store, &store->backgroundStore->transform());
-  BuildPowerUpPage(*store, &store->powerUpStore->transform(), ui);
+  BuildPowerUpPage(*store, &store->powerUpStore->transform(), menu);
   BuildTabs(*store, root);
   store->backgroundStore->SetActive(false);
   store->powerUpStore->SetActive(false);
@@ -293,26 +341,27 @@ void BuildStorePanels(const SceneCanvases& canvases, UiManager& ui) {
                                   ->gameObject();
   store->notEnoughCoinText->SetActive(false);
 
-  platform::Button* back = MakeButton(page, "BackToGameplay", {-330, 760}, {360, 110}, colors::kBlue, "< BACK", 46,
+  // The way back to the game sits between the title and the tabs (y 540 ... 660).
+  platform::Button* back = MakeButton(page, "BackToGameplay", {-330, 720}, {300, 88}, colors::kBlue, "< BACK", 40,
                                       [u] { u->BackToGameplayFromPowerup(); });
-  ui.backToGameplay = &back->gameObject();
-  ui.backToGameplay->SetActive(false);
+  menu.backToGameplay = &back->gameObject();
+  menu.backToGameplay->SetActive(false);
 
   // Booster purchase prompt.
   GameObject* box = nullptr;
   GameObject* prompt = MakeModal(canvases.panels, "BuyPowerupGameplayPanel", {900, 1000}, "GET BOOSTER", &box);
-  ui.buyPowerupGameplayPanel = prompt->AddComponent<BuyPowerupGameplayPanel>();
-  MakeText(&box->transform(), "Name", {0, 250}, {800, 90}, "", 56, colors::kOnPanel, true);
-  MakeText(&box->transform(), "Count", {0, 140}, {800, 80}, "", 48, colors::kOnPanelMuted);
-  MakeButton(&box->transform(), "BuyFromGems", {0, -60}, {520, 140}, colors::kGreen, "BUY", 56,
-             [u] { u->buyPowerupGameplayPanel->BuyFromGems(); });
-  MakeButton(&box->transform(), "ShopButton", {0, -230}, {520, 120}, colors::kBlue, "STORE", 50,
-             [u] { u->buyPowerupGameplayPanel->OpenShop(); });
-  MakeButton(&box->transform(), "CloseBtn", {0, -390}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u] {
+  scene.boosterPrompt = prompt->AddComponent<BuyPowerupGameplayPanel>();
+  MakeText(&box->transform(), "Name", {0, 120}, {800, 80}, "", 56, colors::kOnPanel, true);
+  MakeText(&box->transform(), "Count", {0, 35}, {200, 80}, "", 48, colors::kOnPanelMuted);
+  MakeButton(&box->transform(), "BuyFromGems", {0, -150}, {520, 140}, colors::kGreen, "BUY", 56,
+             [u] { u->buyPowerupGameplayPanel()->BuyFromGems(); });
+  MakeButton(&box->transform(), "ShopButton", {0, -290}, {520, 120}, colors::kBlue, "STORE", 50,
+             [u] { u->buyPowerupGameplayPanel()->OpenShop(); });
+  MakeButton(&box->transform(), "CloseBtn", {0, -415}, {360, 100}, colors::kPanelLight, "CLOSE", 44, [u] {
     u->PlayClosePanelSound();
     u->CloseBuyPowerGameplayPanel();
   });
-  DressBuyPowerupPrompt(*ui.buyPowerupGameplayPanel, *box, ui);
+  DressBuyPowerupPrompt(*scene.boosterPrompt, *box, *scene.gameScreen);
 }
 
 }  // namespace content

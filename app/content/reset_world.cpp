@@ -6,6 +6,7 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
+#include "purchases/my_iap_manager.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/game_services.h"
@@ -16,6 +17,7 @@
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/purchases.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "services/gdpr.h"
@@ -28,6 +30,10 @@ void ResetWorld(uint64_t seed) {
   ContainerManager::CM = nullptr;
   LevelManager::LM = nullptr;
   UiManager::instance = nullptr;
+  MyIAPManager::Instance = nullptr;
+  MyIAPManager::m_StoreController = nullptr;
+  MyIAPManager::m_StoreExtensionProvider = nullptr;
+  MyIAPManager::test_product.reset();
   InputLock::ResetRun();
   platform::prefs::Reload();
   platform::ClearLogLines();
@@ -37,6 +43,7 @@ void ResetWorld(uint64_t seed) {
   platform::SetAdService(nullptr);
   platform::SetAdSettings({});
   startup_gate::Reset();
+  platform::SetPurchaseService(nullptr);
   platform::SetAnalyticsService(nullptr);
   platform::SetProgressionAnalyticsService(nullptr);
   platform::SetAudioDevice(nullptr);

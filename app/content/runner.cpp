@@ -17,6 +17,7 @@
 #include "levels/level_manager.h"
 #include "levels/levels_panel.h"
 #include "levels/ui_manager.h"
+#include "presentation/setting_panel.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/sim/sim_ads.h"
@@ -120,7 +121,7 @@ Json PrizeJson(const RewardData& r) {
 Json RewardsDump(UiManager* ui) {
   Json j = Json::object();
   if (ui == nullptr) return j;
-  if (SpinPanel* s = ui->spinPanel) {
+  if (SpinPanel* s = ui->spinPanel()) {
     j["spinCountText"] = TextOf(s->spinCountText);
     j["spinTimerText"] = TextOf(s->spinTimerText);
     j["spinTimeLeft"] = s->GetSpinTimeLeft();
@@ -137,15 +138,15 @@ Json RewardsDump(UiManager* ui) {
       if (auto* p = pin->GetComponent<SpinPointer>()) j["pointerHits"] = p->hits;
     }
   }
-  j["spinClaimText"] = TextOf(ui->spinClaimText);
-  if (ChestPanel* c = ui->chestBonusPanel) {
+  j["spinClaimText"] = TextOf(ui->mainMenu()->spinClaimText);
+  if (ChestPanel* c = ui->chestBonusPanel()) {
     Json won = Json::array();
     for (const RewardData& r : c->won()) won.push_back(PrizeJson(r));
     j["chestWon"] = std::move(won);
     j["chestRevealed"] = c->revealed();
     j["chestOpening"] = c->isChestOpening;
   }
-  if (ChestForAnimation* a = ui->chestForAnimation) {
+  if (ChestForAnimation* a = ui->chestForAnimation()) {
     int lit = 0;
     for (const platform::GameObject* k : a->keys) lit += k != nullptr && k->activeSelf() ? 1 : 0;
     j["hudChestKeys"] = lit;
@@ -208,7 +209,8 @@ bool Runner::Start() {
   ResetWorld(options_.seed);
   // Before anything reads the folder (the store reads it on first use).
   platform::RemoveStaleTempFiles(platform::PersistentDataPath());
-  platform::InstallServices({options_.remoteConfigUrl, options_.analyticsUrl, options_.simAds, options_.adsPlacementUrl});
+  platform::InstallServices(
+      {options_.remoteConfigUrl, options_.analyticsUrl, options_.simAds, options_.adsPlacementUrl, options_.simStore, false});
   platform::UseSystemClock();
   if (!options_.clock.empty()) {
     if (auto at = platform::ParseIsoTime(options_.clock)) {
@@ -386,8 +388,8 @@ Json Runner::Dump() {
   j["scene"] = scene != nullptr ? scene->name() : std::string();
   j["sceneIndex"] = scene != nullptr ? scene->buildIndex() : -1;
   UiManager* ui = UiManager::instance;
-  const bool gameShown = ui != nullptr && Shown(ui->gameplayPanel);
-  j["screen"] = gameShown ? "game" : (ui != nullptr && Shown(ui->menuPanelScroll) ? "main_menu" : "other");
+  const bool gameShown = ui != nullptr && Shown(&ui->gameScreen()->gameObject());
+  j["screen"] = gameShown ? "game" : (ui != nullptr && Shown(ui->mainMenu()->menuPanelScroll) ? "main_menu" : "other");
   const LevelManager* lm = LevelManager::LM;
   j["level"] = lm != nullptr ? lm->currentLevel : -1;
   j["storedLevel"] = platform::prefs::GetInt(AppConstant::currentLevel, 0);
@@ -447,21 +449,21 @@ Json Runner::Dump() {
 
   Json panels = Json::array();
   if (ui != nullptr) {
-    std::vector<platform::GameObject*> objects = {ui->pausePanel, ui->settingsPanel, ui->eulaPanel,
-                                                  ui->removeAdPanel, ui->gameplayPowerupPanel, ui->addTubeAlert,
-                                                  ui->noAddTubeAlert, ui->backToGameplay};
+    std::vector<platform::GameObject*> objects = {&ui->pausePanel()->gameObject(), &ui->settingsPanel()->gameObject(), ui->notices()->eulaPanel,
+                                                  ui->notices()->removeAdPanel, ui->gameScreen()->gameplayPowerupPanel, ui->gameScreen()->addTubeAlert,
+                                                  ui->gameScreen()->noAddTubeAlert, ui->mainMenu()->backToGameplay};
     auto add = [&objects](platform::Component* c) {
       if (c != nullptr) objects.push_back(&c->gameObject());
     };
-    add(ui->levelsPanel);
-    add(ui->giftBoxPanel);
-    if (ui->giftBoxPanel != nullptr) add(ui->giftBoxPanel->claimRewardPanel);
-    add(ui->spinPanel);
-    add(ui->chestBonusPanel);
-    add(ui->levelCompletePanel);
-    add(ui->buyPowerupGameplayPanel);
-    add(ui->toast);
-    for (platform::GameObject* o : ui->popUpInAppPanels) objects.push_back(o);
+    add(ui->levelsPanel());
+    add(ui->giftBoxPanel());
+    if (ui->giftBoxPanel() != nullptr) add(ui->giftBoxPanel()->claimRewardPanel);
+    add(ui->spinPanel());
+    add(ui->chestBonusPanel());
+    add(ui->levelCompletePanel());
+    add(ui->buyPowerupGameplayPanel());
+    add(ui->notices()->toast);
+    for (platform::GameObject* o : ui->notices()->popUpInAppPanels) objects.push_back(o);
     if (lm != nullptr) objects.push_back(lm->allLevelsDonePanel);
     if (gm != nullptr) objects.push_back(gm->tutorialManager);
     for (platform::GameObject* o : objects) {

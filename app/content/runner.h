@@ -32,6 +32,7 @@ struct RunnerOptions {
   std::string analyticsUrl;     // empty: analytics only recorded
   std::vector<std::string> simAds;  // the ad simulator's KEY=VALUE settings
   std::string adsPlacementUrl;      // empty: the simulated ad placement data
+  std::vector<std::string> simStore;  // settings of the simulated store, KEY=VALUE
 };
 
 // One script line, parsed: what Runner::Execute carries out.

@@ -47,6 +47,7 @@ struct Options {
   std::vector<std::string> simAds;
   std::string adsPlacementUrl;
   std::string analyticsUrl;
+  std::vector<std::string> simStore;
 };
 
 // The options, one a line: name, what it sets, the check of its value.
@@ -80,6 +81,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--sim-ads", o.simAds, "an ad simulator setting (repeatable; see services.json)")->type_name("KEY=VALUE")
       ->allow_extra_args(false)->check(cli::KeyValue("--sim-ads"));
   cli.add_option("--ads-placement", o.adsPlacementUrl, "fetch the ad placement data from this address")->type_name("URL");
+  cli.add_option("--sim-store", o.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
+      ->allow_extra_args(false)->check(cli::KeyValue("--sim-store"));
   cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | quit");
   const int code = cli::Parse(cli, argc, argv);
   if (code < 0 && !size.empty()) cli::ParseSize(size, o.width, o.height);
@@ -124,7 +127,7 @@ int main(int argc, char** argv) {
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
   platform::RemoveStaleTempFiles(platform::PersistentDataPath());
-  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl, o.simAds, o.adsPlacementUrl});
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl, o.simAds, o.adsPlacementUrl, o.simStore, true});
   game::Script script;
   if (!o.script.empty()) {
     std::string error;

@@ -2,7 +2,7 @@
 
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/chest_panel.h"
@@ -12,6 +12,12 @@
 #include "rewards/spin_panel.h"
 
 namespace {
+
+// The screens of the loaded game scene; nullptr between scenes.
+ScreenFlow* Screens() {
+  GameManager* gm = GameManager::GM;
+  return gm != nullptr ? gm->scene().screens : nullptr;
+}
 
 Currency* CurrencyOf(CurrencyType type) {
   GameManager* gm = GameManager::GM;
@@ -31,7 +37,7 @@ bool AddCurrency(CurrencyType type, int amount) {
 
 void GrantGems(int amount, const std::function<void()>& after) {
   crediting::CreditGems(amount);
-  if (UiManager* ui = UiManager::instance) ui->UpdateGameplayGemsUI();
+  if (ScreenFlow* ui = Screens()) ui->UpdateGameplayGemsUI();
   if (after) after();
 }
 
@@ -42,12 +48,12 @@ void GrantSpins(int amount, SpinPanel* spinPanel) {
     spinPanel->CheckSpinsForReward();
     spinPanel->SpinTextUpdate();
   }
-  if (UiManager* ui = UiManager::instance) ui->UpdateSpinClaimBtn();
+  if (ScreenFlow* ui = Screens()) ui->UpdateSpinClaimBtn();
 }
 
 void GrantKeys(int amount, ChestPanel* chestPanel) {
   AddCurrency(CurrencyType::keys, amount);
-  if (UiManager* ui = UiManager::instance) {
+  if (ScreenFlow* ui = Screens()) {
     ui->UpdateKeysUI();
     ui->UpdateChestClaimBtn();
   }
@@ -57,14 +63,14 @@ void GrantKeys(int amount, ChestPanel* chestPanel) {
 
 void GrantBox(GiftBoxPanel* giftBoxPanel) {
   prefs_table::RewardBoxProgress.Set(100);
-  if (UiManager* ui = UiManager::instance) ui->UpdateProgressBarRewardBox();
+  if (ScreenFlow* ui = Screens()) ui->UpdateProgressBarRewardBox();
   if (giftBoxPanel != nullptr) giftBoxPanel->RewardVideoGiftBox();
   PlaySound(SoundName::GemCollectSound);
 }
 
 void GrantBooster(BoostersType type) {
   GameStorePanel::AddBoosterFree(type, 1);
-  if (UiManager* ui = UiManager::instance) ui->UpdatePowerButtonsUI();
+  if (ScreenFlow* ui = Screens()) ui->UpdatePowerButtonsUI();
 }
 
 bool GrantGoods(const RewardGoods& goods, SpinPanel* spin, ChestPanel* chest, GiftBoxPanel* box,

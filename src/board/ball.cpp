@@ -1,14 +1,15 @@
 #include "board/ball.h"
 
 #include "board/color_manager.h"
-#include "levels/game_manager.h"
+#include "board/container_manager.h"
 #include "platform/tween.h"
 
 namespace {
 
 const ColorManager& Palette() {
   static const ColorManager fallback;
-  return GameManager::GM != nullptr ? GameManager::GM->colorManager : fallback;
+  const ContainerManager* board = ContainerManager::CM;
+  return board != nullptr && board->palette != nullptr ? *board->palette : fallback;
 }
 
 }  // namespace

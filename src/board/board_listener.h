@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "board/board_state.h"
+#include "board/color_code.h"
 #include "board/move.h"
 
 class Container;
+namespace platform {
+class GameObject;
+}
 
 // The sounds the board asks for.
 enum class BoardCue { tubeSelect, tubeDeselect, addBall, LevelComplete };
@@ -26,4 +30,11 @@ class BoardListener {
   // The move is over, also a refused one (count 0); the last ball has landed.
   virtual void MoveEnded(const Pour& pour) = 0;
   virtual void PlayCue(BoardCue cue) = 0;
+
+  // What the board builder asks of the player's side: the ball skin, and the chance in percent
+  // (1..100 rolls) of a key in an empty tube, or -1 when no key may be placed (the keys are full).
+  virtual ShapeType BallSkin() const = 0;
+  virtual int KeyChance() const = 0;
+  // A ball touched the board's key: the key is the player's; `key` flies to the chest.
+  virtual void KeyCollected(platform::GameObject& key) = 0;
 };

@@ -1,9 +1,7 @@
 #include "board/camera_controller.h"
 
 #include "board/container_manager.h"
-#include "levels/ui_manager.h"
 #include "platform/tween.h"
-#include "rewards/chest_for_animation.h"
 
 CameraController::ViewCase CameraController::ViewFor(int tubeCount) {
   if (tubeCount <= 4) return {7.1f, 1};
@@ -33,7 +31,5 @@ void CameraController::UpdateCameraSize() {
         &gameObject(), [cam] { return cam->orthographicSize; }, [cam](float v) { cam->orthographicSize = v; },
         view.size, timeToChangeRatio);
   }
-  if (UiManager* ui = UiManager::instance; ui != nullptr && ui->chestForAnimation != nullptr) {
-    ui->chestForAnimation->transform().localPosition = MarkerPosition(view.marker);
-  }
+  if (chestMarker != nullptr) chestMarker->localPosition = MarkerPosition(view.marker);
 }

@@ -9,6 +9,8 @@ class CameraController : public platform::Component {
   float timeToChangeRatio = 0.5f;
   // Positions of the chest-animation marker, one per view case.
   platform::Vec3 f1, f2, f3, f4, f5;
+  // The object placed at the marker (the HUD chest), handed over at scene build.
+  platform::Transform* chestMarker = nullptr;
 
   // Animates the view size to the case of `containerCount` of the board registry over
   // timeToChangeRatio and puts the chest-animation marker at the case's position at once.

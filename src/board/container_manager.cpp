@@ -2,12 +2,10 @@
 
 #include "board/ball.h"
 #include "board/item.h"
+#include "board/key_gameplay.h"
 #include "board/tube.h"
-#include "economy/player_info.h"
-#include "levels/game_manager.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
-#include "services/remote_data_holder.h"
 
 void ContainerManager::Awake() {
   if (CM == nullptr) CM = this;
@@ -18,8 +16,7 @@ void ContainerManager::OnDestroy() {
 }
 
 ContainerPosList* ContainerManager::Layouts() const {
-  if (containerPosList != nullptr) return containerPosList;
-  return GameManager::GM != nullptr ? GameManager::GM->ListOfContainerPositions : nullptr;
+  return containerPosList;
 }
 
 std::optional<std::string> ContainerManager::CheckLevelLimits() const {
@@ -129,10 +126,7 @@ void ContainerManager::SetAvailableItemList() {
 }
 
 void ContainerManager::SpawnBalls() {
-  ShapeType skin = ShapeType::CIRCLE;
-  if (GameManager::GM != nullptr) {
-    if (auto active = GameManager::GM->playerInfo.GetActiveItemSkin()) skin = active->type;
-  }
+  const ShapeType skin = listener != nullptr ? listener->BallSkin() : ShapeType::CIRCLE;
   state = BoardState{};
   state.itemCount = itemCount;
   for (const Container* c : containers) state.tubes.push_back(BoardTube{c->capacity, {}});
@@ -161,12 +155,10 @@ void ContainerManager::SpawnBalls() {
 
 void ContainerManager::SpawnKey() {
   spawnedKey = nullptr;
-  if (GameManager::GM != nullptr) {
-    const Currency* keys = GameManager::GM->playerInfo.GetKeys();
-    if (keys != nullptr && keys->Count() >= keys->maxCount) return;
-  }
+  const int chance = listener != nullptr ? listener->KeyChance() : -1;
+  if (chance < 0) return;
   const int r = platform::RandomRange(1, 101);
-  if (r > CurrentRemoteData()->key_in_tube_after_level) return;
+  if (r > chance) return;
   std::vector<Container*> empties;
   for (Container* c : containers) {
     if (c->IsEmpty()) empties.push_back(c);
@@ -177,6 +169,7 @@ void ContainerManager::SpawnKey() {
   Container* tube = empties[static_cast<size_t>(platform::RandomRange(0, static_cast<int>(empties.size())))];
   key->transform().SetParent(&tube->transform(), false);
   key->transform().localPosition = tube->startPositon + platform::Vec3(0, 0.1f, 0);
+  if (auto* collect = key->GetComponent<KeyGameplay>()) collect->listener = listener;
   spawnedKey = key;
 }
 

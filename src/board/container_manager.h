@@ -11,6 +11,8 @@
 #include "board/container_pos.h"
 #include "board/input_lock.h"
 #include "platform/random.h"
+
+struct ColorManager;
 #include "platform/scene.h"
 
 class ContainerManager : public platform::Component {
@@ -40,6 +42,7 @@ class ContainerManager : public platform::Component {
   BoardState state;
   // The level flow's seam (set when the scene is built).
   BoardListener* listener = nullptr;
+  const ColorManager* palette = nullptr;  // the balls' colours (nullptr: the default palette)
   // The state of the tubes as they stand, for a board put together outside SpawnBalls.
   void RebuildState();
   // A move is running (from its tap until its last ball has landed): taps on tubes are refused.

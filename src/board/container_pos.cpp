@@ -18,7 +18,7 @@ namespace board_layout {
 namespace {
 
 constexpr float kMaxSpacing = 1.75f;  // centre to centre within a row
-constexpr float kSideMargin = 0.25f;  // kept free at each side of the view
+constexpr float kSideMargin = 0.55f;  // kept free at each side of the view (the rims reach past the glass)
 constexpr float kRowPitch = 4.8f;     // centre to centre between the two rows
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include "economy/app_constant.h"
 #include "levels/level_manager.h"
 #include "levels/set_background.h"
-#include "levels/ui_manager.h"
+#include "levels/game_screen.h"
+#include "levels/screen_flow.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -31,29 +32,28 @@ void GameManager::Awake() {
 
 void GameManager::OnGameSceneLoaded() {
   isLevelCompleted = false;
-  UiManager* ui = UiManager::instance;
-  if (rewardPanelOpenAtLastSceneEnd_ && ui != nullptr) {
-    ui->HomeButton();
-    ui->OpenGiftPanelBtn();
+  ScreenFlow* screens = scene_.screens;
+  if (rewardPanelOpenAtLastSceneEnd_ && screens != nullptr) {
+    screens->HomeButton();
+    screens->OpenGiftPanelBtn();
   }
   rewardPanelOpenAtLastSceneEnd_ = false;
-  if (ui != nullptr) ui->UpdatePowerButtonsUI();
+  if (scene_.gameScreen != nullptr) scene_.gameScreen->UpdatePowerButtonsUI();
 }
 
 void GameManager::Start() {
   if (AudioManager* audio = AudioManager::instance; audio != nullptr && !audio->IsMusicPlaying()) {
     audio->PlayMusic(SoundName::BG);
   }
-  if (UiManager::instance != nullptr) UiManager::instance->UpdatePowerButtonsUI();
+  if (scene_.gameScreen != nullptr) scene_.gameScreen->UpdatePowerButtonsUI();
 }
 
 void GameManager::Update() {
   if (platform::GetMouseButtonDown(0) && powerUpManager != nullptr) powerUpManager->StopHintOnPress();
   UpdateMovesText();
 
-  const UiManager* ui = UiManager::instance;
-  const bool gameScreenShown = ui != nullptr && ui->gameplayPanel != nullptr && ui->gameplayPanel->activeInHierarchy();
-  const LevelManager* lm = levelManager != nullptr ? levelManager : LevelManager::LM;
+  const bool gameScreenShown = scene_.gameScreen != nullptr && scene_.gameScreen->gameObject().activeInHierarchy();
+  const LevelManager* lm = levelManager;
   const bool levelCompleteShown =
       lm != nullptr && lm->levelCompletepanel != nullptr && lm->levelCompletepanel->activeInHierarchy();
   if (gameScreenShown && !levelCompleteShown && !showAd) {
@@ -105,16 +105,12 @@ void GameManager::ApplySelectedBackground() {
 
 void GameManager::GotoShopPowerUpPanel() {
   if (scene_.inputLock != nullptr) scene_.inputLock->Acquire(LockReason::BoosterShop);
-  if (UiManager* ui = scene_.ui; ui != nullptr && ui->gameplayPowerupPanel != nullptr) {
-    ui->gameplayPowerupPanel->SetActive(true);
-  }
+  if (scene_.gameScreen != nullptr) panel_widgets::Show(scene_.gameScreen->gameplayPowerupPanel, true);
 }
 
 void GameManager::CloseShopPanel() {
   if (scene_.inputLock != nullptr) scene_.inputLock->Release(LockReason::BoosterShop);
-  if (UiManager* ui = scene_.ui; ui != nullptr && ui->gameplayPowerupPanel != nullptr) {
-    ui->gameplayPowerupPanel->SetActive(false);
-  }
+  if (scene_.gameScreen != nullptr) panel_widgets::Show(scene_.gameScreen->gameplayPowerupPanel, false);
 }
 
 void GameManager::NextSceneLoad(float delaytime) {

@@ -5,12 +5,12 @@
 #include "board/tube.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/game_screen.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/game_store_panel.h"
 #include "services/analytic_events_sort.h"
-#include "solver/buy_powerup_gameplay_panel.h"
 #include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
@@ -19,9 +19,9 @@ namespace {
 // The start every handler shares: the click, both stuck-help alerts hidden, the booster.
 Booster* BeginBoosterHandler(GameManager& gm, BoostersType type) {
   PlaySound(SoundName::GPBoosterBtnClick);
-  if (UiManager* ui = gm.scene().ui) {
-    ui->EnableAddTubeAlert(false);
-    ui->EnableNoAddTubeAlert(false);
+  if (GameScreen* screen = gm.scene().gameScreen) {
+    screen->EnableAddTubeAlert(false);
+    screen->EnableNoAddTubeAlert(false);
   }
   return gm.playerInfo.economy.GetBooster(type);
 }
@@ -43,15 +43,15 @@ bool BuyWhenAffordable(const Booster* booster, BoostersType type) {
 }
 
 void StopAttentionAnimation(const GameManager& gm) {
-  if (UiManager* ui = gm.scene().ui) UiManager::SetAttentionAnimation(ui->powerUpGameplayBtns, false);
+  if (GameScreen* screen = gm.scene().gameScreen) panel_widgets::SetAttentionAnimation(screen->powerUpGameplayBtns, false);
 }
 
 void UpdateBoosterUI(const GameManager& gm, BoostersType type) {
-  if (UiManager* ui = gm.scene().ui) ui->UpdateBoosterUI(type);
+  if (GameScreen* screen = gm.scene().gameScreen) screen->UpdateBoosterUI(type);
 }
 
 void UpdatePowerButtonsUI(const GameManager& gm) {
-  if (UiManager* ui = gm.scene().ui) ui->UpdatePowerButtonsUI();
+  if (GameScreen* screen = gm.scene().gameScreen) screen->UpdatePowerButtonsUI();
 }
 
 void ResetSolver(GameManager& gm) {
@@ -81,7 +81,7 @@ void GameManager::UndoMove() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::undo);
   if (RefusedDuringMove(*this, "Undo")) return;
   if (!BuyWhenAffordable(booster, BoostersType::undo)) {
-    if (scene_.ui != nullptr) scene_.ui->OpenBuyPowerGameplayPanel(PowerupType::Undo);
+    if (scene_.screens != nullptr) scene_.screens->OpenBuyPowerGameplayPanel(PowerupType::Undo);
     return;
   }
   if (powerUpManager != nullptr && powerUpManager->PerformUndo()) {
@@ -98,7 +98,7 @@ void GameManager::Hint() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::hint);
   if (RefusedDuringMove(*this, "Hint")) return;
   if (!BuyWhenAffordable(booster, BoostersType::hint)) {
-    if (scene_.ui != nullptr) scene_.ui->OpenBuyPowerGameplayPanel(PowerupType::Hint);
+    if (scene_.screens != nullptr) scene_.screens->OpenBuyPowerGameplayPanel(PowerupType::Hint);
     return;
   }
   if (ContainerManager* cm = scene_.cm; cm != nullptr && cm->selectedContainer != nullptr) {
@@ -113,8 +113,8 @@ void GameManager::Hint() {
   } else if (puzzleSolver != nullptr && puzzleSolver->host() != nullptr) {
     // Through the solver's host: the stuck help follows only once the exact search confirms it.
     puzzleSolver->host()->NoMovesLeftHelp();
-  } else if (scene_.ui != nullptr) {
-    scene_.ui->NoMovesLeftHelp();
+  } else if (scene_.screens != nullptr) {
+    scene_.screens->NoMovesLeftHelp();
   }
   UpdatePowerButtonsUI(*this);
 }
@@ -159,7 +159,7 @@ void GameManager::SkipLevel() {
     return;
   }
   StopAttentionAnimation(*this);
-  if (UiManager* ui = scene_.ui; ui != nullptr && ui->skipBtn != nullptr) ui->skipBtn->interactable = false;
+  if (GameScreen* screen = scene_.gameScreen) panel_widgets::SetInteractable(screen->skipBtn, false);
   Consume(*this, *booster);
   LogCustomEvent("powers_used_skip");
   UpdateBoosterUI(*this, BoostersType::skipelevel);

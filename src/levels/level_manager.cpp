@@ -5,9 +5,11 @@
 #include "board/camera_controller.h"
 #include "board/container_manager.h"
 #include "economy/app_constant.h"
+#include "economy/player_info.h"
 #include "levels/game_manager.h"
 #include "levels/level_writer_link.h"
-#include "levels/ui_manager.h"
+#include "levels/game_screen.h"
+#include "levels/main_menu_pages.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -31,9 +33,7 @@ void LevelManager::Start() {
   currentLevel = prefs_table::currentLevel.Get();
   levelsData = &level_writer_link::Catalogue();
   SetLevel();
-  if (GameManager::GM != nullptr && GameManager::GM->cameraController != nullptr) {
-    GameManager::GM->cameraController->UpdateCameraSize();
-  }
+  if (scene_.gm->cameraController != nullptr) scene_.gm->cameraController->UpdateCameraSize();
 }
 
 void LevelManager::SetLevel() {
@@ -46,8 +46,7 @@ void LevelManager::SetLevel() {
     if (allLevelsDonePanel != nullptr) allLevelsDonePanel->SetActive(true);
     return;
   }
-  ContainerManager* cm = ContainerManager::CM;
-  if (cm == nullptr) return;
+  ContainerManager* cm = scene_.cm;
   const LevelContainers& level = levelsData->levels[static_cast<size_t>(currentLevel)];
   const int n = currentLevel + 1;
   cm->containerCount = level.containerCount;
@@ -64,44 +63,35 @@ void LevelManager::SetLevel() {
 }
 
 void LevelManager::SaveProgress() {
-  if (GameManager::GM != nullptr) {
-    PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
-  } else if (!platform::prefs::Save()) {
-    platform::LogWarning("preferences not saved: " + platform::prefs::FilePath());
-  }
+  PlayerInfo::SaveProgress(*scene_.profile);
 }
 
 bool LevelManager::CheckSortedContainers(int requiredSortedContainer) {
   int sorted = 0;
-  if (ContainerManager* cm = ContainerManager::CM) {
-    for (Container* c : cm->containers) {
-      if (c->IsContainerSorted()) ++sorted;
-    }
+  for (Container* c : scene_.cm->containers) {
+    if (c->IsContainerSorted()) ++sorted;
   }
   if (sorted != requiredSortedContainer) return false;
   isLevelCompleted = true;
-  GameManager* gm = GameManager::GM;
-  if (gm == nullptr || !gm->isTutorialOn) StartCoroutine(LevelCompleteSequence());
-  if (gm != nullptr) gm->isLevelCompleted = true;
+  GameManager* gm = scene_.gm;
+  if (!gm->isTutorialOn) StartCoroutine(LevelCompleteSequence());
+  gm->isLevelCompleted = true;
   return true;
 }
 
 bool LevelManager::CheckSortedContainersAlready(int requiredSortedContainer) {
   int sorted = 0;
-  if (ContainerManager* cm = ContainerManager::CM) {
-    for (const Container* c : cm->containers) {
-      if (c->isSorted) ++sorted;
-    }
+  for (const Container* c : scene_.cm->containers) {
+    if (c->isSorted) ++sorted;
   }
   if (sorted != requiredSortedContainer) return false;
-  const GameManager* gm = GameManager::GM;
-  if (gm == nullptr || !gm->isTutorialOn) LoadNextLevel();
+  if (!scene_.gm->isTutorialOn) LoadNextLevel();
   return true;
 }
 
 void LevelManager::LoadNextLevel() {
   if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_level_complete_Event(currentLevel + 1);
-  if (UiManager::instance != nullptr) UiManager::instance->PlayEndAnimationTrigger();
+  scene_.gameScreen->PlayEndAnimationTrigger();
   Invoke([this] { Advance(); }, 0.3f);
 }
 
@@ -126,11 +116,9 @@ void LevelManager::Advance() {
 }
 
 platform::Task LevelManager::LevelCompleteSequence() {
-  if (UiManager::instance != nullptr) UiManager::instance->PlayEndAnimationTrigger();
+  scene_.gameScreen->PlayEndAnimationTrigger();
   co_await platform::WaitForSeconds{1.0};
-  if (UiManager* ui = UiManager::instance; ui != nullptr && ui->gemsText != nullptr) {
-    if (platform::Transform* bar = ui->gemsText->transform().parent()) bar->gameObject().SetActive(true);
-  }
+  panel_widgets::Show(scene_.mainMenu->GemsBar(), true);
   if (levelCompletepanel != nullptr) levelCompletepanel->SetActive(true);
   prefs_table::InAppPanelPopUp.Set(prefs_table::InAppPanelPopUp.Get() + 1);
 }

@@ -2,6 +2,7 @@
 // Plays the catalogue's levels in order: builds the level due, decides that it is won, runs the
 // level-complete sequence and moves on to the next level.
 #include "levels/levels_data.h"
+#include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
 
@@ -23,6 +24,9 @@ class LevelManager : public platform::Component {
   // Shown instead of a board when the stored level is past the catalogue's end.
   platform::GameObject* allLevelsDonePanel = nullptr;
 
+  // The scene's pieces, handed over when the scene is built (before Awake).
+  void Bind(const SceneContext& scene) { scene_ = scene; }
+
   void Awake() override;
   void OnDestroy() override;
   // Scene start: the level due is built and the view fitted.
@@ -41,4 +45,5 @@ class LevelManager : public platform::Component {
   void SaveProgress();
   void SetLevel();
   void Advance();
+  SceneContext scene_;
 };

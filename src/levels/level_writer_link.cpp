@@ -3,7 +3,7 @@
 #include "board/container_manager.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "solver/puzzle_solver.h"
 
@@ -28,14 +28,8 @@ void LevelWriterKeeper::OnDestroy() {
   writer_.SetHost(nullptr);
 }
 
-int LevelWriterKeeper::BoardContainerCount() const {
-  return ContainerManager::CM != nullptr ? ContainerManager::CM->containerCount : 0;
-}
-
-int LevelWriterKeeper::BoardItemCount() const { return ContainerManager::CM != nullptr ? ContainerManager::CM->itemCount : 0; }
-
-std::vector<ColorCode> LevelWriterKeeper::BoardAvailableItems() const {
-  return ContainerManager::CM != nullptr ? ContainerManager::CM->availableItems : std::vector<ColorCode>{};
+const BoardState* LevelWriterKeeper::Board() const {
+  return ContainerManager::CM != nullptr ? &ContainerManager::CM->state : nullptr;
 }
 
 bool LevelWriterKeeper::PlayPuzzleSolverOnClick() {
@@ -48,7 +42,7 @@ void LevelWriterKeeper::LoadNextLevel() {
 }
 
 void LevelWriterKeeper::ResetLevel() {
-  if (UiManager::instance != nullptr) UiManager::instance->ResetLevel();
+  if (GameManager::GM != nullptr && GameManager::GM->scene().screens != nullptr) GameManager::GM->scene().screens->ResetLevel();
 }
 
 void LevelWriterKeeper::ScheduleRun(float delaySeconds) {

@@ -21,9 +21,7 @@ class LevelWriterKeeper : public platform::Component, public LevelWriterHost {
   void Awake() override;
   void OnDestroy() override;
 
-  int BoardContainerCount() const override;
-  int BoardItemCount() const override;
-  std::vector<ColorCode> BoardAvailableItems() const override;
+  const BoardState* Board() const override;
   bool PlayPuzzleSolverOnClick() override;
   void LoadNextLevel() override;
   void ResetLevel() override;

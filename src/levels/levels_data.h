@@ -6,18 +6,7 @@
 #include <vector>
 
 #include "board/color_code.h"
-
-struct LevelContainers {
-  int levelNumber = 0;
-  float starsEarned = 0.0f;
-  int containerCount = 0;
-  int itemCount = 0;
-  std::vector<ColorCode> items;
-};
-
-struct LevelsData {
-  std::vector<LevelContainers> levels;
-};
+#include "board/level_records.h"
 
 struct StarsData {
   int levelNumber = 0;

@@ -7,7 +7,7 @@
 #include "levels/game_manager.h"
 #include "levels/level_writer_link.h"
 #include "levels/set_background.h"
-#include "levels/ui_manager.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/level_complete_panel.h"
@@ -29,11 +29,12 @@ void ScrollFromTop(platform::ScrollRect& scroll, platform::Tween& running, float
 // LevelsPanel
 
 void LevelsPanel::OnEnable() {
-  if (bg != nullptr && GameManager::GM != nullptr) {
-    if (auto active = GameManager::GM->playerInfo.GetActiveBackGround()) {
+  if (bg != nullptr && scene_.profile != nullptr) {
+    if (auto active = scene_.profile->GetActiveBackGround()) {
       bg->sprite = SetBackground::PicturePath(active->type);
     }
   }
+  if (levelsButtonDisplay != nullptr) levelsButtonDisplay->screens = scene_.screens;
   CloseLevelsButtonDisplay();
   SetSelectorButtons();
 }
@@ -92,6 +93,7 @@ void LevelsSelectorButton::SetButtons(const std::string& sprite, const std::stri
   if (bg != nullptr) bg->sprite = sprite;
   if (statusText != nullptr) statusText->text = status;
   if (buttonCompnent != nullptr) buttonCompnent->interactable = interactable;
+  if (lockedLook != nullptr) lockedLook->SetActive(!interactable);
 }
 
 void LevelsSelectorButton::OnClick() {
@@ -132,11 +134,13 @@ void LevelsButtonDislay::StartSpawningButtons() {
       const LevelContainers& level = catalogue.levels[static_cast<size_t>(k)];
       platform::GameObject* object = platform::Instantiate(levelButtonTemplate, content);
       LevelButtonIndex* button = object != nullptr ? object->GetComponent<LevelButtonIndex>() : nullptr;
+      if (button != nullptr) button->screens = screens;
       if (button == nullptr) continue;
       object->name = "Level" + std::to_string(k + 1);  // "tap Level5" in scripts
       const bool locked = k > maxLevelsPlayed;
       const float fill = locked || k >= starCount ? 0.0f : stars.stars[static_cast<size_t>(k)].starsValue;
       button->SetButton(level.levelNumber, fill, locked);
+      if (button->currentLook != nullptr) button->currentLook->SetActive(k == maxLevelsPlayed);
       // Play order goes by catalogue position: the button starts the level it shows, also when
       // the level's number does not match its position.
       button->levelIndex = k;
@@ -181,6 +185,6 @@ void LevelButtonIndex::SetButton(int32_t number, float starsFillAmount, bool isL
 void LevelButtonIndex::OnPointerClick() {
   if (button != nullptr && !button->IsInteractable()) return;
   prefs_table::currentLevel.Set(levelIndex);
-  if (UiManager::instance != nullptr) UiManager::instance->ResetLevelSelectedLevel();
+  if (screens != nullptr) screens->ResetLevelSelectedLevel();
   PlaySound(SoundName::BottomUIBtnClick);
 }

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "levels/scene_panel.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
 class LevelsButtonDislay;
+class ScreenFlow;
 class LevelsSelectorButton;
 
 // The first screen: one button per group of levels, marked completed, current or locked.
-class LevelsPanel : public platform::Component {
+class LevelsPanel : public ScenePanel {
  public:
   // The group status counts groups of this many levels, whatever the buttons' ranges say.
   static constexpr int kLevelsPerGroup = 200;
@@ -57,6 +59,8 @@ class LevelsSelectorButton : public platform::Component {
   platform::Text* statusText = nullptr;
   platform::Button* buttonCompnent = nullptr;
   LevelsPanel* levelsPanel = nullptr;
+  // Shown while the group is locked (optional scene dressing).
+  platform::GameObject* lockedLook = nullptr;
 
   // When shown: the range caption, and the tap handler (attached once).
   void OnEnable() override;
@@ -79,6 +83,7 @@ class LevelsButtonDislay : public platform::Component {
   platform::ScrollRect* levelButtonScroller = nullptr;
   platform::Transform* content = nullptr;  // parent of the level buttons
   platform::Template levelButtonTemplate;  // its root carries a LevelButtonIndex
+  ScreenFlow* screens = nullptr;           // handed on to each level button (from the panel)
 
   // When shown: "loading buttons", then the buttons of the range.
   void OnEnable() override;
@@ -102,7 +107,10 @@ class LevelButtonIndex : public platform::Component {
   platform::Button* button = nullptr;
   // Shown while the level is locked (optional scene dressing).
   platform::GameObject* lockedLook = nullptr;
+  // Shown on the player's frontier level, "maxLevelsPlayed" (optional scene dressing).
+  platform::GameObject* currentLook = nullptr;
   int32_t levelIndex = 0;  // the catalogue index this button starts
+  ScreenFlow* screens = nullptr;  // starts the chosen level
 
   // When shown: the tap handler (attached once).
   void OnEnable() override;

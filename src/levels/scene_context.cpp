@@ -13,14 +13,24 @@ std::vector<std::string> SceneContext::Missing() const {
   need(lm, "level manager");
   need(cm, "board registry");
   need(ui, "screen manager");
+  need(screens, "screen flow");
   need(powerUps, "booster manager");
   need(inputLock, "input lock");
+  need(profile, "profile");
+  need(gameScreen, "game screen");
+  need(mainMenu, "main menu");
+  need(pause, "pause panel");
+  need(levelComplete, "level-complete panel");
+  need(boosterPrompt, "booster purchase prompt");
+  need(levels, "level selection");
   need(store, "store");
   need(claimReward, "reward claim panel");
   need(giftBox, "gift box");
   need(chest, "chest panel");
   need(spin, "spin wheel");
   need(settings, "settings panel");
+  need(notices, "notice panels");
+  need(chestForAnimation, "chest animation");
   return missing;
 }
 

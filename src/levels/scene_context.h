@@ -5,32 +5,54 @@
 #include <string>
 #include <vector>
 
+class BuyPowerupGameplayPanel;
+class ChestForAnimation;
 class ChestPanel;
 class ClaimRewardpanel;
 class ContainerManager;
 class GameManager;
+class GameScreen;
 class GameStorePanel;
 class GiftBoxPanel;
 class InputLock;
+class LevelCompletePanel;
 class LevelManager;
+class LevelsPanel;
+class MainMenuPages;
+class NoticePanels;
+class PausePanel;
 class PowerUpManager;
+class ScreenFlow;
 class SettingPanel;
 class SpinPanel;
 class UiManager;
+struct PlayerInfo;
 
 struct SceneContext {
   GameManager* gm = nullptr;
   LevelManager* lm = nullptr;
   ContainerManager* cm = nullptr;
   UiManager* ui = nullptr;
+  ScreenFlow* screens = nullptr;  // the screen manager, as the panels see it
   PowerUpManager* powerUps = nullptr;
   InputLock* inputLock = nullptr;
+  PlayerInfo* profile = nullptr;  // the gameplay controller's profile
+
+  // The screens and panels, one component each (built by app/content/panels_*.cpp).
+  GameScreen* gameScreen = nullptr;
+  MainMenuPages* mainMenu = nullptr;
+  PausePanel* pause = nullptr;
+  LevelCompletePanel* levelComplete = nullptr;
+  BuyPowerupGameplayPanel* boosterPrompt = nullptr;
+  LevelsPanel* levels = nullptr;
   GameStorePanel* store = nullptr;
   ClaimRewardpanel* claimReward = nullptr;
   GiftBoxPanel* giftBox = nullptr;
   ChestPanel* chest = nullptr;
   SpinPanel* spin = nullptr;
   SettingPanel* settings = nullptr;
+  NoticePanels* notices = nullptr;
+  ChestForAnimation* chestForAnimation = nullptr;
 
   // The names of the pieces not handed over.
   std::vector<std::string> Missing() const;

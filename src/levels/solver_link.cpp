@@ -2,7 +2,7 @@
 
 #include "board/container_manager.h"
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "solver/solver_board.h"
 
@@ -56,7 +56,7 @@ void SolverLink::Awake() {
 namespace {
 
 void ShowStuckHelp() {
-  if (UiManager::instance != nullptr) UiManager::instance->NoMovesLeftHelp();
+  if (GameManager::GM != nullptr && GameManager::GM->scene().screens != nullptr) GameManager::GM->scene().screens->NoMovesLeftHelp();
 }
 
 }  // namespace

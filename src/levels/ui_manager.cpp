@@ -28,48 +28,15 @@
 #include "solver/puzzle_solver.h"
 
 using platform::GameObject;
+using panel_widgets::Show;
+using panel_widgets::ShowComponent;
 
 namespace {
 
 constexpr const char* kEnterGameScreen = "EnterGameScreen";
 
-void Show(GameObject* object, bool shown) {
-  if (object != nullptr) object->SetActive(shown);
-}
-
-template <class C>
-void ShowComponent(C* component, bool shown) {
-  if (component != nullptr) component->gameObject().SetActive(shown);
-}
-
-void SetText(platform::Text* text, std::string value) {
-  if (text != nullptr && text->text != value) text->text = std::move(value);
-}
-
-void SetInteractable(platform::Button* button, bool interactable) {
-  if (button != nullptr) button->interactable = interactable;
-}
-
 void RequestInterstitial(std::string_view placement) {
   if (AdsManagerSort::instance != nullptr) AdsManagerSort::instance->ShowInterstitial(placement);
-}
-
-}  // namespace
-
-PlayerInfo* UiManager::Profile() const { return scene_.gm != nullptr ? &scene_.gm->playerInfo : nullptr; }
-
-int UiManager::CurrencyCount(CurrencyType type) const {
-  const PlayerInfo* p = Profile();
-  const Currency* c = p != nullptr ? p->economy.GetCurrency(type) : nullptr;
-  return c != nullptr ? c->Count() : 0;
-}
-
-namespace {
-
-GameObject* GemsBar(const platform::Text* gemsText) {
-  if (gemsText == nullptr) return nullptr;
-  platform::Transform* parent = gemsText->transform().parent();
-  return parent != nullptr ? &parent->gameObject() : nullptr;
 }
 
 }  // namespace
@@ -100,7 +67,8 @@ void UiManager::Awake() {
 
 void UiManager::Start() {
   if (prefs_table::RemoveAd.Get() == 1) DisableRemoveAdButtons();
-  clickobj = mainMenuHomeBtn != nullptr ? &mainMenuHomeBtn->gameObject() : nullptr;
+  platform::Button* home = scene_.mainMenu->mainMenuHomeBtn;
+  clickobj = home != nullptr ? &home->gameObject() : nullptr;
   InitUI();
   UpdateProgressBarRewardBox();
   UpdateChestClaimBtn();
@@ -124,12 +92,12 @@ void UiManager::HomeButton() {
   Lock().Acquire(LockReason::MainMenu);
   // Going home wins over a game screen still due from an earlier GamePlay.
   CancelInvoke(kEnterGameScreen);
-  MovePageStrip(kHomePagePos);
-  Show(mainMenuBottomPanel, true);
-  Show(menuPanelScroll, true);
-  Show(gameplayPanel, false);
-  Show(pausePanel, false);
-  Show(GemsBar(gemsText), true);
+  MainMenuPages& menu = *scene_.mainMenu;
+  menu.MovePageStrip(kHomePagePos);
+  menu.ShowPages(true);
+  scene_.gameScreen->Show(false);
+  ShowComponent(scene_.pause, false);
+  Show(menu.GemsBar(), true);
   StartCoroutine(SetTubesTapArea(false));
 }
 
@@ -141,10 +109,9 @@ void UiManager::GamePlay() {
 }
 
 void UiManager::ShowGameScreenPanels() {
-  Show(mainMenuBottomPanel, false);
-  Show(menuPanelScroll, false);
-  Show(gameplayPanel, true);
-  Show(GemsBar(gemsText), false);
+  scene_.mainMenu->ShowPages(false);
+  scene_.gameScreen->Show(true);
+  Show(scene_.mainMenu->GemsBar(), false);
 }
 
 void UiManager::EnterGameScreen() {
@@ -179,26 +146,21 @@ void UiManager::ShowAdOnHomeBtn() {
 }
 
 void UiManager::OpenPausePanel() {
-  Show(pausePanel, true);
-  Lock().Acquire(LockReason::Pause);
+  scene_.pause->Open();
   if (CurrentRemoteData()->pause) RequestInterstitial("pause");
 }
 
 void UiManager::ClosePausePanel() {
-  Show(pausePanel, false);
-  Lock().Release(LockReason::Pause);
+  scene_.pause->Close();
 }
 
 void UiManager::BackToGameplayFromPowerup() {
-  Show(backToGameplay, false);
-  if (buyPowerupGameplayPanel != nullptr) buyPowerupGameplayPanel->UpdateInfo();
+  Show(scene_.mainMenu->backToGameplay, false);
+  scene_.boosterPrompt->UpdateInfo();
   GamePlay();
 }
 
-void UiManager::PlayEndAnimationTrigger() {
-  if (gameplayPanel == nullptr) return;
-  if (auto* anim = gameplayPanel->GetComponent<platform::Animator>()) anim->SetTrigger("PlayEnd");
-}
+void UiManager::PlayEndAnimationTrigger() { scene_.gameScreen->PlayEndAnimationTrigger(); }
 
 // Panels.
 
@@ -215,90 +177,56 @@ void UiManager::ClosePanel(GameObject* panel) { Show(panel, false); }
 void UiManager::OpenLevelsPanel() {
   PlaySound(SoundName::SimpleUIBtnClick);
   PlaySound(SoundName::RewardpanelOpenSound);
-  Show(menuPanelScroll, false);
-  Show(mainMenuBottomPanel, false);
-  ShowComponent(levelsPanel, true);
+  scene_.mainMenu->ShowPages(false);
+  ShowComponent(scene_.levels, true);
 }
 
 void UiManager::CoseLevelsPanel() {
   PlaySound(SoundName::SimpleUIBtnClick);
   PlaySound(SoundName::PanelClose);
-  Show(menuPanelScroll, true);
-  Show(mainMenuBottomPanel, true);
-  ShowComponent(levelsPanel, false);
+  scene_.mainMenu->ShowPages(true);
+  ShowComponent(scene_.levels, false);
 }
 
 void UiManager::OpenChestPanel() {
   PlaySound(SoundName::SimpleUIBtnClick);
-  ShowComponent(chestBonusPanel, true);
+  ShowComponent(scene_.chest, true);
 }
 
 void UiManager::OpenSpinPanel() {
   PlaySound(SoundName::SimpleUIBtnClick);
-  ShowComponent(spinPanel, true);
+  ShowComponent(scene_.spin, true);
 }
 
 void UiManager::OpenGiftBoxRewardPanel() {
   PlaySound(SoundName::SimpleUIBtnClick);
-  ShowComponent(giftBoxPanel, true);
+  ShowComponent(scene_.giftBox, true);
 }
 
 void UiManager::OpenGiftPanelBtn() {
   PlaySound(SoundName::SimpleUIBtnClick);
   PlaySound(SoundName::RewardpanelOpenSound);
-  ShowComponent(giftBoxPanel, true);
-  if (giftBoxPanel != nullptr && giftBoxPanel->panel != nullptr) {
-    platform::DOScale(giftBoxPanel->panel->transform(), platform::Vec3(1, 1, 1), 0.25f);
-  }
+  ShowComponent(scene_.giftBox, true);
+  if (scene_.giftBox->panel != nullptr) platform::DOScale(scene_.giftBox->panel->transform(), platform::Vec3(1, 1, 1), 0.25f);
 }
 
 void UiManager::OpenBuyPowerGameplayPanel(PowerupType type) {
-  if (buyPowerupGameplayPanel != nullptr) {
-    buyPowerupGameplayPanel->powerupType = type;
-    buyPowerupGameplayPanel->gameObject().SetActive(true);
-  }
+  scene_.boosterPrompt->powerupType = type;
+  scene_.boosterPrompt->gameObject().SetActive(true);
   Lock().Acquire(LockReason::BoosterPrompt);
 }
 
 void UiManager::CloseBuyPowerGameplayPanel() {
-  if (buyPowerupGameplayPanel != nullptr) {
-    buyPowerupGameplayPanel->gameObject().SetActive(false);
-    buyPowerupGameplayPanel->Closed();
-  }
+  scene_.boosterPrompt->gameObject().SetActive(false);
+  scene_.boosterPrompt->Closed();
   Lock().Release(LockReason::BoosterPrompt);
 }
 
-void UiManager::OpenEULA(bool open) { Show(eulaPanel, open); }
-
-void UiManager::AceptEULA(bool accept) {
-  prefs_table::npa.Set(accept ? 0 : 1);
-  Show(eulaPanel, false);
-}
-
-void UiManager::ShowInAppPopUpPanel() {
-  if (prefs_table::InAppPanelPopUp.Get() != 4) return;
-  if (popUpInAppPanels.empty()) {
-    platform::LogWarning("No offer panel to show; the pop-up counter starts again");
-    prefs_table::InAppPanelPopUp.Set(0);
-    return;
-  }
-  Lock().Acquire(LockReason::OfferPopUp);
-  const int pick = platform::RandomRange(0, static_cast<int>(popUpInAppPanels.size()));
-  Show(popUpInAppPanels[static_cast<size_t>(pick)], true);
-  prefs_table::InAppPanelPopUp.Set(0);
-}
-
-void UiManager::ShowToast(std::string_view message) {
-  if (toast == nullptr) return;
-  toast->gameObject().SetActive(false);
-  toast->SetMessage(std::string(message));
-  toast->gameObject().SetActive(true);
-}
-
-void UiManager::StatsAnimation() {
-  if (statsPanel == nullptr) return;
-  if (auto* anim = statsPanel->GetComponent<platform::Animator>()) anim->SetEnabled(true);
-}
+void UiManager::OpenEULA(bool open) { scene_.notices->OpenEULA(open); }
+void UiManager::AceptEULA(bool accept) { scene_.notices->AceptEULA(accept); }
+void UiManager::ShowInAppPopUpPanel() { scene_.notices->ShowInAppPopUpPanel(); }
+void UiManager::ShowToast(std::string_view message) { scene_.notices->ShowToast(message); }
+void UiManager::StatsAnimation() { scene_.mainMenu->StatsAnimation(); }
 
 void UiManager::PlaySimpleButtonClickSound() { PlaySound(SoundName::SimpleUIBtnClick); }
 void UiManager::PlayClosePanelSound() { PlaySound(SoundName::PanelClose); }
@@ -312,172 +240,61 @@ void UiManager::PressBtnAnimationState() {
 
 // Store navigation.
 
-void UiManager::MovePageStrip(float panelPos) {
-  if (menuPanelScroll == nullptr) return;
-  platform::KillTweens(*menuPanelScroll);
-  platform::DOLocalMoveX(menuPanelScroll->transform(), panelPos, 0.2f);
-}
-
-void UiManager::AnimateShopScroller(float from, float to, float duration) {
-  if (shopScroller == nullptr) return;
-  shopScroller->SetVerticalNormalizedPosition(from);
-  platform::DOVerticalNormalizedPos(*shopScroller, to, duration);
-}
-
-void UiManager::MarkStoreTab(float panelPos) {
-  if (bottomUiButtons == nullptr) return;
-  bottomUiButtons->SetActiveButton(kStoreBottomButton);
-  bottomUiButtons->MovePanelTo(panelPos);
-}
-
 void UiManager::OpenShop(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
-  MarkStoreTab(panelPos);
-  if (Lock().Covered()) Show(gameplayPowerupPanel, false);
+  MainMenuPages& menu = *scene_.mainMenu;
+  menu.MarkStoreTab(panelPos);
+  if (Lock().Covered()) Show(scene_.gameScreen->gameplayPowerupPanel, false);
   HomeButton();
-  MovePageStrip(panelPos);
-  AnimateShopScroller(1.0f, 0.4f, 0.4f);
+  menu.MovePageStrip(panelPos);
+  menu.AnimateShopScroller(1.0f, 0.4f, 0.4f);
 }
 
 void UiManager::OpenShopPowerUpsFromGameplay(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
-  MarkStoreTab(panelPos);
+  MainMenuPages& menu = *scene_.mainMenu;
+  menu.MarkStoreTab(panelPos);
   if (!Lock().Covered()) HomeButton();
   // The bottom bar stays hidden while the way back to the game is shown.
-  Show(mainMenuBottomPanel, false);
-  if (buyPowerupGameplayPanel != nullptr) buyPowerupGameplayPanel->Closed();
-  Show(backToGameplay, true);
-  MovePageStrip(panelPos);
-  if (storePanel != nullptr) storePanel->ShowPowerUpPage();
-  AnimateShopScroller(1.0f, 0.0f, 0.5f);
+  Show(menu.mainMenuBottomPanel, false);
+  scene_.boosterPrompt->Closed();
+  Show(menu.backToGameplay, true);
+  menu.MovePageStrip(panelPos);
+  scene_.store->ShowPowerUpPage();
+  menu.AnimateShopScroller(1.0f, 0.0f, 0.5f);
 }
 
 void UiManager::OpenShopPowerUp(float panelPos) {
   PlaySound(SoundName::BottomUIBtnClick);
-  MarkStoreTab(panelPos);
+  MainMenuPages& menu = *scene_.mainMenu;
+  menu.MarkStoreTab(panelPos);
   if (!Lock().Covered()) HomeButton();
-  MovePageStrip(panelPos);
-  if (storePanel != nullptr) storePanel->ShowPowerUpPage();
-  AnimateShopScroller(1.0f, 0.0f, 0.5f);
+  menu.MovePageStrip(panelPos);
+  scene_.store->ShowPowerUpPage();
+  menu.AnimateShopScroller(1.0f, 0.0f, 0.5f);
 }
 
 void UiManager::OpenPowerUpPanel(float panelPos) {
-  MarkStoreTab(panelPos);
-  MovePageStrip(panelPos);
+  scene_.mainMenu->MarkStoreTab(panelPos);
+  scene_.mainMenu->MovePageStrip(panelPos);
 }
 
 // HUD refresh.
 
-void UiManager::UpdateBoosterUI(BoostersType type) {
-  platform::Text* text = nullptr;
-  switch (type) {
-    case BoostersType::skipelevel: text = skipLevelCountText; break;
-    case BoostersType::undo: text = undoCountText; break;
-    case BoostersType::hint: text = hintCountText; break;
-    case BoostersType::addTube: text = addTubeCountText; break;
-  }
-  const PlayerInfo* p = Profile();
-  const Booster* b = p != nullptr ? p->economy.GetBooster(type) : nullptr;
-  if (text == nullptr || b == nullptr) return;
-  if (b->isUnlimited) {
-    SetText(text, "\u221E");
-  } else if (b->Count() >= 100) {
-    SetText(text, "99+");
-  } else {
-    SetText(text, std::to_string(b->Count()));
-  }
-}
-
-void UiManager::UpdatePowerButtonsUI() {
-  for (platform::Button* b : {skipBtn, undoBtn, hintBtn, addTubeBtn}) {
-    if (b == nullptr) continue;
-    if (auto* pb = b->gameObject().GetComponent<PowerupButton>()) pb->UpdateButtonUI();
-  }
-}
-
-void UiManager::UpdateKeysUI() {
-  const std::string inactive = chestBonusPanel != nullptr ? chestBonusPanel->deActivekey : std::string();
-  const std::string active = chestBonusPanel != nullptr ? chestBonusPanel->activekey : std::string();
-  const int k = CurrencyCount(CurrencyType::keys);
-  for (size_t i = 0; i < menuChesskeyesImages.size(); ++i) {
-    if (platform::Image* icon = menuChesskeyesImages[i]) icon->sprite = static_cast<int>(i) < k ? active : inactive;
-  }
-}
-
-void UiManager::UpdateChestClaimBtn() {
-  const int keys = CurrencyCount(CurrencyType::keys);
-  const bool claim = keys == 3;
-  SetText(ChestClaimText, claim ? std::string("CLAIM") : std::to_string(keys) + (keys == 1 ? " Key" : " Keys"));
-  if (chestBtn != nullptr) SetAttentionAnimation(&chestBtn->gameObject(), claim);
-}
-
-void UiManager::UpdateProgressBarRewardBox() {
-  const int p = prefs_table::RewardBoxProgress.Get();
-  if (rewardProgressBar != nullptr) rewardProgressBar->SetFillAmount(static_cast<float>(p) / 100.0f);
-  const bool full = p >= 100;
-  SetText(rewardProgressText, full ? std::string("CLAIM") : std::to_string(p) + "%");
-  if (giftBoxBtn != nullptr) SetAttentionAnimation(&giftBoxBtn->gameObject(), full);
-}
-
-void UiManager::UpdateSpinClaimBtn() {
-  const bool none = CurrencyCount(CurrencyType::spins) <= 0;
-  if (none) {
-    SetText(spinClaimText, spinPanel != nullptr ? spinPanel->GetSpinTimeLeft() : std::string());
-  } else {
-    SetText(spinClaimText, "CLAIM");
-  }
-  if (spinBtn != nullptr) SetAttentionAnimation(&spinBtn->gameObject(), !none);
-}
-
-void UiManager::UpdateLevelTextUI() { SetText(levelText, "LEVEL: " + std::to_string(prefs_table::currentLevel.Get() + 1)); }
-
-void UiManager::UpdateGemsUI() {
-  SetText(gemsText, std::to_string(CurrencyCount(CurrencyType::gems)));
-  platform::Log("calling");
-}
-
-void UiManager::UpdateGameplayGemsUI() {
-  if (gemsGameplayText != nullptr && gemsGameplayText->gameObject().activeInHierarchy()) {
-    SetText(gemsGameplayText, std::to_string(CurrencyCount(CurrencyType::gems)));
-  }
-}
-
-void UiManager::SetStatsText() {
-  SetText(statsLevelText, std::to_string(prefs_table::maxLevelsPlayed.Get()));
-  SetText(gemsStatsText, std::to_string(CurrencyCount(CurrencyType::gems)));
-  const PlayerInfo* p = Profile();
-  const Booster* hint = p != nullptr ? p->economy.GetBooster(BoostersType::hint) : nullptr;
-  if (hint != nullptr && hint->isUnlimited) {
-    for (platform::Text* t : {hintText, undoText, skipLeveText, AddTubeText}) SetText(t, "Unlimited");
-    return;
-  }
-  auto count = [p](BoostersType type) {
-    const Booster* b = p != nullptr ? p->economy.GetBooster(type) : nullptr;
-    return std::to_string(b != nullptr ? b->Count() : 0);
-  };
-  SetText(hintText, count(BoostersType::hint));
-  SetText(undoText, count(BoostersType::undo));
-  SetText(skipLeveText, count(BoostersType::skipelevel));
-  SetText(AddTubeText, count(BoostersType::addTube));
-}
-
-void UiManager::SetGemValue(int addGem) {
-  if (tickerCounter != nullptr) tickerCounter->Value(addGem);
-}
-
-void UiManager::AddBoosterText(int n) {
-  if (animatedText == nullptr) return;
-  animatedText->gameObject().SetActive(false);
-  animatedText->text = "+" + std::to_string(n);
-  animatedText->gameObject().SetActive(true);
-}
-
-void UiManager::SubtractBoosterText(int n) {
-  if (animatedText == nullptr) return;
-  animatedText->gameObject().SetActive(false);
-  animatedText->text = std::to_string(n);
-  animatedText->gameObject().SetActive(true);
-}
+void UiManager::UpdateBoosterUI(BoostersType type) { scene_.gameScreen->UpdateBoosterUI(type); }
+void UiManager::UpdatePowerButtonsUI() { scene_.gameScreen->UpdatePowerButtonsUI(); }
+void UiManager::UpdateKeysUI() { scene_.mainMenu->UpdateKeysUI(); }
+void UiManager::UpdateChestClaimBtn() { scene_.mainMenu->UpdateChestClaimBtn(); }
+void UiManager::UpdateProgressBarRewardBox() { scene_.mainMenu->UpdateProgressBarRewardBox(); }
+void UiManager::UpdateSpinClaimBtn() { scene_.mainMenu->UpdateSpinClaimBtn(); }
+void UiManager::UpdateLevelTextUI() { scene_.gameScreen->UpdateLevelTextUI(); }
+void UiManager::UpdateGemsUI() { scene_.mainMenu->UpdateGemsUI(); }
+void UiManager::UpdateGameplayGemsUI() { scene_.gameScreen->UpdateGameplayGemsUI(); }
+void UiManager::SetStatsText() { scene_.mainMenu->SetStatsText(); }
+void UiManager::SetGemValue(int addGem) { scene_.mainMenu->SetGemValue(addGem); }
+void UiManager::AddBoosterText(int n) { scene_.gameScreen->AddBoosterText(n); }
+void UiManager::SubtractBoosterText(int n) { scene_.gameScreen->SubtractBoosterText(n); }
+void UiManager::DisableRemoveAdButtons() { scene_.mainMenu->DisableRemoveAdButtons(); }
 
 void UiManager::InitUI() {
   UpdateBoosterUI(BoostersType::hint);
@@ -487,50 +304,14 @@ void UiManager::InitUI() {
   UpdateKeysUI();
 }
 
-void UiManager::DisableRemoveAdButtons() {
-  for (platform::Button* b : removeAdButtons) SetInteractable(b, false);
-}
-
 // Stuck help.
 
 void UiManager::NoMovesLeftHelp() {
-  const ContainerManager* cm = scene_.cm;
-  const int maxTubes = scene_.lm != nullptr ? scene_.lm->maxTubesCount : 18;
-  const PlayerInfo* p = Profile();
-  const Booster* addTube = p != nullptr ? p->economy.GetBooster(BoostersType::addTube) : nullptr;
-  const bool boardFull = cm != nullptr && cm->containerCount >= maxTubes;
-  if (boardFull || addTube == nullptr || addTube->Count() <= 0) {
-    EnableNoAddTubeAlert(true);
-  } else {
-    EnableAddTubeAlert(true);
-  }
+  scene_.gameScreen->NoMovesLeftHelp(scene_.cm->containerCount, scene_.lm->maxTubesCount);
 }
 
-void UiManager::EnableAddTubeAlert(bool enable) {
-  Show(addTubeAlert, enable);
-  platform::Log("EnableAddTubeAlert ");
-  // The alert's own hold only: a move still running keeps the tubes locked.
-  if (enable) {
-    Lock().Acquire(LockReason::AddTubeAlert);
-  } else {
-    Lock().Release(LockReason::AddTubeAlert);
-  }
-  SetInteractable(hintBtn, !enable);
-  SetInteractable(undoBtn, !enable);
-  SetInteractable(skipBtn, !enable);
-}
-
-void UiManager::EnableNoAddTubeAlert(bool enable) {
-  Show(noAddTubeAlert, enable);
-  platform::Log("EnableNoAddTubeAlert ");
-  if (enable) {
-    Lock().Acquire(LockReason::NoAddTubeAlert);
-  } else {
-    Lock().Release(LockReason::NoAddTubeAlert);
-  }
-  SetInteractable(skipBtn, !enable);
-  SetInteractable(hintBtn, !enable);
-}
+void UiManager::EnableAddTubeAlert(bool enable) { scene_.gameScreen->EnableAddTubeAlert(enable); }
+void UiManager::EnableNoAddTubeAlert(bool enable) { scene_.gameScreen->EnableNoAddTubeAlert(enable); }
 
 // Other.
 
@@ -538,16 +319,10 @@ void UiManager::AddEvent(std::string_view newString) { platform::ProgressionAnal
 
 void UiManager::StartLevelWriter(bool start) { level_writer_link::StartLevelWriter(start); }
 
-void UiManager::SetAttentionAnimation(GameObject* object, bool on) {
-  if (object == nullptr) return;
-  auto* anim = object->GetComponentInParent<platform::Animator>();
-  if (anim != nullptr && anim->enabled() != on) anim->SetEnabled(on);
-}
-
 platform::Task UiManager::SetTubesTapArea(bool enable) {
   co_await platform::WaitForSeconds{0.1};
   const ContainerManager* cm = scene_.cm;
-  if (cm == nullptr || cm->containerParent == nullptr) co_return;
+  if (cm->containerParent == nullptr) co_return;
   for (platform::Transform* child : cm->containerParent->children()) {
     if (auto* area = child->gameObject().GetComponent<platform::Collider2D>()) area->SetEnabled(enable);
   }

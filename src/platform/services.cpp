@@ -14,6 +14,7 @@
 #include "platform/remote_config.h"
 #include "platform/sim/sim_ads.h"
 #include "platform/sim/sim_analytics.h"
+#include "platform/sim/sim_purchases.h"
 #include "platform/sim/sim_remote_config.h"
 
 namespace platform {
@@ -147,6 +148,18 @@ void InstallServices(const ServiceOptions& options) {
   SetAttributionService(nullptr);
   SetProgressionAnalyticsService(nullptr);
   InstallAds(Section(root, "ads"), options);
+
+  SimStoreSettings store;
+  store.confirm = options.confirmPurchases;
+  ApplySimStoreSettings(store, Section(root, "store"));
+  for (const std::string& kv : options.simStore) {
+    const size_t eq = kv.find('=');
+    std::string error;
+    if (eq == std::string::npos || !ApplySimStoreSetting(store, kv.substr(0, eq), kv.substr(eq + 1), &error)) {
+      LogWarning("--sim-store " + kv + ": " + (error.empty() ? "not KEY=VALUE" : error) + "; ignored");
+    }
+  }
+  SetPurchaseService(std::make_unique<SimPurchases>(std::move(store)));
 }
 
 }  // namespace platform

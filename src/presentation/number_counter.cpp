@@ -5,16 +5,9 @@
 #include <string>
 
 #include "economy/utility.h"
-#include "levels/game_manager.h"
+#include "economy/player_info.h"
 
-namespace {
-
-Currency* Gems() {
-  GameManager* gm = GameManager::GM;
-  return gm != nullptr ? gm->playerInfo.GetGems() : nullptr;
-}
-
-}  // namespace
+Currency* NumberCounter::Gems() const { return profile != nullptr ? profile->GetGems() : nullptr; }
 
 int NumberCounter::Value() const {
   const Currency* gems = Gems();

@@ -8,11 +8,13 @@
 #include "platform/ui.h"
 
 class Currency;
+struct PlayerInfo;
 
 class NumberCounter : public platform::Component {
  public:
   platform::GameObject* gem = nullptr;
   platform::Text* text = nullptr;
+  PlayerInfo* profile = nullptr;  // whose gems it counts, handed over at scene build
   int CountFPS = 30;    // count steps per second
   float Duration = 1;   // seconds a count takes
 
@@ -38,6 +40,7 @@ class NumberCounter : public platform::Component {
   int ShownValue() const { return shown_; }
 
  private:
+  Currency* Gems() const;
   platform::Task Count(int from, int to);
   platform::Task Pop();
   void Show(int value);

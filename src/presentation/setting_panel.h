@@ -3,7 +3,7 @@
 // once), rating the game in the store, the privacy policy, and the way to the remove-ads offer.
 #include <string>
 
-#include "rewards/scene_panel.h"
+#include "levels/scene_panel.h"
 
 class SettingPanel : public ScenePanel {
  public:

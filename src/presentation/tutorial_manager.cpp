@@ -151,12 +151,16 @@ void TutorialManager::Start() {
   instance = this;
   if (InputLock* lock = InputLock::Current()) lock->ReleaseCover();
   if (UiManager* ui = UiManager::instance) {
-    Show(ui->mainMenuBottomPanel, false);
-    Show(ui->powerUpGameplayBtns, false);
-    Show(ui->menuPanelScroll, false);
-    Show(ui->gameplayPanel, false);
-    if (ui->gemsText != nullptr && ui->gemsText->transform().parent() != nullptr) {
-      ui->gemsText->transform().parent()->gameObject().SetActive(false);
+    if (MainMenuPages* menu = ui->mainMenu()) {
+      Show(menu->mainMenuBottomPanel, false);
+      Show(menu->menuPanelScroll, false);
+      if (menu->gemsText != nullptr && menu->gemsText->transform().parent() != nullptr) {
+        menu->gemsText->transform().parent()->gameObject().SetActive(false);
+      }
+    }
+    if (GameScreen* game = ui->gameScreen()) {
+      Show(game->powerUpGameplayBtns, false);
+      Show(&game->gameObject(), false);
     }
   }
   DiableAllTutorials();

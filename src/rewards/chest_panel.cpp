@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/main_menu_pages.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "presentation/audio_manager.h"
@@ -182,9 +182,9 @@ void ChestPanel::ChessClick(platform::Button* chest) {
   isChestOpening = true;
   // Spent in memory; the profile is saved with the prize, so a kill in between loses nothing.
   keys->SetCount(keys->Count() - 1);
-  if (UiManager* ui = scene().ui) {
-    ui->UpdateKeysUI();
-    ui->UpdateChestClaimBtn();
+  if (MainMenuPages* menu = scene().mainMenu) {
+    menu->UpdateKeysUI();
+    menu->UpdateChestClaimBtn();
   }
   UpdateKeysUI();
   if (chest != nullptr) {

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "levels/ui_manager.h"
+#include "levels/game_screen.h"
+#include "levels/main_menu_pages.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "presentation/audio_manager.h"
@@ -109,9 +110,9 @@ ClaimRewardpanel::Granted ClaimRewardpanel::Grant(PlayerInfo& player, RewardData
 void ClaimRewardpanel::OnEnable() {
   GiveReward();
   SetRewardedItemUI();
-  if (UiManager* ui = scene().ui) {
-    ui->UpdateProgressBarRewardBox();
-    ui->UpdateChestClaimBtn();
+  if (MainMenuPages* menu = scene().mainMenu) {
+    menu->UpdateProgressBarRewardBox();
+    menu->UpdateChestClaimBtn();
   }
   PlaySound(SoundName::RewardpanelOpenSound);
 }
@@ -130,12 +131,13 @@ void ClaimRewardpanel::GiveReward() {
     return;
   }
   const Granted granted = Grant(*player, reward);
-  UiManager* ui = scene().ui;
+  MainMenuPages* menu = scene().mainMenu;
+  GameScreen* screen = scene().gameScreen;
   switch (granted) {
     case Granted::Currency:
     case Granted::Fallback:
       if (chestPanel != nullptr) chestPanel->UpdateKeysUI();
-      if (ui != nullptr) ui->UpdateGemsUI();
+      if (menu != nullptr) menu->UpdateGemsUI();
       break;
     case Granted::Skin:
       if (gameStorePanel != nullptr) gameStorePanel->CheckUnlockedSkins();
@@ -144,7 +146,7 @@ void ClaimRewardpanel::GiveReward() {
       if (gameStorePanel != nullptr) gameStorePanel->CheckBacgroundUnlocked();
       break;
     case Granted::Booster:
-      if (ui != nullptr) ui->UpdateBoosterUI(reward.booster->type);
+      if (screen != nullptr) screen->UpdateBoosterUI(reward.booster->type);
       break;
     case Granted::Nothing:
     case Granted::Failed:

@@ -1,7 +1,8 @@
 #include "rewards/crediting.h"
 
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/game_screen.h"
+#include "levels/main_menu_pages.h"
 #include "presentation/audio_manager.h"
 #include "presentation/number_counter.h"
 #include "services/remote_data_holder.h"
@@ -9,13 +10,13 @@
 namespace crediting {
 
 void ChangeGems(int amount) {
-  UiManager* ui = UiManager::instance;
-  if (ui != nullptr && ui->tickerCounter != nullptr) {
-    ui->SetGemValue(amount);
-    if (GameManager::GM != nullptr) PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
+  GameManager* gm = GameManager::GM;
+  MainMenuPages* menu = gm != nullptr ? gm->scene().mainMenu : nullptr;
+  if (menu != nullptr && menu->tickerCounter != nullptr) {
+    menu->SetGemValue(amount);
+    PlayerInfo::SaveProgress(gm->playerInfo);
     return;
   }
-  GameManager* gm = GameManager::GM;
   if (Currency* gems = gm != nullptr ? gm->playerInfo.GetGems() : nullptr) NumberCounter::AddToBalance(*gems, amount);
   if (gm != nullptr) PlayerInfo::SaveProgress(gm->playerInfo);
 }
@@ -23,9 +24,9 @@ void ChangeGems(int amount) {
 void CreditGems(int amount) {
   PlaySound(SoundName::GemCollectSound);
   ChangeGems(amount);
-  if (UiManager* ui = UiManager::instance) {
-    ui->AddBoosterText(amount);
-    if (ui->gemLerp != nullptr) ui->gemLerp->SetActive(true);
+  if (GameScreen* screen = GameManager::GM != nullptr ? GameManager::GM->scene().gameScreen : nullptr) {
+    screen->AddBoosterText(amount);
+    panel_widgets::Show(screen->gemLerp, true);
   }
 }
 

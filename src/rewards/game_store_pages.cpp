@@ -6,7 +6,8 @@
 
 #include "ads/watch_video_button.h"
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/game_screen.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "presentation/audio_manager.h"
@@ -240,25 +241,25 @@ void GameStorePanel::ShopUIBtnClickSound() { PlaySound(SoundName::ShopUIBtnClick
 
 void GameStorePanel::DisableBallAnimator() {
   SetActive(notEnoughCoinText, false);
-  UiManager::SetAttentionAnimation(ballWatchAdBtn, false);
+  panel_widgets::SetAttentionAnimation(ballWatchAdBtn, false);
 }
 
 void GameStorePanel::DisableBackgroundAnimator() {
   SetActive(notEnoughCoinText, false);
-  if (backgroundWatchAdBtn != nullptr) UiManager::SetAttentionAnimation(&backgroundWatchAdBtn->gameObject(), false);
+  if (backgroundWatchAdBtn != nullptr) panel_widgets::SetAttentionAnimation(&backgroundWatchAdBtn->gameObject(), false);
 }
 
 void GameStorePanel::DisableHintAnimator() {
   SetActive(notEnoughCoinText, false);
-  UiManager::SetAttentionAnimation(powerUpWatchBtn, false);
-  UiManager::SetAttentionAnimation(powerUpShopBtn, false);
+  panel_widgets::SetAttentionAnimation(powerUpWatchBtn, false);
+  panel_widgets::SetAttentionAnimation(powerUpShopBtn, false);
 }
 
 void GameStorePanel::SendToGemPacks() {
-  UiManager* ui = scene().ui;
-  if (ui == nullptr) return;
-  ui->HomeButton();
-  ui->OpenShop(UiManager::kStorePagePos);
+  ScreenFlow* screens = scene().screens;
+  if (screens == nullptr) return;
+  screens->HomeButton();
+  screens->OpenShop(ScreenFlow::kStorePagePos);
   // The gem packs are on the booster page.
   ShowPowerUpPage();
 }
@@ -290,7 +291,7 @@ void GameStorePanel::OpenRandomItemSkin() {
   SetInteractable(ballRandomBtn, false);
   if (result.outcome == store_rules::Unlock::NothingLocked) return;
   crediting::ChangeGems(openRandomBallGemsPrice);
-  if (UiManager* ui = scene().ui) ui->SubtractBoosterText(openRandomBallGemsPrice);
+  if (GameScreen* screen = scene().gameScreen) screen->SubtractBoosterText(openRandomBallGemsPrice);
   SaveProgress();
   StoreBallSelection* tile = GetUnlockItem(result.unlocked->type);
   if (tile != nullptr) ScrollToTile(ballItems, ballScroller, *tile);
@@ -312,7 +313,7 @@ void GameStorePanel::OpenRandomBackgroundSkin() {
   StoreBackgroundSelection* tile = GetUnlockbackground(result.unlocked->type);
   if (tile != nullptr) ScrollToTile(backgroundItems, backgroundScroller, *tile);
   crediting::ChangeGems(-price);
-  if (UiManager* ui = scene().ui) ui->SubtractBoosterText(-price);
+  if (GameScreen* screen = scene().gameScreen) screen->SubtractBoosterText(-price);
   SaveProgress();
   GameObject* lock = tile != nullptr && tile->lockOverlay != nullptr ? &tile->lockOverlay->gameObject() : nullptr;
   StartReveal(tile, false, lock);

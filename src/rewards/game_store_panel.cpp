@@ -5,7 +5,7 @@
 #include <string>
 
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/game_screen.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/crediting.h"
@@ -23,7 +23,7 @@ const char* BuyEventName(BoostersType type) {
   return "buy_item_undo";
 }
 
-platform::GameObject* FlyingEffect(const UiManager& ui, BoostersType type) {
+platform::GameObject* FlyingEffect(const GameScreen& ui, BoostersType type) {
   switch (type) {
     case BoostersType::hint: return ui.hintLerp;
     case BoostersType::undo: return ui.undoLerp;
@@ -51,17 +51,17 @@ void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
   }
   const int price = crediting::BoosterPrice(type);
   if (paid) crediting::ChangeGems(-price);
-  if (UiManager* ui = UiManager::instance) {
+  if (GameScreen* screen = gm != nullptr ? gm->scene().gameScreen : nullptr) {
     // The floating text sits under the gem count: a purchase shows the gems it cost there (the
     // booster's own count shows the gain).
     if (paid) {
-      ui->SubtractBoosterText(-price);
+      screen->SubtractBoosterText(-price);
     } else {
-      ui->AddBoosterText(powerUpCount);
+      screen->AddBoosterText(powerUpCount);
     }
-    if (platform::GameObject* effect = FlyingEffect(*ui, type)) effect->SetActive(flyingEffect);
-    ui->UpdateBoosterUI(type);
-    if (paid) ui->UpdateGameplayGemsUI();
+    if (platform::GameObject* effect = FlyingEffect(*screen, type)) effect->SetActive(flyingEffect);
+    screen->UpdateBoosterUI(type);
+    if (paid) screen->UpdateGameplayGemsUI();
   }
   PlaySound(SoundName::GemCollectSound);
 }

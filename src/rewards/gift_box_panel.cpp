@@ -6,7 +6,7 @@
 #include "ads/watch_video_button.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/main_menu_pages.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/claim_rewardpanel.h"
@@ -138,8 +138,7 @@ void GiftBoxPanel::OpenRewardBoxReward() {
   SaveProgress();
   Show(watchAdBtn, true);
   Show(claimBtn, false);
-  UiManager* ui = scene().ui;
-  if (ui != nullptr) ui->UpdateProgressBarRewardBox();
+  if (MainMenuPages* menu = scene().mainMenu) menu->UpdateProgressBarRewardBox();
   UpdateProgress();
   SetClaimInteractable(true);
 
@@ -147,7 +146,7 @@ void GiftBoxPanel::OpenRewardBoxReward() {
   if (gm != nullptr && gm->anyRewardPanelOpen) {
     gm->anyRewardPanelOpen = false;
     CloseBtn();
-    if (ui != nullptr && ui->levelCompletePanel != nullptr) ui->levelCompletePanel->UpdateRewardBoxProgress(0);
+    if (LevelCompletePanel* levelComplete = scene().levelComplete) levelComplete->UpdateRewardBoxProgress(0);
   }
 }
 

@@ -12,7 +12,7 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
-#include "levels/ui_manager.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "services/in_app_review.h"
 #include "presentation/audio_manager.h"
@@ -23,8 +23,7 @@
 
 namespace {
 
-int MovesMade() {
-  const GameManager* gm = GameManager::GM;
+int MovesMade(const GameManager* gm) {
   return gm != nullptr && gm->powerUpManager != nullptr ? static_cast<int>(gm->powerUpManager->moves.size()) : 0;
 }
 
@@ -62,18 +61,18 @@ std::string LevelCompletePanel::ShortestText(float value) {
 }
 
 float LevelCompletePanel::ComputeStarRatio() {
-  const GameManager* gm = GameManager::GM;
+  const GameManager* gm = scene_.gm;
   const float best = gm != nullptr && gm->puzzleSolver != nullptr ? static_cast<float>(gm->puzzleSolver->bestMoves) : bestMoves;
-  setStarsPercentage = StarRatio(best, MovesMade());
+  setStarsPercentage = StarRatio(best, MovesMade(scene_.gm));
   return setStarsPercentage;
 }
 
 void LevelCompletePanel::OnEnable() {
   PlaySound(SoundName::LevelComplete);
   if (gemsBar != nullptr) gemsBar->interactable = false;
-  const GameManager* gm = GameManager::GM;
+  const GameManager* gm = scene_.gm;
   bestMoves = gm != nullptr && gm->puzzleSolver != nullptr ? static_cast<float>(gm->puzzleSolver->bestMoves) : 0.0f;
-  const int moves = MovesMade();
+  const int moves = MovesMade(scene_.gm);
   if (movestext != nullptr) {
     movestext->text = "YOUR MOVES: " + std::to_string(moves);
     movestext->color = bestMoves >= static_cast<float>(moves) ? green : red;
@@ -122,7 +121,7 @@ void LevelCompletePanel::CheckStars() {
 
 void LevelCompletePanel::CalculateStars() {
   CheckRewardScreen();
-  const GameManager* gm = GameManager::GM;
+  const GameManager* gm = scene_.gm;
   const Currency* keys = gm != nullptr ? gm->playerInfo.GetKeys() : nullptr;
   const Currency* spins = gm != nullptr ? gm->playerInfo.GetSpins() : nullptr;
   SetShown(chestButton, keys != nullptr && keys->Count() > 2);
@@ -137,7 +136,7 @@ void LevelCompletePanel::CheckRewardScreen() {
 }
 
 void LevelCompletePanel::StoreStars() {
-  const LevelManager* lm = LevelManager::LM;
+  const LevelManager* lm = scene_.lm;
   if (lm == nullptr) return;
   if (std::isnan(setStarsPercentage)) {
     platform::Log("No star value for level " + std::to_string(lm->currentLevel + 1) + ": no best count and no move");
@@ -190,7 +189,7 @@ void LevelCompletePanel::AddCoin(int coin) { SetCoin = static_cast<int>(static_c
 void LevelCompletePanel::ClaimBtnClick(int /*add*/) { crediting::CreditGems(static_cast<int>(gemsToGive)); }
 
 void LevelCompletePanel::LevelDone() {
-  if (GameManager::GM != nullptr) GameManager::GM->NextSceneLoad(0);
+  if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(0);
 }
 
 void LevelCompletePanel::CollectAndContinue() {
@@ -206,21 +205,21 @@ void LevelCompletePanel::WatchAdClaimBtnClick() {
   if (levelLeft_) return;
   levelLeft_ = true;
   crediting::CreditGems(SetCoin);
-  if (GameManager::GM != nullptr) GameManager::GM->NextSceneLoad(1.3f);
+  if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(1.3f);
 }
 
 void LevelCompletePanel::GiftBoxClaimBtn() {
   if (prefs_table::RewardBoxProgress.Get() < 100) return;
-  if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = true;
-  if (UiManager::instance != nullptr) UiManager::instance->OpenGiftPanelBtn();
+  if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
+  if (scene_.screens != nullptr) scene_.screens->OpenGiftPanelBtn();
 }
 
 void LevelCompletePanel::ChestClaimBtn() {
-  if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = true;
-  if (UiManager::instance != nullptr) UiManager::instance->OpenChestPanel();
+  if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
+  if (scene_.screens != nullptr) scene_.screens->OpenChestPanel();
 }
 
 void LevelCompletePanel::SpinClaimBtn() {
-  if (GameManager::GM != nullptr) GameManager::GM->anyRewardPanelOpen = true;
-  if (UiManager::instance != nullptr) UiManager::instance->OpenSpinPanel();
+  if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
+  if (scene_.screens != nullptr) scene_.screens->OpenSpinPanel();
 }

@@ -5,6 +5,7 @@
 // the panel never moves on by itself.
 #include <string>
 
+#include "levels/scene_panel.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
@@ -13,7 +14,7 @@
 class WatchVideoButton;
 struct RemoteData;
 
-class LevelCompletePanel : public platform::Component {
+class LevelCompletePanel : public ScenePanel {
  public:
   // The panel's animation trigger that switches to the reward screen.
   static constexpr const char* kRewardScreenTrigger = "RewardScreen";

@@ -5,7 +5,6 @@
 #include "board/input_lock.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "presentation/audio_manager.h"

@@ -3,7 +3,7 @@
 
 #include "ads/watch_video_button.h"
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "rewards/crediting.h"
 #include "rewards/game_store_panel.h"
@@ -86,10 +86,10 @@ void BuyPowerupGameplayPanel::BuyFromGems() {
 }
 
 void BuyPowerupGameplayPanel::OpenShop() {
-  UiManager* ui = UiManager::instance;
-  if (ui == nullptr) return;
-  ui->HomeButton();
-  ui->OpenShopPowerUpsFromGameplay(UiManager::kStorePagePos);
+  ScreenFlow* screens = scene_.screens;
+  if (screens == nullptr) return;
+  screens->HomeButton();
+  screens->OpenShopPowerUpsFromGameplay(ScreenFlow::kStorePagePos);
 }
 
 void BuyPowerupGameplayPanel::Closed() {

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "levels/scene_panel.h"
+#include "levels/screen_flow.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
 class WatchVideoButton;
 
-enum class PowerupType : int32_t { Skip = 0, Undo = 1, Hint = 2, AddTube = 3 };
 
 // One entry of the prompt's catalogue (set with the scene).
 struct PowerUpData {
@@ -22,7 +23,7 @@ struct PowerUpData {
   platform::Template paritcle;  // decorative effect shown on the icon
 };
 
-class BuyPowerupGameplayPanel : public platform::Component {
+class BuyPowerupGameplayPanel : public ScenePanel {
  public:
   PowerupType powerupType = PowerupType::Undo;
   std::vector<PowerUpData> powerupsData;  // one entry per type

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/levels_data.h"
+#include "board/level_records.h"
 #include "solver/level_rating.h"
 #include "solver/solver_board.h"
 

@@ -119,7 +119,8 @@ void LevelWriter::Run() {
     platform::LogWarning("Level writer has no game scene to run on");
     return;
   }
-  if (host_->BoardContainerCount() <= 0) {
+  const BoardState* board = host_->Board();
+  if (board == nullptr || board->tubes.empty()) {
     // No board was built (no level due, or one refused): nothing to keep, and no scene load
     // follows, so the chain of steps ends here.
     platform::LogWarning("Level writer: no board to keep; the tool stops");
@@ -128,9 +129,13 @@ void LevelWriter::Run() {
   LevelContainers level;
   level.levelNumber = NextLevelNumber(levelsData);
   level.starsEarned = 0;
-  level.containerCount = host_->BoardContainerCount();
-  level.itemCount = host_->BoardItemCount();
-  level.items = host_->BoardAvailableItems();
+  level.containerCount = board->TubeCount();
+  level.itemCount = board->itemCount;
+  // The deal: the filled tubes' balls, bottom first, in tube order (the board builder's order).
+  for (int t = 0; t < board->itemCount && t < board->TubeCount(); ++t) {
+    const std::vector<ColorCode>& balls = board->tubes[static_cast<size_t>(t)].balls;
+    level.items.insert(level.items.end(), balls.begin(), balls.end());
+  }
   if (!host_->PlayPuzzleSolverOnClick()) {
     host_->ResetLevel();
     return;

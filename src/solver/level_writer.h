@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_state.h"
 #include "board/color_code.h"
 #include "levels/levels_data.h"
 
@@ -19,11 +20,8 @@
 class LevelWriterHost {
  public:
   virtual ~LevelWriterHost() = default;
-  // The board the level manager has just built: `containerCount`, `itemCount` and
-  // `availableItems` (the colours in dealing order) of the board registry.
-  virtual int BoardContainerCount() const = 0;
-  virtual int BoardItemCount() const = 0;
-  virtual std::vector<ColorCode> BoardAvailableItems() const = 0;
+  // The board the level manager has just built, before any move (nullptr or no tubes: none).
+  virtual const BoardState* Board() const = 0;
   // `PlayPuzzleSolverOnClick` of the scene's solver (it shows the stuck help when it fails).
   virtual bool PlayPuzzleSolverOnClick() = 0;
   // `LoadNextLevel` of the level manager; `ResetLevel` of the screen manager (deals anew).

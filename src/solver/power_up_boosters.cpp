@@ -46,7 +46,7 @@ bool PowerUpManager::PerformUndo() {
 }
 
 bool PowerUpManager::PerformHint() {
-  GameManager* gm = GameManager::GM;
+  GameManager* gm = scene_.gm;
   PuzzuleSolver* solver = gm != nullptr ? gm->puzzleSolver : nullptr;
   std::optional<PlayableMove> move = solver != nullptr ? solver->PlayPuzzleSolver() : std::nullopt;
   if (!move || move->origin == nullptr || move->destination == nullptr) {
@@ -120,7 +120,7 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     c->transform().SetPosition(layout.positionList[static_cast<size_t>(i)]->localPosition);
     if (i == last) {
       c->id = i;
-      GameManager* gm = GameManager::GM;
+      GameManager* gm = scene_.gm;
       if (gm != nullptr && gm->newTubeParticle) {
         if (platform::GameObject* effect = platform::Instantiate(gm->newTubeParticle, &c->transform())) {
           effect->transform().localPosition = {0, 0, 0};
@@ -130,16 +130,12 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     }
   }
   cm.EnableItemsTrailRenderer();
-  if (GameManager::GM != nullptr && GameManager::GM->cameraController != nullptr) {
-    GameManager::GM->cameraController->UpdateCameraSize();
-  }
+  if (scene_.gm != nullptr && scene_.gm->cameraController != nullptr) scene_.gm->cameraController->UpdateCameraSize();
 }
 
 void PowerUpManager::SkipLevelPowerUp() {
   if (AnalyticEventsSort::Instance != nullptr) {
     AnalyticEventsSort::Instance->Log_Custom_Level_Event("skip_level", prefs_table::currentLevel.Get());
   }
-  GameManager* gm = GameManager::GM;
-  LevelManager* lm = gm != nullptr && gm->levelManager != nullptr ? gm->levelManager : LevelManager::LM;
-  if (lm != nullptr) lm->LoadNextLevel();
+  if (scene_.lm != nullptr) scene_.lm->LoadNextLevel();
 }

@@ -3,7 +3,7 @@
 #include "board/container.h"
 #include "board/container_manager.h"
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/game_screen.h"
 #include "platform/log.h"
 
 std::vector<MoveItem> PowerUpManager::GetPossibleMove() const {
@@ -23,7 +23,7 @@ std::vector<MoveItem> PowerUpManager::GetPossibleMove() const {
 
 void PowerUpManager::CheckPossibleMoves() {
   if (!GetPossibleMove().empty()) return;
-  if (GameManager::GM != nullptr && GameManager::GM->isTutorialOn) return;
+  if (scene_.gm != nullptr && scene_.gm->isTutorialOn) return;
   platform::Log("NO POSSIBLE MOVE");
-  if (UiManager* ui = UiManager::instance) UiManager::SetAttentionAnimation(ui->powerUpGameplayBtns, true);
+  if (scene_.gameScreen != nullptr) panel_widgets::SetAttentionAnimation(scene_.gameScreen->powerUpGameplayBtns, true);
 }

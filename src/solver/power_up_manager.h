@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/move.h"
+#include "levels/scene_context.h"
 #include "platform/scene.h"
 
 class Container;
@@ -13,6 +14,9 @@ class Container;
 class PowerUpManager : public platform::Component {
  public:
   std::vector<Move> moves;  // oldest first; its length is the number of moves made
+
+  // The scene's pieces, handed over when the scene is built (before Awake).
+  void Bind(const SceneContext& scene) { scene_ = scene; }
 
   // Boosters (power_up_boosters.cpp).
   bool PerformUndo();
@@ -36,4 +40,5 @@ class PowerUpManager : public platform::Component {
   // The frame the current hint was shown in: a press of that same frame (the one that asked for
   // it) does not end it.
   int64_t hintShownFrame = -1;
+  SceneContext scene_;
 };

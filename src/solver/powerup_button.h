@@ -3,10 +3,11 @@
 #include <cstdint>
 
 #include "economy/economy.h"
+#include "levels/game_screen.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
-class PowerupButton : public platform::Component {
+class PowerupButton : public platform::Component, public BoosterButtonView {
  public:
   BoostersType powerup = BoostersType::undo;
   platform::GameObject* price = nullptr;
@@ -17,5 +18,5 @@ class PowerupButton : public platform::Component {
   int32_t priceInGems = 150;
 
   void Start() override;
-  void UpdateButtonUI();
+  void UpdateButtonUI() override;
 };

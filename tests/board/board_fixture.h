@@ -71,9 +71,23 @@ class BoardTest : public ::testing::Test {
     cm->keyGameplay = platform::LoadTemplate("Board/Key");
     lock = platform::CreateGameObject("InputLock")->AddComponent<InputLock>();
     cm->inputLock = lock;
-    cm->listener = gmObj->AddComponent<BoardFlow>();
+    auto* flow = gmObj->AddComponent<BoardFlow>();
+    cm->listener = flow;
+    cm->palette = &gm->colorManager;
+    cm->containerPosList = layouts;
+    context.gm = gm;
+    context.cm = cm;
+    context.powerUps = gm->powerUpManager;
+    context.inputLock = lock;
+    context.profile = &gm->playerInfo;
+    gm->Bind(context);
+    gm->powerUpManager->Bind(context);
+    flow->Bind(context);
     app_->Step(1);
   }
+
+  // The board's part of the scene context (no screens).
+  SceneContext context;
 
   void TearDown() override {
     app_.reset();

@@ -47,26 +47,11 @@ std::string Folder(const std::string& file) { return file.substr(0, file.find('/
 std::string Module(const std::string& file) { return file.substr(0, file.rfind('.')); }
 
 TEST(IncludeGraph, TheBoardIncludesOnlyTheBoardAndThePlatform) {
-  // NOTE: the board's scene pieces still reach up for the palette, the skin, the key chance and
-  // the chest; each goes once it gets what it needs handed over at scene build. No new entry.
-  const std::set<std::string> pending = {
-      "board/ball.cpp -> levels/game_manager.h",
-      "board/camera_controller.cpp -> levels/ui_manager.h",
-      "board/camera_controller.cpp -> rewards/chest_for_animation.h",
-      "board/container_manager.cpp -> economy/player_info.h",
-      "board/container_manager.cpp -> levels/game_manager.h",
-      "board/container_manager.cpp -> services/remote_data_holder.h",
-      "board/key_gameplay.cpp -> levels/game_manager.h",
-      "board/key_gameplay.cpp -> levels/ui_manager.h",
-      "board/key_gameplay.cpp -> presentation/audio_manager.h",
-      "board/key_gameplay.cpp -> rewards/chest_for_animation.h",
-  };
   std::vector<std::string> wrong;
   for (const auto& [file, includes] : ReadGraph()) {
     if (Folder(file) != "board") continue;
     for (const std::string& inc : includes) {
-      const std::string edge = file + " -> " + inc;
-      if (Folder(inc) != "board" && Folder(inc) != "platform" && pending.count(edge) == 0) wrong.push_back(edge);
+      if (Folder(inc) != "board" && Folder(inc) != "platform") wrong.push_back(file + " -> " + inc);
     }
   }
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
@@ -74,8 +59,10 @@ TEST(IncludeGraph, TheBoardIncludesOnlyTheBoardAndThePlatform) {
 
 TEST(IncludeGraph, TheSolverSearchIncludesOnlyTheBoardStateAndThePlatform) {
   const std::set<std::string> search = {"solver/puzzle_solver", "solver/solver_position", "solver/tube_pack",
-                                        "solver/solver_board", "solver/optimal_solver"};
-  const std::set<std::string> boardState = {"board/board_state.h", "board/pour_rule.h", "board/color_code.h"};
+                                        "solver/solver_board",  "solver/optimal_solver",  "solver/level_generator",
+                                        "solver/level_rating"};
+  const std::set<std::string> boardState = {"board/board_state.h", "board/pour_rule.h", "board/color_code.h",
+                                            "board/level_records.h"};
   std::vector<std::string> wrong;
   for (const auto& [file, includes] : ReadGraph()) {
     if (search.count(Module(file)) == 0) continue;
@@ -116,6 +103,80 @@ TEST(IncludeGraph, NoIncludeCircles) {
     if (colour[m] == 0) visit(m);
   }
   EXPECT_TRUE(circles.empty()) << circles.size() << " circles, e.g.:\n" << ::testing::PrintToString(circles);
+}
+
+// Sources without a header of their own, and the headers whose classes they implement.
+const std::map<std::string, std::vector<std::string>> kImplements = {
+    {"levels/game_manager_boosters.cpp", {"levels/game_manager.h"}},
+    {"levels/main_menu.cpp", {"levels/main_menu_bottom_panel.h", "levels/main_menu_ui.h"}},
+    {"platform/nrbf_reader.cpp", {"platform/nrbf.h"}},
+    {"platform/nrbf_writer.cpp", {"platform/nrbf.h"}},
+    {"rewards/reward_panels.cpp", {"rewards/chest_for_animation.h"}},
+    {"rewards/game_store_pages.cpp", {"rewards/game_store_panel.h"}},
+    {"solver/booster_panels.cpp", {"solver/buy_powerup_gameplay_panel.h", "solver/powerup_button.h"}},
+    {"solver/power_up_boosters.cpp", {"solver/power_up_manager.h"}},
+};
+
+// A circle of modules (a header with the sources that implement it): a.cpp uses b.h, whose
+// source uses a.h. The screen manager, the panels and the seams below them are in none.
+// NOTE: the gameplay controller and the level manager still use each other (and the board's
+// scene pieces each other); they leave their circle when the tutorial flag and the camera are
+// handed over too; the main menu page reads the chest and spin panels, which reach the
+// gameplay controller for the profile.
+TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
+  const auto graph = ReadGraph();
+  // Headers implemented by one source are one module (the first header's).
+  std::map<std::string, std::string> alias;
+  for (const auto& [file, headers] : kImplements) {
+    for (const std::string& header : headers) alias.emplace(Module(header), Module(headers.front()));
+  }
+  auto moduleOf = [&alias](const std::string& file) {
+    const auto it = alias.find(Module(file));
+    return it != alias.end() ? it->second : Module(file);
+  };
+  std::map<std::string, std::set<std::string>> modules;  // module -> modules it uses
+  std::vector<std::string> unmapped;
+  for (const auto& [file, includes] : graph) {
+    std::vector<std::string> owners = {moduleOf(file)};
+    if (file.ends_with(".cpp") && graph.count(Module(file) + ".h") == 0 && !includes.empty()) {
+      const auto it = kImplements.find(file);
+      if (it == kImplements.end()) {
+        unmapped.push_back(file);
+        continue;
+      }
+      owners.clear();
+      owners.push_back(moduleOf(it->second.front()));
+    }
+    for (const std::string& owner : owners) {
+      for (const std::string& inc : includes) {
+        if (moduleOf(inc) != owner) modules[owner].insert(moduleOf(inc));
+      }
+    }
+  }
+  EXPECT_TRUE(unmapped.empty()) << "add to kImplements: " << ::testing::PrintToString(unmapped);
+
+  // Modules from which `start` is reached again.
+  auto reaches = [&modules](const std::string& start) {
+    std::set<std::string> seen;
+    std::vector<std::string> todo(modules[start].begin(), modules[start].end());
+    while (!todo.empty()) {
+      const std::string m = todo.back();
+      todo.pop_back();
+      if (!seen.insert(m).second) continue;
+      for (const std::string& next : modules[m]) todo.push_back(next);
+    }
+    return seen.count(start) > 0;
+  };
+  const std::vector<std::string> kept = {
+      "levels/ui_manager",      "levels/scene_context",   "levels/scene_panel",  "levels/screen_flow",
+      "levels/game_screen",     "levels/pause_panel",  "levels/settings_panel",
+      "levels/notice_panels",   "levels/board_flow",      "solver/buy_powerup_gameplay_panel",
+      "solver/level_writer",    "solver/level_generator", "presentation/number_counter"};
+  std::vector<std::string> inCircle;
+  for (const std::string& m : kept) {
+    if (reaches(m)) inCircle.push_back(m);
+  }
+  EXPECT_TRUE(inCircle.empty()) << ::testing::PrintToString(inCircle);
 }
 
 }  // namespace

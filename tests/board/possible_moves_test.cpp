@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board_fixture.h"
-#include "levels/ui_manager.h"
+#include "levels/game_screen.h"
 #include "platform/ui.h"
 
 namespace {
@@ -36,12 +36,13 @@ TEST_F(BoardTest, PossibleMoves) {
 }
 
 TEST_F(BoardTest, AttentionWhenNoMoveIsLeft) {
-  platform::GameObject* uiObj = platform::CreateGameObject("UI");
-  UiManager* ui = uiObj->AddComponent<UiManager>();
+  auto* screen = platform::CreateGameObject("GameplayPanel")->AddComponent<GameScreen>();
   platform::GameObject* group = platform::CreateGameObject("Boosters");
   auto* anim = group->AddComponent<platform::Animator>();
   anim->SetEnabled(false);
-  ui->powerUpGameplayBtns = group;
+  screen->powerUpGameplayBtns = group;
+  context.gameScreen = screen;
+  gm->powerUpManager->Bind(context);
   app_->Step(1);
   SetStacks({{C::RED, C::BLUE, C::RED, C::BLUE}, {C::BLUE, C::RED, C::BLUE, C::RED}, {C::GREEN, C::GREEN, C::GREEN, C::GREEN}});
   gm->isTutorialOn = true;

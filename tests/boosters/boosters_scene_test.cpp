@@ -28,7 +28,7 @@ TEST_F(BoostersSceneTest, UndoTakesBackAThreeBallMoveWhole) {
   EXPECT_EQ(Stock(BoostersType::undo).Count(), undos - 1);
   EXPECT_EQ(EventCount("powers_used_undo"), 1);
   EXPECT_TRUE(Gm().puzzleSolver->solveAgain) << "the plan is stale after an undo";
-  EXPECT_EQ(UiManager::instance->undoCountText->text, std::to_string(undos - 1));
+  EXPECT_EQ(UiManager::instance->gameScreen()->undoCountText->text, std::to_string(undos - 1));
   ASSERT_TRUE(runner_->UntilIdle(5));
 
   // Nothing left to undo: nothing is used.
@@ -104,13 +104,13 @@ TEST_F(BoostersSceneTest, WithoutStockTheExactPriceBuysOneThatIsUsedAtOnce) {
   EXPECT_EQ(EventCount("buy_item_undo"), 1);
   EXPECT_EQ(EventCount("powers_used_undo"), 1);
   // The floating text under the gem count shows what happened to the gems.
-  ASSERT_NE(UiManager::instance->animatedText, nullptr);
-  EXPECT_EQ(UiManager::instance->animatedText->text, "-25");
+  ASSERT_NE(UiManager::instance->gameScreen()->animatedText, nullptr);
+  EXPECT_EQ(UiManager::instance->gameScreen()->animatedText->text, "-25");
 
   // Short of gems: the purchase prompt, and tubes cannot be picked behind it.
   Tap("UndoBtn");
-  EXPECT_TRUE(UiManager::instance->buyPowerupGameplayPanel->gameObject().activeSelf());
-  EXPECT_EQ(UiManager::instance->buyPowerupGameplayPanel->powerupType, PowerupType::Undo);
+  EXPECT_TRUE(UiManager::instance->buyPowerupGameplayPanel()->gameObject().activeSelf());
+  EXPECT_EQ(UiManager::instance->buyPowerupGameplayPanel()->powerupType, PowerupType::Undo);
   EXPECT_FALSE(AppConstant::isEnableSelection());
   EXPECT_TRUE(platform::FindObject("NoCoinsAvailable") != nullptr);
   Tap("CloseBtn");
@@ -144,7 +144,7 @@ TEST_F(BoostersSceneTest, StockAboveItsMaximumAndUnlimitedStock) {
   Tap("HintBtn");
   EXPECT_EQ(hint.Count(), 0);
   EXPECT_EQ(EventCount("powers_used_hint"), 1);
-  EXPECT_EQ(UiManager::instance->hintCountText->text, "\xE2\x88\x9E");
+  EXPECT_EQ(UiManager::instance->gameScreen()->hintCountText->text, "\xE2\x88\x9E");
 }
 
 TEST_F(BoostersSceneTest, HintWithoutPlanKeepsTheBoughtHintAndShowsStuckHelp) {
@@ -157,7 +157,7 @@ TEST_F(BoostersSceneTest, HintWithoutPlanKeepsTheBoughtHintAndShowsStuckHelp) {
   EXPECT_EQ(Gems().Count(), 65);
   EXPECT_EQ(Stock(BoostersType::hint).Count(), 1);
   AwaitStuckCheck();  // the exact search confirms the board is stuck
-  EXPECT_TRUE(UiManager::instance->addTubeAlert->activeSelf() || UiManager::instance->noAddTubeAlert->activeSelf());
+  EXPECT_TRUE(UiManager::instance->gameScreen()->addTubeAlert->activeSelf() || UiManager::instance->gameScreen()->noAddTubeAlert->activeSelf());
 }
 
 TEST_F(BoostersSceneTest, ExtraTubesUpToTheLimitThenRefused) {
@@ -197,7 +197,7 @@ TEST_F(BoostersSceneTest, SkipReportsTheStoredLevelAndMovesOn) {
   const int skips = Stock(BoostersType::skipelevel).Count();
   Tap("SkipBtn");
   EXPECT_EQ(Stock(BoostersType::skipelevel).Count(), skips - 1);
-  EXPECT_FALSE(UiManager::instance->skipBtn->interactable);
+  EXPECT_FALSE(UiManager::instance->gameScreen()->skipBtn->interactable);
   EXPECT_EQ(EventCount("powers_used_skip"), 1);
   const auto events = platform::SimAnalytics()->Events();
   auto skip = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "skip_level"; });
@@ -212,7 +212,7 @@ TEST_F(BoostersSceneTest, SkipReportsTheStoredLevelAndMovesOn) {
 
 TEST_F(BoostersSceneTest, RewardEffectsPlayOnceAndHideThemselves) {
   StartOn(0);
-  UiManager& ui = *UiManager::instance;
+  GameScreen& ui = *UiManager::instance->gameScreen();
   struct Case {
     const char* what;
     std::function<void()> credit;

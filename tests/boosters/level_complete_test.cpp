@@ -35,6 +35,10 @@ class LevelCompletePanelTest : public EngineFixture {
     platform::GameObject* root = platform::CreateGameObject("LevelCompletePanel");
     root->SetActive(false);
     panel_ = root->AddComponent<LevelCompletePanel>();
+    SceneContext scene;
+    scene.gm = gm_;
+    scene.profile = &gm_->playerInfo;
+    panel_->Bind(scene);
     auto text = [root](const char* name) {
       return platform::CreateGameObject(name, &root->transform())->AddComponent<platform::Text>();
     };

@@ -37,7 +37,7 @@ TEST_F(LevelScenarioTest, BoostersThenWinCollectAndNextLevel) {
   ASSERT_TRUE(Gm().isLevelCompleted);
   const int moves = static_cast<int>(Boosters().moves.size());
   runner_->Wait(1.2);
-  LevelCompletePanel* panel = UiManager::instance->levelCompletePanel;
+  LevelCompletePanel* panel = UiManager::instance->levelCompletePanel();
   ASSERT_TRUE(panel->gameObject().activeInHierarchy());
   EXPECT_EQ(panel->movestext->text, "YOUR MOVES: " + std::to_string(moves));
   EXPECT_EQ(panel->bestMovesText->text, "BEST MOVES: " + std::to_string(best));
@@ -66,7 +66,7 @@ TEST_F(LevelScenarioTest, BoostersThenWinCollectAndNextLevel) {
   // Collect: the gems count up on the gems bar, then the next level loads.
   Tap("CollectBtn");
   EXPECT_EQ(Gems().Count(), gems0 + reward);
-  EXPECT_EQ(UiManager::instance->animatedText->text, "+" + std::to_string(reward));
+  EXPECT_EQ(UiManager::instance->gameScreen()->animatedText->text, "+" + std::to_string(reward));
   Tap("CollectBtn");  // a second tap before the reload credits nothing
   EXPECT_EQ(Gems().Count(), gems0 + reward);
   runner_->Wait(1);

@@ -27,6 +27,7 @@ class NumberCounterTest : public EngineFixture {
     EngineFixture::SetUp();
     platform::GameObject* root = platform::CreateGameObject("Counter");
     counter_ = root->AddComponent<NumberCounter>();
+    counter_->profile = &gm_->playerInfo;
     counter_->text = platform::CreateGameObject("Text", &root->transform())->AddComponent<platform::Text>();
     counter_->gem = platform::CreateGameObject("Gem", &root->transform());
     app_->Step(2);  // the counter shows the balance

@@ -70,7 +70,7 @@ TEST_F(LevelSelectionScenario, AReachedLevelIsReplayedAndPlayGoesOnAfterIt) {
   auto dump = runner_->Dump();
   EXPECT_TRUE(PanelShown(dump, "LevelsPanel"));
   EXPECT_TRUE(HasLine(dump["log"], "selectorIndex 0"));
-  LevelsPanel* panel = UiManager::instance->levelsPanel;
+  LevelsPanel* panel = UiManager::instance->levelsPanel();
   ASSERT_EQ(panel->selectorButtons.size(), 5u);  // the shipped 1000 levels in groups of 200
   EXPECT_EQ(panel->selectorButtons[0]->statusText->text, "CURRENT LEVEL 7");
   EXPECT_EQ(panel->selectorButtons[4]->levelsCountText->text, "801 - 1000");
@@ -117,7 +117,7 @@ TEST_F(LevelSelectionScenario, TheGridClosesBackToTheGroupList) {
   Tap("LevelsTab");  // the levels page of the strip
   runner_->Wait(0.3);
   Tap("OpenLevelsBtn");
-  LevelsPanel* panel = UiManager::instance->levelsPanel;
+  LevelsPanel* panel = UiManager::instance->levelsPanel();
   EXPECT_EQ(panel->selectorButtons[2]->statusText->text, "CURRENT LEVEL 451");
   EXPECT_EQ(panel->selectorButtons[1]->statusText->text, "COMPLETED");
   Tap("Group3");

@@ -89,7 +89,7 @@ TEST_F(LevelWriterInTheRun, OneWriterKeepsTheCatalogueAndTheStarsAcrossSceneLoad
   runner_->Wait(0.3);
   ASSERT_TRUE(runner_->Tap("OpenLevelsBtn", &error)) << error;
   ASSERT_TRUE(runner_->Tap("Group1", &error)) << error;
-  LevelsButtonDislay* grid = UiManager::instance->levelsPanel->levelsButtonDisplay;
+  LevelsButtonDislay* grid = UiManager::instance->levelsPanel()->levelsButtonDisplay;
   std::vector<float> fills;
   for (platform::Transform* child : grid->content->children()) {
     if (fills.size() == 4) break;

@@ -85,7 +85,7 @@ TEST_F(ChestSpinTest, ThreeKeysOpenThreeDifferentChestsAndThePanelClosesOnTheLev
   EXPECT_EQ(d["keys"], 0);
   EXPECT_FALSE(Has(d["panels"], "ChestPanel")) << "closed itself at 0 keys";
   // Three different entries of the nine: the prize list lost exactly those three.
-  EXPECT_EQ(UiManager::instance->chestBonusPanel->chestRewards.size(), 6u);
+  EXPECT_EQ(UiManager::instance->chestBonusPanel()->chestRewards.size(), 6u);
 }
 
 TEST_F(ChestSpinTest, AKeySpentJustBeforeTheSceneGoesPaysOut) {
@@ -120,7 +120,7 @@ TEST_F(ChestSpinTest, ASeededSpinGrantsTheSegmentAtRestAndStartsTheCooldown) {
     ASSERT_FALSE(rw["spinPrize"].is_null());
     EXPECT_GT(rw["pointerHits"].get<int>(), 3) << "the pointer ticked as segments passed";
     // The prize is the segment the resting angle puts under the pointer.
-    SpinPanel* spin = UiManager::instance->spinPanel;
+    SpinPanel* spin = UiManager::instance->spinPanel();
     EXPECT_EQ(rw["restSegment"], spin->wheel->transform().Find(rw["restSegment"].get<std::string>())->gameObject().name);
     if (run == 0) firstSegment = rw["restSegment"];
     EXPECT_EQ(rw["restSegment"], firstSegment) << "the same run gives the same prize";
@@ -128,7 +128,7 @@ TEST_F(ChestSpinTest, ASeededSpinGrantsTheSegmentAtRestAndStartsTheCooldown) {
     EXPECT_TRUE(Has(d["panels"], "ClaimRewardpanel"));
     EXPECT_EQ(rw["lastCollectedTime"].get<std::string>().back(), 'Z') << "stored as UTC";
     EXPECT_EQ(rw["spinTimerText"].get<std::string>().rfind("TIME LEFT: 23:59:", 0), 0u) << rw.dump();
-    EXPECT_EQ(UiManager::instance->spinClaimText->text.rfind("23:59:", 0), 0u);
+    EXPECT_EQ(UiManager::instance->mainMenu()->spinClaimText->text.rfind("23:59:", 0), 0u);
     EXPECT_EQ(platform::prefs::GetInt("SpinWheelIndex", 0), 1);
 
     // A spin at 0 spins is refused.

@@ -179,10 +179,10 @@ TEST_F(SceneTest, StuckAfterAMoveShowsTheAddTubeAlertAndLocksTheTubes) {
   Json d = r.Dump();
   EXPECT_TRUE(Has(d["panels"], "AddTubeAlert"));
   EXPECT_FALSE(d["isEnableSelection"].get<bool>()) << "tubes stay locked while the alert is shown";
-  EXPECT_FALSE(UiManager::instance->hintBtn->interactable);
-  EXPECT_FALSE(UiManager::instance->undoBtn->interactable);
-  EXPECT_FALSE(UiManager::instance->skipBtn->interactable);
-  EXPECT_TRUE(UiManager::instance->addTubeBtn->interactable);
+  EXPECT_FALSE(UiManager::instance->gameScreen()->hintBtn->interactable);
+  EXPECT_FALSE(UiManager::instance->gameScreen()->undoBtn->interactable);
+  EXPECT_FALSE(UiManager::instance->gameScreen()->skipBtn->interactable);
+  EXPECT_TRUE(UiManager::instance->gameScreen()->addTubeBtn->interactable);
   Do("tap tube 2");
   EXPECT_EQ(r.Dump()["selected"], nullptr);
 
@@ -193,8 +193,8 @@ TEST_F(SceneTest, StuckAfterAMoveShowsTheAddTubeAlertAndLocksTheTubes) {
   d = r.Dump();
   EXPECT_TRUE(Has(d["panels"], "NoAddTubeAlert"));
   EXPECT_FALSE(Has(d["panels"], "AddTubeAlert"));
-  EXPECT_TRUE(UiManager::instance->undoBtn->interactable);
-  EXPECT_FALSE(UiManager::instance->hintBtn->interactable);
+  EXPECT_TRUE(UiManager::instance->gameScreen()->undoBtn->interactable);
+  EXPECT_FALSE(UiManager::instance->gameScreen()->hintBtn->interactable);
 }
 
 TEST_F(SceneTest, PlayTimeCounter) {

@@ -61,7 +61,7 @@ TEST_F(SceneTest, ATapPressesInOneFrameAndClicksInTheNext) {
   ASSERT_TRUE(Do("tap PlayBtn"));
   r.Wait(0.5);
   PointerProbe* probe = platform::CreateGameObject("Probe")->AddComponent<PointerProbe>();
-  UiManager::instance->pausePanel->SetActive(false);
+  UiManager::instance->pausePanel()->gameObject().SetActive(false);
   platform::FindObject("PauseBtn")->GetComponent<platform::Button>()->onClick.AddListener(
       [probe] { probe->clicks.push_back(platform::Time().frameCount); });
   r.Frames(1);
@@ -71,7 +71,7 @@ TEST_F(SceneTest, ATapPressesInOneFrameAndClicksInTheNext) {
   ASSERT_EQ(probe->clicks.size(), 1u);
   EXPECT_EQ(probe->ups[0], probe->downs[0] + 1) << "released in the frame after the press";
   EXPECT_EQ(probe->clicks[0], probe->ups[0]) << "the click comes with the release";
-  EXPECT_TRUE(UiManager::instance->pausePanel->activeSelf());
+  EXPECT_TRUE(UiManager::instance->pausePanel()->gameObject().activeSelf());
 
   // A click that reloads the scene (restart) still reports a tap that landed.
   UiManager::instance->ClosePausePanel();

@@ -25,8 +25,8 @@ using content::Runner;
 using platform::Json;
 
 PlayerInfo& Profile() { return GameManager::GM->playerInfo; }
-GameStorePanel& Store() { return *UiManager::instance->storePanel; }
-GiftBoxPanel& Gift() { return *UiManager::instance->giftBoxPanel; }
+GameStorePanel& Store() { return *UiManager::instance->storePanel(); }
+GiftBoxPanel& Gift() { return *UiManager::instance->giftBoxPanel(); }
 ClaimRewardpanel& Claim() { return *Gift().claimRewardPanel; }
 
 // Every ball of the board wears `shape`.
@@ -343,7 +343,7 @@ TEST_F(RewardTest, WinningLevelsFillsTheGiftBoxWhoseSkinShowsInTheStore) {
   EXPECT_EQ(d["lockedSkins"], 34);
   EXPECT_TRUE(Has(d["panels"], "ClaimRewardpanel"));
   EXPECT_FALSE(Has(d["panels"], "GiftBoxPanel")) << "opened from the card, the box closes itself";
-  EXPECT_EQ(UiManager::instance->levelCompletePanel->rewardBoxProgressText->text, "0%");
+  EXPECT_EQ(UiManager::instance->levelCompletePanel()->rewardBoxProgressText->text, "0%");
   EXPECT_FALSE(GameManager::GM->anyRewardPanelOpen);
   const ShapeType won = Claim().grantedReward()->skin->type;
 

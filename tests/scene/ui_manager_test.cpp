@@ -7,10 +7,14 @@
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
 #include "board/container_manager.h"
+#include "presentation/setting_panel.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/sim/sim_ads.h"
 #include "rewards/chest_panel.h"
+#include "rewards/level_complete_panel.h"
+#include "levels/levels_panel.h"
+#include "solver/buy_powerup_gameplay_panel.h"
 #include "platform/sim/sim_analytics.h"
 #include "scene/scene_fixture.h"
 #include "services/remote_data_holder.h"
@@ -48,55 +52,55 @@ TEST_F(UiTest, BoosterCounts) {
     hint->SetCount(c.count);
     hint->isUnlimited = c.unlimited;
     ui->UpdateBoosterUI(BoostersType::hint);
-    EXPECT_EQ(ui->hintCountText->text, c.shown) << c.count;
+    EXPECT_EQ(ui->gameScreen()->hintCountText->text, c.shown) << c.count;
   }
   profile->economy.GetBooster(BoostersType::skipelevel)->SetCount(7);
   ui->InitUI();
-  EXPECT_EQ(ui->skipLevelCountText->text, "7");
+  EXPECT_EQ(ui->gameScreen()->skipLevelCountText->text, "7");
 }
 
 TEST_F(UiTest, KeysGiftBoxAndCaption) {
   profile->GetKeys()->SetCount(2);
   ui->UpdateChestClaimBtn();
   ui->UpdateKeysUI();
-  EXPECT_EQ(ui->ChestClaimText->text, "2 Keys");
+  EXPECT_EQ(ui->mainMenu()->ChestClaimText->text, "2 Keys");
   profile->GetKeys()->SetCount(1);
   ui->UpdateChestClaimBtn();
-  EXPECT_EQ(ui->ChestClaimText->text, "1 Key") << "one key is singular";
+  EXPECT_EQ(ui->mainMenu()->ChestClaimText->text, "1 Key") << "one key is singular";
   profile->GetKeys()->SetCount(2);
   ui->UpdateChestClaimBtn();
-  ASSERT_EQ(ui->menuChesskeyesImages.size(), 3u);
+  ASSERT_EQ(ui->mainMenu()->menuChesskeyesImages.size(), 3u);
   int lit = 0;
-  for (const platform::Image* key : ui->menuChesskeyesImages) lit += key->sprite == ui->chestBonusPanel->activekey;
+  for (const platform::Image* key : ui->mainMenu()->menuChesskeyesImages) lit += key->sprite == ui->chestBonusPanel()->activekey;
   EXPECT_EQ(lit, 2);
-  EXPECT_EQ(ui->menuChesskeyesImages[2]->sprite, ui->chestBonusPanel->deActivekey);
+  EXPECT_EQ(ui->mainMenu()->menuChesskeyesImages[2]->sprite, ui->chestBonusPanel()->deActivekey);
   profile->GetKeys()->SetCount(3);
   ui->UpdateChestClaimBtn();
-  EXPECT_EQ(ui->ChestClaimText->text, "CLAIM");
-  EXPECT_TRUE(ui->chestBtn->transform().parent()->gameObject().GetComponent<platform::Animator>()->enabled());
+  EXPECT_EQ(ui->mainMenu()->ChestClaimText->text, "CLAIM");
+  EXPECT_TRUE(ui->mainMenu()->chestBtn->transform().parent()->gameObject().GetComponent<platform::Animator>()->enabled());
 
   platform::prefs::SetInt("RewardBoxProgress", 45);
   ui->UpdateProgressBarRewardBox();
-  EXPECT_EQ(ui->rewardProgressText->text, "45%");
-  EXPECT_FLOAT_EQ(ui->rewardProgressBar->fillAmount, 0.45f);
+  EXPECT_EQ(ui->mainMenu()->rewardProgressText->text, "45%");
+  EXPECT_FLOAT_EQ(ui->mainMenu()->rewardProgressBar->fillAmount, 0.45f);
   platform::prefs::SetInt("RewardBoxProgress", 100);
   ui->UpdateProgressBarRewardBox();
-  EXPECT_EQ(ui->rewardProgressText->text, "CLAIM");
-  EXPECT_FLOAT_EQ(ui->rewardProgressBar->fillAmount, 1.0f);
+  EXPECT_EQ(ui->mainMenu()->rewardProgressText->text, "CLAIM");
+  EXPECT_FLOAT_EQ(ui->mainMenu()->rewardProgressBar->fillAmount, 1.0f);
 
   runner_->Frames(1);
-  EXPECT_EQ(ui->levelText->text, "LEVEL: 1");
-  EXPECT_EQ(ui->spinClaimText->text, "CLAIM") << "a new player holds one spin";
+  EXPECT_EQ(ui->gameScreen()->levelText->text, "LEVEL: 1");
+  EXPECT_EQ(ui->mainMenu()->spinClaimText->text, "CLAIM") << "a new player holds one spin";
 }
 
 TEST_F(UiTest, OfferPopUpEveryFourthLevel) {
   for (int stored : {3, 4, 5}) {
     platform::prefs::SetInt("InAppPanelPopUp", stored);
     InputLock::Current()->ReleaseCover();
-    for (platform::GameObject* p : ui->popUpInAppPanels) p->SetActive(false);
+    for (platform::GameObject* p : ui->notices()->popUpInAppPanels) p->SetActive(false);
     ui->ShowInAppPopUpPanel();
     int shown = 0;
-    for (platform::GameObject* p : ui->popUpInAppPanels) shown += p->activeSelf();
+    for (platform::GameObject* p : ui->notices()->popUpInAppPanels) shown += p->activeSelf();
     EXPECT_EQ(shown, stored == 4 ? 1 : 0) << stored;
     EXPECT_EQ(Runner::PrefText("InAppPanelPopUp"), stored == 4 ? "0" : std::to_string(stored));
     EXPECT_EQ(AppConstant::isMainMenu(), stored == 4);
@@ -107,7 +111,7 @@ TEST_F(UiTest, ConsentAnswerStoresNpa) {
   ui->OpenEULA(true);
   ui->AceptEULA(false);
   EXPECT_EQ(Runner::PrefText("npa"), "1");
-  EXPECT_FALSE(ui->eulaPanel->activeSelf());
+  EXPECT_FALSE(ui->notices()->eulaPanel->activeSelf());
   ui->AceptEULA(true);
   EXPECT_EQ(Runner::PrefText("npa"), "0");
 }
@@ -165,10 +169,10 @@ TEST_F(UiTest, HomeAndBackToTheGame) {
   EXPECT_FALSE(area->enabled());
   Do("tap StoreTab");
   Do("wait 0.5");
-  EXPECT_NEAR(ui->menuPanelScroll->transform().localPosition.x, UiManager::kStorePagePos, 1e-3f);
+  EXPECT_NEAR(ui->mainMenu()->menuPanelScroll->transform().localPosition.x, UiManager::kStorePagePos, 1e-3f);
   Do("tap HomeTab");
   Do("wait 0.5");
-  EXPECT_NEAR(ui->menuPanelScroll->transform().localPosition.x, UiManager::kHomePagePos, 1e-3f);
+  EXPECT_NEAR(ui->mainMenu()->menuPanelScroll->transform().localPosition.x, UiManager::kHomePagePos, 1e-3f);
   Do("tap PlayBtn");
   Do("wait 0.3");
   EXPECT_EQ(runner_->Dump()["screen"], "game");
@@ -182,13 +186,35 @@ TEST_F(UiTest, GameScreenGemsShowTheProfileFromTheStart) {
   Do("tap PlayBtn");
   Do("wait 0.3");
   ASSERT_EQ(runner_->Dump()["screen"], "game");
-  EXPECT_EQ(ui->gemsGameplayText->text, gems);
+  EXPECT_EQ(ui->gameScreen()->gemsGameplayText->text, gems);
   // A replay loads straight onto the game screen.
   ui->ResetLevel();
   Do("wait 0.3");
   UiManager* reloaded = UiManager::instance;
   ASSERT_EQ(runner_->Dump()["screen"], "game");
-  EXPECT_EQ(reloaded->gemsGameplayText->text, std::to_string(GameManager::GM->playerInfo.GetGems()->Count()));
+  EXPECT_EQ(reloaded->gameScreen()->gemsGameplayText->text, std::to_string(GameManager::GM->playerInfo.GetGems()->Count()));
+}
+
+}  // namespace
+
+namespace {
+
+// Every piece the built game scene hands its components is there, and each panel was handed the
+// same context; a context without a panel names it.
+TEST_F(UiTest, SceneWiringIsComplete) {
+  const SceneContext& scene = ui->scene();
+  EXPECT_EQ(scene.Missing(), std::vector<std::string>{});
+  const std::vector<const ScenePanel*> panels = {scene.gameScreen, scene.mainMenu, scene.pause, scene.settings,
+                                                 scene.notices, scene.levels, scene.levelComplete, scene.boosterPrompt};
+  for (const ScenePanel* panel : panels) {
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->scene().ui, ui) << panel->gameObject().name;
+    EXPECT_EQ(panel->scene().Missing(), std::vector<std::string>{}) << panel->gameObject().name;
+  }
+  SceneContext partial = scene;
+  partial.gameScreen = nullptr;
+  partial.settings = nullptr;
+  EXPECT_EQ(partial.Missing(), (std::vector<std::string>{"game screen", "settings panel"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "levels/levels_data.h"
 #include "solver/solver_board.h"
 
 namespace {

@@ -209,15 +209,15 @@ TEST_F(LevelWriterTest, OnlyTheFirstWriterStarts) {
 // The scene side of the tool: a board that the solver solves or not, and the level changes.
 class FakeScene : public LevelWriterHost {
  public:
-  int BoardContainerCount() const override { return 5; }
-  int BoardItemCount() const override { return 3; }
-  std::vector<ColorCode> BoardAvailableItems() const override { return items; }
+  const BoardState* Board() const override { return &board; }
   bool PlayPuzzleSolverOnClick() override { return solvable; }
   void LoadNextLevel() override { ++nextLevels; }
   void ResetLevel() override { ++resets; }
   void ScheduleRun(float delaySeconds) override { delays.push_back(delaySeconds); }
 
-  std::vector<ColorCode> items = {C::RED, C::BLUE, C::GREEN};
+  // Five tubes, three of them dealt; the deal is the filled tubes' balls, bottom first.
+  BoardState board{{{2, {C::RED, C::BLUE}}, {2, {C::GREEN, C::RED}}, {2, {C::BLUE, C::GREEN}}, {2, {}}, {2, {}}}, 3};
+  std::vector<ColorCode> items = {C::RED, C::BLUE, C::GREEN, C::RED, C::BLUE, C::GREEN};
   bool solvable = true;
   int nextLevels = 0;
   int resets = 0;

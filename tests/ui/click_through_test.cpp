@@ -41,18 +41,19 @@ UiManager* Ui() { return UiManager::instance; }
 
 bool GameScreen() {
   const ContainerManager* cm = ContainerManager::CM;
-  return Ui() != nullptr && Shown(Ui()->gameplayPanel) && !AppConstant::isMainMenu() && cm != nullptr &&
+  return Ui() != nullptr && Shown(&Ui()->gameScreen()->gameObject()) && !AppConstant::isMainMenu() && cm != nullptr &&
          !cm->containers.empty();
 }
 
 // The menu flag counts: a load that opens the game screen shows the page strip for the moment
 // before it enters the game.
 bool MainMenu() {
-  return Ui() != nullptr && AppConstant::isMainMenu() && Shown(Ui()->menuPanelScroll) && !Shown(Ui()->gameplayPanel) &&
-         TutorialManager::instance == nullptr && platform::FindObject("PlayBtn") != nullptr;
+  return Ui() != nullptr && AppConstant::isMainMenu() && Shown(Ui()->mainMenu()->menuPanelScroll) &&
+         !Shown(&Ui()->gameScreen()->gameObject()) && TutorialManager::instance == nullptr &&
+         platform::FindObject("PlayBtn") != nullptr;
 }
 
-bool LevelCompleteShown() { return Ui() != nullptr && Ui()->levelCompletePanel != nullptr && Shown(&Ui()->levelCompletePanel->gameObject()); }
+bool LevelCompleteShown() { return Ui() != nullptr && Ui()->levelCompletePanel() != nullptr && Shown(&Ui()->levelCompletePanel()->gameObject()); }
 
 // Clicks a shown object by name; false when there is none.
 bool ClickNamed(Harness& h, const char* name) {
@@ -264,9 +265,9 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   const std::vector<BallCheck> balls = CheckBoard(level, h, report);
   ASSERT_FALSE(balls.empty());
   for (const BallCheck& b : balls) EXPECT_TRUE(b.matched) << report;
-  ASSERT_NE(Ui()->levelText, nullptr);
-  EXPECT_EQ(Ui()->levelText->text, "LEVEL: 1");
-  EXPECT_GT(InkIn(level, h, Ui()->levelText->gameObject()), 0.04f) << "no level caption on the HUD";
+  ASSERT_NE(Ui()->gameScreen()->levelText, nullptr);
+  EXPECT_EQ(Ui()->gameScreen()->levelText->text, "LEVEL: 1");
+  EXPECT_GT(InkIn(level, h, Ui()->gameScreen()->levelText->gameObject()), 0.04f) << "no level caption on the HUD";
 
   // Level 1 solved by clicking tubes along the solver's plan.
   const GameManager* gm = GameManager::GM;
@@ -319,7 +320,7 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   ASSERT_NE(collect, nullptr);
   EXPECT_GT(InkIn(done, h, *collect), 0.03f) << "COLLECT shows no caption";
   EXPECT_EQ(platform::FindObject("TapToContinueText"), nullptr) << "the redundant prompt is back";
-  ExpectReadableButtons(done, h, Ui()->levelCompletePanel->gameObject());
+  ExpectReadableButtons(done, h, Ui()->levelCompletePanel()->gameObject());
   // Solved along the plan: three stars lit. A bar at two stars leaves the third one dark.
   auto starSeen = [&h](const platform::Picture& shot, const char* name) {
     const GameObject* star = platform::FindObject(name);
@@ -327,14 +328,14 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   };
   auto gold = [](Rgb c) { return c.r > 180 && c.g > 120 && c.b < c.g * 0.7f; };
   for (const char* name : {"Star1", "Star2", "Star3"}) EXPECT_TRUE(gold(starSeen(done, name))) << name << " not lit";
-  Ui()->levelCompletePanel->starProgress->fillAmount = 0.5f;
+  Ui()->levelCompletePanel()->starProgress->fillAmount = 0.5f;
   h.RunFor(0.1);
   const platform::Picture two = h.Screenshot();
   h.Keep(two, "level_complete_two_stars");
   EXPECT_TRUE(gold(starSeen(two, "Star1")));
   EXPECT_TRUE(gold(starSeen(two, "Star2")));
   EXPECT_FALSE(gold(starSeen(two, "Star3"))) << "the third star is lit at a ratio of 0.5";
-  Ui()->levelCompletePanel->starProgress->fillAmount = 1.0f;
+  Ui()->levelCompletePanel()->starProgress->fillAmount = 1.0f;
 
   // COLLECT goes on to level 2, straight from the card to the board: no frame of the main menu.
   ASSERT_TRUE(h.Click(*collect));
@@ -343,7 +344,7 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
     int menuFrames = 0;
     const bool reached = h.RunUntil(
         [&menuFrames, index] {
-          if (Ui() != nullptr && Shown(Ui()->menuPanelScroll)) ++menuFrames;
+          if (Ui() != nullptr && Shown(Ui()->mainMenu()->menuPanelScroll)) ++menuFrames;
           return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == index && GameScreen();
         },
         10.0);
@@ -461,9 +462,9 @@ TEST(ClickThrough, NumberKeysTapTubes) {
   EXPECT_TRUE(h.RunUntil([first] { return !first->isSelected; }, 1.0));
   // Escape opens the pause panel and closes it again.
   h.app().InjectKey(platform::KeyCode::Escape);
-  EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && Shown(Ui()->pausePanel); }, 1.0));
+  EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && Shown(&Ui()->pausePanel()->gameObject()); }, 1.0));
   h.app().InjectKey(platform::KeyCode::Escape);
-  EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && !Shown(Ui()->pausePanel); }, 1.0));
+  EXPECT_TRUE(h.RunUntil([] { return Ui() != nullptr && !Shown(&Ui()->pausePanel()->gameObject()); }, 1.0));
 }
 
 // Share of the pixels of a window rectangle that differ between two pictures by more than

@@ -7,6 +7,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "presentation/setting_panel.h"
 #include "presentation/tutorial_manager.h"
 #include "ui_harness.h"
 
@@ -74,12 +75,12 @@ TEST(FirstRunScreens, SettingsPanel) {
   options.returningPlayer = true;
   Harness h(options);
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(h.RunUntil([] { return UiManager::instance != nullptr && Shown(UiManager::instance->menuPanelScroll) &&
+  ASSERT_TRUE(h.RunUntil([] { return UiManager::instance != nullptr && Shown(UiManager::instance->mainMenu()->menuPanelScroll) &&
                                       AppConstant::isMainMenu(); },
                          10.0));
   h.RunFor(0.5);
   ASSERT_TRUE(ClickNamed(h, "SettingsBtn"));
-  ASSERT_TRUE(h.RunUntil([] { return Shown(UiManager::instance->settingsPanel); }, 2.0));
+  ASSERT_TRUE(h.RunUntil([] { return Shown(&UiManager::instance->settingsPanel()->gameObject()); }, 2.0));
   h.RunFor(0.8);
   h.Keep(h.Screenshot(), "settings_panel");
   // The sound switch is the player's: a click turns it off and stores it.

@@ -23,7 +23,7 @@ bool Shown(const GameObject* o) { return o != nullptr && o->activeInHierarchy();
 bool ReachHome(Harness& h) {
   for (int step = 0; step < 8; ++step) {
     const auto atHome = [] {
-      return Ui() != nullptr && Shown(Ui()->menuPanelScroll) && !Shown(Ui()->gameplayPanel) &&
+      return Ui() != nullptr && Shown(Ui()->mainMenu()->menuPanelScroll) && !Shown(&Ui()->gameScreen()->gameObject()) &&
              platform::FindObject("Tutorial") == nullptr;
     };
     if (h.RunUntil(atHome, 1.0)) return true;
@@ -69,7 +69,7 @@ TEST(StoreScreens, PagesRevealClaimAndGiftBox) {
   p.SetActiveItemSkin(ShapeType::STAR);
   p.SetActiveBackGround(BackgroundType::BG5);
   GameManager::GM->ApplySelectedBackground();
-  GameStorePanel& store = *Ui()->storePanel;
+  GameStorePanel& store = *Ui()->storePanel();
   store.CheckUnlockedSkins();
   store.CheckBacgroundUnlocked();
 
@@ -107,7 +107,7 @@ TEST(StoreScreens, PagesRevealClaimAndGiftBox) {
   EXPECT_GT(InkOf(backgrounds, h, *platform::FindObject("backgroundItems/1/BG5/Picture")), 0.05f);
 
   // The claim panel with a skin.
-  ClaimRewardpanel& claim = *Ui()->giftBoxPanel->claimRewardPanel;
+  ClaimRewardpanel& claim = *Ui()->giftBoxPanel()->claimRewardPanel;
   RewardData skin;
   skin.isSkin = true;
   claim.SetReward(skin);
@@ -128,7 +128,7 @@ TEST(StoreScreens, PagesRevealClaimAndGiftBox) {
   h.RunFor(0.9);
   const platform::Picture gift = h.Screenshot();
   h.Keep(gift, "gift_box_full");
-  GiftBoxPanel& box = *Ui()->giftBoxPanel;
+  GiftBoxPanel& box = *Ui()->giftBoxPanel();
   EXPECT_EQ(box.progressBartext->text, "Tap Claim to get Reward");
   EXPECT_TRUE(Shown(&box.claimBtn->gameObject()));
   EXPECT_GT(InkOf(gift, h, box.claimBtn->gameObject()), 0.05f);

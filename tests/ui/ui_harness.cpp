@@ -65,6 +65,7 @@ Harness::Harness(HarnessOptions options) : dataDir_(FreshDataDir()) {
     platform::prefs::SetInt(AppConstant::EulaAccepted, 1);
     platform::prefs::SetInt(AppConstant::IsTutorialOn, 0);
   }
+  for (const auto& [key, value] : options.intPrefs) platform::prefs::SetInt(key, value);
 
   platform::sdl::AppOptions appOptions;
   appOptions.width = options.width;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/resources.h"
@@ -24,6 +26,8 @@ struct HarnessOptions {
   bool soundOn = true;  // the SoundOn preference
   bool returningPlayer = false;  // the agreement answered and the tutorial played
   std::string servicesJson;      // written as services.json in the data folder before start
+  // Int preferences stored before start (a player further on: "currentLevel", "maxLevelsPlayed").
+  std::vector<std::pair<std::string, int>> intPrefs;
 };
 
 class Harness {

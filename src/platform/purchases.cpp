@@ -1,0 +1,139 @@
+#include "platform/purchases.h"
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <array>
+#include <mutex>
+#include <utility>
+
+#include "platform/json.h"
+#include "platform/sim/sim_purchases.h"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<PurchaseService>& Installed() {
+  static std::unique_ptr<PurchaseService> service;
+  return service;
+}
+
+std::string& PublicKey() {
+  static std::string key;
+  return key;
+}
+
+// Base64 without line breaks; nullopt for anything else.
+std::optional<std::string> DecodeBase64(std::string_view text) {
+  if (text.empty() || text.size() % 4 != 0 || text.size() > (1u << 20)) return std::nullopt;
+  std::string out(text.size() / 4 * 3, '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (n < 0) return std::nullopt;
+  size_t size = static_cast<size_t>(n);
+  if (text.back() == '=') --size;
+  if (text[text.size() - 2] == '=') --size;
+  out.resize(size);
+  return out;
+}
+
+struct KeyDeleter {
+  void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+struct ContextDeleter {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+
+}  // namespace
+
+std::string_view ProductTypeName(ProductType type) {
+  switch (type) {
+    case ProductType::Consumable: return "Consumable";
+    case ProductType::NonConsumable: return "NonConsumable";
+    case ProductType::Subscription: return "Subscription";
+  }
+  return "Consumable";
+}
+
+std::optional<ProductType> ProductTypeFromName(std::string_view name) {
+  for (ProductType t : {ProductType::Consumable, ProductType::NonConsumable, ProductType::Subscription}) {
+    if (ProductTypeName(t) == name) return t;
+  }
+  return std::nullopt;
+}
+
+std::string_view InitializationFailureReasonName(InitializationFailureReason reason) {
+  switch (reason) {
+    case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
+    case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
+    case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+  }
+  return "PurchasingUnavailable";
+}
+
+std::string_view PurchaseFailureReasonName(PurchaseFailureReason reason) {
+  switch (reason) {
+    case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
+    case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
+    case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
+    case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
+    case PurchaseFailureReason::UserCancelled: return "UserCancelled";
+    case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
+    case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
+    case PurchaseFailureReason::Unknown: return "Unknown";
+  }
+  return "Unknown";
+}
+
+PurchaseService& Purchases() {
+  auto& s = Installed();
+  if (!s) s = std::make_unique<SimPurchases>(SimStoreSettings{});
+  return *s;
+}
+
+std::unique_ptr<PurchaseService> SetPurchaseService(std::unique_ptr<PurchaseService> service) {
+  std::unique_ptr<PurchaseService> old = std::move(Installed());
+  Installed() = std::move(service);
+  return old;
+}
+
+const std::string& StorePublicKey() { return PublicKey(); }
+void SetStorePublicKey(std::string key) { PublicKey() = std::move(key); }
+
+bool VerifyStoreSignature(std::string_view publicKeyBase64, std::string_view data, std::string_view signatureBase64) {
+  const std::optional<std::string> der = DecodeBase64(publicKeyBase64);
+  const std::optional<std::string> signature = DecodeBase64(signatureBase64);
+  if (!der || !signature) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(der->data());
+  std::unique_ptr<EVP_PKEY, KeyDeleter> key(d2i_PUBKEY(nullptr, &p, static_cast<long>(der->size())));
+  if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) return false;
+  std::unique_ptr<EVP_MD_CTX, ContextDeleter> ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1) return false;
+  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
+                          reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::optional<SubscriptionInfo> ReadSubscriptionInfo(std::string_view receipt, int64_t nowMs) {
+  std::optional<Json> r = ParseJson(receipt);
+  if (!r || !r->is_object() || !r->contains("Payload") || !(*r)["Payload"].is_string()) return std::nullopt;
+  std::optional<Json> payload = ParseJson((*r)["Payload"].get<std::string>());
+  if (!payload || !payload->is_object() || !payload->contains("json") || !(*payload)["json"].is_string()) return std::nullopt;
+  std::optional<Json> data = ParseJson((*payload)["json"].get<std::string>());
+  if (!data || !data->is_object()) return std::nullopt;
+  SubscriptionInfo info;
+  try {
+    info.productId = data->value("productId", std::string());
+    info.purchaseDateMs = data->value("purchaseTime", int64_t{0});
+    info.expireDateMs = data->value("expiryTime", int64_t{0});
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
+  info.isSubscribed = info.expireDateMs > nowMs;
+  return info;
+}
+
+}  // namespace platform

@@ -1,0 +1,626 @@
+#include "platform/sim/sim_purchases.h"
+
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/data_folder.h"
+#include "platform/log.h"
+#include "platform/main_loop.h"
+
+
+namespace platform {
+namespace {
+
+PurchaseConfirmation& Confirmation() {
+  static PurchaseConfirmation show;
+  return show;
+}
+
+struct KeyDeleter {
+  void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+using Key = std::unique_ptr<EVP_PKEY, KeyDeleter>;
+
+std::string Base64(std::string_view bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+  out.resize(static_cast<size_t>(std::max(n, 0)));
+  return out;
+}
+
+// The run's store key and a second key a forger would sign with; made once per process.
+EVP_PKEY* RunKey(bool forger) {
+  static std::once_flag once;
+  static Key store, other;
+  std::call_once(once, [] {
+    store.reset(EVP_RSA_gen(2048));
+    other.reset(EVP_RSA_gen(2048));
+  });
+  return forger ? other.get() : store.get();
+}
+
+std::string PublicKeyText(EVP_PKEY* key) {
+  unsigned char* der = nullptr;
+  const int n = i2d_PUBKEY(key, &der);
+  if (n <= 0) return {};
+  std::string text = Base64(std::string_view(reinterpret_cast<const char*>(der), static_cast<size_t>(n)));
+  OPENSSL_free(der);
+  return text;
+}
+
+std::string Sign(EVP_PKEY* key, std::string_view data) {
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  std::string sig;
+  size_t len = 0;
+  if (ctx != nullptr && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, key) == 1 &&
+      EVP_DigestSign(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1) {
+    sig.resize(len);
+    if (EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &len,
+                       reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1) {
+      sig.resize(len);
+    } else {
+      sig.clear();
+    }
+  }
+  EVP_MD_CTX_free(ctx);
+  return Base64(sig);
+}
+
+const char* const kOutcomes[] = {"success",   "cancelled", "declined",         "unavailable",
+                                 "duplicate", "deferred_approve", "deferred_decline"};
+const char* const kTampers[] = {"", "forge", "alter", "other_product", "replay", "not_purchased"};
+
+bool OneOf(std::string_view v, const auto& list) {
+  return std::find(std::begin(list), std::end(list), v) != std::end(list);
+}
+
+std::optional<bool> BoolText(std::string_view v) {
+  if (v == "true" || v == "1") return true;
+  if (v == "false" || v == "0") return false;
+  return std::nullopt;
+}
+
+int64_t ToMs(DateTime t) { return t.time_since_epoch().count(); }
+
+constexpr size_t kMaxLedgerBytes = 256 * 1024;
+constexpr size_t kMaxLedgerEntries = 1000;
+constexpr size_t kMaxIdBytes = 128;
+
+std::string LedgerPath() { return PersistentDataPath() + "/SimStore.json"; }
+
+bool IdOk(const std::string& s) {
+  if (s.empty() || s.size() > kMaxIdBytes) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+  });
+}
+
+}  // namespace
+
+struct SimPurchases::Alive {};
+
+void SetPurchaseConfirmation(PurchaseConfirmation show) { Confirmation() = std::move(show); }
+
+std::string DefaultStoreCataloguePath() { return std::string(TUBESORT_ASSETS_DIR) + "/store/IAPProductCatalog.json"; }
+
+std::vector<ProductDefinition> DefaultProductCatalog() {
+  std::string error;
+  std::optional<std::string> text = ReadWholeFile(DefaultStoreCataloguePath(), 1 << 20, &error);
+  if (!text) {
+    LogWarning("store catalogue not read: " + DefaultStoreCataloguePath());
+    return {};
+  }
+  return ParseStoreCatalogue(*text);
+}
+
+bool ApplySimStoreSetting(SimStoreSettings& s, std::string_view key, std::string_view value, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = std::string(key) + ": " + why;
+    return false;
+  };
+  if (key == "outcome" || key.starts_with("outcome.")) {
+    if (!OneOf(value, kOutcomes)) return fail("unknown outcome " + std::string(value));
+    if (key == "outcome") {
+      s.outcome = value;
+    } else {
+      s.outcomes[std::string(key.substr(8))] = value;
+    }
+    return true;
+  }
+  if (key == "init_failure") {
+    for (auto r : {InitializationFailureReason::PurchasingUnavailable, InitializationFailureReason::NoProductsAvailable,
+                   InitializationFailureReason::AppNotKnown}) {
+      if (InitializationFailureReasonName(r) == value) {
+        s.initFailure = value;
+        return true;
+      }
+    }
+    if (value.empty()) {
+      s.initFailure.clear();
+      return true;
+    }
+    return fail("unknown reason " + std::string(value));
+  }
+  if (key == "owned") {
+    s.owned.clear();
+    std::string_view rest = value;
+    while (!rest.empty()) {
+      const size_t comma = rest.find(',');
+      std::string_view item = rest.substr(0, comma);
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      SimOwnedProduct o;
+      const size_t at = item.find('@');
+      o.productId = item.substr(0, at);
+      if (at != std::string_view::npos) {
+        std::string_view dates = item.substr(at + 1);
+        const size_t at2 = dates.find('@');
+        auto purchase = ParseIsoTime(dates.substr(0, at2));
+        if (!purchase) return fail("not an ISO-8601 time: " + std::string(dates.substr(0, at2)));
+        o.purchaseMs = ToMs(*purchase);
+        if (at2 != std::string_view::npos) {
+          auto expiry = ParseIsoTime(dates.substr(at2 + 1));
+          if (!expiry) return fail("not an ISO-8601 time: " + std::string(dates.substr(at2 + 1)));
+          o.expiryMs = ToMs(*expiry);
+        }
+      }
+      if (!IdOk(o.productId)) return fail("not a product id: " + std::string(o.productId));
+      s.owned.push_back(std::move(o));
+    }
+    return true;
+  }
+  if (key == "deferred_seconds") {
+    try {
+      const double d = std::stod(std::string(value));
+      if (!(d >= 0 && d <= 60)) return fail("out of 0 .. 60");
+      s.deferredSeconds = d;
+      return true;
+    } catch (...) {
+      return fail("not a number");
+    }
+  }
+  if (key == "tamper") {
+    if (!OneOf(value, kTampers)) return fail("unknown tamper " + std::string(value));
+    s.tamper = value;
+    return true;
+  }
+  if (key == "lose_answer" || key == "confirm") {
+    auto b = BoolText(value);
+    if (!b) return fail("not true or false");
+    (key == "confirm" ? s.confirm : s.loseAnswer) = *b;
+    return true;
+  }
+  if (key == "catalogue") {
+    s.cataloguePath = value;
+    return true;
+  }
+  return fail("unknown setting");
+}
+
+void ApplySimStoreSettings(SimStoreSettings& settings, const Json& section) {
+  if (!section.is_object()) return;
+  for (const auto& [key, v] : section.items()) {
+    std::string text;
+    if (v.is_string()) {
+      text = v.get<std::string>();
+    } else if (v.is_boolean()) {
+      text = v.get<bool>() ? "true" : "false";
+    } else if (v.is_number()) {
+      text = v.dump();
+    } else {
+      LogWarning("services.json: store." + key + " has a value of the wrong type; ignored");
+      continue;
+    }
+    std::string error;
+    if (!ApplySimStoreSetting(settings, key, text, &error)) LogWarning("services.json: store." + error + "; ignored");
+  }
+}
+
+std::vector<ProductDefinition> ParseStoreCatalogue(std::string_view text) {
+  std::vector<ProductDefinition> out;
+  std::string error;
+  std::optional<Json> j = ParseJson(text, &error, JsonLimits{.maxBytes = 1 << 20, .maxObjectKeys = 64, .maxDepth = 8});
+  if (!j || !j->is_object() || !j->contains("products") || !(*j)["products"].is_array()) {
+    LogWarning("store catalogue: not a catalogue (" + (error.empty() ? "wrong shape" : error) + ")");
+    return out;
+  }
+  for (const Json& p : (*j)["products"]) {
+    try {
+      ProductDefinition d;
+      d.id = p.at("id").get<std::string>();
+      auto type = ProductTypeFromName(p.at("type").get<std::string>());
+      if (!IdOk(d.id) || !type) throw std::runtime_error("bad id or type");
+      d.type = *type;
+      if (p.contains("storeIDs")) {
+        for (const Json& s : p["storeIDs"]) d.storeIds.emplace_back(s.at("store").get<std::string>(), s.at("id").get<std::string>());
+      }
+      if (p.contains("payouts")) {
+        for (const Json& po : p["payouts"]) {
+          d.payouts.push_back({po.value("t", std::string()), po.value("st", std::string()), po.value("q", 0.0),
+                               po.value("d", std::string())});
+        }
+      }
+      const Json& m = p.at("metadata");
+      d.title = m.at("title").get<std::string>();
+      d.description = m.value("description", std::string());
+      d.priceText = m.at("priceText").get<std::string>();
+      d.isoCurrencyCode = m.at("isoCurrencyCode").get<std::string>();
+      d.price = m.at("price").get<double>();
+      out.push_back(std::move(d));
+    } catch (const std::exception&) {
+      LogWarning("store catalogue: an entry is not a product; skipped");
+    }
+  }
+  return out;
+}
+
+std::optional<SimLedger> ParseSimLedger(std::string_view text, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<SimLedger> {
+    if (error != nullptr) *error = why;
+    return std::nullopt;
+  };
+  if (text.size() > kMaxLedgerBytes) return fail("too large");
+  std::string why;
+  std::optional<Json> j = ParseJson(text, &why, JsonLimits{.maxBytes = kMaxLedgerBytes, .maxObjectKeys = 8, .maxDepth = 4});
+  if (!j) return fail(why);
+  if (!j->is_object()) return fail("not an object");
+  SimLedger l;
+  try {
+    l.nextNumber = j->at("next").get<int64_t>();
+    if (l.nextNumber < 1) return fail("bad next number");
+    for (const char* list : {"pending", "owned"}) {
+      const Json& a = j->at(list);
+      if (!a.is_array() || a.size() > kMaxLedgerEntries) return fail(std::string(list) + " is not a bounded list");
+      for (const Json& e : a) {
+        SimTransaction t;
+        t.transactionId = e.at("transaction").get<std::string>();
+        t.productId = e.at("product").get<std::string>();
+        t.purchaseMs = e.at("purchase").get<int64_t>();
+        t.expiryMs = e.at("expiry").get<int64_t>();
+        t.deferred = e.at("deferred").get<bool>();
+        if (!IdOk(t.transactionId) || !IdOk(t.productId)) return fail("bad id");
+        (std::string_view(list) == "pending" ? l.pending : l.owned).push_back(std::move(t));
+      }
+    }
+  } catch (const Json::exception& e) {
+    return fail(std::string("wrong shape: ") + e.what());
+  }
+  return l;
+}
+
+std::string SimLedgerText(const SimLedger& l) {
+  Json j = Json::object();
+  j["next"] = l.nextNumber;
+  for (const auto* list : {&l.pending, &l.owned}) {
+    Json a = Json::array();
+    for (const SimTransaction& t : *list) {
+      a.push_back({{"transaction", t.transactionId}, {"product", t.productId}, {"purchase", t.purchaseMs},
+                   {"expiry", t.expiryMs}, {"deferred", t.deferred}});
+    }
+    j[list == &l.pending ? "pending" : "owned"] = std::move(a);
+  }
+  return DumpJson(j);
+}
+
+SimPurchases::SimPurchases(SimStoreSettings settings) : settings_(std::move(settings)), alive_(std::make_shared<Alive>()) {
+  SetStorePublicKey(PublicKeyText(RunKey(false)));
+}
+
+SimPurchases::~SimPurchases() = default;
+
+int64_t SimPurchases::NowMs() const { return ToMs(Now()); }
+
+void SimPurchases::Later(std::function<void()> fn) {
+  std::weak_ptr<Alive> alive = alive_;
+  PostToMainLoop([alive, fn = std::move(fn)] {
+    if (alive.lock()) fn();
+  });
+}
+
+Product* SimPurchases::Find(std::string_view id) {
+  for (Product& p : products_) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+
+const Product* SimPurchases::WithID(std::string_view id) const {
+  for (const Product& p : products_) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+
+void SimPurchases::AddProducts(const std::vector<ProductDefinition>& defs) {
+  // The store's metadata: the definitions the game passes, completed from the catalogue asset.
+  const std::string path = settings_.cataloguePath.empty() ? DefaultStoreCataloguePath() : settings_.cataloguePath;
+  std::vector<ProductDefinition> console;
+  if (auto text = ReadWholeFile(path, 1 << 20, nullptr)) console = ParseStoreCatalogue(*text);
+  for (const ProductDefinition& d : defs) {
+    if (Find(d.id) != nullptr) continue;
+    const ProductDefinition* meta = &d;
+    for (const ProductDefinition& c : console) {
+      if (c.id == d.id) meta = &c;
+    }
+    Product p;
+    p.id = d.id;
+    p.storeSpecificId = d.id;
+    for (const auto& [store, id] : d.storeIds) {
+      if (store == "GooglePlay") p.storeSpecificId = id;
+    }
+    p.type = d.type;
+    p.metadata = {meta->title, meta->description, meta->priceText, meta->isoCurrencyCode, meta->price};
+    p.availableToPurchase = !meta->priceText.empty();
+    products_.push_back(std::move(p));
+  }
+}
+
+std::string SimPurchases::MakeReceipt(const SimTransaction& t, std::string_view receiptProductId, bool forge) const {
+  Json data = Json::object();
+  data["orderId"] = t.transactionId;
+  data["packageName"] = "com.tubesort.game";
+  data["productId"] = receiptProductId;
+  data["purchaseTime"] = t.purchaseMs;
+  data["purchaseState"] = 0;
+  data["purchaseToken"] = "token." + t.transactionId;
+  if (t.expiryMs != 0) data["expiryTime"] = t.expiryMs;
+  if (!accountId_.empty()) data["obfuscatedAccountId"] = accountId_;
+  const std::string json = DumpJson(data);
+  Json payload = {{"json", json}, {"signature", Sign(RunKey(forge), json)}};
+  Json receipt = {{"Store", "GooglePlay"}, {"TransactionID", t.transactionId}, {"Payload", DumpJson(payload)}};
+  return DumpJson(receipt);
+}
+
+void SimPurchases::SaveLedger() { WriteFileAtomic(LedgerPath(), SimLedgerText(ledger_)); }
+
+void SimPurchases::Initialize(StoreListener* listener, std::vector<ProductDefinition> products) {
+  listener_ = listener;
+  Later([this, products = std::move(products)] {
+    if (!settings_.initFailure.empty()) {
+      InitializationFailureReason reason = InitializationFailureReason::PurchasingUnavailable;
+      for (auto r : {InitializationFailureReason::NoProductsAvailable, InitializationFailureReason::AppNotKnown}) {
+        if (InitializationFailureReasonName(r) == settings_.initFailure) reason = r;
+      }
+      if (listener_ != nullptr) listener_->OnInitializeFailed(reason);
+      return;
+    }
+    AddProducts(products);
+    if (products_.empty()) {
+      if (listener_ != nullptr) listener_->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable);
+      return;
+    }
+    if (auto text = ReadWholeFile(LedgerPath(), kMaxLedgerBytes, nullptr)) {
+      std::string error;
+      if (auto l = ParseSimLedger(*text, &error)) {
+        ledger_ = std::move(*l);
+      } else {
+        LogWarning("SimStore.json is not a store ledger (" + error + "); moved aside");
+        MoveAside(LedgerPath(), ".bad");
+      }
+    }
+    // Owned products carry their receipts from the start.
+    auto own = [&](const SimTransaction& t) {
+      if (Product* p = Find(t.productId)) {
+        p->transactionID = t.transactionId;
+        p->receipt = MakeReceipt(t, t.productId, false);
+      }
+    };
+    for (const SimTransaction& t : ledger_.owned) own(t);
+    for (const SimOwnedProduct& o : settings_.owned) {
+      SimTransaction t{"GPA.owned-" + o.productId, o.productId, o.purchaseMs != 0 ? o.purchaseMs : NowMs(), o.expiryMs, false};
+      own(t);
+    }
+    initialized_ = true;
+    if (listener_ != nullptr) listener_->OnInitialized();
+    // Transactions never answered complete come again.
+    std::vector<SimTransaction> pending = ledger_.pending;
+    for (SimTransaction& t : pending) {
+      if (t.deferred) {
+        SettleDeferred(t.transactionId, settings_.outcome != "deferred_decline");
+      } else {
+        Deliver(t, false);
+      }
+    }
+  });
+}
+
+void SimPurchases::Detach(StoreListener* listener) {
+  if (listener_ == listener) listener_ = nullptr;
+}
+
+void SimPurchases::InitiatePurchase(std::string_view productId) {
+  const std::string id(productId);
+  Product* p = Find(id);
+  if (!initialized_ || p == nullptr) {
+    Later([this, id] {
+      Product unknown;
+      unknown.id = id;
+      const Product* known = WithID(id);
+      if (listener_ != nullptr) {
+        listener_->OnPurchaseFailed(known != nullptr ? *known : unknown,
+                                    initialized_ ? PurchaseFailureReason::ProductUnavailable
+                                                 : PurchaseFailureReason::PurchasingUnavailable);
+      }
+    });
+    return;
+  }
+  if (settings_.confirm && Confirmation()) {
+    std::weak_ptr<Alive> alive = alive_;
+    Confirmation()(*p, [this, alive, id](bool buy) {
+      if (!alive.lock()) return;
+      if (buy) {
+        Go(id);
+      } else if (listener_ != nullptr && WithID(id) != nullptr) {
+        listener_->OnPurchaseFailed(*WithID(id), PurchaseFailureReason::UserCancelled);
+      }
+    });
+    return;
+  }
+  Go(id);
+}
+
+void SimPurchases::Go(const std::string& id) {
+  auto it = settings_.outcomes.find(id);
+  const std::string outcome = it != settings_.outcomes.end() ? it->second : settings_.outcome;
+  auto failWith = [this, id](PurchaseFailureReason reason) {
+    Later([this, id, reason] {
+      if (listener_ != nullptr && WithID(id) != nullptr) listener_->OnPurchaseFailed(*WithID(id), reason);
+    });
+  };
+  if (outcome == "cancelled") return failWith(PurchaseFailureReason::UserCancelled);
+  if (outcome == "declined") return failWith(PurchaseFailureReason::PaymentDeclined);
+  if (outcome == "unavailable") return failWith(PurchaseFailureReason::ProductUnavailable);
+  if (outcome == "duplicate") return failWith(PurchaseFailureReason::DuplicateTransaction);
+  const Product* p = WithID(id);
+  if (p->type != ProductType::Consumable) {
+    for (const SimTransaction& t : ledger_.owned) {
+      if (t.productId == id) return failWith(PurchaseFailureReason::DuplicateTransaction);
+    }
+  }
+  Charge(id, outcome.starts_with("deferred"));
+}
+
+void SimPurchases::Charge(const std::string& id, bool deferred) {
+  SimTransaction t;
+  t.transactionId = "GPA.sim-" + std::to_string(ledger_.nextNumber++);
+  t.productId = id;
+  t.purchaseMs = NowMs();
+  const Product* p = WithID(id);
+  if (p->type == ProductType::Subscription) {
+    const int64_t day = 24LL * 3600 * 1000;
+    t.expiryMs = t.purchaseMs + (id.find("year") != std::string::npos ? 365 * day : 30 * day);
+  }
+  t.deferred = deferred;
+  // Charged: on record before the game hears of it.
+  ledger_.pending.push_back(t);
+  SaveLedger();
+  if (!deferred) {
+    Later([this, t] { Deliver(t, true); });
+    return;
+  }
+  Later([this, t] {
+    if (listener_ != nullptr && WithID(t.productId) != nullptr) listener_->OnPurchaseDeferred(*WithID(t.productId));
+  });
+  const bool approve = settings_.outcome != "deferred_decline" &&
+                       (settings_.outcomes.count(id) == 0 || settings_.outcomes[id] != "deferred_decline");
+  std::weak_ptr<Alive> alive = alive_;
+  std::thread([this, alive, id = t.transactionId, approve, seconds = settings_.deferredSeconds,
+               pending = PendingAnswer()]() mutable {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    PostToMainLoop([this, alive, id, approve] {
+      if (alive.lock()) SettleDeferred(id, approve);
+    });
+    pending.Release();
+  }).detach();
+}
+
+void SimPurchases::SettleDeferred(const std::string& transactionId, bool approve) {
+  auto it = std::find_if(ledger_.pending.begin(), ledger_.pending.end(),
+                         [&](const SimTransaction& t) { return t.transactionId == transactionId; });
+  if (it == ledger_.pending.end()) return;
+  SimTransaction t = *it;
+  if (!approve) {
+    ledger_.pending.erase(it);
+    SaveLedger();
+    if (listener_ != nullptr && WithID(t.productId) != nullptr) {
+      listener_->OnPurchaseFailed(*WithID(t.productId), PurchaseFailureReason::PaymentDeclined);
+    }
+    return;
+  }
+  it->deferred = false;
+  t.deferred = false;
+  SaveLedger();
+  Deliver(t, true);
+}
+
+void SimPurchases::Deliver(SimTransaction t, bool fresh) {
+  Product* p = Find(t.productId);
+  if (p == nullptr || listener_ == nullptr) return;
+  std::string receipt;
+  const std::string tamper = fresh ? settings_.tamper : std::string();
+  if (fresh) settings_.tamper.clear();
+  if (tamper == "forge") {
+    receipt = MakeReceipt(t, t.productId, true);
+  } else if (tamper == "other_product") {
+    const std::string other = t.productId == "gold50" ? "sub_monthly" : "gold50";
+    receipt = MakeReceipt(t, other, false);
+  } else if (tamper == "replay" && lastReceipt_.count(t.productId) != 0) {
+    receipt = lastReceipt_[t.productId];
+  } else {
+    receipt = MakeReceipt(t, t.productId, false);
+    if (tamper == "alter" || tamper == "not_purchased") {
+      // Data changed after signing: the payload's purchase data edited in place.
+      auto r = ParseJson(receipt);
+      auto payload = ParseJson((*r)["Payload"].get<std::string>());
+      auto data = ParseJson((*payload)["json"].get<std::string>());
+      if (tamper == "alter") {
+        (*data)["purchaseTime"] = t.purchaseMs + 1;
+        (*payload)["json"] = DumpJson(*data);
+      } else {
+        (*data)["purchaseState"] = 1;
+        (*payload)["json"] = DumpJson(*data);
+        (*payload)["signature"] = Sign(RunKey(false), DumpJson(*data));
+      }
+      (*r)["Payload"] = DumpJson(*payload);
+      receipt = DumpJson(*r);
+    }
+  }
+  if (tamper != "replay") lastReceipt_[t.productId] = receipt;
+  p->receipt = receipt;
+  p->transactionID = t.transactionId;
+  const Product delivered = *p;
+  const PurchaseProcessingResult result = listener_->ProcessPurchase(delivered);
+  if (result == PurchaseProcessingResult::Complete && !settings_.loseAnswer) ConfirmPendingPurchase(t.productId);
+}
+
+void SimPurchases::ConfirmPendingPurchase(std::string_view productId) {
+  auto it = std::find_if(ledger_.pending.begin(), ledger_.pending.end(),
+                         [&](const SimTransaction& t) { return t.productId == productId && !t.deferred; });
+  if (it == ledger_.pending.end()) return;
+  const Product* p = WithID(productId);
+  if (p != nullptr && p->type != ProductType::Consumable) ledger_.owned.push_back(*it);
+  ledger_.pending.erase(it);
+  SaveLedger();
+}
+
+void SimPurchases::FetchAdditionalProducts(std::vector<ProductDefinition> products, std::function<void()> onSuccess,
+                                           std::function<void(InitializationFailureReason)> onFailure) {
+  Later([this, products = std::move(products), onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)] {
+    if (!initialized_) {
+      if (onFailure) onFailure(InitializationFailureReason::PurchasingUnavailable);
+      return;
+    }
+    AddProducts(products);
+    if (onSuccess) onSuccess();
+  });
+}
+
+void SimPurchases::RestoreTransactions(std::function<void(bool)> done) {
+  Later([this, done = std::move(done)] {
+    std::vector<SimTransaction> owned = ledger_.owned;
+    for (const SimTransaction& t : owned) {
+      if (Product* p = Find(t.productId)) {
+        p->receipt = MakeReceipt(t, t.productId, false);
+        p->transactionID = t.transactionId;
+        if (listener_ != nullptr) listener_->ProcessPurchase(*p);
+      }
+    }
+    if (done) done(initialized_);
+  });
+}
+
+void SimPurchases::UpgradeSubscription(std::string_view oldProductId, std::string_view newProductId) {
+  Log("SimStore: subscription " + std::string(oldProductId) + " moved to " + std::string(newProductId));
+}
+
+SimPurchases* SimStore() { return dynamic_cast<SimPurchases*>(&Purchases()); }
+
+}  // namespace platform

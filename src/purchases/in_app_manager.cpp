@@ -1,0 +1,253 @@
+#include "purchases/in_app_manager.h"
+
+#include <string>
+
+#include "economy/app_constant.h"
+#include "economy/player_info.h"
+#include "levels/game_manager.h"
+#include "levels/game_screen.h"
+#include "levels/notice_panels.h"
+#include "levels/ui_manager.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/tween.h"
+#include "presentation/audio_manager.h"
+#include "purchases/my_iap_manager.h"
+#include "purchases/vip_unsub.h"
+#include "rewards/crediting.h"
+#include "services/remote_data_holder.h"
+
+namespace {
+
+platform::GameObject* Lerp(platform::GameObject* GameScreen::*field);
+
+void SaveProfile() {
+  if (GameManager::GM != nullptr) PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
+}
+
+Booster* BoosterOf(BoostersType type) {
+  return GameManager::GM != nullptr ? GameManager::GM->playerInfo.economy.GetBooster(type) : nullptr;
+}
+
+void AddBoosters(BoostersType type, int count) {
+  if (Booster* b = BoosterOf(type)) b->SetCount(b->Count() + count);
+}
+
+void ShowEffect(platform::GameObject* effect) {
+  if (effect != nullptr) effect->SetActive(true);
+}
+
+void FloatingText(int amount) {
+  if (UiManager* ui = UiManager::instance) ui->AddBoosterText(amount);
+}
+
+void RefreshBooster(BoostersType type) {
+  if (UiManager* ui = UiManager::instance) ui->UpdateBoosterUI(type);
+}
+
+// A booster item: the count, its fly-in, "+N", its display, the profile saved.
+void GrantBoosters(BoostersType type, int count, platform::GameObject* effect) {
+  AddBoosters(type, count);
+  ShowEffect(effect);
+  FloatingText(count);
+  RefreshBooster(type);
+  SaveProfile();
+}
+
+void GrantGems(int gems) {
+  crediting::ChangeGems(gems);
+  FloatingText(gems);
+  ShowEffect(Lerp(&GameScreen::gemLerp));
+  SaveProfile();
+}
+
+// Remove-ads: the stored state the ad manager reads (interstitials stop, the banner stays
+// hidden), and every remove-ads button of the screen made non-interactive.
+void RemoveAds() {
+  prefs_table::RemoveAd.Set(1);
+  // NOTE: the ad manager's HideBanner joins here once the banner is in.
+  if (UiManager* ui = UiManager::instance) ui->DisableRemoveAdButtons();
+}
+
+platform::GameObject* Lerp(platform::GameObject* GameScreen::*field) {
+  GameScreen* screen = UiManager::instance != nullptr ? UiManager::instance->gameScreen() : nullptr;
+  return screen != nullptr ? screen->*field : nullptr;
+}
+
+}  // namespace
+
+void InAppManager::Start() {
+  if (isAd && prefs_table::RemoveAd.Get() == 1) {
+    if (auto* b = gameObject().GetComponent<platform::Button>()) b->interactable = false;
+  }
+}
+
+void InAppManager::PurchaseSucessfull() {
+  PlaySound(SoundName::GemCollectSound);
+  if (isHint) GrantBoosters(BoostersType::hint, hint, Lerp(&GameScreen::hintLerp));
+  if (isExtraTube) GrantBoosters(BoostersType::addTube, addTube, Lerp(&GameScreen::extratubeLerp));
+  if (isUndo) GrantBoosters(BoostersType::undo, undo, Lerp(&GameScreen::undoLerp));
+  if (isSkipLevel) GrantBoosters(BoostersType::skipelevel, skipLevel, Lerp(&GameScreen::skipLevelLerp));
+  if (isGem) GrantGems(gems);
+  if (isAd) {
+    prefs_table::RemoveAd.Set(1);
+    GrantGems(gems);
+    if (UiManager* ui = UiManager::instance; ui != nullptr && ui->notices() != nullptr && ui->notices()->removeAdPanel != nullptr) {
+      ui->notices()->removeAdPanel->SetActive(false);
+    }
+    RemoveAds();
+    SaveProfile();
+  }
+  if (isSpecialOffersPanel) {
+    crediting::ChangeGems(gems);
+    AddBoosters(BoostersType::skipelevel, skipLevel);
+    AddBoosters(BoostersType::undo, undo);
+    AddBoosters(BoostersType::addTube, addTube);
+    AddBoosters(BoostersType::hint, hint);
+    for (BoostersType t : {BoostersType::hint, BoostersType::undo, BoostersType::skipelevel, BoostersType::addTube}) {
+      RefreshBooster(t);
+    }
+    StartCoroutine(OfferAnimation(0.9f));
+    SaveProfile();
+  }
+}
+
+platform::Task InAppManager::OfferAnimation(float t) {
+  if (offerBackdrop != nullptr) offerBackdrop->SetActive(true);
+  FloatingText(gems);
+  if (platform::GameObject* g = Lerp(&GameScreen::gemLerp)) {
+    g->SetActive(false);
+    g->SetActive(true);
+  }
+  co_await platform::WaitForSeconds{t};
+  platform::GameObject* GameScreen::*effects[] = {&GameScreen::hintLerp, &GameScreen::undoLerp, &GameScreen::skipLevelLerp,
+                                                 &GameScreen::extratubeLerp};
+  const int amounts[] = {hint, undo, skipLevel, addTube};
+  for (int i = 0; i < 4; ++i) {
+    PlaySound(SoundName::GemCollectSound);
+    FloatingText(amounts[i]);
+    ShowEffect(Lerp(effects[i]));
+    co_await platform::WaitForSeconds{t};
+  }
+  if (offerBackdrop != nullptr) offerBackdrop->SetActive(false);
+}
+
+void InAppManager::Restore() {
+  if (!isAd) return;
+  platform::Log("Restore Ads");
+  RemoveAds();
+  SaveProfile();
+}
+
+void FillOffer(InAppManager* holder, const OfferLabels& labels, const OfferContents& c, const char* prefix) {
+  if (holder != nullptr) {
+    holder->gems = c.gems;
+    holder->hint = c.hint;
+    holder->undo = c.undo;
+    holder->skipLevel = c.skip;
+    holder->addTube = c.addTube;
+  }
+  const std::pair<platform::Text*, int> texts[] = {
+      {labels.gems, c.gems}, {labels.hint, c.hint}, {labels.undo, c.undo}, {labels.skip, c.skip}, {labels.addTube, c.addTube}};
+  for (const auto& [label, value] : texts) {
+    if (label != nullptr) label->text = prefix + std::to_string(value);
+  }
+}
+
+OfferContents SpecialOfferContents() {
+  const auto r = CurrentRemoteData();
+  return {r->special_gems, r->special_hint, r->special_undo, r->special_skip, r->special_addTube};
+}
+OfferContents JumboOfferContents() {
+  const auto r = CurrentRemoteData();
+  return {r->jumbo_gems, r->jumbo_hint, r->jumbo_undo, r->jumbo_skip, r->jumbo_addTube};
+}
+OfferContents MegaOfferContents() {
+  const auto r = CurrentRemoteData();
+  return {r->mega_gems, r->mega_hint, r->mega_undo, r->mega_skip, r->mega_addTube};
+}
+
+void SpecialOfferPanel::Start() {
+  FillOffer(specialOffer, {specialGems, specialHint, specialUndo, specialSkip, specialAddTube}, SpecialOfferContents());
+}
+void JumboOfferPanel::Start() {
+  FillOffer(jumboOffer, {jumboGems, jumboHint, jumboUndo, jumboSkip, jumboAddTube}, JumboOfferContents());
+}
+void MegaOfferPanel::Start() {
+  FillOffer(megaOffer, {megaGems, megaHint, megaUndo, megaSkip, megaAddTube}, MegaOfferContents());
+}
+
+void RemoveAdPanel::CloseBtn() {
+  PlaySound(SoundName::PanelClose);
+  if (auto* a = gameObject().GetComponent<platform::Animator>()) a->SetEnabled(false);
+  if (panel == nullptr) {
+    gameObject().SetActive(false);
+    return;
+  }
+  platform::GameObject* self = &gameObject();
+  platform::DOScale(panel->transform(), platform::Vec3{0.1f, 0.1f, 0.1f}, 0.25f).OnComplete([self] { self->SetActive(false); });
+}
+
+void RemoveAdPanel::SpiralRotation() {
+  if (auto* a = gameObject().GetComponent<platform::Animator>()) a->SetEnabled(false);
+  if (spiral == nullptr) return;
+  platform::DOLocalRotate(spiral->transform(), -359.9f, 2.5f).SetLoops(999);
+}
+
+void VIPMembershipPanel::SubscribeSucess() {
+  GameManager* gm = GameManager::GM;
+  if (gm == nullptr) return;
+  Commodities& c = gm->playerInfo.economy.commodities;
+  // The snapshot of what was locked is taken when a membership starts, never over a running one.
+  if (prefs_table::IsSubscribed.Get() == 0) {
+    VIPUnsub vip;
+    for (const auto& s : c.skins) vip.skinBeforeSubscribe.push_back(*s);
+    for (const auto& b : c.backgrounds) vip.backgroundBeforeSubscribe.push_back(*b);
+    VIPUnsub::Save(vip);
+  }
+  prefs_table::RemoveAd.Set(1);
+  for (auto& s : c.skins) s->isLocked = false;
+  for (auto& b : c.backgrounds) b->isLocked = false;
+  for (Booster& b : gm->playerInfo.economy.boosters) b.isUnlimited = true;
+  platform::Log("subscription purchased sucessfully");
+  prefs_table::IsSubscribed.Set(1);
+  if (UiManager* ui = UiManager::instance) ui->ShowToast("Subscription successful");
+  SaveProfile();
+  platform::Engine& engine = platform::Engine::Current();
+  asyncScene = engine.LoadSceneAsync(engine.activeScene()->buildIndex());
+  asyncScene->allowSceneActivation = false;
+  StartCoroutine(AllowReload(asyncScene));
+}
+
+platform::Task VIPMembershipPanel::AllowReload(std::shared_ptr<platform::AsyncOperation> load) {
+  co_await platform::WaitForSeconds{2.0f};
+  load->allowSceneActivation = true;
+}
+
+void VIPMembershipPanel::SubscribeRestore() {
+  if (prefs_table::IsSubscribed.Get() == 0) SubscribeSucess();
+}
+
+void VIPMembershipPanel::Unsubscribe() {
+  GameManager* gm = GameManager::GM;
+  if (prefs_table::IsSubscribed.Get() == 0 || gm == nullptr) return;  // nothing was granted
+  std::optional<VIPUnsub> vip = VIPUnsub::Load();
+  // A remove-ads bought on its own stays.
+  const bool adsBought = MyIAPManager::Instance != nullptr && MyIAPManager::Instance->OwnsProduct("buy_pro");
+  if (!adsBought) prefs_table::RemoveAd.Set(0);
+  Commodities& c = gm->playerInfo.economy.commodities;
+  if (vip) {
+    for (size_t i = 0; i < c.skins.size() && i < vip->skinBeforeSubscribe.size(); ++i) {
+      c.skins[i]->isLocked = vip->skinBeforeSubscribe[i].isLocked;
+    }
+    for (size_t i = 0; i < c.backgrounds.size() && i < vip->backgroundBeforeSubscribe.size(); ++i) {
+      c.backgrounds[i]->isLocked = vip->backgroundBeforeSubscribe[i].isLocked;
+    }
+  }
+  for (Booster& b : gm->playerInfo.economy.boosters) b.isUnlimited = false;
+  // Cleared, so that a later membership is granted (and restored) again.
+  prefs_table::IsSubscribed.Set(0);
+  platform::Log("Unsub");
+  SaveProfile();
+  if (UiManager* ui = UiManager::instance) ui->UpdatePowerButtonsUI();
+}

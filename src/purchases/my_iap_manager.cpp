@@ -1,0 +1,402 @@
+#include "purchases/my_iap_manager.h"
+
+#include <algorithm>
+
+#include "economy/player_info.h"
+#include "levels/game_manager.h"
+#include "platform/log.h"
+#include "purchases/receipt_check.h"
+#include "services/analytic_events_sort.h"
+
+namespace {
+
+using platform::Product;
+using platform::ProductType;
+using platform::PurchaseProcessingResult;
+
+std::string ManagerTypeName() { return "MyIAPManager"; }
+
+// "Price Text Updated" and the texts of the store's product.
+void FillTexts(IAPButtonDemo& b, const Product& p) {
+  if (b.titleText != nullptr) b.titleText->text = p.metadata.localizedTitle;
+  if (b.descriptionText != nullptr) b.descriptionText->text = p.metadata.localizedDescription;
+  if (b.priceText != nullptr) b.priceText->text = p.metadata.localizedPriceString;
+}
+
+void SaveProfile() {
+  if (GameManager::GM != nullptr) PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
+}
+
+}  // namespace
+
+// ---- IAPButtonDemo ----
+
+namespace {
+std::vector<IAPButtonDemo*>& LiveButtons() {
+  static std::vector<IAPButtonDemo*> live;
+  return live;
+}
+}  // namespace
+
+IAPButtonDemo::IAPButtonDemo() { LiveButtons().push_back(this); }
+
+IAPButtonDemo::~IAPButtonDemo() {
+  auto& live = LiveButtons();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+const std::vector<IAPButtonDemo*>& IAPButtonDemo::Live() { return LiveButtons(); }
+
+void IAPButtonDemo::Start() {
+  if (auto* button = gameObject().GetComponent<platform::Button>()) {
+    button->onClick.AddListener([this] {
+      if (buttonType == ButtonType::Purchase) {
+        PurchaseProduct();
+      } else {
+        Restore();
+      }
+    });
+  }
+}
+
+void IAPButtonDemo::Update() {
+  if (textUpdated || tried_) return;
+  const MyIAPManager* m = MyIAPManager::Instance;
+  if (m == nullptr || !m->initializationComplete) return;
+  tried_ = true;
+  const Product* p = m->GetProduct(productId);
+  if (p == nullptr) return;
+  FillTexts(*this, *p);
+  platform::Log("Price Text Updated " + productId);
+  textUpdated = true;
+}
+
+void IAPButtonDemo::PurchaseProduct() {
+  if (MyIAPManager::Instance == nullptr) {
+    platform::Log("BuyProductID FAIL. Not initialized.");
+    return;
+  }
+  MyIAPManager::Instance->BuyProductID(productId);
+}
+
+void IAPButtonDemo::Restore() {
+  // One store here: the Android store's restore. Restored purchases come through ProcessPurchase.
+  if (MyIAPManager::m_StoreExtensionProvider != nullptr) MyIAPManager::m_StoreExtensionProvider->RestoreTransactions({});
+}
+
+void IAPButtonDemo::ProcessPurchase(const Product& e) {
+  onPurchaseComplete.Invoke(e);
+  if (AnalyticEventsSort* a = AnalyticEventsSort::Instance) {
+    const PurchaseEventArgs args{e.receipt};
+    a->LogIn_app_purchaseEvent(e.id, e.metadata.localizedTitle, e.metadata.isoCurrencyCode,
+                               static_cast<float>(e.metadata.localizedPrice), consumePurchase, args);
+    a->InAppVerifyEvent(e.id, e.metadata.localizedPrice, e.metadata.isoCurrencyCode, e.transactionID, args);
+  }
+  if (e.id.find("buy_pro") != std::string::npos) {
+    platform::Log("Remove ads purchased: " + e.id);
+    LogCustomEvent("remove_Ads");
+  }
+  if (e.id.find("unlock_everything") != std::string::npos) {
+    platform::Log("Unlock everything purchased: " + e.id);
+    LogCustomEvent("unlock_everything");
+  }
+}
+
+void IAPButtonDemo::Restore(const Product& p) {
+  platform::Log("Purchase restored for " + productId);
+  onPurchaseRestore.Invoke(p);
+}
+
+void IAPButtonDemo::Unsubscribe(const Product& p) {
+  platform::Log("Unscribe for " + productId);
+  onUnsubscibe.Invoke(p);
+}
+
+void IAPButtonDemo::OnPurchaseFailed(const Product& product, platform::PurchaseFailureReason reason) {
+  onPurchaseFailed.Invoke(product, reason);
+}
+
+// ---- MyIAPManager ----
+
+void MyIAPManager::Awake() {
+  if (Instance != nullptr && Instance != this) {
+    platform::Destroy(&gameObject());
+    return;
+  }
+  gameObject().transform().SetParent(nullptr);
+  platform::DontDestroyOnLoad(&gameObject());
+  Instance = this;
+  if (_publicKey.empty()) _publicKey = platform::StorePublicKey();
+  ledger_.Load();
+}
+
+void MyIAPManager::OnDestroy() {
+  if (Instance != this) return;
+  if (m_StoreController != nullptr) m_StoreController->Detach(this);
+  Instance = nullptr;
+  m_StoreController = nullptr;
+  m_StoreExtensionProvider = nullptr;
+  test_product.reset();
+}
+
+void MyIAPManager::Start() {
+  if (Instance != this) return;
+  if (m_StoreController == nullptr) InitializePurchasing();
+  platform::Log("In Start...");
+  // The app-start events are sent by the analytics sender's own start; the banner is the ad
+  // manager's (RemoveAd keeps it hidden).
+}
+
+void MyIAPManager::InitializePurchasing() {
+  if (m_StoreController != nullptr && m_StoreExtensionProvider != nullptr) return;
+  platform::PurchaseService& service = platform::Purchases();
+  std::vector<platform::ProductDefinition> catalogue = platform::DefaultProductCatalog();
+  service.SetObfuscatedAccountId("test1");
+  platform::Log("Starting Initialized...");
+  service.Initialize(this, std::move(catalogue));
+}
+
+void MyIAPManager::OnInitialized() {
+  platform::Log("OnInitialized: PASS");
+  m_StoreController = &platform::Purchases();
+  m_StoreExtensionProvider = m_StoreController;
+  initializationComplete = true;
+  owned_.clear();
+  RefreshButtons();
+  for (const Product& item : m_StoreController->AllProducts()) {
+    if (!item.hasReceipt()) continue;
+    if (item.type == ProductType::Subscription) {
+      if (auto info = platform::ReadSubscriptionInfo(item.receipt, m_StoreController->NowMs())) {
+        platform::Log("SubInfo: " + item.id);
+        platform::Log("getExpireDate: " + std::to_string(info->expireDateMs));
+        platform::Log(std::string("isSubscribed: ") + (info->isSubscribed ? "True" : "False"));
+      }
+    }
+    if (item.type != ProductType::Consumable) owned_.push_back(item);
+  }
+  ReGrantOwned();
+}
+
+void MyIAPManager::ReGrantOwned() {
+  for (const Product& item : owned_) {
+    if (std::find(reGranted_.begin(), reGranted_.end(), item.id) != reGranted_.end()) continue;
+    const bool subscription = item.type == ProductType::Subscription;
+    if (ListButtonFor(subscription ? subscriptionButtons : nonConsumeableButtons, item.id) == nullptr) {
+      if (!IAPButtonDemo::Live().empty()) {
+        platform::LogWarning(std::string("Cannot restore ") + (subscription ? "Subscription " : "NonConsumeable ") + item.id +
+                             " because no IAPButtonDemo is added for this item in " + ManagerTypeName());
+      }
+      continue;  // tried again when its button comes
+    }
+    reGranted_.push_back(item.id);
+    if (subscription) {
+      CheckSubscription(item);
+    } else {
+      RestoreItem(item);
+    }
+  }
+}
+
+void MyIAPManager::OnInitializeFailed(platform::InitializationFailureReason reason) {
+  platform::Log("OnInitializeFailed InitializationFailureReason:" +
+                std::string(platform::InitializationFailureReasonName(reason)));
+}
+
+void MyIAPManager::RestoreItem(const Product& item) {
+  IAPButtonDemo* b = ListButtonFor(nonConsumeableButtons, item.id);
+  if (b == nullptr) {
+    platform::LogWarning("Cannot restore NonConsumeable " + item.id + " because no IAPButtonDemo is added for this item in " +
+                         ManagerTypeName());
+    return;
+  }
+  const CheckedReceipt c = CheckReceipt(item.receipt, item.id, _publicKey);
+  if (!c.valid) {
+    platform::LogWarning("Restore refused: " + item.id + " - " + item.transactionID + ": " + c.reason);
+    return;
+  }
+  b->Restore(item);
+}
+
+void MyIAPManager::CheckSubscription(const Product& item) {
+  IAPButtonDemo* b = ListButtonFor(subscriptionButtons, item.id);
+  if (b == nullptr) {
+    platform::LogWarning("Cannot restore Subscription " + item.id + " because no IAPButtonDemo is added for this item in " +
+                         ManagerTypeName());
+    return;
+  }
+  const CheckedReceipt c = CheckReceipt(item.receipt, item.id, _publicKey);
+  if (!c.valid) {
+    platform::LogWarning("Restore refused: " + item.id + " - " + item.transactionID + ": " + c.reason);
+    return;
+  }
+  const int64_t now = m_StoreController != nullptr ? m_StoreController->NowMs() : 0;
+  if (c.expiryMs > now) {
+    b->Restore(item);
+  } else {
+    platform::Log("Subscription lapsed: " + item.id);
+    b->Unsubscribe(item);
+  }
+}
+
+bool MyIAPManager::OwnsProduct(std::string_view idPart) const {
+  if (m_StoreController == nullptr) return false;
+  const int64_t now = m_StoreController->NowMs();
+  for (const Product& p : m_StoreController->AllProducts()) {
+    if (p.id.find(idPart) == std::string::npos || !p.hasReceipt() || p.type == ProductType::Consumable) continue;
+    const CheckedReceipt c = CheckReceipt(p.receipt, p.id, _publicKey);
+    if (c.valid && (p.type != ProductType::Subscription || c.expiryMs > now)) return true;
+  }
+  return false;
+}
+
+const Product* MyIAPManager::GetProduct(std::string_view productID) const {
+  if (m_StoreController != nullptr && !productID.empty()) {
+    if (const Product* p = m_StoreController->WithID(productID)) return p;
+  }
+  platform::Log("IAPDemo attempted to get unknown product " + std::string(productID));
+  return nullptr;
+}
+
+void MyIAPManager::BuyProductID(std::string_view productId) {
+  if (m_StoreController == nullptr || m_StoreExtensionProvider == nullptr) {
+    platform::Log("BuyProductID FAIL. Not initialized.");
+    return;
+  }
+  const Product* p = m_StoreController->WithID(productId);
+  if (p == nullptr || !p->availableToPurchase) {
+    platform::Log("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
+    return;
+  }
+  platform::Log("Purchasing product:" + p->id);
+  m_StoreController->InitiatePurchase(p->id);
+}
+
+PurchaseProcessingResult MyIAPManager::ProcessPurchase(const Product& product) {
+  test_product = product;
+  // The receipt itself is never logged: the product and the transaction only.
+  const CheckedReceipt c = CheckReceipt(product.receipt, product.id, _publicKey);
+  if (!c.valid) {
+    // Nothing granted; left with the store (a real purchase comes again once the key is right).
+    platform::LogWarning("Purchase refused: " + product.id + " - " + product.transactionID + ": " + c.reason);
+    return PurchaseProcessingResult::Pending;
+  }
+  if (ledger_.Contains(c.transactionId)) {
+    platform::LogWarning("Purchase already granted: " + product.id + " - " + c.transactionId);
+    return PurchaseProcessingResult::Complete;
+  }
+  if (!Grant(product, c.transactionId)) {
+    platform::Log("ProcessPurchase: Pending. Product:" + product.id + " - " + product.transactionID + " (waiting for its button)");
+    waiting_[product.id] = product;
+    return PurchaseProcessingResult::Pending;
+  }
+  if (!return_complete) {
+    platform::Log("ProcessPurchase: Pending. Product:" + product.id + " - " + product.transactionID);
+    return PurchaseProcessingResult::Pending;
+  }
+  platform::Log("ProcessPurchase: Complete. Product:" + product.id + " - " + product.transactionID);
+  return PurchaseProcessingResult::Complete;
+}
+
+bool MyIAPManager::Grant(const Product& product, const std::string& transactionId) {
+  IAPButtonDemo* b = PurchaseButtonFor(product.id);
+  if (b == nullptr) return false;
+  b->ProcessPurchase(product);
+  // Granted and saved, then on record, then the store hears "complete".
+  SaveProfile();
+  ledger_.Add(transactionId);
+  return true;
+}
+
+void MyIAPManager::OnPurchaseFailed(const Product& product, platform::PurchaseFailureReason reason) {
+  platform::Log("OnPurchaseFailed: FAIL. Product: '" + product.storeSpecificId +
+                "', PurchaseFailureReason: " + std::string(platform::PurchaseFailureReasonName(reason)));
+}
+
+void MyIAPManager::OnPurchaseDeferred(const Product& product) { platform::Log("Purchase of " + product.id + " is deferred"); }
+
+void MyIAPManager::Update() {
+  if (Instance != this || !initializationComplete) return;
+  RefreshButtons();
+  if (reGranted_.size() < owned_.size()) ReGrantOwned();
+  if (!waiting_.empty()) DeliverWaiting();
+}
+
+void MyIAPManager::RefreshButtons() {
+  subscriptionButtons.clear();
+  nonConsumeableButtons.clear();
+  for (IAPButtonDemo* b : IAPButtonDemo::Live()) {
+    const Product* p = m_StoreController != nullptr ? m_StoreController->WithID(b->productId) : nullptr;
+    if (p == nullptr) continue;
+    if (p->type == ProductType::Subscription) subscriptionButtons.push_back(b);
+    if (p->type == ProductType::NonConsumable) nonConsumeableButtons.push_back(b);
+  }
+}
+
+void MyIAPManager::DeliverWaiting() {
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (PurchaseButtonFor(it->first) == nullptr) {
+      ++it;
+      continue;
+    }
+    const Product product = it->second;
+    it = waiting_.erase(it);
+    const CheckedReceipt c = CheckReceipt(product.receipt, product.id, _publicKey);
+    if (c.valid && !ledger_.Contains(c.transactionId) && Grant(product, c.transactionId)) {
+      platform::Log("ProcessPurchase: Complete. Product:" + product.id + " - " + product.transactionID);
+    }
+    if (return_complete && m_StoreController != nullptr) m_StoreController->ConfirmPendingPurchase(product.id);
+  }
+}
+
+IAPButtonDemo* MyIAPManager::PurchaseButtonFor(std::string_view productId) const {
+  for (IAPButtonDemo* b : IAPButtonDemo::Live()) {
+    if (b->productId == productId && b->buttonType == ButtonType::Purchase) return b;
+  }
+  return nullptr;
+}
+
+IAPButtonDemo* MyIAPManager::ListButtonFor(const std::vector<IAPButtonDemo*>& list, std::string_view productId) const {
+  for (IAPButtonDemo* b : list) {
+    if (b->productId == productId) return b;
+  }
+  return nullptr;
+}
+
+void MyIAPManager::UpgradeSubscription() {
+  platform::Log("Starting upgrade...");
+  if (m_StoreController != nullptr) m_StoreController->UpgradeSubscription(MONTHLY, YEARLY);
+  platform::Log("Upgrade attempted");
+}
+
+void MyIAPManager::CompletePurchase() {
+  if (!test_product || m_StoreController == nullptr) {
+    platform::Log("Cannot complete purchase, product not initialized.");
+    return;
+  }
+  m_StoreController->ConfirmPendingPurchase(test_product->id);
+  platform::Log("Completed purchase with " + test_product->id);
+}
+
+void MyIAPManager::FetchProducts() {
+  if (m_StoreController == nullptr) return;
+  platform::ProductDefinition gold;
+  gold.id = GOLD_50;
+  gold.type = ProductType::Consumable;
+  m_StoreController->FetchAdditionalProducts({gold}, [] { platform::Log("In fetch..."); }, {});
+}
+
+void MyIAPManager::ToggleComplete() {
+  return_complete = !return_complete;
+  platform::Log(std::string("Complete = ") + (return_complete ? "True" : "False"));
+}
+
+void MyIAPManager::ChangeUser() {
+  if (m_StoreExtensionProvider != nullptr) m_StoreExtensionProvider->SetObfuscatedAccountId("test2");
+}
+
+void MyIAPManager::ListProducts() {
+  if (m_StoreController == nullptr) return;
+  for (const Product& p : m_StoreController->AllProducts()) {
+    if (p.hasReceipt()) platform::Log("Receipt found for Product = " + p.id);
+  }
+}

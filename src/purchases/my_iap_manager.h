@@ -1,0 +1,144 @@
+#pragma once
+// The game's one connection to the purchase service, and the store buttons that sell or restore
+// one product each.
+//
+// Every purchase is routed by its product id to the purchase button of that product in the live
+// scene; until one is there (a purchase delivered at start, on the splash screen) the store is
+// answered pending and the purchase waits. Before anything is granted the receipt is checked
+// (signature under the store's public key, product id, purchase state) and the transaction looked
+// up in the grant ledger, so that a re-delivered or replayed transaction grants once. The goods are
+// granted and saved before the store hears "complete".
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/purchases.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "purchases/grant_ledger.h"
+
+// A list of handlers of one notification.
+template <class... Args>
+class Notification {
+ public:
+  void AddListener(std::function<void(Args...)> fn) { listeners_.push_back(std::move(fn)); }
+  void Invoke(Args... args) const {
+    for (const auto& fn : listeners_) fn(args...);
+  }
+  size_t listenerCount() const { return listeners_.size(); }
+
+ private:
+  std::vector<std::function<void(Args...)>> listeners_;
+};
+
+enum class ButtonType { Purchase = 0, Restore = 1 };
+
+class IAPButtonDemo : public platform::Component {
+ public:
+  std::string productId;
+  ButtonType buttonType = ButtonType::Purchase;
+  bool consumePurchase = true;
+  Notification<const platform::Product&> onPurchaseComplete;
+  Notification<const platform::Product&, platform::PurchaseFailureReason> onPurchaseFailed;
+  Notification<const platform::Product&> onPurchaseRestore;
+  Notification<const platform::Product&> onUnsubscibe;
+  platform::Text* titleText = nullptr;
+  platform::Text* descriptionText = nullptr;
+  platform::Text* priceText = nullptr;
+  bool textUpdated = false;
+
+  IAPButtonDemo();
+  ~IAPButtonDemo() override;
+  IAPButtonDemo(const IAPButtonDemo&) = delete;
+  IAPButtonDemo& operator=(const IAPButtonDemo&) = delete;
+  void Start() override;
+  void Update() override;
+
+  // Every store button in existence, shown or not (a hidden page's buttons sell too).
+  static const std::vector<IAPButtonDemo*>& Live();
+
+  // A purchase-type tap.
+  void PurchaseProduct();
+  // A restore-type tap: the store's restore of owned products.
+  void Restore();
+  void ProcessPurchase(const platform::Product& e);
+  void Restore(const platform::Product& p);
+  void Unsubscribe(const platform::Product& p);
+  void OnPurchaseFailed(const platform::Product& product, platform::PurchaseFailureReason reason);
+
+ private:
+  bool tried_ = false;
+};
+
+class MyIAPManager : public platform::Component, public platform::StoreListener {
+ public:
+  static inline MyIAPManager* Instance = nullptr;
+  static inline platform::PurchaseService* m_StoreController = nullptr;
+  static inline platform::PurchaseService* m_StoreExtensionProvider = nullptr;
+  static inline std::optional<platform::Product> test_product;
+  static constexpr const char* GOLD_50 = "gold50";
+  static constexpr const char* MONTHLY = "sub_monthly";
+  static constexpr const char* YEARLY = "sub_yearly";
+
+  bool initializationComplete = false;
+  // The live scene's buttons of subscriptions and of non-consumables (filled as they come).
+  std::vector<IAPButtonDemo*> subscriptionButtons;
+  std::vector<IAPButtonDemo*> nonConsumeableButtons;
+  // Answer complete (true) or pending (false) to the store for each purchase.
+  bool return_complete = true;
+  // The store's public key: a setting (StorePublicKey()), never a value in the code.
+  std::string _publicKey;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void BuyProduct(std::string_view productId) { BuyProductID(productId); }
+  void BuyProductID(std::string_view productId);
+  const platform::Product* GetProduct(std::string_view productID) const;
+  void CheckSubscription(const platform::Product& item);
+  void RestoreItem(const platform::Product& item);
+  void MyInitialize() { InitializePurchasing(); }
+  void InitializePurchasing();
+
+  // Maintenance operations, for debug controls.
+  void UpgradeSubscription();
+  void CompletePurchase();
+  void FetchProducts();
+  void ToggleComplete();
+  void ChangeUser();
+  void ListProducts();
+
+  // True when a product whose id contains `idPart` is owned with a valid receipt (and, for a
+  // subscription, not expired).
+  bool OwnsProduct(std::string_view idPart) const;
+
+  // The store listener.
+  void OnInitialized() override;
+  void OnInitializeFailed(platform::InitializationFailureReason reason) override;
+  platform::PurchaseProcessingResult ProcessPurchase(const platform::Product& product) override;
+  void OnPurchaseFailed(const platform::Product& product, platform::PurchaseFailureReason reason) override;
+  void OnPurchaseDeferred(const platform::Product& product) override;
+
+  // The purchases waiting for their product's button (for tests and the runner).
+  size_t waitingPurchases() const { return waiting_.size(); }
+
+ private:
+  IAPButtonDemo* PurchaseButtonFor(std::string_view productId) const;
+  IAPButtonDemo* ListButtonFor(const std::vector<IAPButtonDemo*>& list, std::string_view productId) const;
+  // Grants a checked purchase through its button, records it, saves; false when no button.
+  bool Grant(const platform::Product& product, const std::string& transactionId);
+  void ReGrantOwned();
+  // The button lists from the live buttons; purchases and re-grants waiting for their button.
+  void RefreshButtons();
+  void DeliverWaiting();
+
+  std::map<std::string, platform::Product> waiting_;  // by product id
+  std::vector<platform::Product> owned_;              // reported owned at initialisation
+  std::vector<std::string> reGranted_;                // this run
+  grant_ledger::GrantLedger ledger_;
+};

@@ -1,0 +1,265 @@
+// Purchases through the headless runner and the simulated store: what each product grants, the
+// outcomes that grant nothing, receipts that must not pass, re-deliveries, membership.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/runner.h"
+#include "economy/app_constant.h"
+#include "levels/game_manager.h"
+#include "platform/data_folder.h"
+#include "platform/log.h"
+#include "platform/main_loop.h"
+#include "platform/prefs.h"
+#include "platform/sim/sim_purchases.h"
+#include "purchases/grant_ledger.h"
+#include "purchases/my_iap_manager.h"
+#include "purchases/vip_unsub.h"
+#include "services/remote_data_holder.h"
+
+namespace {
+
+struct Holdings {
+  int gems = 0, hint = 0, undo = 0, skip = 0, addTube = 0;
+  bool operator==(const Holdings&) const = default;
+};
+
+class Purchases : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tubesort-purchases-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    CurrentRemoteDataHolder().Publish(RemoteData{});
+  }
+  void TearDown() override {
+    runner_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  void Start(std::vector<std::string> store = {}) {
+    runner_.reset();
+    content::RunnerOptions o;
+    o.dataDir = dir_;
+    o.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/purchases/data/levels.json";
+    o.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}};  // a returning player
+    o.simStore = std::move(store);
+    runner_ = std::make_unique<content::Runner>(o);
+    ASSERT_TRUE(runner_->Start());
+    Settle();
+  }
+  void Settle() {
+    platform::WaitForServiceAnswers(5);
+    runner_->Frames(10);
+  }
+  // Taps the BUY button of `holder` (hidden pages included).
+  void Buy(const std::string& holder) {
+    platform::GameObject* b = platform::FindObject(holder + "/BuyBtn", true);
+    ASSERT_NE(b, nullptr) << holder;
+    b->GetComponent<IAPButtonDemo>()->PurchaseProduct();
+    Settle();
+    runner_->Wait(2);  // the gem counter counts up
+  }
+  void FindAndBuy(const std::string& path) {
+    platform::GameObject* b = platform::FindObject(path, true);
+    ASSERT_NE(b, nullptr) << path;
+    b->GetComponent<IAPButtonDemo>()->PurchaseProduct();
+    Settle();
+  }
+  static Holdings Held() {
+    PlayerInfo& p = GameManager::GM->playerInfo;
+    auto n = [&](BoostersType t) { return p.economy.GetBooster(t)->Count(); };
+    return {p.GetGems()->Count(), n(BoostersType::hint), n(BoostersType::undo), n(BoostersType::skipelevel),
+            n(BoostersType::addTube)};
+  }
+  static Holdings Plus(Holdings h, Holdings d) {
+    return {h.gems + d.gems, h.hint + d.hint, h.undo + d.undo, h.skip + d.skip, h.addTube + d.addTube};
+  }
+  static bool Logged(const std::string& fragment) {
+    for (const platform::LogLine& l : platform::TakeLogLines()) {
+      if (l.text.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::string dir_;
+  std::unique_ptr<content::Runner> runner_;
+};
+
+TEST_F(Purchases, EachProductGrantsItsGoodsOnce) {
+  const struct {
+    const char* holder;
+    Holdings delta;
+  } cases[] = {
+      {"gems1", {800, 0, 0, 0, 0}},       {"gems4", {4500, 0, 0, 0, 0}},     {"hint", {0, 20, 0, 0, 0}},
+      {"undo", {0, 0, 30, 0, 0}},         {"skip", {0, 0, 0, 10, 0}},        {"addTube", {0, 0, 0, 0, 10}},
+      {"specialOffer", {400, 5, 5, 5, 5}}, {"megaOffer", {2500, 25, 25, 25, 25}},
+  };
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holder);
+    const Holdings before = Held();
+    Buy(c.holder);
+    runner_->Wait(5);  // the offer animation and any re-delivery
+    Settle();
+    Holdings want = Plus(before, c.delta);
+    const Holdings got = Held();
+    // Booster counts stop at their maximum.
+    EXPECT_EQ(got.gems, std::min(want.gems, GameManager::GM->playerInfo.GetGems()->maxCount));
+    EXPECT_EQ(got.hint, std::min(want.hint, GameManager::GM->playerInfo.economy.GetBooster(BoostersType::hint)->maxCount));
+  }
+  EXPECT_TRUE(platform::SimStore()->ledger().pending.empty());
+}
+
+TEST_F(Purchases, RefusedOutcomesGrantNothing) {
+  for (const char* outcome : {"cancelled", "declined", "unavailable", "duplicate", "deferred_decline"}) {
+    SCOPED_TRACE(outcome);
+    Start({std::string("outcome=") + outcome, "deferred_seconds=0"});
+    const Holdings before = Held();
+    Buy("gems1");
+    runner_->Wait(1);
+    Settle();
+    EXPECT_EQ(Held(), before);
+  }
+}
+
+TEST_F(Purchases, BadReceiptsGrantNothingAndAreLogged) {
+  for (const char* tamper : {"forge", "alter", "other_product", "not_purchased"}) {
+    SCOPED_TRACE(tamper);
+    Start({std::string("tamper=") + tamper});
+    const Holdings before = Held();
+    platform::TakeLogLines();
+    Buy("gems1");
+    EXPECT_EQ(Held(), before);
+    EXPECT_TRUE(Logged("Purchase refused: gems_fist"));
+  }
+  // A replayed receipt: a transaction granted already.
+  Start();
+  Buy("gems1");
+  const Holdings once = Held();
+  platform::SimStore()->settings().tamper = "replay";
+  platform::TakeLogLines();
+  Buy("gems1");
+  const Holdings after = Held();
+  EXPECT_EQ(after.gems, once.gems);
+  EXPECT_TRUE(Logged("Purchase already granted: gems_fist"));
+}
+
+TEST_F(Purchases, ReceiptIsNeverLogged) {
+  Start();
+  platform::TakeLogLines();
+  Buy("gems1");
+  for (const platform::LogLine& l : platform::TakeLogLines()) {
+    EXPECT_EQ(l.text.find("signature"), std::string::npos) << l.text;
+    EXPECT_EQ(l.text.find("Payload"), std::string::npos) << l.text;
+  }
+}
+
+TEST_F(Purchases, KillBeforeCompleteGrantsOnceAfterRestart) {
+  Start({"lose_answer=true"});
+  const int gems = Held().gems;
+  Buy("gems2");
+  EXPECT_EQ(Held().gems, gems + 2000);
+  EXPECT_EQ(platform::SimStore()->ledger().pending.size(), 1u);
+  // The next start: the store delivers it again; the ledger knows it.
+  Start();
+  EXPECT_EQ(Held().gems, gems + 2000);
+  EXPECT_TRUE(platform::SimStore()->ledger().pending.empty());
+}
+
+TEST_F(Purchases, DeliveredAtStartWaitsForItsButtonAndGrantsItsOwnProduct) {
+  // A purchase charged but never delivered (the app died first) comes at the next start, before
+  // the store's buttons exist: it waits, then grants its own product.
+  Start();
+  const int gems = Held().gems;
+  platform::SimLedger ledger;
+  ledger.pending.push_back({"GPA.sim-77", "gems_sack", 1, 0, false});
+  ledger.nextNumber = 78;
+  ASSERT_TRUE(platform::WriteFileAtomic(platform::PersistentDataPath() + "/SimStore.json", platform::SimLedgerText(ledger)));
+  Start();
+  EXPECT_EQ(Held().gems, gems + 3000);
+}
+
+TEST_F(Purchases, DeferredPurchaseGrantsItsOwnProductWhateverWasTappedSince) {
+  Start({"outcome.gems_fist=deferred_approve", "deferred_seconds=0.2"});
+  const Holdings before = Held();
+  Buy("gems1");   // deferred
+  Buy("hint");    // tapped meanwhile, granted at once
+  runner_->Wait(1);
+  Settle();
+  EXPECT_EQ(Held(), Plus(before, {800, 20, 0, 0, 0}));
+}
+
+TEST_F(Purchases, ExpiredSubscriptionIsNotGranted) {
+  Start({"owned=sub_monthly@2020-01-01T00:00:00Z@2020-02-01T00:00:00Z"});
+  EXPECT_EQ(prefs_table::IsSubscribed.Get(), 0);
+  EXPECT_FALSE(GameManager::GM->playerInfo.economy.GetBooster(BoostersType::hint)->isUnlimited);
+}
+
+TEST_F(Purchases, MembershipThenLapseLocksExactlyWhatWasLockedAndKeepsBoughtRemoveAds) {
+  Start();
+  Buy("RemoveAdPanel/Box");
+  EXPECT_EQ(prefs_table::RemoveAd.Get(), 1);
+  const size_t locked = GameManager::GM->playerInfo.GetLockedSkins(true).size();
+  ASSERT_GT(locked, 0u);
+  FindAndBuy("VIPMembershipPanel/Box/purchaseBtn");
+  runner_->Wait(3);  // the reload after 2 s
+  Settle();
+  EXPECT_EQ(prefs_table::IsSubscribed.Get(), 1);
+  EXPECT_TRUE(GameManager::GM->playerInfo.GetLockedSkins(true).empty());
+  EXPECT_TRUE(GameManager::GM->playerInfo.economy.GetBooster(BoostersType::hint)->isUnlimited);
+  EXPECT_TRUE(platform::FileExists(VIPUnsub::FilePath()));
+  // The membership lapses: a month and more later.
+  runner_.reset();
+  std::string ledger = platform::ReadWholeFile(platform::PersistentDataPath() + "/SimStore.json").value_or("");
+  auto l = platform::ParseSimLedger(ledger);
+  ASSERT_TRUE(l.has_value());
+  for (auto& t : l->owned) {
+    if (t.productId == "sub_monthly") t.expiryMs = 1;
+  }
+  ASSERT_TRUE(platform::WriteFileAtomic(platform::PersistentDataPath() + "/SimStore.json", platform::SimLedgerText(*l)));
+  Start();
+  EXPECT_EQ(prefs_table::IsSubscribed.Get(), 0);
+  EXPECT_EQ(GameManager::GM->playerInfo.GetLockedSkins(true).size(), locked);
+  EXPECT_FALSE(GameManager::GM->playerInfo.economy.GetBooster(BoostersType::hint)->isUnlimited);
+  EXPECT_EQ(prefs_table::RemoveAd.Get(), 1);
+}
+
+TEST_F(Purchases, PurchaseEventsCarryTheReducedPrice) {
+  Start();
+  Buy("gems2");  // $1.99
+  const std::string log = platform::ReadWholeFile(platform::PersistentDataPath() + "/analytics.jsonl").value_or("");
+  EXPECT_NE(log.find("log_purchase"), std::string::npos);
+  EXPECT_NE(log.find("1.6915"), std::string::npos) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+  EXPECT_NE(log.find("validate_and_send_in_app_purchase"), std::string::npos);
+}
+
+TEST(GrantLedger, ReadsOnlyWhatItWrites) {
+  EXPECT_TRUE(grant_ledger::Parse(grant_ledger::Text({"GPA.1", "GPA.2"})).has_value());
+  for (const char* bad : {"", "[]", "{\"granted\": {}}", "{\"granted\": [1]}", "{\"granted\": [\"a\", \"a\"]}",
+                          "{\"granted\": [\"\"]}", "{\"granted\": [\"a b\"]}", "{\"granted\": []} x",
+                          "{\"granted\": [], \"more\": 1}"}) {
+    EXPECT_FALSE(grant_ledger::Parse(bad).has_value()) << bad;
+  }
+}
+
+TEST(VipSnapshot, RoundTripsAndRefusesOtherFiles) {
+  VIPUnsub vip;
+  vip.skinBeforeSubscribe = {ItemSkin{"Circle", false, ShapeType::CIRCLE}, ItemSkin{"Star", true, ShapeType::STAR}};
+  vip.backgroundBeforeSubscribe = {Backgorund{"BG1", false, BackgroundType::BG1}, Backgorund{"BG2", true, BackgroundType::BG2}};
+  const auto bytes = VIPUnsub::Encode(vip);
+  ASSERT_TRUE(bytes.has_value());
+  const auto back = VIPUnsub::Decode(*bytes);
+  ASSERT_TRUE(back.has_value());
+  ASSERT_EQ(back->skinBeforeSubscribe.size(), 2u);
+  EXPECT_TRUE(back->skinBeforeSubscribe[1].isLocked);
+  EXPECT_EQ(back->backgroundBeforeSubscribe[1].type, BackgroundType::BG2);
+  EXPECT_FALSE(VIPUnsub::Decode(bytes->substr(0, bytes->size() - 1)).has_value());
+  EXPECT_FALSE(VIPUnsub::Decode(*bytes + "x").has_value());
+}
+
+}  // namespace
