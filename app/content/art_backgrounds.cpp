@@ -7,6 +7,7 @@
 
 #include "content/art.h"
 #include "content/art_raster.h"
+#include "platform/random.h"
 
 namespace content {
 namespace {
@@ -26,17 +27,13 @@ using raster::Smoothstep;
 constexpr int kW = paths::kBackgroundWidth;
 constexpr int kH = paths::kBackgroundHeight;
 
+// The platform's random source, seeded per picture; every draw of the painting is a float.
 struct Rng {
-  uint32_t s;
-  explicit Rng(uint32_t seed) : s(seed * 2654435761u + 0x9E3779B9u) {}
-  uint32_t Next() {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return s;
-  }
-  float Unit() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
-  float Range(float a, float b) { return a + (b - a) * Unit(); }
+  platform::RandomSource source;
+  explicit Rng(uint32_t seed) : source(seed) {}
+  uint32_t Next() { return source.NextU32(); }
+  float Unit() { return source.Value(); }
+  float Range(float a, float b) { return source.Range(a, b); }
 };
 
 class Layer {

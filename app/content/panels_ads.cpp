@@ -27,6 +27,7 @@ using namespace ui_kit;
 
 namespace {
 
+// The strip's first height; the service sets its own when it shows the banner.
 constexpr float kBannerHeight = 150;
 
 AdCardPanel* BuildAdCard() {
@@ -72,8 +73,8 @@ class CardPresenter : public platform::AdPresenter {
   void HideAdCard() override {
     if (AdCardPanel::instance != nullptr) AdCardPanel::instance->HideCard();
   }
-  void SetBannerShown(bool shown, Color background) override {
-    if (platform::Engine::HasCurrent()) Card()->SetBanner(shown, background);
+  void SetBannerShown(bool shown, Color background, float height) override {
+    if (platform::Engine::HasCurrent()) Card()->SetBanner(shown, background, height);
   }
 };
 

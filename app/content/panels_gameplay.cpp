@@ -11,6 +11,7 @@
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
 #include "platform/tween.h"
+#include "presentation/banner_safe_area.h"
 #include "solver/powerup_button.h"
 
 namespace content {
@@ -106,8 +107,13 @@ void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene) {
   MakeIcon(&gems->transform(), "Gem", {-105, 0}, {70, 70}, scene_art::kGem);
   hud.gemsGameplayText = MakeText(&gems->transform(), "Text", {30, 0}, {190, 90}, "0", 50, colors::kText, true);
 
+  // The bottom of the screen (booster bar, stuck help), lifted above the banner while it shows.
+  GameObject* dock = MakeNode(s, "BottomDock", {0, 0}, {1080, 1920});
+  dock->AddComponent<BannerSafeArea>();
+  platform::Transform* d = &dock->transform();
+
   // Booster bar.
-  GameObject* bar = MakeNode(s, "PowerUpGameplayBtns", {0, -790}, {1080, 340});
+  GameObject* bar = MakeNode(d, "PowerUpGameplayBtns", {0, -790}, {1080, 340});
   hud.powerUpGameplayBtns = bar;
   AddPulse(*bar, 1.06f, 0.45f);
   platform::Transform* bb = &bar->transform();
@@ -141,9 +147,9 @@ void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene) {
   });
 
   // Stuck help.
-  hud.addTubeAlert = MakeAlert(s, "AddTubeAlert", "Add a tube to keep going.", [u] { u->EnableAddTubeAlert(false); });
+  hud.addTubeAlert = MakeAlert(d, "AddTubeAlert", "Add a tube to keep going.", [u] { u->EnableAddTubeAlert(false); });
   hud.noAddTubeAlert =
-      MakeAlert(s, "NoAddTubeAlert", "Undo a move or restart the level.", [u] { u->EnableNoAddTubeAlert(false); });
+      MakeAlert(d, "NoAddTubeAlert", "Undo a move or restart the level.", [u] { u->EnableNoAddTubeAlert(false); });
 
   // The booster shop panel of the game screen.
   GameObject* box = nullptr;

@@ -100,6 +100,15 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, SceneContext& scene)
   panel->movestext = MakeText(b, "MovesText", {0, 360}, {800, 70}, "YOUR MOVES: 0", 48, colors::kGreen, true);
   panel->bestMovesText = MakeText(b, "BestMovesText", {0, 295}, {800, 60}, "BEST MOVES: 0", 40, colors::kOnPanelMuted);
 
+  // A ribbon on the box's top edge for a win in the least possible moves.
+  platform::Image* perfect =
+      MakeImage(b, "Perfect", {0, 720}, {440, 124}, colors::kWhite, std::string(content::paths::kButtonOrange));
+  perfect->raycastTarget = false;
+  MakeText(&perfect->transform(), "Text", {0, 4}, {420, 110}, "PERFECT", 60, colors::kWhite, true);
+  AddPulse(perfect->gameObject(), 1.08f, 0.5f)->SetEnabled(true);
+  perfect->gameObject().SetActive(false);
+  panel->perfectBadge = &perfect->gameObject();
+
   // The gems of the plain claim.
   MakeIcon(b, "Gem", {-110, 190}, {90, 90}, scene_art::kGem);
   panel->collectGemsText = MakeText(b, "CollectGemsText", {40, 190}, {220, 100}, "0", 80, colors::kOnPanel, true);

@@ -117,6 +117,11 @@ GameObject* MakeLevelButton(Transform* parent) {
   lock->raycastTarget = false;
   lock->gameObject().SetActive(false);
   level->lockedLook = &lock->gameObject();
+  // A tick on a level won in the least possible moves.
+  platform::Image* perfect = MakeImage(t, "Perfect", {-62, 62}, {60, 60}, colors::kWhite, Path(paths::kTick));
+  perfect->raycastTarget = false;
+  perfect->gameObject().SetActive(false);
+  level->perfectMark = &perfect->gameObject();
   return &button->gameObject();
 }
 

@@ -15,6 +15,7 @@
 #include "levels/set_background.h"
 #include "levels/ui_manager.h"
 #include "presentation/audio_manager.h"
+#include "presentation/banner_safe_area.h"
 #include "presentation/setting_panel.h"
 
 namespace content {
@@ -83,6 +84,20 @@ void MakeBackdrop(platform::Transform* page, float shade) {
       ->raycastTarget = false;
 }
 
+constexpr float kBottomBarY = -860;
+constexpr float kBottomBarHeight = 200;
+
+// A page's content, over its backdrop: it shrinks to end above the bottom bar when the banner
+// lifts the bar.
+platform::Transform* MakePageContent(platform::Transform* page) {
+  GameObject* content = MakeNode(page, "Content", {0, 0}, {1080, 1920});
+  auto* area = content->AddComponent<BannerSafeArea>();
+  area->mode = BannerSafeArea::Mode::Fit;
+  area->bottom = kBottomBarY + kBottomBarHeight * 0.5f;
+  area->top = 960;
+  return &content->transform();
+}
+
 }  // namespace
 
 void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
@@ -101,8 +116,8 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
 
   // Home page.
   GameObject* home = MakeNode(st, "HomePage", {0, 0}, {1080, 1920});
-  platform::Transform* h = &home->transform();
-  MakeBackdrop(h, 0.45f);
+  MakeBackdrop(&home->transform(), 0.45f);
+  platform::Transform* h = MakePageContent(&home->transform());
   MakeText(h, "Title", {0, 600}, {1000, 170}, "TUBE SORT", 140, colors::kText, true);
   MakeText(h, "Subtitle", {0, 480}, {1000, 70}, "one colour per tube", 46, colors::kTextMuted);
   MakeIconButton(h, "SettingsBtn", {-440, 840}, 130, content::paths::kGear, [u] { u->OpenPanel(&u->settingsPanel()->gameObject()); });
@@ -142,8 +157,8 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
 
   // Levels page: the way into the level selection, and the statistics.
   GameObject* levels = MakeNode(st, "LevelsPage", {kPageWidth, 0}, {1080, 1920});
-  platform::Transform* lp = &levels->transform();
-  MakeBackdrop(lp, 0.45f);
+  MakeBackdrop(&levels->transform(), 0.45f);
+  platform::Transform* lp = MakePageContent(&levels->transform());
   MakeText(lp, "Title", {0, 700}, {1000, 140}, "LEVELS", 110, colors::kText, true);
   MakeButton(lp, "OpenLevelsBtn", {0, 380}, {640, 200}, colors::kBlue, "SELECT LEVEL", 70, [u] { u->OpenLevelsPanel(); });
   GameObject* stats = MakeNode(lp, "StatsPanel", {0, -160}, {880, 640});
@@ -167,12 +182,14 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   // Store page (its content comes from the store builder).
   GameObject* store = MakeNode(st, "StorePage", {2 * kPageWidth, 0}, {1080, 1920});
   MakeBackdrop(&store->transform(), 0.6f);
-  canvases.storePage = &store->transform();
+  canvases.storePage = MakePageContent(&store->transform());
   home->AddComponent<MainMenuUI>();
 
-  // Bottom bar.
-  platform::Image* barImage = MakeImage(canvases.menu, "MainMenuBottomPanel", {0, -860}, {1080, 200},
-                                        platform::Color(0.05f, 0.06f, 0.12f, 0.95f));
+  // Bottom bar, lifted above the banner while it shows.
+  GameObject* dock = MakeNode(canvases.menu, "BottomDock", {0, 0}, {1080, 1920});
+  dock->AddComponent<BannerSafeArea>();
+  platform::Image* barImage = MakeImage(&dock->transform(), "MainMenuBottomPanel", {0, kBottomBarY},
+                                        {1080, kBottomBarHeight}, platform::Color(0.05f, 0.06f, 0.12f, 0.95f));
   GameObject* bar = &barImage->gameObject();
   pagesUi.mainMenuBottomPanel = bar;
   auto* bottom = bar->AddComponent<MainMenuBottomPanel>();

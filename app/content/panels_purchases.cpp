@@ -139,25 +139,39 @@ void BuildPurchasePanels(platform::Transform* panels, UiManager& ui, NoticePanel
   auto* vip = vipPanel->AddComponent<VIPMembershipPanel>();
   MakeText(&box->transform(), "Message", {0, 200}, {800, 200}, "No ads, every ball and background,\nunlimited boosters", 40,
            colors::kOnPanel);
+  // Beside them, unlock-everything: every ball and background for good, through its holder.
+  GameObject* unlockHolder = platform::CreateGameObject("unlockEverything");
+  unlockHolder->transform().SetParent(&box->transform(), false);
+  auto* unlock = unlockHolder->AddComponent<InAppManager>();
+  unlock->isUnlockEverything = true;
   const struct {
     const char* id;
     const char* name;
     float y;
-  } plans[] = {{MyIAPManager::MONTHLY, "purchaseBtn", 20}, {MyIAPManager::YEARLY, "yearlyBtn", -130}};
+    bool membership;
+  } plans[] = {{MyIAPManager::MONTHLY, "purchaseBtn", 60, true},
+               {MyIAPManager::YEARLY, "yearlyBtn", -80, true},
+               {"tubesort_unlock_everything", "unlockEverythingBtn", -220, false}};
   for (const auto& plan : plans) {
-    platform::Button* b = MakeButton(&box->transform(), plan.name, {0, plan.y}, {560, 130}, colors::kGreen, "", 48, {});
+    platform::Button* b = MakeButton(&box->transform(), plan.name, {0, plan.y}, {560, 130},
+                                     plan.membership ? colors::kGreen : colors::kBlue, "", 48, {});
     auto* iap = b->gameObject().AddComponent<IAPButtonDemo>();
     iap->productId = plan.id;
     platform::Text* title = MakeText(&b->transform(), "Title", {0, 22}, {540, 60}, "", 36, colors::kText, true);
     platform::Text* price = MakeText(&b->transform(), "Price", {0, -28}, {540, 50}, "", 34, colors::kText);
     iap->titleText = title;
     iap->priceText = price;
+    if (!plan.membership) {
+      iap->onPurchaseComplete.AddListener([unlock](const platform::Product&) { unlock->PurchaseSucessfull(); });
+      iap->onPurchaseRestore.AddListener([unlock](const platform::Product&) { unlock->Restore(); });
+      continue;
+    }
     iap->onPurchaseComplete.AddListener([vip](const platform::Product&) { vip->SubscribeSucess(); });
     iap->onPurchaseRestore.AddListener([vip](const platform::Product&) { vip->SubscribeRestore(); });
     iap->onUnsubscibe.AddListener([vip](const platform::Product&) { vip->Unsubscribe(); });
     if (vip->purchaseBtn == nullptr) vip->purchaseBtn = b;
   }
-  MakeButton(&box->transform(), "CloseBtn", {0, -330}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u, vipPanel] {
+  MakeButton(&box->transform(), "CloseBtn", {0, -370}, {360, 100}, colors::kPanelLight, "CLOSE", 44, [u, vipPanel] {
     u->PlayClosePanelSound();
     u->ClosePanel(vipPanel);
   });

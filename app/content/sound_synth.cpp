@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/random.h"
+
 namespace content::synth {
 namespace {
 
@@ -126,14 +128,11 @@ void Render(std::vector<float>& buf, int rate, const NoiseBurst& nb) {
   const auto start = static_cast<int64_t>(nb.start * static_cast<float>(rate));
   const auto attackN = std::max<int64_t>(1, static_cast<int64_t>(nb.attack * static_cast<float>(rate)));
   const auto releaseN = std::max<int64_t>(1, static_cast<int64_t>(nb.release * static_cast<float>(rate)));
-  uint32_t state = nb.seed * 2654435761u + 12345u;
+  platform::RandomSource noise(nb.seed);
   float low = 0, band = 0;
   const float damp = 1.0f / nb.q;
   for (int64_t i = 0; i < n && start + i < static_cast<int64_t>(buf.size()); ++i) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    const float white = static_cast<float>(state) * (2.0f / 4294967296.0f) - 1.0f;
+    const float white = noise.Range(-1.0f, 1.0f);
     const float t = static_cast<float>(i) / static_cast<float>(n);
     const float fc = nb.fFrom * std::pow(nb.fTo / nb.fFrom, t);
     const float f = std::min(1.2f, 2.0f * std::sin(3.14159265f * fc / static_cast<float>(rate)));

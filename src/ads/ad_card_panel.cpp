@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/device.h"
+
 void AdCardPanel::Awake() {
   if (instance == nullptr) instance = this;
 }
@@ -36,8 +38,14 @@ void AdCardPanel::HideCard() {
   if (card != nullptr) card->SetActive(false);
 }
 
-void AdCardPanel::SetBanner(bool shown, platform::Color background) {
-  if (bannerBackground != nullptr) bannerBackground->color = background;
+void AdCardPanel::SetBanner(bool shown, platform::Color background, float height) {
+  if (bannerBackground != nullptr) {
+    bannerBackground->color = background;
+    if (auto* rect = bannerBackground->gameObject().GetComponent<platform::RectTransform>()) {
+      rect->size.y = height;
+      bannerBackground->transform().localPosition.y = -platform::ScreenSize().y * 0.5f + height * 0.5f;
+    }
+  }
   if (banner != nullptr) banner->SetActive(shown);
 }
 

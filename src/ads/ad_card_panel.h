@@ -26,7 +26,7 @@ class AdCardPanel : public platform::Component {
 
   void ShowCard(bool rewarded, double seconds, std::function<void()> closeTapped);
   void HideCard();
-  void SetBanner(bool shown, platform::Color background);
+  void SetBanner(bool shown, platform::Color background, float height);
   void CloseTapped();
 
   // The countdown's caption for `secondsLeft` ("Reward in 3", "Ad ends in 2", "Thanks for watching").

@@ -125,6 +125,7 @@ void AdsManagerSort::ShowPopUp() {
   StartCoroutine(LoadRewardedLater());
   Sdk().CreateBanner(BannerAdUnitId, platform::BannerPosition::BottomCenter);
   Sdk().SetBannerBackgroundColor(BannerAdUnitId, platform::Color(0, 0, 0, 1));
+  if (bannerAsked_) ShowBanner();
   startup_gate::Reached(startup_gate::Step::ConsentSettled);
 }
 
@@ -363,11 +364,17 @@ void AdsManagerSort::ShowBanner() {
     platform::Log("RemoveAdsPurchased");
     return;
   }
+  // Asked before consent settled: shown once the banner is created.
+  if (!adsInitialized_) {
+    bannerAsked_ = true;
+    return;
+  }
   Sdk().ShowBanner(BannerAdUnitId);
   isBannerShowing = true;
 }
 
 void AdsManagerSort::HideBanner() {
+  bannerAsked_ = false;
   Sdk().HideBanner(BannerAdUnitId);
   isBannerShowing = false;
 }

@@ -102,6 +102,7 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
   bool adsInitialized_ = false;
   bool hasConsent_ = true;
   bool rewardedShowing_ = false;
+  bool bannerAsked_ = false;  // the banner was asked for before it was created
   std::optional<ShowReward> showReward_;
   std::vector<std::string> requested_;
 };

@@ -66,6 +66,12 @@ void WriteStarsData(int level, float starsValue) {
   if (LevelWriter::instance != nullptr) LevelWriter::instance->WriteStarsData(level, starsValue);
 }
 
+void WritePerfectLevel(int level) {
+  if (LevelWriter::instance != nullptr) LevelWriter::instance->WritePerfectLevel(level);
+}
+
+bool IsPerfect(int level) { return LevelWriter::instance != nullptr && LevelWriter::instance->IsPerfect(level); }
+
 void StartLevelWriter(bool start) {
   if (LevelWriter::instance != nullptr) {
     LevelWriter::instance->StartLevelWriter(start);

@@ -40,5 +40,8 @@ const StarsLevels& Stars();
 // WriteStarsData and StartLevelWriter of the live writer (nothing without one).
 void WriteStarsData(int level, float starsValue);
 void StartLevelWriter(bool start);
+// The levels won in the least possible moves, kept by the live writer.
+void WritePerfectLevel(int level);
+bool IsPerfect(int level);
 
 }  // namespace level_writer_link

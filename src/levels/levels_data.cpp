@@ -60,6 +60,16 @@ const Json* ReadArray(const Json& obj, const char* key, std::string* error, cons
   return &*it;
 }
 
+// The document as a JSON object; nullopt (with the reason) for bad JSON or any other value.
+std::optional<Json> ParseObject(std::string_view text, std::string* error, const char* what) {
+  auto parsed = platform::ParseJson(text, error);
+  if (parsed && !parsed->is_object()) {
+    Fail(error, std::string(what) + " is not a JSON object");
+    return std::nullopt;
+  }
+  return parsed;
+}
+
 }  // namespace
 
 std::string WriteLevelsData(const LevelsData& data) {
@@ -94,13 +104,9 @@ std::string WriteStarsLevels(const StarsLevels& data) {
 }
 
 std::optional<LevelsData> ReadLevelsData(std::string_view text, std::string* error) {
-  auto parsed = platform::ParseJson(text, error);
+  const auto parsed = ParseObject(text, error, "catalogue");
   if (!parsed) return std::nullopt;
   const Json& root = *parsed;
-  if (!root.is_object()) {
-    Fail(error, "catalogue is not a JSON object");
-    return std::nullopt;
-  }
   LevelsData data;
   bool ok = true;
   const Json* levels = ReadArray(root, "levels", error, "catalogue", ok);
@@ -145,13 +151,9 @@ std::optional<LevelsData> ReadLevelsData(std::string_view text, std::string* err
 }
 
 std::optional<StarsLevels> ReadStarsLevels(std::string_view text, std::string* error) {
-  auto parsed = platform::ParseJson(text, error);
+  const auto parsed = ParseObject(text, error, "stars file");
   if (!parsed) return std::nullopt;
   const Json& root = *parsed;
-  if (!root.is_object()) {
-    Fail(error, "stars file is not a JSON object");
-    return std::nullopt;
-  }
   StarsLevels data;
   bool ok = true;
   const Json* stars = ReadArray(root, "stars", error, "stars file", ok);
@@ -178,6 +180,46 @@ std::optional<StarsLevels> ReadStarsLevels(std::string_view text, std::string* e
       s.starsValue = d >= 1.0 ? 1.0f : ClampStarsValue(static_cast<float>(d));
     }
     data.stars.push_back(s);
+  }
+  return data;
+}
+
+std::string WritePerfectLevels(const PerfectLevels& data) {
+  Json levels = Json::array();
+  for (int level : data.levels) levels.push_back(level);
+  Json root;
+  root["levels"] = std::move(levels);
+  return platform::DumpJson(root);
+}
+
+std::optional<PerfectLevels> ReadPerfectLevels(std::string_view text, std::string* error) {
+  const auto parsed = ParseObject(text, error, "perfect levels file");
+  if (!parsed) return std::nullopt;
+  const Json& root = *parsed;
+  const auto levels = root.find("levels");
+  if (levels == root.end() || !levels->is_array()) {
+    Fail(error, "perfect levels file has no \"levels\" array");
+    return std::nullopt;
+  }
+  PerfectLevels data;
+  data.levels.reserve(levels->size());
+  for (size_t i = 0; i < levels->size(); ++i) {
+    const Json& e = (*levels)[i];
+    const std::string where = "levels[" + std::to_string(i) + "]";
+    if (!e.is_number_integer() || (e.is_number_unsigned() && e.get<uint64_t>() > static_cast<uint64_t>(kMaxLevelNumber))) {
+      Fail(error, where + " is not a level position");
+      return std::nullopt;
+    }
+    const auto v = e.get<int64_t>();
+    if (v < 0 || v > kMaxLevelNumber) {
+      Fail(error, where + " is out of range");
+      return std::nullopt;
+    }
+    if (!data.levels.empty() && v <= data.levels.back()) {
+      Fail(error, where + " is not after the position before it");
+      return std::nullopt;
+    }
+    data.levels.push_back(static_cast<int>(v));
   }
   return data;
 }

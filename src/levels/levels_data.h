@@ -17,6 +17,12 @@ struct StarsLevels {
   std::vector<StarsData> stars;
 };
 
+// The levels won in the least possible number of moves: catalogue positions, ascending, each
+// once. Kept beside the stars in a file of its own.
+struct PerfectLevels {
+  std::vector<int> levels;
+};
+
 namespace levels_json {
 
 // Level numbers beyond this (in either sign) are refused when a catalogue or stars file is
@@ -34,5 +40,10 @@ std::string WriteStarsLevels(const StarsLevels& data);
 // a wrong type anywhere refuses the whole document (nullopt) with the reason in `error`.
 std::optional<LevelsData> ReadLevelsData(std::string_view text, std::string* error = nullptr);
 std::optional<StarsLevels> ReadStarsLevels(std::string_view text, std::string* error = nullptr);
+
+// {"levels": [0, 4, 7]}. The reader refuses anything else: a position outside 0 .. the level
+// number limit, a position twice, or positions out of order.
+std::string WritePerfectLevels(const PerfectLevels& data);
+std::optional<PerfectLevels> ReadPerfectLevels(std::string_view text, std::string* error = nullptr);
 
 }  // namespace levels_json

@@ -141,6 +141,7 @@ void LevelsButtonDislay::StartSpawningButtons() {
       const float fill = locked || k >= starCount ? 0.0f : stars.stars[static_cast<size_t>(k)].starsValue;
       button->SetButton(level.levelNumber, fill, locked);
       if (button->currentLook != nullptr) button->currentLook->SetActive(k == maxLevelsPlayed);
+      if (button->perfectMark != nullptr) button->perfectMark->SetActive(!locked && level_writer_link::IsPerfect(k));
       // Play order goes by catalogue position: the button starts the level it shows, also when
       // the level's number does not match its position.
       button->levelIndex = k;

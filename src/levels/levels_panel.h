@@ -109,6 +109,8 @@ class LevelButtonIndex : public platform::Component {
   platform::GameObject* lockedLook = nullptr;
   // Shown on the player's frontier level, "maxLevelsPlayed" (optional scene dressing).
   platform::GameObject* currentLook = nullptr;
+  // Shown on a level won in the least possible moves (optional scene dressing).
+  platform::GameObject* perfectMark = nullptr;
   int32_t levelIndex = 0;  // the catalogue index this button starts
   ScreenFlow* screens = nullptr;  // starts the chosen level
 

@@ -44,6 +44,7 @@ void BoardSolverHost::NoMovesLeftHelp() { link_.ConfirmStuck(); }
 std::optional<std::pair<int32_t, int32_t>> BoardSolverHost::ConfirmedMove() const { return link_.ConfirmedMove(); }
 void BoardSolverHost::OnBestMovesSet(int32_t /*bestMoves*/) {
   if (GameManager::GM != nullptr) GameManager::GM->UpdateMovesText();
+  link_.StartOptimum();
 }
 
 SolverLink::SolverLink() : solver_(std::make_unique<PuzzuleSolver>(&host_)) {}
@@ -57,6 +58,19 @@ namespace {
 
 void ShowStuckHelp() {
   if (GameManager::GM != nullptr && GameManager::GM->scene().screens != nullptr) GameManager::GM->scene().screens->NoMovesLeftHelp();
+}
+
+// Runs `solve` on a worker within `bounds` and `seconds` of wall time, stopped early by the
+// job's cancel flag.
+template <class T>
+void StartExact(platform::BackgroundJob<T>& job, SolverBoard board, OptimalOptions bounds, double seconds,
+                T (*solve)(const SolverBoard&, const OptimalOptions&)) {
+  bounds.stop = platform::StopAfter(seconds);
+  job.Start([board = std::move(board), bounds = std::move(bounds), solve](const std::atomic<bool>& cancel) {
+    OptimalOptions o = bounds;
+    o.cancel = &cancel;
+    return solve(board, o);
+  });
 }
 
 }  // namespace
@@ -82,13 +96,7 @@ void SolverLink::ConfirmStuck() {
   }
   if (confirming_ && *confirming_ == cm->state) return;  // already being confirmed
   confirming_ = cm->state;
-  const SolverBoard board = solver_board::FromState(cm->state);
-  OptimalOptions bounds = confirmBounds;
-  confirmJob_.Start([board, bounds](const std::atomic<bool>& cancel) {
-    OptimalOptions o = bounds;
-    o.cancel = &cancel;
-    return SolveOptimal(board, o);
-  });
+  StartExact(confirmJob_, solver_board::FromState(cm->state), confirmBounds, confirmSeconds, &SolveOptimal);
   StartCoroutine(AwaitConfirmation(cm->state));
 }
 
@@ -120,7 +128,28 @@ platform::Task SolverLink::AwaitConfirmation(BoardState board) {
   ShowStuckHelp();
 }
 
+void SolverLink::StartOptimum() {
+  const ContainerManager* cm = ContainerManager::CM;
+  if (cm == nullptr || optimumJob_.Running()) return;
+  solver_->optimalMoves = -1;
+  StartExact(optimumJob_, solver_board::FromState(cm->state), optimumBounds, optimumSeconds, &OptimalMoveCount);
+}
+
+void SolverLink::Update() {
+  if (!optimumJob_.Ready()) return;
+  const std::optional<OptimalCount> count = optimumJob_.Take();
+  if (!count) return;
+  if (count->kind == OptimalCount::Kind::kKnown) {
+    solver_->optimalMoves = count->moves;
+    platform::Log("Optimal moves " + std::to_string(count->moves));
+  } else {
+    platform::Log(count->kind == OptimalCount::Kind::kUnsolvable ? "Optimal moves: the level cannot be solved"
+                                                                  : "Optimal moves unknown: the search gave up");
+  }
+}
+
 void SolverLink::OnDestroy() {
+  optimumJob_.Cancel();
   confirmJob_.Cancel();
   if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver == solver_.get()) GameManager::GM->puzzleSolver = nullptr;
 }

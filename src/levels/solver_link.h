@@ -46,6 +46,9 @@ class SolverLink : public platform::Component {
   PuzzuleSolver& solver() { return *solver_; }
 
   void Awake() override;
+  // Collects the least move count once its search is over (polled, so that the search never
+  // holds up a wait for an idle game).
+  void Update() override;
   void OnDestroy() override;
 
   // The budgeted search found no plan: before the stuck help is shown, the exact search
@@ -57,14 +60,24 @@ class SolverLink : public platform::Component {
   std::optional<std::pair<int32_t, int32_t>> ConfirmedMove() const;
   // An exact search is running for the board as it stood.
   bool Confirming() const { return confirming_.has_value(); }
-  // The bounds of one exact search.
-  OptimalOptions confirmBounds{1'000'000, 3.0, nullptr, 0, {}};
+  // The bounds of one exact search (and its time, in seconds).
+  OptimalOptions confirmBounds{1'000'000, nullptr, 0, {}};
+  double confirmSeconds = 3.0;
+
+  // The level has started (its first plan is set): its least move count is searched on a
+  // worker thread and, when found within the bounds, becomes `optimalMoves` of the solver.
+  // Nothing is set when the search gives up; the search ends with the scene.
+  void StartOptimum();
+  bool SeekingOptimum() const { return optimumJob_.Running(); }
+  OptimalOptions optimumBounds{2'000'000, nullptr, 32u << 20, {}};
+  double optimumSeconds = 5.0;
 
  private:
   platform::Task AwaitConfirmation(BoardState board);
 
   BoardSolverHost host_{*this};
   platform::BackgroundJob<OptimalResult> confirmJob_;
+  platform::BackgroundJob<OptimalCount> optimumJob_;
   std::optional<BoardState> confirming_;
   // The positions along the exact search's last solution, each with its next move.
   std::vector<std::pair<BoardState, std::pair<int32_t, int32_t>>> confirmedPath_;

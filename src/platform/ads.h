@@ -84,6 +84,8 @@ class AdService {
   virtual void SetBannerBackgroundColor(const std::string& unit, Color color) = 0;
   virtual void ShowBanner(const std::string& unit) = 0;
   virtual void HideBanner(const std::string& unit) = 0;
+  // Canvas units along the bottom edge that the banner covers while it shows; 0 while hidden.
+  virtual float BannerRoom() const = 0;
 
   virtual void ShowMediationDebugger() = 0;
 };
@@ -108,7 +110,8 @@ class AdPresenter {
   // `closeTapped` when the player taps the card's close button.
   virtual void ShowAdCard(bool rewarded, double seconds, std::function<void()> closeTapped) = 0;
   virtual void HideAdCard() = 0;
-  virtual void SetBannerShown(bool shown, Color background) = 0;
+  // The strip is `height` canvas units tall along the bottom edge.
+  virtual void SetBannerShown(bool shown, Color background, float height) = 0;
 };
 void SetAdPresenter(std::shared_ptr<AdPresenter> presenter);
 AdPresenter* CurrentAdPresenter();

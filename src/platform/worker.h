@@ -8,6 +8,7 @@
 // The work gets a cancel flag it should look at now and then; Cancel() sets it and waits for the
 // thread, as does starting a new job or destroying this one. The result is handed over once.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,13 @@
 #include <utility>
 
 namespace platform {
+
+// A stop test for long work: true once `seconds` of wall time have passed since the call.
+inline std::function<bool()> StopAfter(double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                               std::chrono::duration<double>(seconds));
+  return [deadline] { return std::chrono::steady_clock::now() >= deadline; };
+}
 
 template <class T>
 class BackgroundJob {

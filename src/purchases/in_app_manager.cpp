@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ads_manager_sort.h"
 #include "economy/app_constant.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
@@ -61,12 +62,22 @@ void GrantGems(int gems) {
   SaveProfile();
 }
 
-// Remove-ads: the stored state the ad manager reads (interstitials stop, the banner stays
-// hidden), and every remove-ads button of the screen made non-interactive.
+// Remove-ads: the stored state the ad manager reads (interstitials stop, no banner at the next
+// start), the banner on screen hidden, and every remove-ads button of the screen made
+// non-interactive.
 void RemoveAds() {
   prefs_table::RemoveAd.Set(1);
-  // NOTE: the ad manager's HideBanner joins here once the banner is in.
+  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->HideBanner();
   if (UiManager* ui = UiManager::instance) ui->DisableRemoveAdButtons();
+}
+
+void UnlockEverything() {
+  if (GameManager::GM == nullptr) return;
+  Commodities& c = GameManager::GM->playerInfo.economy.commodities;
+  for (auto& s : c.skins) s->isLocked = false;
+  for (auto& b : c.backgrounds) b->isLocked = false;
+  platform::Log("Unlocked every skin and background");
+  SaveProfile();
 }
 
 platform::GameObject* Lerp(platform::GameObject* GameScreen::*field) {
@@ -110,6 +121,7 @@ void InAppManager::PurchaseSucessfull() {
     StartCoroutine(OfferAnimation(0.9f));
     SaveProfile();
   }
+  if (isUnlockEverything) UnlockEverything();
 }
 
 platform::Task InAppManager::OfferAnimation(float t) {
@@ -133,6 +145,7 @@ platform::Task InAppManager::OfferAnimation(float t) {
 }
 
 void InAppManager::Restore() {
+  if (isUnlockEverything) UnlockEverything();
   if (!isAd) return;
   platform::Log("Restore Ads");
   RemoveAds();
@@ -236,7 +249,10 @@ void VIPMembershipPanel::Unsubscribe() {
   const bool adsBought = MyIAPManager::Instance != nullptr && MyIAPManager::Instance->OwnsProduct("buy_pro");
   if (!adsBought) prefs_table::RemoveAd.Set(0);
   Commodities& c = gm->playerInfo.economy.commodities;
-  if (vip) {
+  // Skins and backgrounds bought with unlock-everything stay unlocked.
+  const bool everythingBought =
+      MyIAPManager::Instance != nullptr && MyIAPManager::Instance->OwnsProduct("unlock_everything");
+  if (vip && !everythingBought) {
     for (size_t i = 0; i < c.skins.size() && i < vip->skinBeforeSubscribe.size(); ++i) {
       c.skins[i]->isLocked = vip->skinBeforeSubscribe[i].isLocked;
     }

@@ -17,6 +17,8 @@ class InAppManager : public platform::Component {
   bool isSkipLevel = false;
   bool isExtraTube = false;
   bool isSpecialOffersPanel = false;
+  // The item unlocks every skin and background for good (bought, or restored as owned).
+  bool isUnlockEverything = false;
   int hint = 0;
   int addTube = 0;
   int undo = 0;

@@ -143,8 +143,10 @@ void MyIAPManager::Start() {
   if (Instance != this) return;
   if (m_StoreController == nullptr) InitializePurchasing();
   platform::Log("In Start...");
-  // The app-start events are sent by the analytics sender's own start; the banner is the ad
-  // manager's (RemoveAd keeps it hidden).
+  // The app-start events are sent by the analytics sender's own start.
+  // NOTE: the banner request (AdsManagerSort::ShowBanner, which keeps it hidden when remove-ads
+  // is owned) joins here once the screens leave room for the banner; over the bottom bar today it
+  // would take the taps meant for the tabs.
 }
 
 void MyIAPManager::InitializePurchasing() {

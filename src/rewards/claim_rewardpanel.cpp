@@ -36,10 +36,15 @@ Currency* PlayerCurrency(PlayerInfo& player, const std::shared_ptr<Currency>& re
   return own;
 }
 
-Granted GrantCurrency(PlayerInfo& player, const std::shared_ptr<Currency>& record, int64_t amount, Granted kind) {
+Granted GrantCurrency(PlayerInfo& player, const std::shared_ptr<Currency>& record, int64_t amount, Granted kind,
+                      const ClaimRewardpanel::GemCrediting& creditGems) {
   Currency* own = PlayerCurrency(player, record);
   if (own == nullptr) return Granted::Failed;
-  AddClamped(*own, amount);
+  if (record->type == CurrencyType::gems && creditGems) {
+    creditGems(static_cast<int>(std::clamp<int64_t>(amount, INT32_MIN, INT32_MAX)));
+  } else {
+    AddClamped(*own, amount);
+  }
   return kind;
 }
 
@@ -79,16 +84,17 @@ void ClaimRewardpanel::SetReward(const Reward* reward) {
 
 void ClaimRewardpanel::SetReward(const RewardData& reward) { rewardData = Copy(reward); }
 
-ClaimRewardpanel::Granted ClaimRewardpanel::Grant(PlayerInfo& player, RewardData& reward) {
+ClaimRewardpanel::Granted ClaimRewardpanel::Grant(PlayerInfo& player, RewardData& reward,
+                                                  const GemCrediting& creditGems) {
   if (reward.isCurrency) {
     const int64_t count = reward.currency != nullptr ? reward.currency->Count() : 0;
-    return GrantCurrency(player, reward.currency, count, Granted::Currency);
+    return GrantCurrency(player, reward.currency, count, Granted::Currency, creditGems);
   }
   if (reward.isSkin || reward.isBackground) {
     const bool unlocked = reward.isSkin ? UnlockRandom(player.GetLockedSkins(true), reward.skin)
                                         : UnlockRandom(player.GetLockedBackground(true), reward.background);
     if (unlocked) return reward.isSkin ? Granted::Skin : Granted::Background;
-    return GrantCurrency(player, reward.currency, kFallbackCount, Granted::Fallback);
+    return GrantCurrency(player, reward.currency, kFallbackCount, Granted::Fallback, creditGems);
   }
   if (reward.isBooster) {
     if (reward.booster == nullptr) {
@@ -130,7 +136,9 @@ void ClaimRewardpanel::GiveReward() {
     platform::Log("No profile to grant the reward to");
     return;
   }
-  const Granted granted = Grant(*player, reward);
+  // Gems go through the HUD's crediting (sound, counter, "+N", flying gems); the counter adds
+  // to this same profile.
+  const Granted granted = Grant(*player, reward, crediting::CreditGems);
   MainMenuPages* menu = scene().mainMenu;
   GameScreen* screen = scene().gameScreen;
   switch (granted) {

@@ -2,6 +2,7 @@
 // The one panel that hands a reward to the player. A reward source (chest, spin wheel, gift
 // box) sets the reward and shows the panel; showing it grants the reward once, then describes
 // it with a picture, a name, a count and a hint.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,7 +58,9 @@ class ClaimRewardpanel : public ScenePanel {
   // The grant on a profile, without a scene: currency, skin, background, booster, in that order
   // of the kind flags. A skin or background reward records the item unlocked in `reward`, or
   // adds kFallbackCount of its currency when nothing is locked. Missing records are logged.
-  static Granted Grant(PlayerInfo& player, RewardData& reward);
+  // Gems go to `creditGems` when given (it adds them to `player`), else straight on.
+  using GemCrediting = std::function<void(int)>;
+  static Granted Grant(PlayerInfo& player, RewardData& reward, const GemCrediting& creditGems = {});
   // A copy whose records are its own.
   static RewardData Copy(const RewardData& reward);
 

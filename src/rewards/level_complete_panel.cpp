@@ -60,6 +60,8 @@ std::string LevelCompletePanel::ShortestText(float value) {
   return std::string(buffer, result.ptr);
 }
 
+bool LevelCompletePanel::IsPerfect(int optimalMoves, int moves) { return optimalMoves > 0 && moves == optimalMoves; }
+
 float LevelCompletePanel::ComputeStarRatio() {
   const GameManager* gm = scene_.gm;
   const float best = gm != nullptr && gm->puzzleSolver != nullptr ? static_cast<float>(gm->puzzleSolver->bestMoves) : bestMoves;
@@ -78,6 +80,8 @@ void LevelCompletePanel::OnEnable() {
     movestext->color = bestMoves >= static_cast<float>(moves) ? green : red;
   }
   if (bestMovesText != nullptr) bestMovesText->text = "BEST MOVES: " + ShortestText(bestMoves);
+  perfect_ = gm != nullptr && gm->puzzleSolver != nullptr && IsPerfect(gm->puzzleSolver->optimalMoves, moves);
+  if (perfectBadge != nullptr) perfectBadge->SetActive(perfect_);
   const int adGems = 2 * CurrentRemoteData()->level_up_gems;
   if (adVideoCoinText != nullptr) adVideoCoinText->text = std::to_string(adGems);
   if (adButton != nullptr) adButton->gemsCount = adGems;
@@ -143,6 +147,7 @@ void LevelCompletePanel::StoreStars() {
     return;
   }
   level_writer_link::WriteStarsData(lm->currentLevel, setStarsPercentage);
+  if (perfect_) level_writer_link::WritePerfectLevel(lm->currentLevel);
 }
 
 void LevelCompletePanel::UpdateRewardBoxProgress() {

@@ -45,6 +45,8 @@ class LevelCompletePanel : public ScenePanel {
   platform::Button* gemsBar = nullptr;
   platform::Text* tapToContinueText = nullptr;
   platform::Animator* animator = nullptr;  // the panel's authored animation
+  // The "PERFECT" badge, shown when the player's moves equal the level's least possible count.
+  platform::GameObject* perfectBadge = nullptr;
 
   // Shown: sound, texts, the watch-ad amount, the pulses; on the first show of the scene also
   // the review request (every fifth level) and the level text.
@@ -79,6 +81,8 @@ class LevelCompletePanel : public ScenePanel {
   static int GiftboxStep(int giftboxFillAfterLevels);
   // The reward box after one more level: min(old + step, 100), truncated.
   static int NextRewardBoxProgress(int old, float step);
+  // The player's moves equal the least possible count (-1: unknown, never perfect).
+  static bool IsPerfect(int optimalMoves, int moves);
   // A float in its shortest text form ("12", "0.5").
   static std::string ShortestText(float value);
 
@@ -89,5 +93,6 @@ class LevelCompletePanel : public ScenePanel {
   void StoreStars();
 
   bool shownOnce_ = false;
+  bool perfect_ = false;
   bool levelLeft_ = false;
 };

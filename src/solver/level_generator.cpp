@@ -6,15 +6,6 @@
 
 namespace {
 
-uint64_t SplitMix(uint64_t& x) {
-  uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
-
-constexpr uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
 bool Fail(std::string* error, std::string why) {
   if (error != nullptr) *error = std::move(why);
   return false;
@@ -25,33 +16,7 @@ uint64_t RampWeight(int k) { return static_cast<uint64_t>(k) * static_cast<uint6
 
 }  // namespace
 
-LevelRandom::LevelRandom(uint64_t seed) {
-  for (uint64_t& s : s_) s = SplitMix(seed);
-}
-
-uint64_t LevelRandom::Next() {
-  const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-  const uint64_t t = s_[1] << 17;
-  s_[2] ^= s_[0];
-  s_[3] ^= s_[1];
-  s_[1] ^= s_[2];
-  s_[0] ^= s_[3];
-  s_[2] ^= t;
-  s_[3] = Rotl(s_[3], 45);
-  return result;
-}
-
-int LevelRandom::Range(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-  // Unbiased: reject the top sliver that does not divide evenly.
-  const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-  uint64_t x = Next();
-  while (x >= limit) x = Next();
-  return minInclusive + static_cast<int>(x % span);
-}
-
-void ShuffleList(std::vector<ColorCode>& list, LevelRandom& random) {
+void ShuffleList(std::vector<ColorCode>& list, platform::RandomSource& random) {
   const int n = static_cast<int>(list.size());
   for (int index = 0; index < n; ++index) {
     const int j = random.Range(index, n);

@@ -9,20 +9,9 @@
 #include <vector>
 
 #include "board/level_records.h"
+#include "platform/random.h"
 #include "solver/level_rating.h"
 #include "solver/solver_board.h"
-
-// xoshiro256** seeded through splitmix64: the tools' own random source.
-class LevelRandom {
- public:
-  explicit LevelRandom(uint64_t seed);
-  uint64_t Next();
-  // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
-  int Range(int minInclusive, int maxExclusive);
-
- private:
-  uint64_t s_[4];
-};
 
 struct LevelShape {
   int containerCount = 0;
@@ -56,7 +45,7 @@ bool ValidateGenerateOptions(const GenerateOptions& options, std::string* error)
 LevelShape RampShape(int index, const GenerateOptions& options);
 
 // The board builder's shuffle: for each index, swap with a uniform pick from index to the end.
-void ShuffleList(std::vector<ColorCode>& list, LevelRandom& random);
+void ShuffleList(std::vector<ColorCode>& list, platform::RandomSource& random);
 
 class LevelGenerator {
  public:
@@ -77,7 +66,7 @@ class LevelGenerator {
 
  private:
   GenerateOptions options_;
-  LevelRandom random_;
+  platform::RandomSource random_;
   SnapshotSolverHost host_;
   PuzzuleSolver solver_;
   std::vector<ColorCode> items_;

@@ -1,5 +1,6 @@
 #include "solver/level_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/data_folder.h"
@@ -26,6 +27,7 @@ bool LevelWriter::Start() {
   instance = this;
   levelsData = LoadLevelsData();
   starsData = LoadStarsData();
+  perfectLevels = LoadPerfectLevels();
   return true;
 }
 
@@ -69,6 +71,38 @@ StarsLevels LevelWriter::LoadStarsData() {
   const std::string kept = platform::MoveAside(path, ".bad");
   if (!kept.empty()) platform::Log("unreadable stars file kept at " + kept);
   return InitStarsList();
+}
+
+PerfectLevels LevelWriter::LoadPerfectLevels() {
+  const std::string path = DataFile(kPerfectFile);
+  if (!platform::FileExists(path)) return PerfectLevels{};
+  std::string why;
+  if (const auto text = platform::ReadWholeFile(path, kMaxStarsFileBytes, &why)) {
+    if (auto data = levels_json::ReadPerfectLevels(*text, &why)) {
+      platform::Log("Perfect levels loaded from persistentDataPath " + path);
+      return std::move(*data);
+    }
+  }
+  platform::LogWarning("Perfect levels file " + path + " is not valid (" + why + "); no level is marked perfect");
+  const std::string kept = platform::MoveAside(path, ".bad");
+  if (!kept.empty()) platform::Log("unreadable perfect levels file kept at " + kept);
+  return PerfectLevels{};
+}
+
+bool LevelWriter::IsPerfect(int32_t level) const {
+  return std::binary_search(perfectLevels.levels.begin(), perfectLevels.levels.end(), level);
+}
+
+void LevelWriter::WritePerfectLevel(int32_t level) {
+  if (level < 0 || level > levels_json::kMaxLevelNumber || IsPerfect(level)) return;
+  auto& levels = perfectLevels.levels;
+  levels.insert(std::upper_bound(levels.begin(), levels.end(), level), level);
+  const std::string path = DataFile(kPerfectFile);
+  if (platform::WriteFileAtomic(path, levels_json::WritePerfectLevels(perfectLevels))) {
+    platform::Log("Perfect levels saved at " + path);
+  } else {
+    platform::LogWarning("Perfect levels not saved at " + path);
+  }
 }
 
 void LevelWriter::WriteLevelsData(const LevelsData& data) {

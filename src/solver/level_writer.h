@@ -36,6 +36,7 @@ class LevelWriter {
   static constexpr float kRunDelay = 0.5f;
   static constexpr const char* kLevelsFile = "/LevelsData.json";
   static constexpr const char* kStarsFile = "/StarsData.json";
+  static constexpr const char* kPerfectFile = "/PerfectLevels.json";
 
   static LevelWriter* instance;  // the one live writer
 
@@ -44,6 +45,7 @@ class LevelWriter {
   std::optional<std::string> levelsTextAsset;  // the catalogue shipped with the game
   LevelsData levelsData;
   std::optional<StarsLevels> starsData;
+  PerfectLevels perfectLevels;  // the levels won in the least possible moves
 
   LevelWriter() = default;
   ~LevelWriter();
@@ -63,11 +65,18 @@ class LevelWriter {
   StarsLevels LoadStarsData();
   // One record per catalogue level, in catalogue order, with its levelNumber and value 0.
   StarsLevels InitStarsList() const;
+  // "/PerfectLevels.json" when it exists and reads strictly, else none. A bad file is moved
+  // aside (logged) so that the next mark starts a sound one.
+  PerfectLevels LoadPerfectLevels();
 
   void WriteLevelsData(const LevelsData& data);
   // Stores the value of the level at list position `level` (when there is such a record and
   // the value is a number) and writes the whole stars file.
   void WriteStarsData(int32_t level, float starsValue);
+  // Marks the level at list position `level` as won perfectly and writes "/PerfectLevels.json"
+  // (only when the mark is new).
+  void WritePerfectLevel(int32_t level);
+  bool IsPerfect(int32_t level) const;
 
   // The in-game tool.
   void SetHost(LevelWriterHost* host) { host_ = host; }

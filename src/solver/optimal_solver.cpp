@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <chrono>
 #include <limits>
 #include <memory>
 
@@ -56,7 +55,9 @@ int FastRuns(Word w) {
   if (count == 0) return 0;
   const Word x = w ^ (w << 5);
   const Word any = x | x >> 1 | x >> 2 | x >> 3 | x >> 4;
-  return 1 + std::popcount(any & kAboveBits[static_cast<size_t>(count)]);
+  // The marks sit one a slot (bit 5i); one multiplication sums them into the top slot.
+  const Word marks = (any & kAboveBits[static_cast<size_t>(count)]) >> 5;
+  return 1 + static_cast<int>((marks * tube_pack::kOnes[tube_pack::kMaxBalls]) >> (5 * (tube_pack::kMaxBalls - 1)) & 31u);
 }
 
 bool IsUniform(Word w) {
@@ -75,14 +76,29 @@ class Packer {
 
   int words() const { return words_; }
 
+  // Each word of `out` is written once, from a register.
   void Pack(const Word* w, uint64_t* out) const {
-    std::fill_n(out, words_, 0);
-    size_t bit = 0;
+    uint64_t acc = 0;
+    int used = 0;
+    int word = 0;
+    auto put = [&](uint64_t v, int bits) {
+      acc |= v << used;
+      used += bits;
+      if (used >= 64) {
+        out[word++] = acc;
+        used -= 64;
+        acc = used > 0 ? v >> (bits - used) : 0;
+      }
+    };
     for (int i = 0; i < n_; ++i) {
       const int count = tube_pack::Count(w[i]);
-      Put(out, bit, static_cast<uint64_t>(count), kCountBits);
+      put(static_cast<uint64_t>(count), kCountBits);
       const int bits = count * tube_pack::kBitsPerBall;
-      if (bits > 0) Put(out, bit, w[i] & ((Word{1} << bits) - 1), bits);
+      if (bits > 0) put(w[i] & ((Word{1} << bits) - 1), bits);
+    }
+    while (word < words_) {
+      out[word++] = acc;
+      acc = 0;
     }
   }
 
@@ -126,8 +142,7 @@ class AStar {
         bounded_(bounded),
         options_(options),
         packer_(tubes, balls),
-        k_(static_cast<size_t>(packer_.words())),
-        started_(std::chrono::steady_clock::now()) {}
+        k_(static_cast<size_t>(packer_.words())) {}
 
   int Bound(const Word* w) const {
     if (!bounded_) return 0;
@@ -158,6 +173,7 @@ class AStar {
     std::array<int, kMaxTubes> count{};
     std::array<std::array<int8_t, kMaxTubes>, tube_pack::kMaxColorValue + 1> byTop{};
     std::array<int, tube_pack::kMaxColorValue + 1> topCount{};
+    std::array<int, tube_pack::kMaxColorValue + 1> bottomTubes{};
     for (;;) {
       const int64_t popped = Pop();
       if (popped < 0) return -1;
@@ -169,7 +185,17 @@ class AStar {
       packer_.Unpack(Key(node), cur.data());
       if (!bounded_ && IsGoal(cur.data())) return node;
       const uint64_t hash = hashes_[node];
-      for (int i = 0; i < n_; ++i) count[static_cast<size_t>(i)] = tube_pack::Count(cur[static_cast<size_t>(i)]);
+      // The bound's parts, so that a child's bound follows from the two tubes a pour changes.
+      int runs = 0;
+      bottomTubes.fill(0);
+      for (int i = 0; i < n_; ++i) {
+        const Word w = cur[static_cast<size_t>(i)];
+        count[static_cast<size_t>(i)] = tube_pack::Count(w);
+        if (count[static_cast<size_t>(i)] == 0) continue;
+        runs += FastRuns(w);
+        ++bottomTubes[static_cast<size_t>(tube_pack::ColorAt(w, 0))];
+      }
+      const int bottoms = static_cast<int>(std::count_if(bottomTubes.begin(), bottomTubes.end(), [](int k) { return k > 0; }));
 
       // Destinations by their top colour (with room), and the first empty tube.
       int emptyTube = -1;
@@ -184,6 +210,7 @@ class AStar {
         }
       }
 
+      children_.clear();
       for (int o = 0; o < n_; ++o) {
         const Word wo = cur[static_cast<size_t>(o)];
         const int co = count[static_cast<size_t>(o)];
@@ -209,29 +236,49 @@ class AStar {
           const Word no = tube_pack::Pop(wo, carried);
           const Word nd = tube_pack::Push(wd, top, carried);
           const uint64_t h = hash - Scramble(wo) - Scramble(wd) + Scramble(no) + Scramble(nd);
-          Prefetch(h);  // the table's slot arrives while the child is sorted and packed
-          std::copy_n(cur.begin(), n_, child.begin());
-          child[static_cast<size_t>(o)] = no;
-          child[static_cast<size_t>(d)] = nd;
-          SortTubes(child.data(), n_);
-          packer_.Pack(child.data(), packed_.data());
-          const int64_t found = Find(packed_.data(), h);
-          if (found >= 0) {
-            const auto c = static_cast<uint32_t>(found);
-            if (closed_[c] == 0 && g + 1 < g_[c]) {
-              g_[c] = static_cast<uint16_t>(g + 1);
-              parent_[c] = node;
-              Push(c);
-            }
-            continue;
-          }
-          const int bound = Bound(child.data());
-          const uint32_t c = Insert(packed_.data(), h, node, g + 1, bound);
-          // With the bound, a goal reached from a node taken at the lowest f is optimal.
-          if (bounded_ && bound == 0 && IsGoal(child.data())) return c;
-          if (hashes_.size() > options_.maxPositions) return -2;
-          Push(c);
+          Prefetch(h);  // the table's slots arrive while the other children are made
+          children_.push_back(Child{o, d, no, nd, h});
         }
+      }
+      for (const Child& ch : children_) {
+        const int o = ch.origin;
+        const int d = ch.destination;
+        const Word wo = cur[static_cast<size_t>(o)];
+        const Word wd = cur[static_cast<size_t>(d)];
+        const Word no = ch.origin_after;
+        const Word nd = ch.destination_after;
+        const ColorCode top = tube_pack::Top(wo);
+        const uint64_t h = ch.hash;
+        std::copy_n(cur.begin(), n_, child.begin());
+        child[static_cast<size_t>(o)] = no;
+        child[static_cast<size_t>(d)] = nd;
+        SortTubes(child.data(), n_);
+        packer_.Pack(child.data(), packed_.data());
+        const int64_t found = Find(packed_.data(), h);
+        if (found >= 0) {
+          const auto c = static_cast<uint32_t>(found);
+          if (closed_[c] == 0 && g + 1 < g_[c]) {
+            g_[c] = static_cast<uint16_t>(g + 1);
+            parent_[c] = node;
+            Push(c);
+          }
+          continue;
+        }
+        // A pour empties its origin or fills an empty destination, never both (a uniform
+        // stack is not poured into an empty tube).
+        int bound = 0;
+        if (bounded_) {
+          const int childRuns = runs - FastRuns(wo) - FastRuns(wd) + FastRuns(no) + FastRuns(nd);
+          int childBottoms = bottoms;
+          if (tube_pack::Count(no) == 0 && bottomTubes[static_cast<size_t>(tube_pack::ColorAt(wo, 0))] == 1) --childBottoms;
+          if (tube_pack::Count(wd) == 0 && bottomTubes[static_cast<size_t>(top)] == 0) ++childBottoms;
+          bound = childRuns - childBottoms;
+        }
+        const uint32_t c = Insert(packed_.data(), h, node, g + 1, bound);
+        // With the bound, a goal reached from a node taken at the lowest f is optimal.
+        if (bounded_ && bound == 0 && IsGoal(child.data())) return c;
+        if (hashes_.size() > options_.maxPositions) return -2;
+        Push(c);
       }
     }
   }
@@ -256,6 +303,15 @@ class AStar {
   }
 
  private:
+  // One pour out of the position being expanded, made before any is looked up.
+  struct Child {
+    int origin;
+    int destination;
+    Word origin_after;
+    Word destination_after;
+    uint64_t hash;
+  };
+
   const uint64_t* Key(uint32_t node) const { return &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * k_]; }
 
   void Prefetch(uint64_t hash) const {
@@ -351,10 +407,6 @@ class AStar {
     const size_t bytes = peakBytes();
     if (options_.maxBytes != 0 && bytes > options_.maxBytes) return true;
     if (options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed)) return true;
-    if (options_.maxSeconds > 0 &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() > options_.maxSeconds) {
-      return true;
-    }
     return options_.stop && options_.stop();
   }
 
@@ -366,6 +418,7 @@ class AStar {
   Packer packer_;
   size_t k_;  // words of one packed position
   std::array<uint64_t, (kMaxTubes * (kCountBits + tube_pack::kBitsPerBall * tube_pack::kMaxBalls)) / 64 + 1> packed_{};
+  std::vector<Child> children_;
   std::vector<std::unique_ptr<uint64_t[]>> blocks_;  // packed positions, kBlockNodes a block
   std::vector<uint64_t> hashes_;
   std::vector<uint32_t> parent_;
@@ -379,7 +432,6 @@ class AStar {
   size_t openEntries_ = 0;
   size_t expanded_ = 0;
   size_t peakBytes_ = 0;
-  std::chrono::steady_clock::time_point started_;
 };
 
 bool Fail(std::string* error, std::string why) {

@@ -41,10 +41,9 @@ struct OptimalResult {
 
 struct OptimalOptions {
   size_t maxPositions = 30'000'000;  // give up beyond this many distinct positions
-  double maxSeconds = 0;             // give up after this long (0: no limit)
   const std::atomic<bool>* cancel = nullptr;  // give up once this is set (may be nullptr)
   size_t maxBytes = 0;               // give up beyond this much search memory (0: no bound)
-  // Asked every few thousand expansions; true gives up (a deadline or a cancel flag of the caller).
+  // Asked every thousand expansions; true gives up (a deadline, platform::StopAfter, or a test).
   std::function<bool()> stop;
 };
 

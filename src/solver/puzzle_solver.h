@@ -237,6 +237,9 @@ class PuzzuleSolver {
   bool solveAgain = false;
   int32_t bestMoves = 0;
   bool isBestMoveSet = false;
+  // The least number of moves that solves the level from its start, worked out off the main
+  // thread when the level starts; -1 while unknown (still searching, or beyond the bounds).
+  int32_t optimalMoves = -1;
 
   explicit PuzzuleSolver(SolverHost* host = nullptr);
   ~PuzzuleSolver();

@@ -1,6 +1,7 @@
 // Our profile file against the runtime's own binary formatter (Mono): tests/economy/mono/
 // ProfileCheck.cs holds the same record classes under our library name, reads our file and
-// prints every field, writes it back, and writes a profile of its own for us to read.
+// prints every field, writes it back, and writes a profile of its own for us to read; the same
+// for the membership snapshot "/VIPUnsub.txt".
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include "economy/player_info_file.h"
 #include "platform/data_folder.h"
+#include "purchases/vip_unsub.h"
 #include "test_support.h"
 
 namespace {
@@ -113,6 +115,46 @@ TEST_F(MonoCrossCheck, WeReadMonosProfileWithTheSameValuesAndBytes) {
   EXPECT_EQ(p->GetActiveItemSkin(), p->economy.commodities.skins[10]);
   p->economy.commodities.skins[10]->isLocked = true;
   EXPECT_TRUE(p->GetActiveItemSkin()->isLocked);
+}
+
+std::string VipText(const VIPUnsub& v) {
+  std::string s;
+  for (const ItemSkin& k : v.skinBeforeSubscribe) {
+    s += "skin|" + k.name + "|" + (k.isLocked ? "1" : "0") + "|" + std::string(ShapeTypeName(k.type)) + "\n";
+  }
+  for (const Backgorund& g : v.backgroundBeforeSubscribe) {
+    s += "background|" + g.name + "|" + (g.isLocked ? "1" : "0") + "|" + std::string(BackgroundTypeName(g.type)) + "\n";
+  }
+  return s;
+}
+
+// The snapshot a membership takes of a profile with a few skins and backgrounds won.
+VIPUnsub OurSnapshot() {
+  const PlayerInfo p = OurProfile();
+  VIPUnsub v;
+  for (const auto& s : p.economy.commodities.skins) v.skinBeforeSubscribe.push_back(*s);
+  for (const auto& b : p.economy.commodities.backgrounds) v.backgroundBeforeSubscribe.push_back(*b);
+  return v;
+}
+
+TEST_F(MonoCrossCheck, MonoReadsOurMembershipSnapshotAndWritesItBackUnchanged) {
+  const VIPUnsub v = OurSnapshot();
+  const std::string ours = *VIPUnsub::Encode(v);
+  ASSERT_TRUE(platform::WriteFileAtomic(In("VIPUnsub.txt"), ours));
+  ASSERT_TRUE(Mono("vipdump " + Quote(In("VIPUnsub.txt")) + " " + Quote(In("vip.dump")))) << Slurp("mono.log");
+  EXPECT_EQ(Slurp("vip.dump"), VipText(v));
+  ASSERT_TRUE(Mono("viproundtrip " + Quote(In("VIPUnsub.txt")) + " " + Quote(In("vip-again.txt")))) << Slurp("mono.log");
+  EXPECT_EQ(Slurp("vip-again.txt"), ours);
+}
+
+TEST_F(MonoCrossCheck, WeReadMonosMembershipSnapshotWithTheSameValuesAndBytes) {
+  ASSERT_TRUE(Mono("vipwrite " + Quote(In("mono-vip.txt")) + " " + Quote(In("mono-vip.dump")))) << Slurp("mono.log");
+  const std::string bytes = Slurp("mono-vip.txt");
+  std::string error;
+  const std::optional<VIPUnsub> v = VIPUnsub::Decode(bytes, &error);
+  ASSERT_TRUE(v) << error;
+  EXPECT_EQ(VipText(*v), Slurp("mono-vip.dump"));
+  EXPECT_EQ(*VIPUnsub::Encode(*v), bytes);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace platform::sdl {
@@ -142,6 +144,73 @@ TEST(Raster, TrianglesFillTheirAreaWithVertexColour) {
     }
   }
   EXPECT_EQ(green, 24);
+}
+
+// The plain per-pixel definition the row-span rasteriser must agree with: every pixel whose
+// centre lies inside (edges included) blends the interpolated colour.
+void ReferenceTriangle(Canvas& c, Vertex a, Vertex b, Vertex v, const IRect& clip) {
+  auto edge = [](const Vertex& p, const Vertex& q, float x, float y) {
+    return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+  };
+  float area = edge(a, b, v.x, v.y);
+  if (area < 0) {
+    std::swap(b, v);
+    area = -area;
+  }
+  if (area < 1e-6f) return;
+  for (int y = clip.y; y < clip.y + clip.h; ++y) {
+    for (int x = clip.x; x < clip.x + clip.w; ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      const float w0 = edge(b, v, px, py) / area, w1 = edge(v, a, px, py) / area, w2 = edge(a, b, px, py) / area;
+      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+      const float ca = a.a * w0 + b.a * w1 + v.a * w2;
+      if (ca <= 0.002f) continue;
+      const Tint t = Tint::From(a.r * w0 + b.r * w1 + v.r * w2, a.g * w0 + b.g * w1 + v.g * w2,
+                                a.b * w0 + b.b * w1 + v.b * w2, ca);
+      const Sprite white = Solid(1, 1, 0xffffffffu);
+      Canvas one(1, 1, c.at(x, y));
+      Blit(one.frame, white, 0, 0, t, one.frame.bounds());
+      c.px[static_cast<size_t>(y * c.frame.width + x)] = one.at(0, 0);
+    }
+  }
+}
+
+TEST(Raster, FastPathsMatchThePlainDefinitionOnRandomShapes) {
+  std::mt19937 rng(17);
+  auto uni = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  for (int round = 0; round < 60; ++round) {
+    const IRect clip{static_cast<int>(uni(0, 10)), static_cast<int>(uni(0, 10)), static_cast<int>(uni(10, 40)),
+                     static_cast<int>(uni(10, 40))};
+    // Triangles: smooth colours, or one flat colour (drawn as runs).
+    const bool flat = round % 2 == 0;
+    Vertex v[3];
+    for (Vertex& p : v) {
+      p = {uni(-10, 50), uni(-10, 50), uni(0, 1), uni(0, 1), uni(0, 1), uni(0, 1), 0, 0};
+      if (flat) p = {p.x, p.y, 0.2f, 0.7f, 0.4f, 0.6f, 0, 0};
+    }
+    const int idx[3] = {0, 1, 2};
+    Canvas fast(48, 48, 0xff102030u), reference(48, 48, 0xff102030u);
+    DrawTriangles(fast.frame, v, idx, 3, nullptr, clip);
+    ReferenceTriangle(reference, v[0], v[1], v[2], clip.Intersect(reference.frame.bounds()));
+    for (size_t i = 0; i < fast.px.size(); ++i) {
+      ExpectNear(fast.px[i], reference.px[i], 1, flat ? "flat triangle" : "smooth triangle");
+    }
+    // An opaque picture untinted is copied row by row, clipped.
+    std::vector<uint32_t> px(20 * 12);
+    for (uint32_t& p : px) p = 0xff000000u | (rng() & 0xffffffu);
+    const Sprite opaque = MakeSprite(20, 12, px);
+    ASSERT_TRUE(opaque.opaque);
+    const int x = static_cast<int>(uni(-15, 40)), y = static_cast<int>(uni(-10, 40));
+    Canvas copied(48, 48, 0xff102030u);
+    Blit(copied.frame, opaque, x, y, Tint{}, clip);
+    for (int yy = 0; yy < 48; ++yy) {
+      for (int xx = 0; xx < 48; ++xx) {
+        const bool in = !IRect{x, y, 20, 12}.Intersect(clip).Intersect(IRect{xx, yy, 1, 1}).empty();
+        const uint32_t want = in ? opaque.pixels[static_cast<size_t>((yy - y) * 20 + (xx - x))] : 0xff102030u;
+        ASSERT_EQ(copied.at(xx, yy), want) << xx << "," << yy;
+      }
+    }
+  }
 }
 
 TEST(Raster, FillRectBlendsTranslucentColours) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_manager_sort.h"
 #include "content/runner.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
@@ -15,8 +16,10 @@
 #include "platform/log.h"
 #include "platform/main_loop.h"
 #include "platform/prefs.h"
+#include "platform/sim/sim_ads.h"
 #include "platform/sim/sim_purchases.h"
 #include "purchases/grant_ledger.h"
+#include "purchases/in_app_manager.h"
 #include "purchases/my_iap_manager.h"
 #include "purchases/vip_unsub.h"
 #include "services/remote_data_holder.h"
@@ -86,9 +89,30 @@ class Purchases : public ::testing::Test {
     return false;
   }
 
+  static bool BannerShown() { return platform::SimAds()->record().bannerShown; }
+  // Asks for a level-complete interstitial: whether the ad manager refused it for remove-ads.
+  static bool InterstitialRefusedForRemoveAds() {
+    platform::TakeLogLines();
+    AdsManagerSort::instance->ShowInterstitial("level_complete");
+    return Logged("RemoveAdsPurchased no inter AD to be shown");
+  }
+
   std::string dir_;
   std::unique_ptr<content::Runner> runner_;
 };
+
+TEST_F(Purchases, RemoveAdsHidesTheBannerStopsInterstitialsAndKeepsThemAwayAtTheNextStart) {
+  Start();
+  AdsManagerSort::instance->ShowBanner();
+  EXPECT_TRUE(BannerShown());
+  EXPECT_FALSE(InterstitialRefusedForRemoveAds());
+  Buy("RemoveAdPanel/Box");
+  EXPECT_FALSE(BannerShown());
+  EXPECT_TRUE(InterstitialRefusedForRemoveAds());
+  Start();
+  EXPECT_FALSE(BannerShown());
+  EXPECT_TRUE(InterstitialRefusedForRemoveAds());
+}
 
 TEST_F(Purchases, EachProductGrantsItsGoodsOnce) {
   const struct {
@@ -194,6 +218,52 @@ TEST_F(Purchases, DeferredPurchaseGrantsItsOwnProductWhateverWasTappedSince) {
   EXPECT_EQ(Held(), Plus(before, {800, 20, 0, 0, 0}));
 }
 
+TEST_F(Purchases, ConfirmationCardShowsTheProductAndOnlyBuyGrants) {
+  Start({"confirm=true"});
+  platform::GameObject* card = platform::FindObject("PurchaseCard", true);
+  ASSERT_NE(card, nullptr);
+  auto text = [](const char* path) { return platform::FindObject(path, true)->GetComponent<platform::Text>()->text; };
+  for (const bool buy : {false, true}) {
+    SCOPED_TRACE(buy ? "BUY" : "CANCEL");
+    const Holdings before = Held();
+    Buy("gems1");
+    ASSERT_TRUE(card->activeSelf());
+    EXPECT_EQ(text("PurchaseCard/Card/Product"), "Fist of Gems");
+    EXPECT_EQ(text("PurchaseCard/Card/Price"), "$0.99");
+    EXPECT_EQ(Held(), before);  // nothing before the answer
+    std::string error;
+    ASSERT_TRUE(runner_->Tap(buy ? "PurchaseCard/Card/BUY" : "PurchaseCard/Card/CANCEL", &error)) << error;
+    Settle();
+    runner_->Wait(2);
+    EXPECT_FALSE(card->activeSelf());
+    EXPECT_EQ(Held(), Plus(before, {buy ? 800 : 0, 0, 0, 0, 0}));
+  }
+  EXPECT_TRUE(platform::SimStore()->ledger().pending.empty());
+}
+
+TEST_F(Purchases, UnlockEverythingDeliveredAtStartUnlocksAllAndOutlivesAMembership) {
+  // Charged, never delivered: the next start grants it through its holder, and the store hears
+  // "complete".
+  Start();
+  platform::SimLedger ledger;
+  ledger.pending.push_back({"GPA.sim-90", "tubesort_unlock_everything", 1, 0, false});
+  ledger.nextNumber = 91;
+  ASSERT_TRUE(platform::WriteFileAtomic(platform::PersistentDataPath() + "/SimStore.json", platform::SimLedgerText(ledger)));
+  Start();
+  PlayerInfo& p = GameManager::GM->playerInfo;
+  EXPECT_TRUE(p.GetLockedSkins(true).empty());
+  EXPECT_TRUE(p.GetLockedBackground(true).empty());
+  EXPECT_EQ(MyIAPManager::Instance->waitingPurchases(), 0u);
+  EXPECT_TRUE(platform::SimStore()->ledger().pending.empty());
+  // A membership that ends with a snapshot of everything locked locks nothing bought.
+  VIPUnsub allLocked;
+  for (const auto& s : p.economy.commodities.skins) allLocked.skinBeforeSubscribe.push_back({s->name, true, s->type});
+  ASSERT_TRUE(VIPUnsub::Save(allLocked));
+  prefs_table::IsSubscribed.Set(1);
+  platform::FindObject("VIPMembershipPanel", true)->GetComponent<VIPMembershipPanel>()->Unsubscribe();
+  EXPECT_TRUE(p.GetLockedSkins(true).empty());
+}
+
 TEST_F(Purchases, ExpiredSubscriptionIsNotGranted) {
   Start({"owned=sub_monthly@2020-01-01T00:00:00Z@2020-02-01T00:00:00Z"});
   EXPECT_EQ(prefs_table::IsSubscribed.Get(), 0);
@@ -226,7 +296,10 @@ TEST_F(Purchases, MembershipThenLapseLocksExactlyWhatWasLockedAndKeepsBoughtRemo
   EXPECT_EQ(prefs_table::IsSubscribed.Get(), 0);
   EXPECT_EQ(GameManager::GM->playerInfo.GetLockedSkins(true).size(), locked);
   EXPECT_FALSE(GameManager::GM->playerInfo.economy.GetBooster(BoostersType::hint)->isUnlimited);
+  // The remove-ads bought on its own outlives the membership.
   EXPECT_EQ(prefs_table::RemoveAd.Get(), 1);
+  EXPECT_FALSE(BannerShown());
+  EXPECT_TRUE(InterstitialRefusedForRemoveAds());
 }
 
 TEST_F(Purchases, PurchaseEventsCarryTheReducedPrice) {

@@ -1,6 +1,7 @@
 // The store, the reward claim panel and the gift box, played through the runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,8 +11,10 @@
 #include "board/item.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
+#include "levels/game_screen.h"
 #include "levels/ui_manager.h"
 #include "presentation/toast.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/scene.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/game_store_panel.h"
@@ -259,6 +262,54 @@ TEST_F(RewardTest, ShowingThePanelTwiceGrantsOnce) {
   EXPECT_EQ(d["gems"], before + 40);
   EXPECT_TRUE(LogHas(d, "No Reward Set"));
   EXPECT_EQ(Claim().itemCount->text, "+40") << "the second showing still describes the reward given";
+}
+
+TEST_F(RewardTest, GemPrizesAreCreditedWithSoundCounterPlusTextAndFlyingGems) {
+  Runner& r = Start();
+  RewardData gems;  // a chest or gift-box prize
+  gems.isCurrency = true;
+  gems.currency = std::make_shared<Currency>("Gems", CurrencyType::gems, 99999, 40);
+  RewardData skinOrGems;  // a skin with none left: the fallback of 100 gems
+  skinOrGems.isSkin = true;
+  skinOrGems.currency = std::make_shared<Currency>("Gems", CurrencyType::gems, 99999, 0);
+  RewardData keys;
+  keys.isCurrency = true;
+  keys.currency = std::make_shared<Currency>("Key", CurrencyType::keys, 10, 1);
+  struct Case {
+    const char* name;
+    const RewardData* reward;
+    bool allSkinsOwned;
+    int gems;  // credited; 0: no gem crediting at all
+  };
+  const Case cases[] = {{"gems", &gems, false, 40}, {"fallback", &skinOrGems, true, 100}, {"keys", &keys, false, 0}};
+  GameScreen& ui = *UiManager::instance->gameScreen();
+  ASSERT_NE(ui.animatedText, nullptr);
+  ASSERT_NE(ui.gemLerp, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.allSkinsOwned) {
+      for (auto& s : Profile().economy.commodities.skins) s->isLocked = false;
+    }
+    ui.animatedText->gameObject().SetActive(false);
+    ui.gemLerp->SetActive(false);
+    platform::HeadlessAudio()->ClearEvents();
+    const int before = Profile().GetGems()->Count();
+    Claim().SetReward(*c.reward);
+    Claim().gameObject().SetActive(true);
+    r.Frames(1);
+    const std::vector<std::string> played = platform::HeadlessAudio()->PlayedClips();
+    const bool collectSound = std::find(played.begin(), played.end(), "GemCollectSound") != played.end();
+    EXPECT_EQ(Profile().GetGems()->Count(), before + c.gems);
+    EXPECT_EQ(PlayerInfo::Load().GetGems()->Count(), before + c.gems) << "saved with the grant";
+    EXPECT_EQ(collectSound, c.gems > 0);
+    EXPECT_EQ(ui.gemLerp->activeSelf(), c.gems > 0);
+    EXPECT_EQ(ui.animatedText->gameObject().activeSelf(), c.gems > 0);
+    if (c.gems > 0) {
+      EXPECT_EQ(ui.animatedText->text, "+" + std::to_string(c.gems));
+    }
+    Claim().gameObject().SetActive(false);
+    r.Frames(1);
+  }
 }
 
 TEST_F(RewardTest, FullGiftBoxFromTheHomePagePaysASkinInFrontOfTheBox) {

@@ -27,27 +27,8 @@ LevelsData Generate(const GenerateOptions& o) {
   return out;
 }
 
-TEST(LevelGenerator, RandomSourceIsSeededAndUnbiasedInRange) {
-  LevelRandom a(42);
-  LevelRandom b(42);
-  LevelRandom c(43);
-  bool differs = false;
-  std::array<int, 5> seen{};
-  for (int i = 0; i < 1000; ++i) {
-    const int x = a.Range(3, 8);
-    EXPECT_EQ(x, b.Range(3, 8));
-    differs = differs || x != c.Range(3, 8);
-    ASSERT_GE(x, 3);
-    ASSERT_LT(x, 8);
-    ++seen[static_cast<size_t>(x - 3)];
-  }
-  EXPECT_TRUE(differs);
-  for (int n : seen) EXPECT_GT(n, 150);
-  EXPECT_EQ(a.Range(5, 5), 5);
-}
-
 TEST(LevelGenerator, ShuffleIsAPermutation) {
-  LevelRandom r(7);
+  platform::RandomSource r(7);
   std::vector<ColorCode> list;
   for (int i = 0; i < 40; ++i) list.push_back(static_cast<ColorCode>(i % 10));
   std::vector<ColorCode> shuffled = list;

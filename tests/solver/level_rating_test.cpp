@@ -78,7 +78,6 @@ TEST(CanonicalBoard, GeneratedDealsAgreeWithTheirShuffledCopies) {
   o.seed = 5;
   LevelGenerator generator(o);
   std::vector<ColorCode> items;
-  LevelRandom random(9);
   for (int i = 0; i < 20; ++i) {
     ASSERT_TRUE(generator.Deal(LevelShape{9, 7}, items, nullptr));
     LevelContainers level;

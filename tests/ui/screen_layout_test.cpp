@@ -168,7 +168,7 @@ TEST(ScreenLayout, BoosterPromptShowsPriceAndStoreBackClearsTitle) {
   const platform::Picture store = h.Screenshot();
   h.Keep(store, "store_back_to_game");
   const Box back = WindowBox(h, *Ui()->mainMenu()->backToGameplay);
-  const Box storeTitle = WindowBox(h, Named("StorePage/Title"));
+  const Box storeTitle = WindowBox(h, Named("StorePage/Content/Title"));
   EXPECT_FALSE(back.Overlaps(storeTitle)) << "< BACK covers the store's title";
   EXPECT_GT(Ink(store, storeTitle), 0.05f) << "no store title drawn";
 }

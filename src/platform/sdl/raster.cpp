@@ -224,6 +224,35 @@ float EdgeFunction(const Vertex& a, const Vertex& b, float px, float py) {
   return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
 }
 
+// Tint::From without the library rounding call: the same values for every input.
+inline uint16_t Quantise(float v) { return static_cast<uint16_t>(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f); }
+inline Tint FastTint(float r, float g, float b, float a) {
+  const float ca = std::clamp(a, 0.0f, 1.0f);
+  return {Quantise(r * ca), Quantise(g * ca), Quantise(b * ca), Quantise(ca)};
+}
+
+// Narrows [x0, x1] on the row whose pixel centres lie at py to the columns where the edge
+// a -> b can be non-negative, a column wider each side than the exact bound (the caller
+// tests the edge at each pixel, so rounding here never drops or adds one).
+void NarrowToEdge(const Vertex& a, const Vertex& b, float py, int& x0, int& x1) {
+  if (x1 < x0) return;
+  // Edge(px) = k * px + m.
+  const float k = -(b.y - a.y);
+  const float m = (b.x - a.x) * (py - a.y) + (b.y - a.y) * a.x;
+  if (k == 0.0f) {
+    if (m < 0.0f) x1 = x0 - 1;
+    return;
+  }
+  // Columns at or past this bound pass (k > 0) or fail (k < 0); kept within the row so the
+  // conversion to int stays defined.
+  const float bound = std::clamp(-m / k - 0.5f, static_cast<float>(x0 - 2), static_cast<float>(x1 + 2));
+  if (k > 0.0f) {
+    x0 = std::max(x0, static_cast<int>(std::floor(bound)) - 1);
+  } else {
+    x1 = std::min(x1, static_cast<int>(std::ceil(bound)) + 1);
+  }
+}
+
 }  // namespace
 
 IRect IRect::Intersect(const IRect& o) const {
@@ -373,6 +402,14 @@ void BlitPart(const Frame& f, const Sprite& s, const IRect& partIn, int x, int y
   if (part.empty()) return;
   const IRect r = IRect{x, y, part.w, part.h}.Intersect(clip).Intersect(f.bounds());
   if (r.empty()) return;
+  if (s.opaque && tint.identity()) {
+    // Every pixel replaces what is there: plain copies.
+    const size_t bytes = static_cast<size_t>(r.w) * sizeof(uint32_t);
+    for (int dy = r.y; dy < r.y + r.h; ++dy) {
+      std::memcpy(f.row(dy) + r.x, s.row(part.y + (dy - y)) + part.x + (r.x - x), bytes);
+    }
+    return;
+  }
   for (int dy = r.y; dy < r.y + r.h; ++dy) {
     const int sy = part.y + (dy - y);
     // Columns of the sprite to draw on this row: the clip, the part and the row's span.
@@ -512,31 +549,57 @@ void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int ind
     const int y0 = std::max(clip.y, static_cast<int>(std::floor(std::min({a.y, b.y, cc.y}))));
     const int y1 = std::min(clip.y + clip.h - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, cc.y}))));
     if (x1 < x0 || y1 < y0) continue;
+    if (a.a <= 0.002f && b.a <= 0.002f && cc.a <= 0.002f) continue;  // nowhere visible
     const float inv = 1.0f / area;
+    // Weights of a, b and c grow by these per column to the right.
+    const float dl0 = (b.y - cc.y) * inv, dl1 = (cc.y - a.y) * inv, dl2 = (a.y - b.y) * inv;
+    auto slope = [&](float qa, float qb, float qc) { return qa * dl0 + qb * dl1 + qc * dl2; };
+    const float dr = slope(a.r, b.r, cc.r), dg = slope(a.g, b.g, cc.g), db = slope(a.b, b.b, cc.b);
+    const float da = slope(a.a, b.a, cc.a), du = slope(a.u, b.u, cc.u), dv = slope(a.v, b.v, cc.v);
+    // One colour over the whole triangle and no picture: each row is one translucent run.
+    const bool flat = !textured && a.r == b.r && a.r == cc.r && a.g == b.g && a.g == cc.g && a.b == b.b &&
+                      a.b == cc.b && a.a == b.a && a.a == cc.a;
+    uint32_t flatColour = 0;
+    if (flat) {
+      const Tint k = FastTint(a.r, a.g, a.b, a.a);
+      flatColour = Pack((255u * k.a) >> 8, (255u * k.r) >> 8, (255u * k.g) >> 8, (255u * k.b) >> 8);
+      if (a.a <= 0.002f || flatColour == 0) continue;
+    }
     for (int y = y0; y <= y1; ++y) {
       const float py = static_cast<float>(y) + 0.5f;
       uint32_t* row = f.row(y);
-      for (int x = x0; x <= x1; ++x) {
+      // Only the columns each edge allows, then trimmed to the pixels whose centres lie inside.
+      int first = x0, last = x1;
+      NarrowToEdge(b, cc, py, first, last);
+      NarrowToEdge(cc, a, py, first, last);
+      NarrowToEdge(a, b, py, first, last);
+      auto inside = [&](int x) {
         const float px = static_cast<float>(x) + 0.5f;
-        const float w0 = EdgeFunction(b, cc, px, py);
-        const float w1 = EdgeFunction(cc, a, px, py);
-        const float w2 = EdgeFunction(a, b, px, py);
-        if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-        const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
-        const float ca = a.a * l0 + b.a * l1 + cc.a * l2;
+        return EdgeFunction(b, cc, px, py) >= 0 && EdgeFunction(cc, a, px, py) >= 0 && EdgeFunction(a, b, px, py) >= 0;
+      };
+      while (first <= last && !inside(first)) ++first;
+      while (last >= first && !inside(last)) --last;
+      if (last < first) continue;
+      if (flat) {
+        FillRun(row + first, last - first + 1, flatColour);
+        continue;
+      }
+      const float px = static_cast<float>(first) + 0.5f;
+      const float l0 = EdgeFunction(b, cc, px, py) * inv, l1 = EdgeFunction(cc, a, px, py) * inv;
+      const float l2 = EdgeFunction(a, b, px, py) * inv;
+      float cr = a.r * l0 + b.r * l1 + cc.r * l2, cg = a.g * l0 + b.g * l1 + cc.g * l2;
+      float cb = a.b * l0 + b.b * l1 + cc.b * l2, ca = a.a * l0 + b.a * l1 + cc.a * l2;
+      float u = a.u * l0 + b.u * l1 + cc.u * l2, v = a.v * l0 + b.v * l1 + cc.v * l2;
+      for (int x = first; x <= last; ++x, cr += dr, cg += dg, cb += db, ca += da, u += du, v += dv) {
         if (ca <= 0.002f) continue;
-        Tint tint = Tint::From(a.r * l0 + b.r * l1 + cc.r * l2, a.g * l0 + b.g * l1 + cc.g * l2,
-                               a.b * l0 + b.b * l1 + cc.b * l2, ca);
         uint32_t src = 0xffffffffu;
         if (textured) {
-          const float u = a.u * l0 + b.u * l1 + cc.u * l2;
-          const float v = a.v * l0 + b.v * l1 + cc.v * l2;
           const int sx = std::clamp(static_cast<int>(u * static_cast<float>(sprite->width)), 0, sprite->width - 1);
           const int sy = std::clamp(static_cast<int>(v * static_cast<float>(sprite->height)), 0, sprite->height - 1);
           src = sprite->row(sy)[sx];
           if (src == 0) continue;
         }
-        row[x] = BlendOne(row[x], src, tint);
+        row[x] = BlendOne(row[x], src, FastTint(cr, cg, cb, ca));
       }
     }
   }

@@ -154,9 +154,20 @@ void SceneRenderer::Draw(const Frame& frame) {
   } else {
     dirty_.assign(1, all);
   }
+  // Each area is composed a band of rows at a time, every operation over one band before the
+  // next, so the band's pixels stay in the cache while the layers go over them.
+  constexpr int kBandRows = 32;
   for (const IRect& area : dirty_) {
-    for (const Op& op : ops_) {
-      if (!op.bounds.Intersect(area).empty()) Replay(op, area);
+    for (int y = area.y; y < area.y + area.h; y += kBandRows) {
+      const IRect band{area.x, y, area.w, std::min(kBandRows, area.y + area.h - y)};
+      // What lies under the last operation that covers the whole band with opaque pixels is
+      // never seen (the bars and the backdrop under a full-screen picture).
+      size_t first = ops_.size();
+      while (first > 0 && !CoversOpaquely(ops_[first - 1], band)) --first;
+      if (first > 0) --first;
+      for (size_t i = first; i < ops_.size(); ++i) {
+        if (!ops_[i].bounds.Intersect(band).empty()) Replay(ops_[i], band);
+      }
     }
   }
   valid_ = true;
@@ -217,6 +228,11 @@ IRect Union(const IRect& a, const IRect& b) {
 }
 
 int64_t Area(const IRect& r) { return static_cast<int64_t>(r.w) * r.h; }
+
+bool Contains(const IRect& outer, const IRect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
 
 }  // namespace
 
@@ -341,6 +357,20 @@ void SceneRenderer::Replay(const Op& op, const IRect& area) const {
       DrawTriangles(frame_, opVertices_.data() + op.vertexStart, opIndices_.data() + op.indexStart, op.indexCount,
                     op.sprite, clip);
       break;
+  }
+}
+
+// The operation replaces every pixel of `area` whatever was there before it.
+bool SceneRenderer::CoversOpaquely(const Op& op, const IRect& area) {
+  if (!Contains(op.bounds, area)) return false;
+  switch (op.kind) {
+    case Op::kFill:
+      return op.color.a == 255;
+    case Op::kBlit:
+      // A whole-alpha tint keeps an opaque picture opaque (only its colour changes).
+      return op.sprite->opaque && op.tint.a == 256;
+    default:
+      return false;
   }
 }
 

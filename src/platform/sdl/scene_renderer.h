@@ -144,6 +144,7 @@ class SceneRenderer {
                    const IRect& clip);
   void Add(Op op);
   void Replay(const Op& op, const IRect& area) const;
+  static bool CoversOpaquely(const Op& op, const IRect& area);
   void FindDirty();
 
   Frame frame_;

@@ -103,6 +103,11 @@ bool ApplySimAdSetting(SimAdSettings& s, const std::string& key, const std::stri
     s.revenue = number;
     return true;
   }
+  if (key == "banner_height") {
+    if (!ParseNumber(value, number) || number < 0 || number > 600) return fail("takes canvas units from 0 to 600");
+    s.bannerHeight = static_cast<float>(number);
+    return true;
+  }
   if (key == "network") {
     s.network = value;
     return true;
@@ -331,7 +336,7 @@ void SimAdService::SetBannerBackgroundColor(const std::string& /*unit*/, Color c
 void SimAdService::ShowBanner(const std::string& unit) {
   if (!record_.bannerCreated) return;
   record_.bannerShown = true;
-  if (AdPresenter* p = CurrentAdPresenter()) p->SetBannerShown(true, record_.bannerColor);
+  if (AdPresenter* p = CurrentAdPresenter()) p->SetBannerShown(true, record_.bannerColor, settings.bannerHeight);
   const AdInfo info = Info(unit, "BANNER");
   After(settings.loadLatency, [this, unit, info] {
     if (!record_.bannerShown) return;
@@ -342,7 +347,7 @@ void SimAdService::ShowBanner(const std::string& unit) {
 
 void SimAdService::HideBanner(const std::string& /*unit*/) {
   record_.bannerShown = false;
-  if (AdPresenter* p = CurrentAdPresenter()) p->SetBannerShown(false, record_.bannerColor);
+  if (AdPresenter* p = CurrentAdPresenter()) p->SetBannerShown(false, record_.bannerColor, settings.bannerHeight);
 }
 
 }  // namespace platform

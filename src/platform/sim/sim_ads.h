@@ -45,6 +45,8 @@ struct SimAdSettings {
   double revenue = 0.0125;
   std::string network = "SimNetwork";
   bool workerThread = false;
+  // The banner strip's height in canvas units: a 50 dp banner on a 1080-wide phone.
+  float bannerHeight = 150;
   uint32_t seed = 1;
   PlacementFetch::Result placement = PlacementFetch::Result::Success;
   std::string placementBody =
@@ -80,6 +82,7 @@ class SimAdService : public AdService {
   void SetBannerBackgroundColor(const std::string& unit, Color color) override;
   void ShowBanner(const std::string& unit) override;
   void HideBanner(const std::string& unit) override;
+  float BannerRoom() const override { return record_.bannerShown ? settings.bannerHeight : 0.0f; }
   void ShowMediationDebugger() override { ++debuggerOpened; }
 
   // Delivers the notices that are due at real time `now` (the engine's pump calls it).

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -273,8 +274,13 @@ std::optional<SimLedger> ParseSimLedger(std::string_view text, std::string* erro
   if (!j) return fail(why);
   if (!j->is_object()) return fail("not an object");
   SimLedger l;
+  // Whole numbers only: a float out of range does not convert.
+  auto whole = [](const Json& v) {
+    if (!v.is_number_integer()) throw std::invalid_argument("not a whole number");
+    return v.get<int64_t>();
+  };
   try {
-    l.nextNumber = j->at("next").get<int64_t>();
+    l.nextNumber = whole(j->at("next"));
     if (l.nextNumber < 1) return fail("bad next number");
     for (const char* list : {"pending", "owned"}) {
       const Json& a = j->at(list);
@@ -283,14 +289,16 @@ std::optional<SimLedger> ParseSimLedger(std::string_view text, std::string* erro
         SimTransaction t;
         t.transactionId = e.at("transaction").get<std::string>();
         t.productId = e.at("product").get<std::string>();
-        t.purchaseMs = e.at("purchase").get<int64_t>();
-        t.expiryMs = e.at("expiry").get<int64_t>();
+        t.purchaseMs = whole(e.at("purchase"));
+        t.expiryMs = whole(e.at("expiry"));
         t.deferred = e.at("deferred").get<bool>();
         if (!IdOk(t.transactionId) || !IdOk(t.productId)) return fail("bad id");
         (std::string_view(list) == "pending" ? l.pending : l.owned).push_back(std::move(t));
       }
     }
   } catch (const Json::exception& e) {
+    return fail(std::string("wrong shape: ") + e.what());
+  } catch (const std::invalid_argument& e) {
     return fail(std::string("wrong shape: ") + e.what());
   }
   return l;

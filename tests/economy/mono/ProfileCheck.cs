@@ -1,9 +1,10 @@
 // The profile records with the runtime's binary formatter, to check our profile file against an
 // independent implementation of the format. Compiled as Assembly-CSharp (the library name the
-// profile file records). Usage:
+// profile file records); the membership snapshot likewise. Usage:
 //   dump <profile> <text out>        read a profile, print every field
 //   roundtrip <profile> <profile out> read a profile and write it again
 //   write <profile out> <text out>   write the profile built below, print it
+//   vipdump, viproundtrip, vipwrite  the same for a membership snapshot
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -48,6 +49,7 @@ public enum BackgroundType { BG1, BG2, BG3, BG4, BG5, BG6, BG7, BG8, BG9, BG10, 
 
 [Serializable] public class Commodities { public List<ItemSkin> skins = new List<ItemSkin>(); public List<Backgorund> backgrounds = new List<Backgorund>(); }
 [Serializable] public class GameEconomy { public List<Currency> currencies = new List<Currency>(); public Commodities commodities = new Commodities(); public List<Booster> boosters = new List<Booster>(); }
+[Serializable] public class VIPUnsub { public List<ItemSkin> skinBeforeSubscribe = new List<ItemSkin>(); public List<Backgorund> backgroundBeforeSubscribe = new List<Backgorund>(); }
 [Serializable] public class PlayerInfo { public ItemSkin activeItemSkin; public Backgorund activeBackGround; public GameEconomy economy = new GameEconomy(); }
 
 public static class ProfileCheck {
@@ -70,11 +72,19 @@ public static class ProfileCheck {
     return s.ToString();
   }
 
-  static PlayerInfo Read(string path) {
-    using (var f = File.OpenRead(path)) return (PlayerInfo)new BinaryFormatter().Deserialize(f);
+  static string VipText(VIPUnsub v) {
+    var s = new StringBuilder();
+    foreach (var k in v.skinBeforeSubscribe) s.AppendFormat("skin|{0}|{1}|{2}\n", k.name, Bit(k.isLocked), k.type);
+    foreach (var g in v.backgroundBeforeSubscribe) s.AppendFormat("background|{0}|{1}|{2}\n", g.name, Bit(g.isLocked), g.type);
+    return s.ToString();
   }
 
-  static void Write(string path, PlayerInfo p) {
+  static T Read<T>(string path) {
+    using (var f = File.OpenRead(path)) return (T)new BinaryFormatter().Deserialize(f);
+  }
+  static PlayerInfo Read(string path) { return Read<PlayerInfo>(path); }
+
+  static void Write(string path, object p) {
     using (var f = File.Create(path)) new BinaryFormatter().Serialize(f, p);
   }
 
@@ -107,6 +117,14 @@ public static class ProfileCheck {
     return p;
   }
 
+  // A snapshot as a membership takes it: every skin and background, some locked.
+  static VIPUnsub VipBuilt() {
+    var v = new VIPUnsub();
+    for (int i = 0; i < 36; ++i) v.skinBeforeSubscribe.Add(new ItemSkin { name = ((ShapeType)i).ToString(), isLocked = i % 4 != 0, type = (ShapeType)i });
+    for (int i = 0; i < 18; ++i) v.backgroundBeforeSubscribe.Add(new Backgorund { name = "BG" + (i + 1), isLocked = i > 2, type = (BackgroundType)i });
+    return v;
+  }
+
   public static int Main(string[] args) {
     if (args.Length == 3 && args[0] == "dump") {
       WriteText(args[2], Text(Read(args[1])));
@@ -116,8 +134,16 @@ public static class ProfileCheck {
       var p = Built();
       Write(args[1], p);
       WriteText(args[2], Text(p));
+    } else if (args.Length == 3 && args[0] == "vipdump") {
+      WriteText(args[2], VipText(Read<VIPUnsub>(args[1])));
+    } else if (args.Length == 3 && args[0] == "viproundtrip") {
+      Write(args[2], Read<VIPUnsub>(args[1]));
+    } else if (args.Length == 3 && args[0] == "vipwrite") {
+      var v = VipBuilt();
+      Write(args[1], v);
+      WriteText(args[2], VipText(v));
     } else {
-      Console.Error.WriteLine("usage: dump|roundtrip|write <in/out> <out>");
+      Console.Error.WriteLine("usage: [vip]dump|[vip]roundtrip|[vip]write <in/out> <out>");
       return 2;
     }
     return 0;
