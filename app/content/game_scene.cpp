@@ -16,6 +16,7 @@
 #include "content/audio_content.h"
 #include "content/panels.h"
 #include "content/panels_ads.h"
+#include "content/panels_splash.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
 #include "content/scene_resources.h"
@@ -39,6 +40,7 @@
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
+#include "presentation/setting_panel.h"
 #include "rewards/chest_for_animation.h"
 #include "rewards/level_complete_panel.h"
 #include "solver/buy_powerup_gameplay_panel.h"
@@ -49,6 +51,8 @@
 #include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
 #include "services/analytic_events_sort.h"
+#include "services/in_app_review.h"
+#include "services/notifications.h"
 #include "services/remote_config_sort.h"
 #include "solver/power_up_manager.h"
 
@@ -168,6 +172,16 @@ void BuildManagers() {
   }
   if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
   if (AdsPlacement::Instance == nullptr) platform::CreateGameObject("AdsPlacement")->AddComponent<AdsPlacement>();
+  if (InAppReview::instance == nullptr) platform::CreateGameObject("InAppReview")->AddComponent<InAppReview>();
+  if (Notifications::Instance == nullptr) {
+    auto* reminders = platform::CreateGameObject("Notifications")->AddComponent<Notifications>();
+    reminders->notficationColor = Color::FromBytes(255, 189, 41);
+    reminders->content = {
+        {"Your tubes are waiting", "A fresh level is ready to sort."},
+        {"Time for a quick sort?", "Pour a few balls and clear a level."},
+        {"Gems to collect", "Finish a level today for a gem reward."},
+    };
+  }
   if (MyIAPManager::Instance == nullptr) platform::CreateGameObject("MyIAPManager")->AddComponent<MyIAPManager>();
   // The catalogue and the star records are kept for the whole run from here on.
   if (LevelWriter::instance == nullptr) {
@@ -194,6 +208,11 @@ std::optional<std::string> ReadCatalogueFile(const std::string& path, std::strin
   return std::nullopt;
 }
 
+SplashSettings& CurrentSplashSettings() {
+  static SplashSettings settings;
+  return settings;
+}
+
 void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options) {
   Options() = options;
   platform::RegisterTemplate("Board/Tube", MakeTube);
@@ -203,6 +222,7 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
   platform::RegisterTemplate("Board/NewTubeParticle", [](platform::Transform* parent) { return MakeConfetti(parent, 24); });
   InstallGeneratedResources();
   InstallAdPresenter();
+  RegisterSplashContent(CurrentSplashSettings());
   engine.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
   engine.RegisterScene(kGameScene, "Game", BuildGameScene);
 }
@@ -218,7 +238,7 @@ void BuildSplashScene(platform::Scene& /*scene*/) {
   ui_kit::MakeImage(&canvas->transform(), "Background", {0, 0}, {1080, 1920}, Color::FromBytes(30, 36, 64));
   ui_kit::MakeText(&canvas->transform(), "Title", {0, 120}, {1000, 200}, "TUBE SORT", 130, ui_kit::colors::kText, true);
   ui_kit::MakeText(&canvas->transform(), "Loading", {0, -80}, {1000, 80}, "Loading...", 44, ui_kit::colors::kTextMuted);
-  canvas->AddComponent<SplashLoader>()->nextScene = kGameScene;
+  BuildSplashPanels(&canvas->transform(), CurrentSplashSettings());
 }
 
 void BuildGameScene(platform::Scene& /*scene*/) {

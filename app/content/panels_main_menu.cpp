@@ -16,6 +16,7 @@
 #include "levels/ui_manager.h"
 #include "presentation/audio_manager.h"
 #include "presentation/banner_safe_area.h"
+#include "presentation/setting_panel.h"
 
 namespace content {
 

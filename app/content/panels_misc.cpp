@@ -1,9 +1,11 @@
 // Pause, settings, user agreement, remove-ads and offer panels, the toast, the floating reward
-// text and the flying rewards, the gem counter and the tutorial's stand-in.
+// text and the flying rewards, the gem counter and the tutorial.
 #include <string>
 
 #include "content/art_paths.h"
 #include "content/panels.h"
+#include "content/panels_settings.h"
+#include "content/panels_tutorial.h"
 #include "content/scene_art.h"
 #include "content/panels_purchases.h"
 #include "content/ui_kit.h"
@@ -23,10 +25,6 @@ using platform::GameObject;
 using namespace ui_kit;
 
 namespace {
-
-platform::Button* CloseButton(GameObject* box, float y, std::function<void()> onClick) {
-  return MakeButton(&box->transform(), "CloseBtn", {0, y}, {360, 110}, colors::kPanelLight, "CLOSE", 44, std::move(onClick));
-}
 
 // Each showing plays the flight once, then the effect hides itself.
 void AddFlight(GameObject& effect, platform::Vec3 from, platform::Vec3 to, float duration, float fadeTime) {
@@ -68,15 +66,6 @@ void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene) {
     u->HomeButton();
   });
 
-  // Settings.
-  GameObject* settings = MakeModal(panels, "SettingsPanel", {860, 900}, "SETTINGS", &box);
-  scene.settings = settings->AddComponent<SettingsPanel>();
-  MakeText(&box->transform(), "Message", {0, 100}, {760, 200}, "Sound, music and notifications", 44, colors::kOnPanelMuted);
-  CloseButton(box, -320, [u, settings] {
-    u->PlayClosePanelSound();
-    u->ClosePanel(settings);
-  });
-
   // User agreement.
   notices.eulaPanel = MakeModal(panels, "EulaPanel", {900, 1000}, "PRIVACY", &box);
   MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, "May we show personalised ads?", 46, colors::kOnPanel);
@@ -88,6 +77,7 @@ void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene) {
   // Remove ads, the offers shown every fourth completed level, VIP; the store's card.
   BuildPurchasePanels(panels, *u, notices, menu);
   BuildPurchaseCard(canvases.top);
+  scene.settings = BuildSettingsPanel(panels, *u, notices.removeAdPanel);
 
   // Toast, floating text and flying rewards.
   platform::Image* toastBack = MakeImage(canvases.top, "Toast", {0, 420}, {860, 120}, platform::Color(0, 0, 0, 0.75f));
@@ -142,15 +132,7 @@ void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene) {
   hud.tip = &MakeText(canvases.hud, "Tip", {0, -560}, {1000, 80}, "", 40, colors::kTextMuted)->gameObject();
   hud.tip->SetActive(false);
 
-  // The tutorial's stand-in: a welcome card that switches the tutorial off and starts play.
-  GameObject* tutorial = MakeModal(panels, "Tutorial", {900, 900}, "WELCOME", &box);
-  MakeText(&box->transform(), "Message", {0, 120}, {800, 300},
-           "Tap a tube to lift its top ball, then tap another tube to pour.", 44, colors::kOnPanel);
-  MakeButton(&box->transform(), "StartBtn", {0, -250}, {520, 150}, colors::kGreen, "START", 60, [] {
-    prefs_table::IsTutorialOn.Set(0);
-    if (InputLock* lock = InputLock::Current()) lock->ReleaseCover();
-    LoadActiveSceneAgain();
-  });
+  GameObject* tutorial = BuildTutorial(canvases.top);
   canvases.tutorial = tutorial;
 }
 

@@ -8,6 +8,10 @@
 #include "levels/ui_manager.h"
 #include "purchases/my_iap_manager.h"
 #include "platform/ads.h"
+#include "platform/browser.h"
+#include "platform/game_services.h"
+#include "platform/notifications.h"
+#include "platform/review.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -16,6 +20,7 @@
 #include "platform/purchases.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "services/gdpr.h"
 #include "services/remote_data_holder.h"
 
 namespace content {
@@ -43,6 +48,11 @@ void ResetWorld(uint64_t seed) {
   platform::SetProgressionAnalyticsService(nullptr);
   platform::SetAudioDevice(nullptr);
   CurrentRemoteDataHolder().Publish(RemoteData{});
+  platform::SetNotificationService(nullptr);
+  platform::SetGameServicesCore(nullptr);
+  platform::SetReviewService(nullptr);
+  platform::ClearOpenedURLs();
+  GDPR::SetClickCallback(nullptr);
 }
 
 }  // namespace content

@@ -17,7 +17,11 @@
 #include "levels/level_manager.h"
 #include "levels/levels_panel.h"
 #include "levels/ui_manager.h"
+#include "presentation/setting_panel.h"
 #include "platform/ads.h"
+#include "platform/browser.h"
+#include "platform/sim/sim_ads.h"
+#include "platform/sim/sim_notifications.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -48,11 +52,13 @@ using platform::Json;
 
 namespace {
 
-constexpr int kMaxStartFrames = 60;
+// The splash stays its display time and waits for the remote configuration within its bound.
+constexpr double kMaxStartSeconds = 10.0;
 
 const char* const kCommandHelp =
     "tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] | pref KEY |\n"
-    "set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | help\n";
+    "set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | drag NAME DX DY |\n"
+    "until-game [MAX] | pause | resume | help\n";
 
 bool IsFloatKey(std::string_view key) { return key == AppConstant::AdTimer; }
 bool IsTextKey(std::string_view key) { return key == prefs_table::LastCollectedTime.key; }
@@ -232,17 +238,60 @@ bool Runner::Start() {
   RegisterGameContent(app_->engine(), content);
   app_->engine().LoadScene(kSplashScene);
   platform::WaitForServiceAnswers(15);  // readiness and fetch: the same run whatever their speed
-  for (int i = 0; i < kMaxStartFrames; ++i) {
+  const bool up = UntilGame(kMaxStartSeconds, true);
+  CollectLog();
+  return up;
+}
+
+bool Runner::SplashWaitsForPlayer() const {
+  const platform::Scene* scene = app_ ? app_->engine().activeScene() : nullptr;
+  if (scene == nullptr || scene->buildIndex() != kSplashScene) return false;
+  return platform::FindObject("eula") != nullptr || platform::FindObject("GDPRCanvas") != nullptr;
+}
+
+bool Runner::UntilGame(double maxSeconds, bool stopWhenSplashWaits) {
+  const int frames = static_cast<int>(maxSeconds / static_cast<double>(app_->fixedStep())) + 1;
+  for (int i = 0; i < frames; ++i) {
     app_->Step(1);
     const platform::Scene* scene = app_->engine().activeScene();
     if (scene != nullptr && scene->buildIndex() == kGameScene && GameManager::GM != nullptr) {
       app_->Step(1);  // the game scene's first frame
-      CollectLog();
+      return true;
+    }
+    if (stopWhenSplashWaits && SplashWaitsForPlayer()) {
+      // The player is asked; what the services answer to the start still arrives first.
+      platform::WaitForServiceAnswers(15);
+      app_->Step(2);
       return true;
     }
   }
-  CollectLog();
   return false;
+}
+
+bool Runner::Drag(std::string_view nameOrPath, float dx, float dy, std::string* error) {
+  platform::GameObject* target = platform::FindObject(nameOrPath);
+  if (target == nullptr) {
+    Fail(error, "no shown object named " + std::string(nameOrPath));
+    return false;
+  }
+  platform::InputSystem& input = platform::Input();
+  platform::Vec2 at;
+  if (!input.ScreenPointOf(*target, at)) {
+    Fail(error, std::string(nameOrPath) + " has no place on screen");
+    return false;
+  }
+  // As a finger does: down, a few moves over as many frames, up.
+  constexpr int kMoves = 8;
+  input.QueuePointerDown(at);
+  app_->Step(1);
+  for (int i = 1; i <= kMoves; ++i) {
+    const float t = static_cast<float>(i) / kMoves;
+    input.QueuePointerMove({at.x + dx * t, at.y + dy * t});
+    app_->Step(1);
+  }
+  input.QueuePointerUp({at.x + dx, at.y + dy});
+  app_->Step(1);
+  return true;
 }
 
 bool Runner::TapTube(int id, std::string* error) {
@@ -421,7 +470,30 @@ Json Runner::Dump() {
       if (Shown(o)) panels.push_back(o->name);
     }
   }
+  for (const char* splashPanel : {"eula", "GDPRCanvas"}) {
+    if (platform::FindObject(splashPanel) != nullptr) panels.push_back(splashPanel);
+  }
   j["panels"] = std::move(panels);
+  j["timeScale"] = platform::Time().timeScale;
+  Json opened = Json::array();
+  for (const std::string& url : platform::OpenedURLs()) opened.push_back(url);
+  j["openedURLs"] = std::move(opened);
+  Json reminders = Json::array();
+  if (const platform::SimNotificationService* sim = platform::SimNotifications()) {
+    for (const auto& n : sim->pending) {
+      reminders.push_back({{"title", n.notification.title}, {"message", n.notification.message},
+                           {"scheduledAt", n.scheduledAt}, {"dueAt", n.dueAt}});
+    }
+  }
+  j["notifications"] = std::move(reminders);
+  if (const platform::SimAdService* ads = platform::SimAds()) {
+    // The consent flags handed to the ad service (null until it was told).
+    auto flag = [](const std::optional<bool>& f) { return f ? Json(*f) : Json(nullptr); };
+    const auto& record = ads->record();
+    j["consent"] = {{"hasUserConsent", flag(record.hasUserConsent)},
+                    {"isAgeRestrictedUser", flag(record.ageRestricted)},
+                    {"doNotSell", flag(record.doNotSell)}};
+  }
   // The buttons a player could tap now, by path (what `tap NAME` takes).
   Json buttons = Json::array();
   if (app_) {
@@ -487,6 +559,21 @@ std::optional<RunnerCommand> ParseRunnerCommand(std::string_view rawLine, std::s
     if (!ParseDouble(words[1], c.seconds) || !(c.seconds >= 0 && c.seconds <= kMaxScriptAdvanceSeconds)) {
       return fail("advance-clock takes a number of seconds >= 0, not '" + words[1] + "'");
     }
+  } else if (cmd == "drag" && words.size() == 4) {
+    c.kind = Kind::Drag;
+    c.name = words[1];
+    if (!ParseDouble(words[2], c.dx) || !ParseDouble(words[3], c.dy)) {
+      return fail("drag takes a name and two distances in canvas units");
+    }
+  } else if (cmd == "until-game" && words.size() <= 2) {
+    c.kind = Kind::UntilGame;
+    c.seconds = kMaxStartSeconds;
+    if (words.size() == 2 && (!ParseDouble(words[1], c.seconds) || !(c.seconds >= 0 && c.seconds <= kMaxScriptWaitSeconds))) {
+      return fail("until-game takes an optional limit in seconds");
+    }
+  } else if ((cmd == "pause" || cmd == "resume") && words.size() == 1) {
+    c.kind = Kind::AppPause;
+    c.number = cmd == "pause" ? 1 : 0;
   } else if (cmd == "key" && words.size() == 2) {
     c.kind = Kind::Key;
     c.name = words[1];
@@ -532,6 +619,19 @@ bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
       case Kind::Help: out << kCommandHelp; break;
       case Kind::AdvanceClock:
         platform::AdvanceClock(c->seconds);
+        app_->Step(1);
+        break;
+      case Kind::Drag: ok = Drag(c->name, static_cast<float>(c->dx), static_cast<float>(c->dy), &error); break;
+      case Kind::UntilGame:
+        if (!UntilGame(c->seconds, false)) {
+          ok = false;
+          std::ostringstream limit;
+          limit << c->seconds;
+          error = "the game scene did not open within " + limit.str() + " s";
+        }
+        break;
+      case Kind::AppPause:
+        app_->engine().SendApplicationPause(c->number == 1);
         app_->Step(1);
         break;
     }

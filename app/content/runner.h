@@ -37,12 +37,13 @@ struct RunnerOptions {
 
 // One script line, parsed: what Runner::Execute carries out.
 struct RunnerCommand {
-  enum class Kind { None, TapTube, Tap, Wait, Frames, UntilIdle, Pref, SetPref, Reload, Dump, PlayPlan, Key, List, Help, AdvanceClock };
+  enum class Kind { None, TapTube, Tap, Wait, Frames, UntilIdle, Pref, SetPref, Reload, Dump, PlayPlan, Key, List, Help, AdvanceClock, Drag, UntilGame, AppPause };
   Kind kind = Kind::None;  // None: an empty line or a comment
   std::string name;        // Tap: the object; Pref, SetPref: the key; Key: the key name
   std::string value;       // SetPref: the value as written
   int number = 0;          // TapTube: the tube; Frames: the count
-  double seconds = 0;      // Wait: the time; UntilIdle: the limit
+  double seconds = 0;      // Wait: the time; UntilIdle, UntilGame: the limit
+  double dx = 0, dy = 0;   // Drag: the pointer's travel in canvas units
 };
 
 // Waits are bounded so that no line can stall a script for good.
@@ -62,8 +63,16 @@ class Runner {
   Runner& operator=(const Runner&) = delete;
 
   // Starts the game (splash, then the game scene) and runs until the game scene's first frames
-  // have run. False when the game scene did not come up.
+  // have run, or until the splash waits for the player (the user agreement or the consent panel
+  // shown). False when neither came.
   bool Start();
+  // Runs until the game scene is up (its first frame run), at most `maxSeconds`; with
+  // `stopWhenSplashWaits` also until the splash waits for the player.
+  bool UntilGame(double maxSeconds, bool stopWhenSplashWaits = false);
+  bool SplashWaitsForPlayer() const;
+  // Presses on an element, moves the pointer by (dx, dy) canvas units over a few frames and
+  // releases: a slider or a scroll view follows.
+  bool Drag(std::string_view nameOrPath, float dx, float dy, std::string* error = nullptr);
 
   // Script commands. Each returns false with a message in `error` when it could not be done.
   // A tap presses in one frame and releases in the next, as a finger's does.
@@ -100,11 +109,11 @@ class Runner {
   // The stored value of a key as text ("(absent)" when absent).
   static std::string PrefText(const std::string& key);
 
- private:
-  void CollectLog();
   // Presses and releases where a finger on `target` would; fails (with `error`) when the point is
   // off screen or the press lands on something else or nothing.
   bool TapOver(platform::GameObject& target, const std::string& label, std::string* error);
+ private:
+  void CollectLog();
   RunnerOptions options_;
   std::unique_ptr<platform::HeadlessApp> app_;
   std::vector<std::string> log_;

@@ -7,14 +7,6 @@
 
 namespace content {
 
-// Tells the start-up gate, on the splash's first frame, that the splash is done: the gate opens the
-// next scene (the game scene) once consent is settled too.
-class SplashLoader : public platform::Component {
- public:
-  int nextScene = 1;
-  void Start() override;
-};
-
 // Plays its burst once and goes away when the particles have fallen.
 class ConfettiBurst : public platform::Component {
  public:

@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
   }
   if (printBoard) {
     options.prefs.emplace_back("IsTutorialOn", "0");
+    options.prefs.emplace_back("EulaAccepted", "1");
     options.prefs.emplace_back("currentLevel", std::to_string(level - 1));
   }
 

@@ -23,7 +23,7 @@ class NoticePanels;
 class PausePanel;
 class PowerUpManager;
 class ScreenFlow;
-class SettingsPanel;
+class SettingPanel;
 class SpinPanel;
 class UiManager;
 struct PlayerInfo;
@@ -50,7 +50,7 @@ struct SceneContext {
   GiftBoxPanel* giftBox = nullptr;
   ChestPanel* chest = nullptr;
   SpinPanel* spin = nullptr;
-  SettingsPanel* settings = nullptr;
+  SettingPanel* settings = nullptr;
   NoticePanels* notices = nullptr;
   ChestForAnimation* chestForAnimation = nullptr;
 

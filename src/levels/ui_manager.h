@@ -13,7 +13,6 @@
 #include "levels/pause_panel.h"
 #include "levels/scene_context.h"
 #include "levels/screen_flow.h"
-#include "levels/settings_panel.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
 #include "platform/ui.h"
@@ -41,7 +40,7 @@ class UiManager : public platform::Component, public ScreenFlow {
   MainMenuPages* mainMenu() const { return scene_.mainMenu; }
   PausePanel* pausePanel() const { return scene_.pause; }
   NoticePanels* notices() const { return scene_.notices; }
-  SettingsPanel* settingsPanel() const { return scene_.settings; }
+  SettingPanel* settingsPanel() const { return scene_.settings; }
   LevelsPanel* levelsPanel() const { return scene_.levels; }
   LevelCompletePanel* levelCompletePanel() const { return scene_.levelComplete; }
   BuyPowerupGameplayPanel* buyPowerupGameplayPanel() const { return scene_.boosterPrompt; }

@@ -9,6 +9,7 @@
 #include "platform/data_folder.h"
 #include "platform/http.h"
 #include "platform/json.h"
+#include "platform/sim/sim_game_services.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
 #include "platform/sim/sim_ads.h"
@@ -139,6 +140,11 @@ void InstallServices(const ServiceOptions& options) {
   auto appEvents = std::make_unique<SimAppEvents>();
   Take(Section(root, "app_events"), "initializes", appEvents->initializes, "app_events");
   SetAppEventsService(std::move(appEvents));
+
+  auto core = std::make_unique<SimGameServicesCore>();
+  Take(Section(root, "game_services"), "throw", core->throwMessage, "game_services");
+  SetGameServicesCore(std::move(core));
+
   SetAttributionService(nullptr);
   SetProgressionAnalyticsService(nullptr);
   InstallAds(Section(root, "ads"), options);

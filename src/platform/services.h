@@ -11,7 +11,8 @@
 //            "rewarded_unit": "...", "placement_url": "https://...", "consent": "applies", ...},
 // The "ads" object also holds the ad simulator's settings (platform/sim/sim_ads.h); --sim-ads
 // KEY=VALUE entries override them.
-//    "store": {"outcome": "declined", "owned": "sub_monthly@2024-01-01T00:00:00Z@2024-02-01T00:00:00Z"}}
+//    "store": {"outcome": "declined", "owned": "sub_monthly@2024-01-01T00:00:00Z@2024-02-01T00:00:00Z"},
+//    "game_services": {"throw": "no core"}}
 // The store is the simulator (settings: platform/sim/sim_purchases.h), its key the store key.
 // An address (from the options, else from the file) installs the HTTP remote configuration or
 // the analytics back end. Call with the data folder set, before the first scene.

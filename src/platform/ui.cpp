@@ -538,3 +538,42 @@ bool KeyboardFocus::RingShown() { return ringShown && Current() != nullptr; }
 void KeyboardFocus::HideRing() { ringShown = false; }
 
 }  // namespace platform
+
+namespace platform {
+
+void Slider::SetValueWithoutNotify(float value) {
+  value_ = std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 1.0f);
+  Refresh();
+}
+
+void Slider::SetValue(float value) {
+  const float before = value_;
+  SetValueWithoutNotify(value);
+  if (value_ != before) onValueChanged.Invoke();
+}
+
+void Slider::Refresh() {
+  if (fillRect != nullptr) fillRect->SetFillAmount(value_);
+  if (handleRect != nullptr) {
+    const auto* rect = gameObject().GetComponent<RectTransform>();
+    const float width = rect != nullptr ? rect->size.x : 0.0f;
+    handleRect->localPosition.x = (value_ - 0.5f) * width;
+  }
+}
+
+void Slider::OnBeginDrag(Vec2 canvasPoint) {
+  dragStartValue_ = value_;
+  dragStartX_ = canvasPoint.x;
+}
+
+void Slider::OnDrag(Vec2 canvasPoint) {
+  if (!interactable || !GroupsInteractable(gameObject())) return;
+  const auto* rect = gameObject().GetComponent<RectTransform>();
+  const float width = rect != nullptr ? rect->WorldRect().width : 0.0f;
+  if (width <= 0) return;
+  SetValue(dragStartValue_ + (canvasPoint.x - dragStartX_) / width);
+}
+
+void Slider::OnEndDrag(Vec2 canvasPoint) { OnDrag(canvasPoint); }
+
+}  // namespace platform

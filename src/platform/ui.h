@@ -217,6 +217,34 @@ class PageScroller : public Component, public DragHandler {
   float velocityX_ = 0;
 };
 
+// A horizontal slider from 0 to 1: a drag moves the value by the pointer's travel over the
+// slider's width, and the fill image (Filled, horizontal) and the handle follow the value. The
+// pictures are ordinary Images, so every front end draws them.
+class Slider : public Component, public DragHandler {
+ public:
+  bool interactable = true;
+  Image* fillRect = nullptr;     // fill amount = value
+  Transform* handleRect = nullptr;  // moved along the slider's width
+  Event onValueChanged;             // after every change of value
+
+  float value() const { return value_; }
+  // Clamped to [0, 1]; listeners run when the value changed.
+  void SetValue(float value);
+  // Without running the listeners.
+  void SetValueWithoutNotify(float value);
+
+  void Awake() override { Refresh(); }
+  void OnBeginDrag(Vec2 canvasPoint) override;
+  void OnDrag(Vec2 canvasPoint) override;
+  void OnEndDrag(Vec2 canvasPoint) override;
+
+ private:
+  void Refresh();
+  float value_ = 0;
+  float dragStartValue_ = 0;
+  float dragStartX_ = 0;
+};
+
 // Authored animations, as a state machine the app dresses with tween-based behaviour:
 // listeners run when a trigger is set, a bool changes, or a state is entered. Enabling the
 // animator (the object coming to life or being shown again) enters `defaultState` and clears

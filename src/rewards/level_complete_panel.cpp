@@ -14,7 +14,7 @@
 #include "levels/level_writer_link.h"
 #include "levels/screen_flow.h"
 #include "platform/log.h"
-#include "platform/review.h"
+#include "services/in_app_review.h"
 #include "presentation/audio_manager.h"
 #include "rewards/crediting.h"
 #include "services/remote_data_holder.h"
@@ -29,22 +29,6 @@ int MovesMade(const GameManager* gm) {
 
 void SetShown(platform::Component* component, bool shown) {
   if (component != nullptr) component->gameObject().SetActive(shown);
-}
-
-// The in-app review prompt: a review flow is requested and, when granted, launched.
-// NOTE: stands in for RequestAndShow of the long-lived review component until it exists.
-void RequestInAppReview() {
-  platform::Review().RequestReviewFlow([](std::optional<platform::ReviewInfo> info, platform::ReviewErrorCode error) {
-    if (error != platform::ReviewErrorCode::NoError || !info) return;
-    platform::Log("Result accuired in app review");
-    platform::Log("Launch in app review");
-    platform::Review().LaunchReviewFlow(*info, [](platform::ReviewErrorCode launchError) {
-      platform::Log("Reset in app review");
-      if (launchError != platform::ReviewErrorCode::NoError) {
-        platform::Log(std::string(platform::ReviewErrorCodeName(launchError)));
-      }
-    });
-  });
 }
 
 }  // namespace

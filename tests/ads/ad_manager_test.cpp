@@ -68,12 +68,15 @@ TEST_F(AdsRunTest, ConsentStatesAndTheFlagsTheSdkIsGiven) {
 }
 
 TEST_F(AdsRunTest, ConsentAppliesWaitsForThePanelThenPassesTheAnswer) {
-  // The SDK answers after the splash: the game scene waits for consent.
-  EXPECT_FALSE(Start(Options({"consent=applies", "init_latency=1.5"})));
+  // A new player: the SDK answers while the splash shows the agreement; the game scene waits
+  // for both answers.
+  content::RunnerOptions o = Options({"consent=applies", "init_latency=1.5"});
+  o.prefs.emplace_back("EulaAccepted", "0");
+  EXPECT_TRUE(Start(o)) << "the splash asks for the agreement";
   EXPECT_FALSE(startup_gate::Opened());
   platform::RegisterTemplate(AdsManagerSort::kConsentPanel,
                              [](platform::Transform* parent) { return platform::CreateGameObject("GDPRCanvas", parent); });
-  run().Wait(1);
+  run().Wait(2);  // past the SDK's answer
   EXPECT_TRUE(ads().gdprChecking);
   EXPECT_NE(platform::FindObject("GDPRCanvas"), nullptr);
   EXPECT_EQ(platform::Engine::Current().time().timeScale, 0.0f);
@@ -82,6 +85,9 @@ TEST_F(AdsRunTest, ConsentAppliesWaitsForThePanelThenPassesTheAnswer) {
   ads().GDPRPopupAccepted(false);
   ads().GDPRPopupAccepted(true);  // a second validation changes nothing
   run().Frames(3);
+  EXPECT_FALSE(startup_gate::Opened()) << "the agreement is not answered yet";
+  ASSERT_TRUE(run().Tap("AcceptBtn"));
+  ASSERT_TRUE(run().UntilGame(10));
   EXPECT_EQ(platform::Engine::Current().time().timeScale, 1.0f);
   EXPECT_EQ(sim().record().hasUserConsent, false);
   EXPECT_EQ(content::Runner::PrefText("EulaAccepted"), "1");

@@ -63,7 +63,7 @@ class AdsRunTest : public ::testing::Test {
     content::RunnerOptions o;
     o.dataDir = dir_;
     o.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/ads/data/levels.json";
-    o.prefs = {{"IsTutorialOn", "0"}};
+    o.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}};  // a returning player, unless a test says otherwise
     o.simAds = std::move(simAds);
     o.simAds.insert(o.simAds.begin(), {"load_latency=0.1", "ad_seconds=1"});
     return o;

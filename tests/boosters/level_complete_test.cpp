@@ -1,3 +1,4 @@
+#include "services/in_app_review.h"
 #include "rewards/level_complete_panel.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,7 @@ TEST_F(LevelCompletePanelTest, ChestAndSpinButtonsNeedMoreThanTwo) {
 }
 
 TEST_F(LevelCompletePanelTest, ShownWritesTextsAndAsksForReviewEveryFifthLevel) {
+  platform::CreateGameObject("InAppReview")->AddComponent<InAppReview>();
   for (int level : {0, 1, 4, 5, 10, 11}) {
     SCOPED_TRACE(level);
     prefs_table::currentLevel.Set(level);

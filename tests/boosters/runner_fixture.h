@@ -49,7 +49,7 @@ class RunnerFixture : public ::testing::Test {
     content::RunnerOptions options;
     options.dataDir = dir_;
     options.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/boosters/data/" + catalogue;
-    options.prefs = {{"IsTutorialOn", "0"}, {"currentLevel", std::to_string(level)}};
+    options.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}, {"currentLevel", std::to_string(level)}};
     runner_ = std::make_unique<content::Runner>(options);
     ASSERT_TRUE(runner_->Start());
     Tap("PlayBtn");

@@ -105,7 +105,7 @@ TEST_F(CommandLine, ListShowsTheTappableElementsAndTheKeys) {
   platform::ProcessOptions options;
   options.input = "list\ntap PlayBtn\nuntil-idle 10\nlist\nkey tab\nlist\n";
   const platform::ProcessResult r = platform::RunProcess(
-      {(fs::path(TUBESORT_BINARY_DIR) / "tubesort-headless").string(), "--pref", "IsTutorialOn=0", "--catalogue",
+      {(fs::path(TUBESORT_BINARY_DIR) / "tubesort-headless").string(), "--pref", "IsTutorialOn=0", "--pref", "EulaAccepted=1", "--catalogue",
        File("two.json")},
       options);
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;

@@ -37,7 +37,7 @@ class LevelSelectionScenario : public ::testing::Test {
     content::RunnerOptions options;
     options.dataDir = dir_.string();
     options.catalogueFile = content::DefaultCataloguePath();
-    options.prefs = {{"IsTutorialOn", "0"},
+    options.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"},
                      {"maxLevelsPlayed", std::to_string(maxLevelsPlayed)},
                      {"currentLevel", std::to_string(currentLevel)}};
     runner_ = std::make_unique<content::Runner>(options);

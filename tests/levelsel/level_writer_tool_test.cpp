@@ -48,7 +48,7 @@ class LevelWriterInTheRun : public ::testing::Test {
     options.dataDir = dir_.string();
     options.catalogueFile = catalogueFile;
     options.randomizeItemSpawning = randomize;
-    options.prefs = {{"IsTutorialOn", "0"}};
+    options.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}};
     runner_ = std::make_unique<content::Runner>(options);
     ASSERT_TRUE(runner_->Start());
   }

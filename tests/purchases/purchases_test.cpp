@@ -49,7 +49,7 @@ class Purchases : public ::testing::Test {
     content::RunnerOptions o;
     o.dataDir = dir_;
     o.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/purchases/data/levels.json";
-    o.prefs = {{"IsTutorialOn", "0"}};
+    o.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}};  // a returning player
     o.simStore = std::move(store);
     runner_ = std::make_unique<content::Runner>(o);
     ASSERT_TRUE(runner_->Start());

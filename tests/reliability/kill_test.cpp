@@ -43,7 +43,7 @@ content::RunnerOptions Options(const std::string& dir) {
   content::RunnerOptions o;
   o.dataDir = dir;
   o.catalogueFile = kCatalogue;
-  o.prefs = {{"IsTutorialOn", "0"}};
+  o.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}};
   return o;
 }
 
@@ -105,7 +105,7 @@ pid_t StartHeadless(const std::string& dir) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    ::execl(binary.c_str(), binary.c_str(), "--data-dir", dir.c_str(), "--pref", "IsTutorialOn=0", "--catalogue",
+    ::execl(binary.c_str(), binary.c_str(), "--data-dir", dir.c_str(), "--pref", "IsTutorialOn=0", "--pref", "EulaAccepted=1", "--catalogue",
             kCatalogue.c_str(), kScript.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

@@ -14,7 +14,7 @@ content::RunnerOptions SmallGame(const std::string& dir) {
   content::RunnerOptions o;
   o.dataDir = dir;
   o.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/scene/data/levels_small.json";
-  o.prefs = {{"IsTutorialOn", "0"}};
+  o.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}};
   return o;
 }
 

@@ -75,7 +75,7 @@ void RunSeed(const std::string& dir, uint64_t seed, int taps, Soak& soak) {
   content::RunnerOptions o;
   o.dataDir = dir;
   o.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/scene/data/levels_small.json";
-  o.prefs = {{"IsTutorialOn", "0"}};
+  o.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}};
   o.seed = seed;
   content::Runner runner(o);
   ASSERT_TRUE(runner.Start()) << "seed " << seed;

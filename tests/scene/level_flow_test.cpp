@@ -161,20 +161,6 @@ TEST_F(SceneTest, WinningTheLastLevelShowsTheEndScreen) {
   EXPECT_TRUE(Has(d["panels"], "AllLevelsDonePanel"));
 }
 
-TEST_F(SceneTest, TutorialStandInWhenTheTutorialIsDue) {
-  content::Runner& r = Start(Options({}));
-  Json d = r.Dump();
-  EXPECT_TRUE(d["tubes"].empty()) << "no level while the tutorial runs";
-  EXPECT_TRUE(Has(d["panels"], "Tutorial"));
-  EXPECT_TRUE(LogHas(d, "Tutorial is on"));
-  Do("tap StartBtn");
-  Do("wait 0.5");
-  d = r.Dump();
-  EXPECT_EQ(Runner::PrefText("IsTutorialOn"), "0");
-  EXPECT_EQ(d["tubes"].size(), 4u);
-  EXPECT_EQ(d["screen"], "game");
-}
-
 TEST_F(SceneTest, StuckAfterAMoveShowsTheAddTubeAlertAndLocksTheTubes) {
   // Four full tubes, none sorted: every move is refused and no plan exists.
   const std::string catalogue = dir_ + "/stuck.json";

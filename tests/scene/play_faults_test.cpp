@@ -119,7 +119,7 @@ TEST_F(PlayFaults, AKillAfterCollectingALevelKeepsTheNewLevelAndTheReward) {
     const std::string bin = std::string(TUBESORT_BINARY_DIR) + "/tubesort-headless";
     const std::string catalogue = SmallCatalogue();
     ::execl(bin.c_str(), bin.c_str(), "--data-dir", dir_.c_str(), "--catalogue", catalogue.c_str(), "--pref",
-            "IsTutorialOn=0", script.c_str(), static_cast<char*>(nullptr));
+            "IsTutorialOn=0", "--pref", "EulaAccepted=1", script.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   // Killed as soon as the store on disk holds the next level: nothing else is saved after it.

@@ -29,6 +29,10 @@ class SceneTest : public ::testing::Test {
     content::RunnerOptions o;
     o.dataDir = dir_;
     o.catalogueFile = SmallCatalogue();
+    // A returning player, who has answered the user agreement, unless the test says otherwise.
+    bool answered = false;
+    for (const auto& [key, value] : prefs) answered = answered || key == "EulaAccepted";
+    if (!answered) prefs.emplace_back("EulaAccepted", "1");
     o.prefs = std::move(prefs);
     return o;
   }

@@ -7,6 +7,7 @@
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
 #include "board/container_manager.h"
+#include "presentation/setting_panel.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/sim/sim_ads.h"

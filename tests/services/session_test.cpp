@@ -19,7 +19,7 @@ class SessionTest : public ServicesTest {
     content::RunnerOptions o;
     o.dataDir = dir_;
     o.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/services/data/twelve_levels.json";
-    o.prefs = {{"IsTutorialOn", "0"}};
+    o.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}};
     return o;
   }
   content::Runner& Start(content::RunnerOptions o) {

@@ -57,6 +57,7 @@ TEST(Audio, TubeClickProducesSamples) {
   options.audioDriver = "disk";
   options.diskAudioFile = file;
   options.musicOn = false;
+  options.returningPlayer = true;
   Harness h(options);
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(h.app().hasSound()) << "the disk audio driver did not open";
@@ -64,7 +65,7 @@ TEST(Audio, TubeClickProducesSamples) {
   // Into a board (through the first screen or the main menu).
   ASSERT_TRUE(h.RunUntil([] { return UiManager::instance != nullptr; }, 10.0));
   for (int i = 0; i < 6 && !BoardUp(); ++i) {
-    for (const char* name : {"Tutorial/Box/StartBtn", "StartBtn", "PlayBtn"}) {
+    for (const char* name : {"AcceptBtn", "PlayBtn"}) {
       if (platform::GameObject* o = platform::FindObject(name)) {
         h.Click(*o);
         break;

@@ -36,14 +36,16 @@ void ExpectAboveBanner(Harness& h, const platform::Picture& shot, const char* na
 }
 
 TEST(BannerScreens, GameScreenAndMainMenuLeaveRoomForTheBanner) {
-  Harness h;
+  HarnessOptions options;
+  options.returningPlayer = true;
+  Harness h(options);
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(h.RunUntil([] { return AdsManagerSort::instance != nullptr && UiManager::instance != nullptr; }, 10.0));
   h.RunFor(1.0);
   AdsManagerSort::instance->ShowBanner();  // as the purchase manager asks at start
 
-  // The welcome card's START opens level 1.
-  GameObject* start = platform::FindObject("StartBtn");
+  // PLAY on the main menu opens level 1.
+  GameObject* start = platform::FindObject("PlayBtn");
   ASSERT_NE(start, nullptr);
   ASSERT_TRUE(h.Click(*start));
   ASSERT_TRUE(h.RunUntil([] { return Shown(&UiManager::instance->gameScreen()->gameObject()); }, 5.0));

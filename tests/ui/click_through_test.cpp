@@ -26,6 +26,8 @@
 #include "rewards/level_complete_panel.h"
 #include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
+#include "platform/physics2d.h"
+#include "presentation/tutorial_manager.h"
 #include "ui_harness.h"
 
 namespace ui_test {
@@ -43,9 +45,12 @@ bool GameScreen() {
          !cm->containers.empty();
 }
 
+// The menu flag counts: a load that opens the game screen shows the page strip for the moment
+// before it enters the game.
 bool MainMenu() {
-  return Ui() != nullptr && Shown(Ui()->mainMenu()->menuPanelScroll) && !Shown(&Ui()->gameScreen()->gameObject()) &&
-         platform::FindObject("Tutorial") == nullptr && platform::FindObject("PlayBtn") != nullptr;
+  return Ui() != nullptr && AppConstant::isMainMenu() && Shown(Ui()->mainMenu()->menuPanelScroll) &&
+         !Shown(&Ui()->gameScreen()->gameObject()) && TutorialManager::instance == nullptr &&
+         platform::FindObject("PlayBtn") != nullptr;
 }
 
 bool LevelCompleteShown() { return Ui() != nullptr && Ui()->levelCompletePanel() != nullptr && Shown(&Ui()->levelCompletePanel()->gameObject()); }
@@ -56,14 +61,33 @@ bool ClickNamed(Harness& h, const char* name) {
   return o != nullptr && h.Click(*o);
 }
 
-// From whatever the first run shows (the welcome, the board) to the main menu.
-bool ReachMainMenu(Harness& h) {
-  for (int step = 0; step < 8; ++step) {
-    if (h.RunUntil(MainMenu, 1.0)) return true;
-    if (platform::FindObject("Tutorial") != nullptr) {
-      GameObject* start = platform::FindObject("Tutorial/Box/StartBtn");
-      if (start == nullptr) start = platform::FindObject("StartBtn");
-      if (start != nullptr) h.Click(*start);
+bool BoardAtRest();
+
+// The tube the tutorial's hand points at, once its step takes taps; nullptr otherwise.
+const Step* TutorialStep() {
+  const Step* s = TutorialStepShown();
+  return s != nullptr && BoardAtRest() ? s : nullptr;
+}
+
+// From whatever the first run shows (the agreement, the tutorial, the board) to the main menu.
+// When the tutorial ran, *afterTutorial tells whether its end opened level 1's game screen.
+bool ReachMainMenu(Harness& h, bool* afterTutorial = nullptr) {
+  bool inTutorial = false;
+  for (int step = 0; step < 40; ++step) {
+    if (h.RunUntil(MainMenu, 0.5)) return true;
+    if (inTutorial && TutorialManager::instance == nullptr) {
+      inTutorial = false;
+      const bool onLevelOne = h.RunUntil(
+          [] { return GameScreen() && LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 0; }, 3.0);
+      if (afterTutorial != nullptr) *afterTutorial = onLevelOne;
+    }
+    if (platform::FindObject("AcceptBtn") != nullptr && UiManager::instance == nullptr) {
+      ClickNamed(h, "AcceptBtn");
+    } else if (const Step* s = TutorialStep()) {
+      inTutorial = true;
+      h.Click(*s->toClickOn);
+    } else if (TutorialManager::instance != nullptr) {
+      inTutorial = true;  // between steps
     } else if (platform::FindObject("HomeBtn") != nullptr) {
       ClickNamed(h, "HomeBtn");
     } else if (GameScreen()) {
@@ -194,12 +218,15 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   if (!h.usesXdotool()) std::fprintf(stderr, "xdotool not found: clicking with SDL events instead\n");
 
   // The first screen of a fresh install.
-  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr; }, 10.0)) << "the game scene did not come up";
+  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr || platform::FindObject("AcceptBtn") != nullptr; }, 10.0)) << "the game scene did not come up";
   h.RunFor(1.0);
   h.Keep(h.Screenshot(), "first_start");
 
-  // The main menu, with its PLAY button and title.
-  ASSERT_TRUE(ReachMainMenu(h)) << "no main menu";
+  // The tutorial hands over to level 1's game screen; PAUSE and HOME lead to the main menu, with
+  // its PLAY button and title.
+  bool afterTutorial = false;
+  ASSERT_TRUE(ReachMainMenu(h, &afterTutorial)) << "no main menu";
+  EXPECT_TRUE(afterTutorial) << "the tutorial's end did not open level 1";
   h.RunFor(1.0);
   const platform::Picture menu = h.Screenshot();
   h.Keep(menu, "main_menu");
@@ -351,11 +378,16 @@ const char* DigitKey(int tube) {
 TEST(ClickThrough, KeyboardOnlyFromAFreshInstallToLevelTwo) {
   Harness h;
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr; }, 10.0));
-  for (int step = 0; step < 8 && !h.RunUntil(MainMenu, 1.0); ++step) {
-    // As in the mouse run: the tutorial's START, then Escape (pause) and HOME to the menu.
-    if (platform::FindObject("Tutorial") != nullptr) {
-      FocusAndPress(h, "StartBtn");
+  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr || platform::FindObject("AcceptBtn") != nullptr; }, 10.0));
+  for (int step = 0; step < 40 && !h.RunUntil(MainMenu, 0.5); ++step) {
+    // As in the mouse run: the agreement, the tutorial's tubes by their keys, then Escape (pause)
+    // and HOME to the menu.
+    if (platform::FindObject("AcceptBtn") != nullptr && UiManager::instance == nullptr) {
+      FocusAndPress(h, "AcceptBtn");
+    } else if (const Step* s = TutorialStep()) {
+      h.PressKey(platform::KeyCode(static_cast<int>(platform::KeyCode::Alpha1) + s->tubeIndex), DigitKey(s->tubeIndex));
+    } else if (TutorialManager::instance != nullptr) {
+      // between steps
     } else if (platform::FindObject("HomeBtn") != nullptr) {
       FocusAndPress(h, "HomeBtn");
     } else if (GameScreen()) {

@@ -46,9 +46,8 @@ TEST(Executable, StartsOnAFreshFolderAndTakesAScreenshot) {
   EXPECT_EQ(image->height, 640);
   const platform::Picture& picture = *image;
   EXPECT_GT(InkShare(picture, 0, 0, picture.width, picture.height, 40.0f), 0.05f) << "a blank screen";
-  // The exit wrote the player's files.
+  // The exit wrote the preferences; a fresh player is still at the agreement, before any profile.
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json"));
-  EXPECT_TRUE(fs::exists(dir / "data" / "PlayerInfo.txt"));
   fs::remove_all(dir);
 }
 

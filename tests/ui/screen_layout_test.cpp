@@ -77,7 +77,7 @@ bool BoardAtRest() {
 // A player at level index `level` (reached and current), past the tutorial.
 HarnessOptions PlayerAt(int level) {
   HarnessOptions o;
-  o.intPrefs = {{"currentLevel", level}, {"maxLevelsPlayed", level}, {AppConstant::IsTutorialOn, 0}};
+  o.intPrefs = {{"currentLevel", level}, {"maxLevelsPlayed", level}, {AppConstant::IsTutorialOn, 0}, {AppConstant::EulaAccepted, 1}};
   return o;
 }
 

@@ -50,7 +50,9 @@ Rgb CentreOf(const platform::Picture& shot, Harness& h, const GameObject& o) {
 }
 
 TEST(StoreScreens, PagesRevealClaimAndGiftBox) {
-  Harness h;
+  HarnessOptions options;
+  options.returningPlayer = true;
+  Harness h(options);
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr; }, 10.0));
   ASSERT_TRUE(ReachHome(h)) << "no main menu";

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,8 +24,11 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/physics2d.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "platform/services.h"
+#include "presentation/tutorial_manager.h"
 
 namespace ui_test {
 namespace {
@@ -52,6 +57,14 @@ Harness::Harness(HarnessOptions options) : dataDir_(FreshDataDir()) {
   content::ResetWorld(1);
   if (!options.musicOn) platform::prefs::SetInt(AppConstant::MusicOn, 0);
   if (!options.soundOn) platform::prefs::SetInt(AppConstant::SoundOn, 0);
+  if (!options.servicesJson.empty()) {
+    std::ofstream(std::filesystem::path(dataDir_) / "services.json") << options.servicesJson;
+    platform::InstallServices({});
+  }
+  if (options.returningPlayer) {
+    platform::prefs::SetInt(AppConstant::EulaAccepted, 1);
+    platform::prefs::SetInt(AppConstant::IsTutorialOn, 0);
+  }
   for (const auto& [key, value] : options.intPrefs) platform::prefs::SetInt(key, value);
 
   platform::sdl::AppOptions appOptions;
@@ -115,6 +128,33 @@ bool Harness::ClickAt(platform::Vec2 p) {
   return true;
 }
 
+bool Harness::Drag(const platform::GameObject& object, platform::Vec2 by) {
+  platform::Vec2 from;
+  if (!app_->ObjectToWindow(object, from)) return false;
+  constexpr int kSteps = 8;
+  auto point = [&](int i) { return platform::Vec2{from.x + by.x * static_cast<float>(i) / kSteps, from.y + by.y * static_cast<float>(i) / kSteps}; };
+  auto pointer = [&](const char* action, platform::Vec2 p, platform::sdl::SdlApp::PointerPhase phase) {
+    if (!xdotool_) {
+      app_->InjectPointer(phase, p);
+      return true;
+    }
+    std::vector<std::string> args{"xdotool", "mousemove", "--window", std::to_string(app_->NativeWindowId()),
+                                  std::to_string(std::lround(p.x)), std::to_string(std::lround(p.y))};
+    if (action != nullptr) args.insert(args.end(), {action, "1"});
+    return platform::RunProcess(args).exitCode == 0;
+  };
+  using Phase = platform::sdl::SdlApp::PointerPhase;
+  if (!pointer("mousedown", from, Phase::Down)) return false;
+  RunFor(0.05);
+  for (int i = 1; i <= kSteps; ++i) {
+    if (!pointer(nullptr, point(i), Phase::Move)) return false;
+    RunFor(0.03);
+  }
+  const bool up = pointer("mouseup", point(kSteps), Phase::Up);
+  RunFor(0.05);
+  return up;
+}
+
 bool Harness::PressKey(platform::KeyCode key, const std::string& xName) {
   if (xdotool_) {
     const platform::ProcessResult r = platform::RunProcess(
@@ -140,6 +180,15 @@ void Harness::KeepPicture(const platform::Picture& picture, const std::string& n
     const std::filesystem::path docs = std::filesystem::path(TUBESORT_SOURCE_DIR) / "docs" / "screenshots" / (name + ".png");
     game::WritePng(docs.string(), picture);
   }
+}
+
+const Step* TutorialStepShown() {
+  const TutorialManager* m = TutorialManager::instance;
+  const Tutorial* t = m != nullptr ? m->CurrentTutorial() : nullptr;
+  if (t == nullptr || t->Finished() || m->handObj == nullptr || !m->handObj->activeSelf()) return nullptr;
+  const Step& s = t->steps[static_cast<size_t>(t->currStepIndex)];
+  const auto* area = s.toClickOn != nullptr ? s.toClickOn->GetComponent<platform::Collider2D>() : nullptr;
+  return area != nullptr && area->enabled() ? &s : nullptr;
 }
 
 Rgb Average(const platform::Picture& p, int cx, int cy, int radius) {

@@ -13,6 +13,8 @@
 #include "platform/scene.h"
 #include "platform/sdl/sdl_app.h"
 
+struct Step;
+
 namespace ui_test {
 
 struct HarnessOptions {
@@ -22,6 +24,8 @@ struct HarnessOptions {
   std::string diskAudioFile;
   bool musicOn = true;  // stored as the MusicOn preference before start
   bool soundOn = true;  // the SoundOn preference
+  bool returningPlayer = false;  // the agreement answered and the tutorial played
+  std::string servicesJson;      // written as services.json in the data folder before start
   // Int preferences stored before start (a player further on: "currentLevel", "maxLevelsPlayed").
   std::vector<std::pair<std::string, int>> intPrefs;
 };
@@ -42,6 +46,8 @@ class Harness {
   // would: xdotool moves the X pointer over the window and clicks.
   bool Click(const platform::GameObject& object);
   bool ClickAt(platform::Vec2 windowPoint);
+  // Presses on the object, moves by (dx, dy) window pixels over a few frames and lets go.
+  bool Drag(const platform::GameObject& object, platform::Vec2 by);
   // Presses and releases a key: xdotool's key `xName` ("Tab", "Return", "Escape", "1") as a real
   // X event, or `key` as an SDL event without it.
   bool PressKey(platform::KeyCode key, const std::string& xName);
@@ -62,6 +68,10 @@ class Harness {
   bool capture_ = false;
   platform::Picture captured_;
 };
+
+// The tutorial's current step once it takes taps (its tube's tap area on, the hand shown);
+// nullptr otherwise.
+const Step* TutorialStepShown();
 
 // Pixel helpers for checks by what a picture must show.
 struct Rgb {

@@ -1,0 +1,38 @@
+#pragma once
+// The local notification service, as the game uses it: cancel every scheduled notification of
+// the app; schedule one to show after a delay. The app installs a desktop back end (libnotify,
+// when a session bus is there); otherwise, and in headless runs, a recorder (platform/sim) keeps
+// what was scheduled and when it is due.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/math.h"
+
+namespace platform {
+
+// The service's stock small icons.
+enum class NotificationIcon { Default, Reminder, Gift };
+
+struct LocalNotification {
+  std::string title;
+  std::string message;
+  Color smallIconColor{1, 1, 1, 1};
+  NotificationIcon smallIcon = NotificationIcon::Default;
+};
+
+class NotificationService {
+ public:
+  virtual ~NotificationService() = default;
+  virtual void CancelAllNotifications() = 0;
+  // Shows `notification` `delaySeconds` of real time from now.
+  virtual void ScheduleNotification(const LocalNotification& notification, double delaySeconds) = 0;
+  // Called once per frame by the app: shows what has come due (back ends that keep the timer).
+  virtual void Poll() {}
+};
+
+NotificationService& Notifications();
+// Installs `service` (nullptr: a fresh recorder); returns the previous one.
+std::unique_ptr<NotificationService> SetNotificationService(std::unique_ptr<NotificationService> service);
+
+}  // namespace platform
