@@ -94,7 +94,10 @@ platform::Button* MakeButton(platform::Transform* parent, const std::string& nam
   auto* button = image->gameObject().AddComponent<platform::Button>();
   if (onClick) button->onClick.AddListener(std::move(onClick));
   if (!caption.empty()) {
-    MakeText(&image->transform(), "Text", {0, 0}, size, caption, fontSize, CaptionOn(color), true);
+    // The grey picture is drawn light, whatever the dark tint that asks for it.
+    constexpr platform::Color kGreyFace{0.69f, 0.71f, 0.76f, 1.0f};
+    const platform::Color face = picture == &scene_art::kButtonGrey ? kGreyFace : color;
+    MakeText(&image->transform(), "Text", {0, 0}, size, caption, fontSize, CaptionOn(face), true);
   }
   return button;
 }

@@ -220,7 +220,11 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   // The first screen of a fresh install.
   ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr || platform::FindObject("AcceptBtn") != nullptr; }, 10.0)) << "the game scene did not come up";
   h.RunFor(1.0);
-  h.Keep(h.Screenshot(), "first_start");
+  const platform::Picture first = h.Screenshot();
+  h.Keep(first, "first_start");
+  if (GameObject* accept = platform::FindObject("AcceptBtn"); accept != nullptr && accept->activeInHierarchy()) {
+    ExpectReadableButtons(first, h, accept->transform().parent()->gameObject());  // ACCEPT, DECLINE, PRIVACY
+  }
 
   // The tutorial hands over to level 1's game screen; PAUSE and HOME lead to the main menu, with
   // its PLAY button and title.
