@@ -1,5 +1,5 @@
 // Fuzz target of the headless runner's script parser: every line parses or is refused with a
-// message, and a parsed wait or frame count stays within its bounds.
+// message, and a parsed wait, clock step or frame count stays within its bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view line = text.substr(0, end);
     std::string error;
     if (auto c = content::ParseRunnerCommand(line, &error)) {
-      FUZZ_CHECK(c->seconds >= 0 && c->seconds <= content::kMaxScriptWaitSeconds);
+      const double most = c->kind == content::RunnerCommand::Kind::AdvanceClock ? content::kMaxScriptAdvanceSeconds
+                                                                                : content::kMaxScriptWaitSeconds;
+      FUZZ_CHECK(c->seconds >= 0 && c->seconds <= most);
       if (c->kind == content::RunnerCommand::Kind::Frames) FUZZ_CHECK(c->number >= 0 && c->number <= content::kMaxScriptFrames);
     } else {
       FUZZ_CHECK(!error.empty());
