@@ -144,6 +144,7 @@ void BuildHud() {
 
 void BuildBoardDemo(Scene& /*scene*/, int tubeCount) {
   tubeCount = std::clamp(tubeCount, layout::kMinTubes, layout::kMaxTubes);
+  SetRandomSeed(17);  // the same flights every run, so that frame times compare
   GameObject* cameraObject = CreateGameObject("Main Camera");
   cameraObject->transform().localPosition = {0, 0, -10};
   auto* camera = cameraObject->AddComponent<Camera>();

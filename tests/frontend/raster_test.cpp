@@ -148,7 +148,7 @@ TEST(Raster, TrianglesFillTheirAreaWithVertexColour) {
 
 // The plain per-pixel definition the row-span rasteriser must agree with: every pixel whose
 // centre lies inside (edges included) blends the interpolated colour.
-void ReferenceTriangle(Canvas& c, Vertex a, Vertex b, Vertex v, const IRect& clip) {
+void ReferenceTriangle(Canvas& c, Vertex a, Vertex b, Vertex v, const IRect& clip, const Sprite* texture = nullptr) {
   auto edge = [](const Vertex& p, const Vertex& q, float x, float y) {
     return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
   };
@@ -167,9 +167,16 @@ void ReferenceTriangle(Canvas& c, Vertex a, Vertex b, Vertex v, const IRect& cli
       if (ca <= 0.002f) continue;
       const Tint t = Tint::From(a.r * w0 + b.r * w1 + v.r * w2, a.g * w0 + b.g * w1 + v.g * w2,
                                 a.b * w0 + b.b * w1 + v.b * w2, ca);
-      const Sprite white = Solid(1, 1, 0xffffffffu);
+      uint32_t texel = 0xffffffffu;
+      if (texture != nullptr) {
+        const float u = a.u * w0 + b.u * w1 + v.u * w2, tv = a.v * w0 + b.v * w1 + v.v * w2;
+        const int sx = std::clamp(static_cast<int>(u * static_cast<float>(texture->width)), 0, texture->width - 1);
+        const int sy = std::clamp(static_cast<int>(tv * static_cast<float>(texture->height)), 0, texture->height - 1);
+        texel = texture->row(sy)[sx];
+      }
+      const Sprite one1 = Solid(1, 1, texel);
       Canvas one(1, 1, c.at(x, y));
-      Blit(one.frame, white, 0, 0, t, one.frame.bounds());
+      Blit(one.frame, one1, 0, 0, t, one.frame.bounds());
       c.px[static_cast<size_t>(y * c.frame.width + x)] = one.at(0, 0);
     }
   }
@@ -181,19 +188,29 @@ TEST(Raster, FastPathsMatchThePlainDefinitionOnRandomShapes) {
   for (int round = 0; round < 60; ++round) {
     const IRect clip{static_cast<int>(uni(0, 10)), static_cast<int>(uni(0, 10)), static_cast<int>(uni(10, 40)),
                      static_cast<int>(uni(10, 40))};
-    // Triangles: smooth colours, or one flat colour (drawn as runs).
+    // Triangles: smooth colours, or one flat colour (drawn as runs), or smooth over a picture
+    // (a soft stripe with clear and opaque texels, as ribbons use).
     const bool flat = round % 2 == 0;
+    const bool textured = round % 4 == 1;
+    std::vector<uint32_t> stripe(2 * 16);
+    for (size_t i = 0; i < stripe.size(); ++i) {
+      const uint32_t a = i / 2 < 3 ? 0u : i / 2 > 12 ? 255u : static_cast<uint32_t>(i * 8);
+      stripe[i] = (a << 24) | (a << 16) | ((a / 2) << 8) | (a / 3);
+    }
+    const Sprite texture = MakeSprite(2, 16, stripe);
     Vertex v[3];
     for (Vertex& p : v) {
-      p = {uni(-10, 50), uni(-10, 50), uni(0, 1), uni(0, 1), uni(0, 1), uni(0, 1), 0, 0};
+      p = {uni(-10, 50), uni(-10, 50), uni(0, 1), uni(0, 1), uni(0, 1), uni(0, 1), uni(0, 1), uni(0, 1)};
       if (flat) p = {p.x, p.y, 0.2f, 0.7f, 0.4f, 0.6f, 0, 0};
     }
     const int idx[3] = {0, 1, 2};
     Canvas fast(48, 48, 0xff102030u), reference(48, 48, 0xff102030u);
-    DrawTriangles(fast.frame, v, idx, 3, nullptr, clip);
-    ReferenceTriangle(reference, v[0], v[1], v[2], clip.Intersect(reference.frame.bounds()));
+    DrawTriangles(fast.frame, v, idx, 3, textured ? &texture : nullptr, clip);
+    ReferenceTriangle(reference, v[0], v[1], v[2], clip.Intersect(reference.frame.bounds()),
+                      textured ? &texture : nullptr);
     for (size_t i = 0; i < fast.px.size(); ++i) {
-      ExpectNear(fast.px[i], reference.px[i], 1, flat ? "flat triangle" : "smooth triangle");
+      ExpectNear(fast.px[i], reference.px[i], 1,
+                 flat ? "flat triangle" : textured ? "smooth triangle over a picture" : "smooth triangle");
     }
     // An opaque picture untinted is copied row by row, clipped.
     std::vector<uint32_t> px(20 * 12);
@@ -208,6 +225,58 @@ TEST(Raster, FastPathsMatchThePlainDefinitionOnRandomShapes) {
         const bool in = !IRect{x, y, 20, 12}.Intersect(clip).Intersect(IRect{xx, yy, 1, 1}).empty();
         const uint32_t want = in ? opaque.pixels[static_cast<size_t>((yy - y) * 20 + (xx - x))] : 0xff102030u;
         ASSERT_EQ(copied.at(xx, yy), want) << xx << "," << yy;
+      }
+    }
+  }
+}
+
+// The blend of one premultiplied pixel, tinted, written out channel by channel.
+uint32_t PlainOver(uint32_t d, uint32_t s, Tint t) {
+  const uint32_t sa = ((s >> 24) * t.a) >> 8;
+  uint32_t out = 0;
+  const uint16_t tints[4] = {t.b, t.g, t.r, t.a};
+  for (int c = 0; c < 4; ++c) {
+    const uint32_t sc = (((s >> (8 * c)) & 0xff) * tints[c]) >> 8;
+    const uint32_t dc = (d >> (8 * c)) & 0xff;
+    out |= std::min(255u, sc + ((dc * (256 - sa)) >> 8)) << (8 * c);
+  }
+  return out;
+}
+
+// Wide runs (eight and four pixels at a time, then one by one) and a tinted copy drawn
+// untinted give exactly the plain per-pixel blend, for opaque, soft and gappy sprites.
+TEST(Raster, WideBlendsAndTintedCopiesMatchThePlainBlend) {
+  std::mt19937 rng(5);
+  const Tint tints[] = {Tint{}, Tint::From(0.9f, 0.3f, 0.1f, 1), Tint::From(1, 1, 1, 0.5f),
+                        Tint::From(0.2f, 0.8f, 1, 0.35f)};
+  for (int kind = 0; kind < 3; ++kind) {
+    for (int w : {1, 3, 7, 8, 13, 37}) {
+      const int h = 5;
+      std::vector<uint32_t> px(static_cast<size_t>(w * h));
+      for (uint32_t& p : px) {
+        uint32_t a = kind == 0 ? 255u : rng() & 0xffu;
+        if (kind == 2 && rng() % 3 == 0) a = 0;  // clear gaps
+        if (kind == 1 && rng() % 4 == 0) a = 255;
+        p = a == 0 ? 0 : (a << 24) | ((rng() % (a + 1)) << 16) | ((rng() % (a + 1)) << 8) | (rng() % (a + 1));
+      }
+      const Sprite sprite = MakeSprite(w, h, px);
+      for (const Tint& tint : tints) {
+        Canvas background(w + 4, h + 2, 0);
+        for (uint32_t& p : background.px) p = 0xff000000u | (rng() & 0xffffffu);
+        Canvas plain = background, blended = background, copied = background;
+        plain.frame.pixels = plain.px.data();
+        blended.frame.pixels = blended.px.data();
+        copied.frame.pixels = copied.px.data();
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < w; ++x) {
+            uint32_t& d = plain.px[static_cast<size_t>((y + 1) * (w + 4) + x + 2)];
+            d = PlainOver(d, px[static_cast<size_t>(y * w + x)], tint);
+          }
+        }
+        Blit(blended.frame, sprite, 2, 1, tint, blended.frame.bounds());
+        Blit(copied.frame, TintSprite(sprite, tint), 2, 1, Tint{}, copied.frame.bounds());
+        EXPECT_EQ(blended.px, plain.px) << "kind " << kind << " width " << w << " tint alpha " << tint.a;
+        EXPECT_EQ(copied.px, plain.px) << "tinted copy, kind " << kind << " width " << w << " tint alpha " << tint.a;
       }
     }
   }

@@ -323,6 +323,42 @@ TEST_F(SceneRendererTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
   EXPECT_EQ(other.px, whole.px);
 }
 
+// A diagonal ribbon moving over still sprites: only the tiles along it are composed again, not
+// its bounding box, and the frame equals one drawn whole.
+TEST_F(SceneRendererTest, AMovingRibbonRedrawsTheTilesAlongItOnly) {
+  MakeCamera(5, Color{0.1f, 0.1f, 0.2f, 1});
+  for (int i = 0; i < 6; ++i) MakeSprite({-2.0f + 0.8f * static_cast<float>(i), 0.5f, 0}, Color{1, 0.5f, 0, 1}, 1);
+  GameObject* ball = CreateGameObject("Ball");
+  auto* trail = ball->AddComponent<TrailRenderer>();
+  trail->color = Color{0, 1, 0, 1};
+  trail->width = 0.2f;
+  trail->endWidth = 0.2f;
+  trail->time = 10;
+  auto step = [&](int i) {
+    ball->transform().localPosition = {-2.5f + 0.25f * static_cast<float>(i), -4.0f + 0.4f * static_cast<float>(i), 0};
+    engine.Frame(1.0f / 60.0f);
+  };
+  for (int i = 0; i <= 16; ++i) step(i);
+  Shot shot(270, 480);
+  renderer.Draw(shot.frame);
+  renderer.Draw(shot.frame);
+  EXPECT_TRUE(renderer.dirty().empty()) << "the tinted sprites switch to their tinted copies unseen";
+  step(17);
+  renderer.Draw(shot.frame);
+  int64_t area = 0;
+  for (const IRect& r : renderer.dirty()) area += static_cast<int64_t>(r.w) * r.h;
+  EXPECT_GT(area, 0);
+  // The ribbon spans about 200 x 330 px; a band of tiles along its diagonal is far less.
+  EXPECT_LT(area, 200 * 330 / 2);
+
+  SceneRenderer fresh;
+  Shot whole(270, 480);
+  fresh.Draw(whole.frame);
+  int differing = 0;
+  for (size_t i = 0; i < shot.px.size(); ++i) differing += shot.px[i] != whole.px[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(SpriteCache, ResamplesSizesHeldForTwoFramesAndDropsUnusedCopies) {
   ClearResources();
   RegisterPicture("Test/Big", Filled(64, 64, 10, 20, 30));

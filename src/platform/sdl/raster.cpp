@@ -6,7 +6,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace platform::sdl {
@@ -32,9 +32,59 @@ inline uint32_t BlendOne(uint32_t d, uint32_t s, Tint t) {
               std::min(255u, sg + ((dg * k) >> 8)), std::min(255u, sb + ((db * k) >> 8)));
 }
 
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TUBESORT_RASTER_AVX2 1
+// BlendRun's loop eight pixels at a time where the processor has AVX2 (the same arithmetic, so
+// the same pixels); returns how many pixels it did (a multiple of eight).
+__attribute__((target("avx2"))) int BlendRun8(uint32_t* dst, const uint32_t* src, int n, Tint t) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  const __m256i k256 = _mm256_set1_epi16(256);
+  const bool identity = t.identity();
+  const __m256i tint = _mm256_setr_epi16(
+      static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a),
+      static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a),
+      static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a),
+      static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const int opaqueMask = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask));
+    if (identity && opaqueMask == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+      continue;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1) continue;  // all clear
+    // Unpacking and packing both work within each 128-bit half: the pixels come back in place.
+    __m256i slo = _mm256_unpacklo_epi8(s, zero);
+    __m256i shi = _mm256_unpackhi_epi8(s, zero);
+    if (!identity) {
+      slo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, tint), 8);
+      shi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, tint), 8);
+    }
+    const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xff), 0xff);
+    const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xff), 0xff);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    const __m256i dlo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(k256, alo)), 8);
+    const __m256i dhi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(k256, ahi)), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        _mm256_packus_epi16(_mm256_add_epi16(slo, dlo), _mm256_add_epi16(shi, dhi)));
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2") != 0;
+  return yes;
+}
+#endif
+
 // A run of pixels: dst[i] = over(src[i]) for i < n.
 void BlendRun(uint32_t* dst, const uint32_t* src, int n, Tint t) {
   int i = 0;
+#if defined(TUBESORT_RASTER_AVX2)
+  if (n >= 8 && HasAvx2()) i = BlendRun8(dst, src, n, t);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
@@ -350,6 +400,17 @@ Sprite ResampleSprite(const Sprite& source, const IRect& partIn, int w, int h) {
   return MakeSprite(w, h, std::move(out));
 }
 
+Sprite TintSprite(const Sprite& source, Tint t) {
+  std::vector<uint32_t> out(source.pixels.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    const uint32_t p = source.pixels[i];
+    if (p == 0) continue;
+    out[i] = Pack(((p >> 24) * t.a) >> 8, (((p >> 16) & 0xff) * t.r) >> 8, (((p >> 8) & 0xff) * t.g) >> 8,
+                  ((p & 0xff) * t.b) >> 8);
+  }
+  return MakeSprite(source.width, source.height, std::move(out));
+}
+
 Picture ToPicture(const Sprite& sprite) {
   Picture p;
   p.width = sprite.width;
@@ -590,6 +651,38 @@ void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int ind
       float cr = a.r * l0 + b.r * l1 + cc.r * l2, cg = a.g * l0 + b.g * l1 + cc.g * l2;
       float cb = a.b * l0 + b.b * l1 + cc.b * l2, ca = a.a * l0 + b.a * l1 + cc.a * l2;
       float u = a.u * l0 + b.u * l1 + cc.u * l2, v = a.v * l0 + b.v * l1 + cc.v * l2;
+#if defined(__SSE2__)
+      // The same sums and roundings as the plain loop below, the four channels side by side:
+      // every lane adds, clamps and rounds exactly as its scalar does.
+      __m128 colour = _mm_set_ps(ca, cr, cg, cb);
+      const __m128 step = _mm_set_ps(da, dr, dg, db);
+      const __m128 zero4 = _mm_setzero_ps(), one4 = _mm_set1_ps(1.0f);
+      const __m128 k256 = _mm_set1_ps(256.0f), half = _mm_set1_ps(0.5f);
+      const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+      const float texW = textured ? static_cast<float>(sprite->width) : 0.0f;
+      const float texH = textured ? static_cast<float>(sprite->height) : 0.0f;
+      for (int x = first; x <= last; ++x, colour = _mm_add_ps(colour, step), ca += da, u += du, v += dv) {
+        if (ca <= 0.002f) continue;
+        uint32_t src = 0xffffffffu;
+        if (textured) {
+          const int sx = std::clamp(static_cast<int>(u * texW), 0, sprite->width - 1);
+          const int sy = std::clamp(static_cast<int>(v * texH), 0, sprite->height - 1);
+          src = sprite->row(sy)[sx];
+          if (src == 0) continue;
+        }
+        // Colours times the clamped alpha; the alpha lane times one (its clamp comes next).
+        const float clampedA = std::clamp(ca, 0.0f, 1.0f);
+        const __m128 scale = _mm_set_ps(1.0f, clampedA, clampedA, clampedA);
+        const __m128 q = _mm_add_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_mul_ps(colour, scale), zero4), one4), k256), half);
+        const __m128i tint = _mm_packs_epi32(_mm_cvttps_epi32(q), zero);
+        const __m128i s16 = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero), tint), 8);
+        const __m128i alpha = _mm_shufflelo_epi16(s16, 0xff);
+        const __m128i d16 = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[x])), zero), _mm_sub_epi16(full, alpha)), 8);
+        row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s16, d16), zero)));
+      }
+      continue;
+#endif
       for (int x = first; x <= last; ++x, cr += dr, cg += dg, cb += db, ca += da, u += du, v += dv) {
         if (ca <= 0.002f) continue;
         uint32_t src = 0xffffffffu;

@@ -64,6 +64,10 @@ Sprite ResampleSprite(const Sprite& source, int w, int h);
 // A sub-rectangle resampled to w x h.
 Sprite ResampleSprite(const Sprite& source, const IRect& part, int w, int h);
 
+// The sprite with the tint multiplied in: blitting it untinted gives the same pixels as
+// blitting the sprite tinted.
+Sprite TintSprite(const Sprite& source, Tint tint);
+
 // Back to a straight-alpha RGBA8 picture (tests, screenshots of sprites).
 Picture ToPicture(const Sprite& sprite);
 // The frame as an opaque RGBA8 picture.

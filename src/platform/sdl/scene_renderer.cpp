@@ -176,6 +176,8 @@ void SceneRenderer::Draw(const Frame& frame) {
   lastHeight_ = frame.height;
   lastStride_ = frame.stride;
   std::swap(ops_, lastOps_);
+  std::swap(opVertices_, lastOpVertices_);
+  std::swap(opIndices_, lastOpIndices_);
   sprites_.EndFrame();
   texts_.EndFrame();
 }
@@ -217,18 +219,6 @@ uint64_t MixValue(uint64_t h, const T& v) {
   return Mix(h, &v, sizeof v);
 }
 
-bool Touches(const IRect& a, const IRect& b) {
-  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
-}
-
-IRect Union(const IRect& a, const IRect& b) {
-  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-int64_t Area(const IRect& r) { return static_cast<int64_t>(r.w) * r.h; }
-
 bool Contains(const IRect& outer, const IRect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;
@@ -241,13 +231,13 @@ void SceneRenderer::Add(Op op) {
   if (op.bounds.empty()) return;
   uint64_t h = 14695981039346656037ull;
   h = MixValue(h, static_cast<uint8_t>(op.kind));
-  h = MixValue(h, op.sprite != nullptr ? op.sprite->serial : 0);
+  h = MixValue(h, op.lookSerial != 0 ? op.lookSerial : op.sprite != nullptr ? op.sprite->serial : 0);
   h = MixValue(h, op.part);
   h = MixValue(h, op.x);
   h = MixValue(h, op.y);
   for (float v : {op.at.x, op.at.y, op.at.w, op.at.h, op.at.degrees, op.at.pivotX, op.at.pivotY}) h = MixValue(h, v);
   h = MixValue(h, static_cast<uint8_t>((op.at.flipX ? 1 : 0) | (op.at.flipY ? 2 : 0)));
-  h = MixValue(h, op.tint);
+  h = MixValue(h, op.lookSerial != 0 ? op.lookTint : op.tint);
   h = MixValue(h, op.color);
   h = MixValue(h, op.clip);
   h = MixValue(h, op.bounds);
@@ -270,10 +260,15 @@ void SceneRenderer::OpFill(const IRect& rect, Rgba8 color, const IRect& clip) {
   Add(op);
 }
 
-void SceneRenderer::OpBlit(const Sprite& sprite, int x, int y, Tint tint, const IRect& clip) {
+void SceneRenderer::OpBlit(const Sprite& sprite, int x, int y, Tint tint, const IRect& clip, const Sprite* lookSprite,
+                           Tint lookTint) {
   Op op;
   op.kind = Op::kBlit;
   op.sprite = &sprite;
+  if (lookSprite != nullptr) {
+    op.lookSerial = lookSprite->serial;
+    op.lookTint = lookTint;
+  }
   op.x = x;
   op.y = y;
   op.tint = tint;
@@ -374,17 +369,51 @@ bool SceneRenderer::CoversOpaquely(const Op& op, const IRect& area) {
   }
 }
 
+void SceneRenderer::MarkTiles(const IRect& rect) {
+  const IRect r = rect.Intersect(frame_.bounds());
+  if (r.empty()) return;
+  const int c0 = r.x / kTile, c1 = (r.x + r.w - 1) / kTile;
+  const int r0 = r.y / kTile, r1 = (r.y + r.h - 1) / kTile;
+  for (int row = r0; row <= r1; ++row) {
+    uint8_t* line = &tiles_[static_cast<size_t>(row) * static_cast<size_t>(tileColumns_)];
+    std::fill(line + c0, line + c1 + 1, uint8_t{1});
+  }
+}
+
+void SceneRenderer::MarkOp(const Op& op, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+  if (op.kind != Op::kTriangles) {
+    MarkTiles(op.bounds);
+    return;
+  }
+  // A ribbon or a burst of confetti spreads over much of the screen but covers little of it.
+  const Vertex* vs = vertices.data() + op.vertexStart;
+  const int* idx = indices.data() + op.indexStart;
+  for (int t = 0; t + 2 < op.indexCount; t += 3) {
+    const Vertex& a = vs[idx[t]];
+    const Vertex& b = vs[idx[t + 1]];
+    const Vertex& c = vs[idx[t + 2]];
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    const IRect box{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                    static_cast<int>(std::ceil(maxX - minX)) + 3, static_cast<int>(std::ceil(maxY - minY)) + 3};
+    MarkTiles(box.Intersect(op.bounds));
+  }
+}
+
 void SceneRenderer::FindDirty() {
   dirty_.clear();
+  tileColumns_ = (frame_.width + kTile - 1) / kTile;
+  tileRows_ = (frame_.height + kTile - 1) / kTile;
+  tiles_.assign(static_cast<size_t>(tileColumns_) * static_cast<size_t>(tileRows_), 0);
   const std::vector<Op>& now = ops_;
   const std::vector<Op>& before = lastOps_;
-  std::vector<IRect> changed;
-  auto mark = [&changed](const Op& op) { changed.push_back(op.bounds); };
+  auto markNow = [this](const Op& op) { MarkOp(op, opVertices_, opIndices_); };
+  auto markBefore = [this](const Op& op) { MarkOp(op, lastOpVertices_, lastOpIndices_); };
   if (now.size() == before.size()) {
     for (size_t i = 0; i < now.size(); ++i) {
       if (now[i].hash != before[i].hash) {
-        mark(now[i]);
-        mark(before[i]);
+        markNow(now[i]);
+        markBefore(before[i]);
       }
     }
   } else {
@@ -396,35 +425,46 @@ void SceneRenderer::FindDirty() {
            now[now.size() - 1 - tail].hash == before[before.size() - 1 - tail].hash) {
       ++tail;
     }
-    for (size_t i = head; i < now.size() - tail; ++i) mark(now[i]);
-    for (size_t i = head; i < before.size() - tail; ++i) mark(before[i]);
+    for (size_t i = head; i < now.size() - tail; ++i) markNow(now[i]);
+    for (size_t i = head; i < before.size() - tail; ++i) markBefore(before[i]);
   }
-  // Rectangles that touch become one; many small ones become their bounding box.
-  for (const IRect& r : changed) {
-    IRect merged = r;
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (size_t i = 0; i < dirty_.size(); ++i) {
-        if (Touches(dirty_[i], merged)) {
-          merged = Union(dirty_[i], merged);
-          dirty_.erase(dirty_.begin() + static_cast<ptrdiff_t>(i));
-          grew = true;
-          break;
-        }
+  size_t marked = 0;
+  for (uint8_t t : tiles_) marked += t;
+  if (marked == 0) return;
+  if (marked * 10 > tiles_.size() * 7) {
+    dirty_.assign(1, frame_.bounds());
+    return;
+  }
+  // Runs of changed tiles along each row of tiles; a run under one of the same columns in the
+  // row above lengthens that rectangle.
+  struct Run {
+    int c0, c1;
+    size_t rect;
+  };
+  std::vector<Run> above, here;
+  for (int row = 0; row < tileRows_; ++row) {
+    here.clear();
+    const uint8_t* line = &tiles_[static_cast<size_t>(row) * static_cast<size_t>(tileColumns_)];
+    for (int c = 0; c < tileColumns_;) {
+      if (line[c] == 0) {
+        ++c;
+        continue;
+      }
+      const int c0 = c;
+      while (c < tileColumns_ && line[c] != 0) ++c;
+      const int c1 = c - 1;
+      auto same = std::find_if(above.begin(), above.end(), [&](const Run& r) { return r.c0 == c0 && r.c1 == c1; });
+      if (same != above.end()) {
+        dirty_[same->rect].h += kTile;
+        here.push_back({c0, c1, same->rect});
+      } else {
+        dirty_.push_back({c0 * kTile, row * kTile, (c1 - c0 + 1) * kTile, kTile});
+        here.push_back({c0, c1, dirty_.size() - 1});
       }
     }
-    dirty_.push_back(merged);
-  }
-  constexpr size_t kMaxRects = 12;
-  int64_t total = 0;
-  for (const IRect& r : dirty_) total += Area(r);
-  if (dirty_.size() > kMaxRects || total * 10 > Area(frame_.bounds()) * 7) {
-    IRect box = dirty_.empty() ? IRect{} : dirty_.front();
-    for (const IRect& r : dirty_) box = Union(box, r);
-    dirty_.assign(1, box.Intersect(frame_.bounds()));
+    std::swap(above, here);
   }
   for (IRect& r : dirty_) r = r.Intersect(frame_.bounds());
-  dirty_.erase(std::remove_if(dirty_.begin(), dirty_.end(), [](const IRect& r) { return r.empty(); }), dirty_.end());
 }
 
 // ---- world ----
@@ -628,6 +668,12 @@ void SceneRenderer::DrawSpriteRect(const Sprite* sprite, const RectF& dst, float
   const Sprite* sized = sprites_.ForSize(sprite, w, h);
   const bool turned = std::fabs(degrees) >= 0.01f;
   if (!turned && !flipX && !flipY && sized->width == w && sized->height == h) {
+    // A tinted picture held still (a ball of a colour) is drawn from its tinted copy.
+    if (const Sprite* tinted = sprites_.Tinted(sized, tint)) {
+      OpBlit(*tinted, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), Tint{}, clip, sized,
+             tint);
+      return;
+    }
     OpBlit(*sized, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), tint, clip);
     return;
   }

@@ -10,8 +10,9 @@
 //
 // A frame is first listed (every fill, blit and triangle batch with its parameters and the
 // pixels it may touch), then compared with the list of the frame before: when the frame's
-// memory still holds that frame, only the rectangles where the lists differ are composed
-// again, and a frame whose list is unchanged is not composed at all (dirty() is empty).
+// memory still holds that frame, only the tiles where the lists differ are composed again
+// (as rectangles of whole tiles), and a frame whose list is unchanged is not composed at all
+// (dirty() is empty).
 #include <string>
 #include <vector>
 
@@ -135,9 +136,14 @@ class SceneRenderer {
     IRect bounds;  // pixels the operation may write
     int vertexStart = 0, indexStart = 0, indexCount = 0;
     uint64_t hash = 0;
+    // Drawn from a tinted copy: the picture and tint its pixels equal (what the hash takes, so
+    // switching to the copy changes nothing on screen).
+    uint64_t lookSerial = 0;
+    Tint lookTint;
   };
   void OpFill(const IRect& rect, Rgba8 color, const IRect& clip);
-  void OpBlit(const Sprite& sprite, int x, int y, Tint tint, const IRect& clip);
+  void OpBlit(const Sprite& sprite, int x, int y, Tint tint, const IRect& clip, const Sprite* lookSprite = nullptr,
+              Tint lookTint = {});
   void OpBlitPart(const Sprite& sprite, const IRect& part, int x, int y, Tint tint, const IRect& clip);
   void OpBlitTransformed(const Sprite& sprite, const IRect& part, const Placement& at, Tint tint, const IRect& clip);
   void OpTriangles(const Vertex* vertices, const int* indices, int indexCount, const Sprite* sprite,
@@ -146,6 +152,9 @@ class SceneRenderer {
   void Replay(const Op& op, const IRect& area) const;
   static bool CoversOpaquely(const Op& op, const IRect& area);
   void FindDirty();
+  // Marks the tiles an operation may write: each triangle's box for a batch, else its bounds.
+  void MarkOp(const Op& op, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+  void MarkTiles(const IRect& r);
 
   Frame frame_;
   Viewport viewport_;
@@ -161,9 +170,13 @@ class SceneRenderer {
   Sprite stripe_;
 
   std::vector<Op> ops_, lastOps_;
-  std::vector<Vertex> opVertices_;
-  std::vector<int> opIndices_;
+  std::vector<Vertex> opVertices_, lastOpVertices_;
+  std::vector<int> opIndices_, lastOpIndices_;
   std::vector<IRect> dirty_;
+  // Changed tiles of the frame (kTile pixels square), row by row.
+  static constexpr int kTile = 32;
+  std::vector<uint8_t> tiles_;
+  int tileColumns_ = 0, tileRows_ = 0;
   bool valid_ = false;
   const uint32_t* lastPixels_ = nullptr;
   int lastWidth_ = 0, lastHeight_ = 0, lastStride_ = 0;

@@ -58,8 +58,47 @@ const Sprite* SpriteCache::ForSize(const Sprite* source, const IRect& part, int 
   return sized_.emplace(key, std::move(s)).first->second.sprite.get();
 }
 
+const Sprite* SpriteCache::Tinted(const Sprite* sprite, Tint tint) {
+  if (sprite == nullptr || tint.identity() || tint.invisible() || sprite->pixels.empty() ||
+      sprite->width * sprite->height > kMaxTintedPixels) {
+    return nullptr;
+  }
+  const TintKey key{sprite->serial, tint.r, tint.g, tint.b, tint.a};
+  if (auto it = tinted_.find(key); it != tinted_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.sprite.get();
+  }
+  // A tint that changes every frame (a fade) is drawn as it is.
+  auto request = tintRequests_.find(key);
+  if (request == tintRequests_.end()) {
+    tintRequests_.emplace(key, frame_);
+    return nullptr;
+  }
+  if (request->second != frame_ - 1) {
+    request->second = frame_;
+    return nullptr;
+  }
+  tintRequests_.erase(request);
+  Sized s;
+  s.lastUsed = frame_;
+  s.sprite = std::make_unique<Sprite>(TintSprite(*sprite, tint));
+  tintedBytes_ += s.sprite->bytes();
+  return tinted_.emplace(key, std::move(s)).first->second.sprite.get();
+}
+
 void SpriteCache::EndFrame() {
   ++frame_;
+  for (auto it = tintRequests_.begin(); it != tintRequests_.end();) {
+    it = it->second < frame_ - 1 ? tintRequests_.erase(it) : std::next(it);
+  }
+  for (auto it = tinted_.begin(); it != tinted_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames || tintedBytes_ > kTintedBudgetBytes) {
+      tintedBytes_ -= it->second.sprite->bytes();
+      it = tinted_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = requests_.begin(); it != requests_.end();) {
     it = it->second < frame_ - 1 ? requests_.erase(it) : std::next(it);
   }

@@ -27,6 +27,12 @@ class SpriteCache {
   // The same for a part of the source drawn at w x h (nine-slice pieces).
   const Sprite* ForSize(const Sprite* source, const IRect& part, int w, int h);
 
+  // `sprite` with `tint` multiplied into its pixels, to be drawn untinted (the same pixels as
+  // drawing `sprite` tinted; opaque parts become plain copies). Made when the same pair is
+  // asked for in two frames running and the sprite is at most kMaxTintedPixels; until then
+  // nullptr.
+  const Sprite* Tinted(const Sprite* sprite, Tint tint);
+
   // Frame bookkeeping: drops copies unused for kKeepFrames frames, keeps the total in budget.
   void EndFrame();
   // Forgets the copies made from `source` (it is going away).
@@ -35,11 +41,14 @@ class SpriteCache {
   size_t resampledBytes() const { return resampledBytes_; }
   size_t resampledCount() const { return sized_.size(); }
   size_t pictureCount() const { return pictures_.size(); }
+  size_t tintedCount() const { return tinted_.size(); }
   void SetResampling(bool on) { resampling_ = on; }
 
   static constexpr int64_t kKeepFrames = 180;
   static constexpr size_t kBudgetBytes = size_t{48} << 20;
   static constexpr int kMaxSide = 4096;
+  static constexpr int kMaxTintedPixels = 256 * 256;
+  static constexpr size_t kTintedBudgetBytes = size_t{8} << 20;
 
  private:
   struct Key {
@@ -78,6 +87,21 @@ class SpriteCache {
     }
   };
   std::unordered_set<PartKey, PartHash> resampledParts_;  // resampled at some size already
+  struct TintKey {
+    uint64_t serial;  // of the sprite tinted (a dropped copy's entries just age out)
+    uint16_t r, g, b, a;
+    bool operator==(const TintKey& o) const { return serial == o.serial && r == o.r && g == o.g && b == o.b && a == o.a; }
+  };
+  struct TintHash {
+    size_t operator()(const TintKey& k) const {
+      uint64_t h = k.serial * 0x9e3779b97f4a7c15ull;
+      for (uint16_t v : {k.r, k.g, k.b, k.a}) h = (h ^ v) * 1099511628211ull;
+      return static_cast<size_t>(h);
+    }
+  };
+  std::unordered_map<TintKey, Sized, TintHash> tinted_;
+  std::unordered_map<TintKey, int64_t, TintHash> tintRequests_;  // frame of the last request
+  size_t tintedBytes_ = 0;
   size_t resampledBytes_ = 0;
   int64_t frame_ = 1;
   bool resampling_ = true;
