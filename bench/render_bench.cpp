@@ -1,7 +1,9 @@
 // The front end's figures in the real window: the game program started under Xvfb with the
 // software renderer at 1080 x 1920. Prints the time from start to the first drawn frame (art
-// and sounds made on the way), the median frame time of a busy 18-tube board with balls in
-// flight (50th and 99th percentile, worst), and the peak memory of both runs.
+// and sounds made on the way), the frame of the first screen composed whole (it changes
+// nothing once shown, so --redraw makes every frame pay for all of it), the frame time of a
+// busy 18-tube board with balls in flight (50th and 99th percentile, worst), the same board
+// composed whole every frame, and the peak memory of the runs.
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +45,12 @@ double Figure(const std::string& out, const std::string& label) {
   return -1;
 }
 
+// A figure of the "total:" line (the whole frame's 50th and 99th percentile, worst); -1 when absent.
+double Spread(const std::string& out, const std::string& label) {
+  const size_t at = out.find("total: p50");
+  return at == std::string::npos ? -1 : Figure(out.substr(at), label);
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
@@ -73,13 +81,14 @@ int main() {
   std::puts("tubesort front end, software renderer at 1080 x 1920 under Xvfb");
 
   // Start-up on a fresh data folder: everything from the process start to the first frame.
-  std::vector<double> firstFrame, menuFrame;
+  std::vector<double> firstFrame, menuFrame, menuP99;
   double startPeak = 0;
   const int runs = 5;
   for (int i = 0; i < runs; ++i) {
     fs::remove_all(data);
     int status = 0;
-    const std::string out = RunGame(game.string(), {"--data-dir", data.string(), "--frames", "90"}, status);
+    const std::string out =
+        RunGame(game.string(), {"--data-dir", data.string(), "--frames", "90", "--redraw"}, status);
     if (status != 0) {
       std::printf("the game did not run (status %d):\n%s\n", status, out.c_str());
       fs::remove_all(data);
@@ -87,29 +96,37 @@ int main() {
     }
     firstFrame.push_back(Figure(out, "first frame "));
     menuFrame.push_back(Figure(out, "total: p50 "));
+    menuP99.push_back(Spread(out, "p99 "));
     startPeak = std::max(startPeak, Figure(out, "peak memory "));
   }
   fs::remove_all(data);
   std::printf("start to first frame (art and sounds included): median %.1f ms of %d runs   (goal < 300 ms)\n",
               Median(firstFrame), runs);
-  std::printf("frame on the first screen: median %.2f ms\n", Median(menuFrame));
+  std::printf("frame on the first screen, composed whole: p50 %.2f ms, p99 %.2f ms (medians of %d runs)\n",
+              Median(menuFrame), Median(menuP99), runs);
 
-  // The busy board: 18 tubes, balls always in the air with trails, confetti, the HUD.
-  int status = 0;
-  const std::string out =
-      RunGame(game.string(), {"--demo", "--tubes", "18", "--fps", "60", "--frames", "600", "--data-dir", data.string()},
-              status);
-  fs::remove_all(data);
-  if (status != 0) {
-    std::printf("the board run failed (status %d):\n%s\n", status, out.c_str());
-    return 1;
+  // The busy board: 18 tubes, balls always in the air with trails, confetti, the HUD; then
+  // the same board composed whole every frame.
+  std::string busy;
+  for (bool whole : {false, true}) {
+    std::vector<std::string> args = {"--demo", "--tubes", "18", "--fps", "60", "--frames", "600", "--data-dir",
+                                     data.string()};
+    if (whole) args.push_back("--redraw");
+    int status = 0;
+    const std::string out = RunGame(game.string(), args, status);
+    fs::remove_all(data);
+    if (status != 0) {
+      std::printf("the board run failed (status %d):\n%s\n", status, out.c_str());
+      return 1;
+    }
+    std::printf("%s: p50 %.2f ms, p99 %.2f ms, worst %.2f ms (draw p50 %.2f ms, present p50 %.2f ms)%s\n",
+                whole ? "the same board composed whole every frame"
+                      : "frame with 18 tubes and balls in flight over 600 frames at 60 fps",
+                Figure(out, "total: p50 "), Spread(out, "p99 "), Spread(out, "worst "), Figure(out, "draw: p50 "),
+                Figure(out, "present: p50 "), whole ? "" : "   (goal p50 < 2.5 ms)");
+    if (!whole) busy = out;
   }
-  std::printf("frame with 18 tubes and balls in flight over 600 frames at 60 fps: p50 %.2f ms, p99 %.2f ms, worst %.2f ms "
-              "(draw p50 %.2f ms, present p50 %.2f ms)   (goal p50 < 2.5 ms)\n",
-              Figure(out, "total: p50 "), Figure(out, "total: p50 ") >= 0 ? Figure(out.substr(out.find("total: p50")), "p99 ") : -1,
-              Figure(out.substr(out.find("total: p50") == std::string::npos ? 0 : out.find("total: p50")), "worst "),
-              Figure(out, "draw: p50 "), Figure(out, "present: p50 "));
   std::printf("peak memory: %.1f MB starting the game, %.1f MB on the busy board   (goal < 150 MB)\n", startPeak,
-              Figure(out, "peak memory "));
+              Figure(busy, "peak memory "));
   return 0;
 }

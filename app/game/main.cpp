@@ -41,6 +41,7 @@ struct Options {
   bool vsync = true;
   bool software = false;
   bool timing = false;
+  bool redraw = false;
   std::string script;
   std::string catalogue;
   std::string remoteConfigUrl;
@@ -76,6 +77,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
   cli.add_flag("--software", o.software, "show frames through the window surface, no accelerated renderer");
   cli.add_flag("--timing", o.timing, "print frame times, start-up time and peak memory at exit");
+  cli.add_flag("--redraw", o.redraw, "compose and show every frame whole, changed or not (to measure a screen)");
   cli.add_option("--remote-config", o.remoteConfigUrl, "fetch the tuning values from this address")->type_name("URL");
   cli.add_option("--analytics-url", o.analyticsUrl, "also send the analytics events to this address")->type_name("URL");
   cli.add_option("--sim-ads", o.simAds, "an ad simulator setting (repeatable; see services.json)")->type_name("KEY=VALUE")
@@ -153,6 +155,7 @@ int main(int argc, char** argv) {
   appOptions.windowSurface = o.software;
   appOptions.defaultFrameCap = o.fps;
   appOptions.fixedStep = o.fixedStep;
+  appOptions.composeWhole = o.redraw;
   auto holder = std::make_unique<platform::sdl::SdlApp>(appOptions);
   platform::sdl::SdlApp& app = *holder;
   if (!app.ok()) {

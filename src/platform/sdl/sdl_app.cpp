@@ -521,6 +521,7 @@ bool SdlApp::RunFrame() {
   m.timing.present = 0;
   m.drewLast = false;
   if ((!m.minimized || m.options.hidden) && m.BeginFrame()) {
+    if (m.options.composeWhole) m.renderer->Invalidate();
     m.renderer->Draw(m.frame);
     m.drewLast = !m.renderer->dirty().empty();
     const Clock::time_point t2 = Clock::now();

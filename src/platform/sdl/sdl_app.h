@@ -43,6 +43,8 @@ struct AppOptions {
   float fixedStep = 0;
   // No frame cap at all, whatever the game asks for (tests, benchmarks).
   bool uncapped = false;
+  // Every frame composed and shown whole, changed or not (measuring what a screen costs).
+  bool composeWhole = false;
 };
 
 class SdlApp {
