@@ -244,7 +244,8 @@ uint32_t PlainOver(uint32_t d, uint32_t s, Tint t) {
 }
 
 // Wide runs (eight and four pixels at a time, then one by one) and a tinted copy drawn
-// untinted give exactly the plain per-pixel blend, for opaque, soft and gappy sprites.
+// untinted give exactly the plain per-pixel blend, for opaque, soft and gappy sprites; so do
+// fills.
 TEST(Raster, WideBlendsAndTintedCopiesMatchThePlainBlend) {
   std::mt19937 rng(5);
   const Tint tints[] = {Tint{}, Tint::From(0.9f, 0.3f, 0.1f, 1), Tint::From(1, 1, 1, 0.5f),
@@ -278,6 +279,19 @@ TEST(Raster, WideBlendsAndTintedCopiesMatchThePlainBlend) {
         EXPECT_EQ(blended.px, plain.px) << "kind " << kind << " width " << w << " tint alpha " << tint.a;
         EXPECT_EQ(copied.px, plain.px) << "tinted copy, kind " << kind << " width " << w << " tint alpha " << tint.a;
       }
+    }
+  }
+  // Fills, opaque and translucent, at the same widths.
+  for (int w : {1, 3, 7, 8, 13, 37}) {
+    for (const Rgba8 colour : {Rgba8{10, 200, 30, 255}, Rgba8{90, 0, 40, 128}, Rgba8{3, 2, 1, 7}}) {
+      Canvas filled(w + 4, 3, 0);
+      for (uint32_t& p : filled.px) p = 0xff000000u | (rng() & 0xffffffu);
+      Canvas plain = filled;
+      plain.frame.pixels = plain.px.data();
+      const uint32_t c = (uint32_t{colour.a} << 24) | (uint32_t{colour.r} << 16) | (uint32_t{colour.g} << 8) | colour.b;
+      for (int x = 2; x < w + 2; ++x) plain.px[static_cast<size_t>(w + 4 + x)] = PlainOver(plain.px[static_cast<size_t>(w + 4 + x)], c, Tint{});
+      FillRect(filled.frame, IRect{2, 1, w, 1}, colour, filled.frame.bounds());
+      EXPECT_EQ(filled.px, plain.px) << "fill width " << w << " alpha " << int{colour.a};
     }
   }
 }

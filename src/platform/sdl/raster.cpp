@@ -122,12 +122,38 @@ void BlendRun(uint32_t* dst, const uint32_t* src, int n, Tint t) {
   for (; i < n; ++i) dst[i] = BlendOne(dst[i], src[i], t);
 }
 
-void FillRun(uint32_t* dst, int n, uint32_t premultiplied) {
+#if defined(TUBESORT_RASTER_AVX2)
+// FillRun eight pixels at a time (the same arithmetic); returns how many pixels it did.
+__attribute__((target("avx2"))) int FillRun8(uint32_t* dst, int n, uint32_t premultiplied) {
+  int i = 0;
+  const __m256i colour = _mm256_set1_epi32(static_cast<int>(premultiplied));
   if ((premultiplied >> 24) == 255) {
-    std::fill(dst, dst + n, premultiplied);
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), colour);
+    return i;
+  }
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i c = _mm256_unpacklo_epi8(colour, zero);
+  const __m256i k = _mm256_sub_epi16(_mm256_set1_epi16(256), _mm256_set1_epi16(static_cast<short>(premultiplied >> 24)));
+  for (; i + 8 <= n; i += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    const __m256i dlo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), k), 8);
+    const __m256i dhi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), k), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        _mm256_packus_epi16(_mm256_add_epi16(dlo, c), _mm256_add_epi16(dhi, c)));
+  }
+  return i;
+}
+#endif
+
+void FillRun(uint32_t* dst, int n, uint32_t premultiplied) {
+  int i = 0;
+#if defined(TUBESORT_RASTER_AVX2)
+  if (n >= 8 && HasAvx2()) i = FillRun8(dst, n, premultiplied);
+#endif
+  if ((premultiplied >> 24) == 255) {
+    std::fill(dst + i, dst + n, premultiplied);
     return;
   }
-  int i = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(premultiplied)), zero);
