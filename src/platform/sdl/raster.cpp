@@ -18,6 +18,20 @@ inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a
 
 // d = s x tint + d x (256 - alpha(s x tint)) / 256, per channel.
 inline uint32_t BlendOne(uint32_t d, uint32_t s, Tint t) {
+#if defined(__SSE2__)
+  // The same sums in 16-bit lanes (the saturating pack is the min with 255).
+  if (s == 0) return d;
+  const __m128i zero = _mm_setzero_si128();
+  __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(s)), zero);
+  if (!t.identity()) {
+    const __m128i tint = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(t.a), static_cast<short>(t.r),
+                                       static_cast<short>(t.g), static_cast<short>(t.b));
+    s16 = _mm_srli_epi16(_mm_mullo_epi16(s16, tint), 8);
+  }
+  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(256), _mm_shufflelo_epi16(s16, 0xff));
+  const __m128i d16 = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero), k), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s16, d16), zero)));
+#else
   uint32_t sa = s >> 24, sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff;
   if (!t.identity()) {
     sa = (sa * t.a) >> 8;
@@ -30,6 +44,7 @@ inline uint32_t BlendOne(uint32_t d, uint32_t s, Tint t) {
   const uint32_t da = d >> 24, dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
   return Pack(std::min(255u, sa + ((da * k) >> 8)), std::min(255u, sr + ((dr * k) >> 8)),
               std::min(255u, sg + ((dg * k) >> 8)), std::min(255u, sb + ((db * k) >> 8)));
+#endif
 }
 
 #if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))

@@ -158,15 +158,20 @@ void SceneRenderer::Draw(const Frame& frame) {
   // next, so the band's pixels stay in the cache while the layers go over them.
   constexpr int kBandRows = 32;
   for (const IRect& area : dirty_) {
+    // The operations that reach this area at all, in order.
+    touching_.clear();
+    for (const Op& op : ops_) {
+      if (!op.bounds.Intersect(area).empty()) touching_.push_back(&op);
+    }
     for (int y = area.y; y < area.y + area.h; y += kBandRows) {
       const IRect band{area.x, y, area.w, std::min(kBandRows, area.y + area.h - y)};
       // What lies under the last operation that covers the whole band with opaque pixels is
       // never seen (the bars and the backdrop under a full-screen picture).
-      size_t first = ops_.size();
-      while (first > 0 && !CoversOpaquely(ops_[first - 1], band)) --first;
+      size_t first = touching_.size();
+      while (first > 0 && !CoversOpaquely(*touching_[first - 1], band)) --first;
       if (first > 0) --first;
-      for (size_t i = first; i < ops_.size(); ++i) {
-        if (!ops_[i].bounds.Intersect(band).empty()) Replay(ops_[i], band);
+      for (size_t i = first; i < touching_.size(); ++i) {
+        if (!touching_[i]->bounds.Intersect(band).empty()) Replay(*touching_[i], band);
       }
     }
   }

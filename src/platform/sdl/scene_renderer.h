@@ -173,6 +173,7 @@ class SceneRenderer {
   std::vector<Vertex> opVertices_, lastOpVertices_;
   std::vector<int> opIndices_, lastOpIndices_;
   std::vector<IRect> dirty_;
+  std::vector<const Op*> touching_;  // the operations reaching the area being composed
   // Changed tiles of the frame (kTile pixels square), row by row.
   static constexpr int kTile = 32;
   std::vector<uint8_t> tiles_;
