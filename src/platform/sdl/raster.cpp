@@ -344,6 +344,38 @@ void NarrowToEdge(const Vertex& a, const Vertex& b, float py, int& x0, int& x1) 
   }
 }
 
+// NarrowToEdge with the bound's line worked out once per triangle: the bound of a row is
+// slope x (py - a.y) + a.x - 0.5, off the exact one by far less than the column of slack, so
+// the same columns pass. Edges close to flat keep the division.
+struct EdgeSpan {
+  const Vertex* a = nullptr;
+  const Vertex* b = nullptr;
+  bool linear = false;
+  bool rising = false;  // k > 0: the bound is the first column
+  float slope = 0;
+
+  EdgeSpan(const Vertex& from, const Vertex& to) : a(&from), b(&to) {
+    const float dy = to.y - from.y;
+    linear = std::fabs(dy) >= 1e-3f;
+    rising = -dy > 0.0f;
+    if (linear) slope = (to.x - from.x) / dy;
+  }
+  void Narrow(float py, int& x0, int& x1) const {
+    if (!linear) {
+      NarrowToEdge(*a, *b, py, x0, x1);
+      return;
+    }
+    if (x1 < x0) return;
+    const float bound = std::clamp(slope * (py - a->y) + a->x - 0.5f, static_cast<float>(x0 - 2),
+                                   static_cast<float>(x1 + 2));
+    if (rising) {
+      x0 = std::max(x0, static_cast<int>(std::floor(bound)) - 1);
+    } else {
+      x1 = std::min(x1, static_cast<int>(std::ceil(bound)) + 1);
+    }
+  }
+};
+
 }  // namespace
 
 IRect IRect::Intersect(const IRect& o) const {
@@ -667,14 +699,15 @@ void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int ind
       flatColour = Pack((255u * k.a) >> 8, (255u * k.r) >> 8, (255u * k.g) >> 8, (255u * k.b) >> 8);
       if (a.a <= 0.002f || flatColour == 0) continue;
     }
+    const EdgeSpan e0(b, cc), e1(cc, a), e2(a, b);
     for (int y = y0; y <= y1; ++y) {
       const float py = static_cast<float>(y) + 0.5f;
       uint32_t* row = f.row(y);
       // Only the columns each edge allows, then trimmed to the pixels whose centres lie inside.
       int first = x0, last = x1;
-      NarrowToEdge(b, cc, py, first, last);
-      NarrowToEdge(cc, a, py, first, last);
-      NarrowToEdge(a, b, py, first, last);
+      e0.Narrow(py, first, last);
+      e1.Narrow(py, first, last);
+      e2.Narrow(py, first, last);
       auto inside = [&](int x) {
         const float px = static_cast<float>(x) + 0.5f;
         return EdgeFunction(b, cc, px, py) >= 0 && EdgeFunction(cc, a, px, py) >= 0 && EdgeFunction(a, b, px, py) >= 0;
@@ -700,15 +733,16 @@ void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int ind
       const __m128 zero4 = _mm_setzero_ps(), one4 = _mm_set1_ps(1.0f);
       const __m128 k256 = _mm_set1_ps(256.0f), half = _mm_set1_ps(0.5f);
       const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
-      const float texW = textured ? static_cast<float>(sprite->width) : 0.0f;
-      const float texH = textured ? static_cast<float>(sprite->height) : 0.0f;
+      const int texWidth = textured ? sprite->width : 1, texHeight = textured ? sprite->height : 1;
+      const uint32_t* texels = textured ? sprite->pixels.data() : nullptr;
+      const float texW = static_cast<float>(texWidth), texH = static_cast<float>(texHeight);
       for (int x = first; x <= last; ++x, colour = _mm_add_ps(colour, step), ca += da, u += du, v += dv) {
         if (ca <= 0.002f) continue;
         uint32_t src = 0xffffffffu;
         if (textured) {
-          const int sx = std::clamp(static_cast<int>(u * texW), 0, sprite->width - 1);
-          const int sy = std::clamp(static_cast<int>(v * texH), 0, sprite->height - 1);
-          src = sprite->row(sy)[sx];
+          const int sx = std::clamp(static_cast<int>(u * texW), 0, texWidth - 1);
+          const int sy = std::clamp(static_cast<int>(v * texH), 0, texHeight - 1);
+          src = texels[static_cast<ptrdiff_t>(sy) * texWidth + sx];
           if (src == 0) continue;
         }
         // Colours times the clamped alpha; the alpha lane times one (its clamp comes next).
