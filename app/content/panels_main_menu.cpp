@@ -7,6 +7,7 @@
 #include "content/art_paths.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
+#include "content/screen_shape.h"
 #include "content/ui_kit.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
@@ -14,6 +15,7 @@
 #include "levels/main_menu_ui.h"
 #include "levels/set_background.h"
 #include "levels/ui_manager.h"
+#include "platform/device.h"
 #include "presentation/audio_manager.h"
 #include "presentation/banner_safe_area.h"
 #include "presentation/setting_panel.h"
@@ -102,6 +104,10 @@ platform::Transform* MakePageContent(platform::Transform* page) {
 
 void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   UiManager* u = scene.ui;
+  // Beside the pages on a landscape screen: the backdrop again, across the whole screen (it
+  // is widened with the other full-width layers; in portrait the pages cover it).
+  GameObject* sides = MakeNode(canvases.menu, "MenuSides", {0, 0}, {1080, 1920});
+  MakeBackdrop(&sides->transform(), 0.62f);
   GameObject* menu = MakeNode(canvases.menu, "MainMenu", {0, 0}, {1080, 1920});
   MainMenuPages& pagesUi = *menu->AddComponent<MainMenuPages>();
   scene.mainMenu = &pagesUi;
@@ -113,6 +119,14 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   pages->pageCount = 3;
   pagesUi.menuPanelScroll = strip;
   platform::Transform* st = &strip->transform();
+  // On a landscape screen the pages show one at a time in the middle, as tall as the screen:
+  // the neighbours beside the page shown are cut off.
+  auto* pageMask = menu->AddComponent<platform::RectMask2D>();
+  pageMask->SetEnabled(false);
+  canvases.shape->AddHook([pageMask](Vec2 screen) { pageMask->SetEnabled(platform::IsLandscape(screen)); });
+  menu->AddComponent<FrameHook>()->onUpdate = [sides, strip] {
+    if (sides->activeSelf() != strip->activeSelf()) sides->SetActive(strip->activeSelf());
+  };
 
   // Home page.
   GameObject* home = MakeNode(st, "HomePage", {0, 0}, {1080, 1920});
