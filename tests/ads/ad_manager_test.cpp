@@ -109,6 +109,7 @@ TEST_F(AdsRunTest, InterstitialRules) {
   content::RunnerOptions o = Options();
   o.prefs.emplace_back("currentLevel", "1");
   ASSERT_TRUE(Start(o));
+  EXPECT_TRUE(sim().record().bannerShown) << "asked for by the purchase manager's start";
   CurrentRemoteDataHolder().Publish(QuickRules());
   run().Wait(1);  // loaded, but too early
   ads().ShowInterstitial("level_complete");
@@ -139,13 +140,17 @@ TEST_F(AdsRunTest, InterstitialRules) {
   ads().ShowInterstitial("level_complete");
   EXPECT_EQ(sim().record().interstitialsShown, 2);
 
+  // Remove-ads owned: the banner, once hidden, is not shown again and no interstitial shows.
   run().Wait(2.5);
+  ads().HideBanner();
   platform::prefs::SetInt("RemoveAd", 1);
   ads().ShowInterstitial("level_complete");
   ads().ShowBanner();
   EXPECT_EQ(sim().record().interstitialsShown, 2);
   EXPECT_FALSE(sim().record().bannerShown);
+  EXPECT_FALSE(ads().isBannerShowing);
   EXPECT_EQ(LogCount("RemoveAdsPurchased no inter AD to be shown"), 1);
+  EXPECT_EQ(LogCount("RemoveAdsPurchased"), 2) << "the banner's refusal is logged too";
 
   // Milestones: the first display sends "first_interstitial" before "ad_interstitial_shown".
   std::vector<std::string> inter;
@@ -295,9 +300,12 @@ TEST_F(AdsRunTest, RevenueIsReportedWithItsSixParameters) {
   run().Frames(2);
   b->WatchRewardedVideo();
   run().Wait(1.5);
+  // The banner shown at start pays first, then the rewarded video.
   const auto revenue = Events("ad_impression_max");
-  ASSERT_EQ(revenue.size(), 1u);
+  ASSERT_EQ(revenue.size(), 2u);
   EXPECT_EQ(revenue[0]["params"].dump(),
+            R"({"ad_platform":"AppLovin MAX","ad_source":"TestNet","ad_unit_name":"","ad_format":"BANNER","value":0.02,"currency":"USD"})");
+  EXPECT_EQ(revenue[1]["params"].dump(),
             R"({"ad_platform":"AppLovin MAX","ad_source":"TestNet","ad_unit_name":"","ad_format":"REWARDED","value":0.02,"currency":"USD"})");
 }
 
