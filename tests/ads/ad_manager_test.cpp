@@ -293,6 +293,40 @@ TEST_F(AdsRunTest, LevelCompleteWatchPaysTwiceTheLevelGems) {
   EXPECT_EQ(CurrentGoods().gems - before, 2 * RemoteData{}.level_up_gems);
 }
 
+// A scene's reward buttons on a panel never shown are never started, so they cannot take
+// themselves off the ad manager's list: the scene's list takes them off when the scene goes, and
+// a rewarded video loaded later enables no button of the gone scene.
+TEST_F(AdsRunTest, RewardButtonsOfAPanelNeverShownLeaveWithTheirScene) {
+  // The rewarded video's load answers after both scene changes.
+  ASSERT_TRUE(Start(Options({"load_latency=1.5"})));
+  ASSERT_FALSE(ads()._isAdLoaded);
+  constexpr int kPanelScene = 40, kEmptyScene = 41;
+  platform::Engine& engine = platform::Engine::Current();
+  engine.RegisterScene(kPanelScene, "Panels", [](platform::Scene&) {
+    platform::GameObject* list = platform::CreateGameObject("RvList");
+    platform::GameObject* panel = platform::CreateGameObject("HiddenPanel");
+    panel->SetActive(false);
+    platform::GameObject* watch = platform::CreateGameObject("WatchBtn", &panel->transform());
+    watch->AddComponent<platform::Button>();
+    auto* reward = watch->AddComponent<RewardButton>();
+    reward->myButton = watch->GetComponent<platform::Button>();
+    list->AddComponent<RvListManager>()->myRewardedList = {reward};
+  });
+  engine.RegisterScene(kEmptyScene, "Empty", [](platform::Scene&) { platform::CreateGameObject("Nothing"); });
+
+  engine.LoadScene(kPanelScene);
+  run().Frames(2);
+  ASSERT_EQ(ads().allRewardButtons.size(), 1u) << "the list handed over at the scene's start";
+  engine.LoadScene(kEmptyScene);
+  run().Frames(2);
+  EXPECT_TRUE(ads().allRewardButtons.empty());
+  ASSERT_FALSE(ads()._isAdLoaded);
+
+  run().Wait(4);
+  EXPECT_TRUE(ads()._isAdLoaded);
+  EXPECT_TRUE(ads().allRewardButtons.empty());
+}
+
 TEST_F(AdsRunTest, RevenueIsReportedWithItsSixParameters) {
   ASSERT_TRUE(Start(Options({"revenue=0.02", "network=TestNet"})));
   run().Wait(2);
