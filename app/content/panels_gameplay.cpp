@@ -182,9 +182,9 @@ void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene) {
     if (landscape) {
       // Buttons 350 apart: the column stays under the top bar when the banner lifts it.
       places->bar = {screenSize.x * 0.5f - board_layout::kLandscapeBoosterColumn * 0.5f, -175};
-      barRect->size = {320, 1400};
-      barShade->size = {320, 1400};
-      barShade->transform().localPosition = {0, -20, 0};
+      barRect->size = {320, 1360};
+      barShade->size = {320, 1360};
+      barShade->transform().localPosition = {0, -40, 0};
       for (size_t i = 0; i < boosters.size(); ++i) {
         boosters[i]->localPosition = {0, 525.0f - 350.0f * static_cast<float>(i), 0};
       }

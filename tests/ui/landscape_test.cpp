@@ -123,6 +123,9 @@ void ExpectLandscapeBoard(Harness& h, const platform::Picture& shot) {
         << "no " << b->gameObject().name << " drawn";
   }
   for (size_t i = 1; i < boosters.size(); ++i) EXPECT_FALSE(boosters[i].Overlaps(boosters[i - 1]));
+  const Box column = WindowBox(h, Named("PowerUpGameplayBtns/Shade"));
+  EXPECT_FALSE(column.Overlaps(top)) << "the booster column runs under the top bar";
+  EXPECT_TRUE(column.Inside(window));
 
   const ContainerManager* cm = ContainerManager::CM;
   for (const Container* t : cm->containers) {

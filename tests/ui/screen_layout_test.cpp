@@ -225,6 +225,7 @@ TEST(ScreenLayout, LevelGridOpensOnTheFirstRow) {
   Harness h(PlayerAt(2));
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(h.RunUntil(MainMenu, 10.0));
+  h.RunFor(1.0);  // the banner comes in and lifts the bottom bar
   ASSERT_TRUE(h.Click(Named("LevelsTab")));
   h.RunFor(0.8);
   ASSERT_TRUE(h.Click(Named("OpenLevelsBtn")));
