@@ -1,5 +1,6 @@
 // The main menu: a page strip (home, levels, store) with a bottom bar, the gems bar, and the
 // home page's play button and reward buttons.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,10 @@ class PlayCaption : public platform::Component {
       platform::Transform* t = transform().Find("Text");
       caption_ = t != nullptr ? t->gameObject().GetComponent<platform::Text>() : nullptr;
     }
-    if (caption_ != nullptr) caption_->text = "PLAY LEVEL " + std::to_string(prefs_table::currentLevel.Get() + 1);
+    if (caption_ == nullptr) return;
+    caption_->text = "PLAY LEVEL " + std::to_string(prefs_table::currentLevel.Get() + 1);
+    // 76 fits "PLAY LEVEL 1" on the 640-wide button with room each side; longer numbers shrink.
+    caption_->fontSize = std::min(76.0f, 76.0f * 11.5f / static_cast<float>(caption_->text.size()));
   }
 
  private:
