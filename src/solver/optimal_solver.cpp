@@ -68,80 +68,63 @@ bool IsUniform(Word w) {
 
 size_t Capacity(const auto& v) { return v.capacity() * sizeof(v[0]); }
 
-// A position as a bit string: per tube its count, then its balls bottom first.
+// A position as a bit string of fixed-width fields: per tube its balls bottom first, each colour
+// stored plus one so that an empty slot (0) ends the stack and no count is needed. As many
+// tubes share a word as fit whole.
 class Packer {
  public:
-  Packer(int tubes, int balls)
-      : n_(tubes), words_((tubes * kCountBits + balls * tube_pack::kBitsPerBall + 63) / 64) {}
+  Packer(int tubes, int capacity)
+      : n_(tubes),
+        bits_(capacity * tube_pack::kBitsPerBall),
+        perWord_(std::max(1, 64 / std::max(1, bits_))),
+        words_((tubes + perWord_ - 1) / perWord_) {}
 
   int words() const { return words_; }
 
-  // Each word of `out` is written once, from a register.
   void Pack(const Word* w, uint64_t* out) const {
-    uint64_t acc = 0;
-    int used = 0;
-    int word = 0;
-    auto put = [&](uint64_t v, int bits) {
-      acc |= v << used;
-      used += bits;
-      if (used >= 64) {
-        out[word++] = acc;
-        used -= 64;
-        acc = used > 0 ? v >> (bits - used) : 0;
-      }
-    };
-    for (int i = 0; i < n_; ++i) {
-      const int count = tube_pack::Count(w[i]);
-      put(static_cast<uint64_t>(count), kCountBits);
-      const int bits = count * tube_pack::kBitsPerBall;
-      if (bits > 0) put(w[i] & ((Word{1} << bits) - 1), bits);
-    }
-    while (word < words_) {
-      out[word++] = acc;
-      acc = 0;
+    int i = 0;
+    for (int word = 0; word < words_; ++word) {
+      uint64_t acc = 0;
+      for (int shift = 0, k = 0; k < perWord_ && i < n_; ++k, ++i, shift += bits_) acc |= Field(w[i]) << shift;
+      out[word] = acc;
     }
   }
 
   void Unpack(const uint64_t* in, Word* w) const {
-    size_t bit = 0;
-    for (int i = 0; i < n_; ++i) {
-      const auto count = static_cast<int>(Get(in, bit, kCountBits));
-      const int bits = count * tube_pack::kBitsPerBall;
-      const Word balls = bits > 0 ? Get(in, bit, bits) : 0;
-      w[i] = balls | (static_cast<Word>(count) << tube_pack::kCountShift);
+    const uint64_t mask = bits_ >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits_) - 1;
+    int i = 0;
+    for (int word = 0; word < words_; ++word) {
+      uint64_t acc = in[word];
+      for (int k = 0; k < perWord_ && i < n_; ++k, ++i, acc = bits_ >= 64 ? 0 : acc >> bits_) {
+        const uint64_t f = acc & mask;
+        // The filled slots: those with any of their five bits set (they sit at the bottom).
+        const uint64_t any = (f | f >> 1 | f >> 2 | f >> 3 | f >> 4) & tube_pack::kOnes[tube_pack::kMaxBalls];
+        const int count = std::popcount(any);
+        w[i] = (f - tube_pack::kOnes[static_cast<size_t>(count)]) | (static_cast<Word>(count) << tube_pack::kCountShift);
+      }
     }
   }
 
  private:
-  static void Put(uint64_t* out, size_t& bit, uint64_t v, int bits) {
-    const size_t word = bit / 64;
-    const int shift = static_cast<int>(bit % 64);
-    out[word] |= v << shift;
-    if (shift + bits > 64) out[word + 1] |= v >> (64 - shift);
-    bit += static_cast<size_t>(bits);
-  }
-  static uint64_t Get(const uint64_t* in, size_t& bit, int bits) {
-    const size_t word = bit / 64;
-    const int shift = static_cast<int>(bit % 64);
-    uint64_t v = in[word] >> shift;
-    if (shift + bits > 64) v |= in[word + 1] << (64 - shift);
-    bit += static_cast<size_t>(bits);
-    return bits == 64 ? v : v & ((uint64_t{1} << bits) - 1);
+  static uint64_t Field(Word w) {
+    return (w & ((Word{1} << tube_pack::kCountShift) - 1)) + tube_pack::kOnes[static_cast<size_t>(tube_pack::Count(w))];
   }
 
   int n_;
+  int bits_;
+  int perWord_;
   int words_;
 };
 
 class AStar {
  public:
-  AStar(int tubes, int capacity, int balls, int itemCount, bool bounded, const OptimalOptions& options)
+  AStar(int tubes, int capacity, int itemCount, bool bounded, const OptimalOptions& options)
       : n_(tubes),
         capacity_(capacity),
         itemCount_(itemCount),
         bounded_(bounded),
         options_(options),
-        packer_(tubes, balls),
+        packer_(tubes, capacity),
         k_(static_cast<size_t>(packer_.words())) {}
 
   int Bound(const Word* w) const {
@@ -249,10 +232,7 @@ class AStar {
         const Word nd = ch.destination_after;
         const ColorCode top = tube_pack::Top(wo);
         const uint64_t h = ch.hash;
-        std::copy_n(cur.begin(), n_, child.begin());
-        child[static_cast<size_t>(o)] = no;
-        child[static_cast<size_t>(d)] = nd;
-        SortTubes(child.data(), n_);
+        MergeChild(cur.data(), o, d, no, nd, child.data());
         packer_.Pack(child.data(), packed_.data());
         const int64_t found = Find(packed_.data(), h);
         if (found >= 0) {
@@ -312,6 +292,38 @@ class AStar {
     uint64_t hash;
   };
 
+  // `cur` (sorted) with tubes o and d replaced by a and b, sorted: the other tubes stay in
+  // order, so one merge with the two new ones does.
+  void MergeChild(const Word* cur, int o, int d, Word a, Word b, Word* out) const {
+    if (b < a) std::swap(a, b);
+    int k = 0;
+    int i = 0;
+    for (; i < n_; ++i) {
+      if (i == o || i == d) continue;
+      const Word x = cur[i];
+      if (x > a) break;
+      out[k++] = x;
+    }
+    out[k++] = a;
+    for (; i < n_; ++i) {
+      if (i == o || i == d) continue;
+      const Word x = cur[i];
+      if (x > b) break;
+      out[k++] = x;
+    }
+    out[k++] = b;
+    for (; i < n_; ++i) {
+      if (i != o && i != d) out[k++] = cur[i];
+    }
+  }
+
+  static bool SameKey(const uint64_t* a, const uint64_t* b, size_t k) {
+    for (size_t i = 0; i < k; ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
   const uint64_t* Key(uint32_t node) const { return &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * k_]; }
 
   void Prefetch(uint64_t hash) const {
@@ -325,7 +337,7 @@ class AStar {
     for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
       if ((slots_[i] & ~kNodeMask) != tag) continue;
       const auto node = static_cast<uint32_t>((slots_[i] & kNodeMask) - 1);
-      if ( std::equal(key, key + k_, Key(node))) return node;
+      if (SameKey(key, Key(node), k_)) return node;
     }
     return -1;
   }
@@ -513,9 +525,7 @@ OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& optio
   const std::vector<Word> actual = Words(board);
   std::vector<Word> start = actual;
   SortTubes(start.data(), n);
-  int balls = 0;
-  for (const ContainerPS& t : board.tubes) balls += t.items.size();
-  AStar search(n, capacity, balls, board.itemCount, wellFormed, options);
+  AStar search(n, capacity, board.itemCount, wellFormed, options);
   result.lowerBound = search.Bound(start.data());
   const int64_t goal = search.Run(start.data());
   result.expanded = search.expanded();
