@@ -16,7 +16,7 @@ constexpr int kMaxTubes = 64;
 constexpr uint64_t kNodeMask = 0xffffffffULL;
 constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
 constexpr int kCountBits = 4;
-constexpr uint32_t kBlockShift = 14;  // nodes per arena block: 16384
+constexpr uint32_t kBlockShift = 12;  // nodes per arena block: 4096
 constexpr uint32_t kBlockNodes = 1u << kBlockShift;
 constexpr size_t kPollEvery = 1024;   // expansions between two looks at the budget
 
@@ -125,7 +125,8 @@ class AStar {
         bounded_(bounded),
         options_(options),
         packer_(tubes, capacity),
-        k_(static_cast<size_t>(packer_.words())) {}
+        k_(static_cast<size_t>(packer_.words())),
+        stride_(k_ + 2) {}
 
   int Bound(const Word* w) const {
     if (!bounded_) return 0;
@@ -161,13 +162,13 @@ class AStar {
       const int64_t popped = Pop();
       if (popped < 0) return -1;
       const auto node = static_cast<uint32_t>(popped);
-      closed_[node] = 1;
+      Close(node);
       ++expanded_;
       if (expanded_ % kPollEvery == 1 && OverBudget()) return -2;
-      const int g = g_[node];
+      const int g = G(node);
       packer_.Unpack(Key(node), cur.data());
       if (!bounded_ && IsGoal(cur.data())) return node;
-      const uint64_t hash = hashes_[node];
+      const uint64_t hash = HashOf(node);
       // The bound's parts, so that a child's bound follows from the two tubes a pour changes.
       int runs = 0;
       bottomTubes.fill(0);
@@ -237,9 +238,8 @@ class AStar {
         const int64_t found = Find(packed_.data(), h);
         if (found >= 0) {
           const auto c = static_cast<uint32_t>(found);
-          if (closed_[c] == 0 && g + 1 < g_[c]) {
-            g_[c] = static_cast<uint16_t>(g + 1);
-            parent_[c] = node;
+          if (!Closed(c) && g + 1 < G(c)) {
+            Reparent(c, node, g + 1);
             Push(c);
           }
           continue;
@@ -257,7 +257,7 @@ class AStar {
         const uint32_t c = Insert(packed_.data(), h, node, g + 1, bound);
         // With the bound, a goal reached from a node taken at the lowest f is optimal.
         if (bounded_ && bound == 0 && IsGoal(child.data())) return c;
-        if (hashes_.size() > options_.maxPositions) return -2;
+        if (size_ > options_.maxPositions) return -2;
         Push(c);
       }
     }
@@ -266,7 +266,7 @@ class AStar {
   // The positions from the root to `node`, each as n sorted tubes.
   std::vector<std::vector<Word>> Path(uint32_t node) const {
     std::vector<std::vector<Word>> path;
-    for (uint32_t v = node; v != kNoParent; v = parent_[v]) {
+    for (uint32_t v = node; v != kNoParent; v = Parent(v)) {
       std::vector<Word> w(static_cast<size_t>(n_));
       packer_.Unpack(Key(v), w.data());
       path.push_back(std::move(w));
@@ -276,7 +276,7 @@ class AStar {
   }
 
   size_t expanded() const { return expanded_; }
-  size_t stored() const { return hashes_.size(); }
+  size_t stored() const { return size_; }
   size_t peakBytes() {
     peakBytes_ = std::max(peakBytes_, Bytes());
     return peakBytes_;
@@ -324,7 +324,23 @@ class AStar {
     return true;
   }
 
-  const uint64_t* Key(uint32_t node) const { return &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * k_]; }
+  // A node's record: its hash, a word of parent (32 bits), g (16), bound (15) and the closed
+  // mark (the top bit), then its packed position; one place to touch per node.
+  uint64_t* Record(uint32_t node) const { return &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * stride_]; }
+  const uint64_t* Key(uint32_t node) const { return Record(node) + 2; }
+  uint64_t HashOf(uint32_t node) const { return Record(node)[0]; }
+  uint32_t Parent(uint32_t node) const { return static_cast<uint32_t>(Record(node)[1]); }
+  int G(uint32_t node) const { return static_cast<int>(Record(node)[1] >> 32 & 0xffff); }
+  int BoundOf(uint32_t node) const { return static_cast<int>(Record(node)[1] >> 48 & 0x7fff); }
+  bool Closed(uint32_t node) const { return (Record(node)[1] >> 63) != 0; }
+  void Close(uint32_t node) { Record(node)[1] |= uint64_t{1} << 63; }
+  static uint64_t Meta(uint32_t parent, int g, int bound) {
+    return parent | static_cast<uint64_t>(g) << 32 | static_cast<uint64_t>(bound) << 48;
+  }
+  void Reparent(uint32_t node, uint32_t parent, int g) {
+    uint64_t* r = Record(node);
+    r[1] = Meta(parent, g, static_cast<int>(r[1] >> 48 & 0x7fff));
+  }
 
   void Prefetch(uint64_t hash) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
@@ -343,15 +359,13 @@ class AStar {
   }
 
   uint32_t Insert(const uint64_t* key, uint64_t hash, uint32_t parent, int g, int bound) {
-    if ((hashes_.size() + 1) * 2 > slots_.size()) Grow();
-    const auto node = static_cast<uint32_t>(hashes_.size());
-    if ((node & (kBlockNodes - 1)) == 0) blocks_.push_back(std::make_unique<uint64_t[]>(kBlockNodes * k_));
-    std::copy_n(key, k_, &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * k_]);
-    hashes_.push_back(hash);
-    parent_.push_back(parent);
-    g_.push_back(static_cast<uint16_t>(g));
-    bound_.push_back(static_cast<uint16_t>(bound));
-    closed_.push_back(0);
+    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    const auto node = static_cast<uint32_t>(size_++);
+    if ((node & (kBlockNodes - 1)) == 0) blocks_.push_back(std::make_unique<uint64_t[]>(kBlockNodes * stride_));
+    uint64_t* r = Record(node);
+    r[0] = hash;
+    r[1] = Meta(parent, std::min(g, 0xffff), std::min(bound, 0x7fff));
+    std::copy_n(key, k_, r + 2);
     Place(node, hash);
     return node;
   }
@@ -366,13 +380,13 @@ class AStar {
   void Grow() {
     peakBytes_ = std::max(peakBytes_, Bytes() + std::max<size_t>(1 << 12, slots_.size() * 2) * sizeof(uint64_t));
     slots_.assign(std::max<size_t>(1 << 12, slots_.size() * 2), 0);
-    for (uint32_t v = 0; v < hashes_.size(); ++v) Place(v, hashes_[v]);
+    for (uint32_t v = 0; v < size_; ++v) Place(v, HashOf(v));
   }
 
   // Open positions by f, then by g; the deepest of the lowest f is taken first.
   void Push(uint32_t node) {
-    const size_t g = g_[node];
-    const size_t f = g + bound_[node];
+    const auto g = static_cast<size_t>(G(node));
+    const size_t f = g + static_cast<size_t>(BoundOf(node));
     if (open_.size() <= f) {
       open_.resize(f + 1);
       deepest_.resize(f + 1, 0);
@@ -393,7 +407,8 @@ class AStar {
         if (g < byG.size() && !byG[g].empty()) {
           const uint32_t node = byG[g].back();
           byG[g].pop_back();
-          if (closed_[node] == 0 && g_[node] == g && bound_[node] + g == lowestOpen_) return node;
+          const uint64_t meta = Record(node)[1];
+          if (meta >> 63 == 0 && (meta >> 32 & 0xffff) == g && (meta >> 48 & 0x7fff) + g == lowestOpen_) return node;
           continue;  // an older entry
         }
         if (g == 0) break;
@@ -410,8 +425,7 @@ class AStar {
       open += Capacity(byG);
       for (const auto& list : byG) open += Capacity(list);
     }
-    return blocks_.size() * kBlockNodes * k_ * sizeof(uint64_t) + Capacity(blocks_) + Capacity(hashes_) +
-           Capacity(parent_) + Capacity(g_) + Capacity(bound_) + Capacity(closed_) + Capacity(slots_) + open +
+    return blocks_.size() * kBlockNodes * stride_ * sizeof(uint64_t) + Capacity(blocks_) + Capacity(slots_) + open +
            Capacity(open_) + Capacity(deepest_);
   }
 
@@ -431,12 +445,9 @@ class AStar {
   size_t k_;  // words of one packed position
   std::array<uint64_t, (kMaxTubes * (kCountBits + tube_pack::kBitsPerBall * tube_pack::kMaxBalls)) / 64 + 1> packed_{};
   std::vector<Child> children_;
-  std::vector<std::unique_ptr<uint64_t[]>> blocks_;  // packed positions, kBlockNodes a block
-  std::vector<uint64_t> hashes_;
-  std::vector<uint32_t> parent_;
-  std::vector<uint16_t> g_;
-  std::vector<uint16_t> bound_;
-  std::vector<uint8_t> closed_;
+  size_t stride_;  // words of one record
+  std::vector<std::unique_ptr<uint64_t[]>> blocks_;  // node records, kBlockNodes a block
+  size_t size_ = 0;  // nodes stored
   std::vector<uint64_t> slots_;  // the hash's high half over node + 1; 0 free
   std::vector<std::vector<std::vector<uint32_t>>> open_;
   std::vector<size_t> deepest_;  // per f, no open entry above this g
