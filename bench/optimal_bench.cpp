@@ -34,7 +34,9 @@ struct Figures {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // bench_optimal_bench [BOARDS.tsv] [--boards-only]: the second skips the shipped catalogue.
   const std::string path = argc > 1 ? argv[1] : std::string(TUBESORT_SOURCE_DIR) + "/bench/data/boards.tsv";
+  const bool boardsOnly = argc > 2 && std::string(argv[2]) == "--boards-only";
   std::string error;
   const auto rows = bench_boards::Load(path, &error);
   if (rows.empty()) {
@@ -69,6 +71,11 @@ int main(int argc, char** argv) {
     std::printf("%-8s %8.2f %8.2f\n", g.c_str(), v.back(), v[v.size() / 2]);
   }
   std::printf("\n%d of %zu answers differ from the board file\n\n", wrong, rows.size());
+
+  if (boardsOnly) {
+    boards.Print("boards");
+    return wrong == 0 ? 0 : 1;
+  }
 
   // Every level of the shipped catalogue.
   Figures levels;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -68,51 +69,69 @@ bool IsUniform(Word w) {
 
 size_t Capacity(const auto& v) { return v.capacity() * sizeof(v[0]); }
 
-// A position as a bit string of fixed-width fields: per tube its balls bottom first, each colour
-// stored plus one so that an empty slot (0) ends the stack and no count is needed. As many
-// tubes share a word as fit whole.
+// A position as an array of fixed-width lanes, one a tube: its balls bottom first, each colour
+// stored plus one so that an empty slot (0) ends the stack and no count is needed. A lane is
+// the smallest of 1, 2, 4 or 8 bytes that holds a full tube; the last word is padded with zeros.
 class Packer {
  public:
   Packer(int tubes, int capacity)
       : n_(tubes),
-        bits_(capacity * tube_pack::kBitsPerBall),
-        perWord_(std::max(1, 64 / std::max(1, bits_))),
-        words_((tubes + perWord_ - 1) / perWord_) {}
+        lane_(capacity <= 1 ? 1 : capacity <= 3 ? 2 : capacity <= 6 ? 4 : 8),
+        words_((tubes * lane_ + 7) / 8) {}
 
   int words() const { return words_; }
+  int lane() const { return lane_; }
 
-  void Pack(const Word* w, uint64_t* out) const {
-    int i = 0;
-    for (int word = 0; word < words_; ++word) {
-      uint64_t acc = 0;
-      for (int shift = 0, k = 0; k < perWord_ && i < n_; ++k, ++i, shift += bits_) acc |= Field(w[i]) << shift;
-      out[word] = acc;
-    }
+  static uint64_t Field(Word w) {
+    return (w & ((Word{1} << tube_pack::kCountShift) - 1)) + tube_pack::kOnes[static_cast<size_t>(tube_pack::Count(w))];
+  }
+  static Word FromField(uint64_t f) {
+    // The filled slots sit at the bottom: the count is one past the highest slot in use.
+    const int count = (std::bit_width(f) + tube_pack::kBitsPerBall - 1) / tube_pack::kBitsPerBall;
+    return (f - tube_pack::kOnes[static_cast<size_t>(count)]) | (static_cast<Word>(count) << tube_pack::kCountShift);
   }
 
-  void Unpack(const uint64_t* in, Word* w) const {
-    const uint64_t mask = bits_ >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits_) - 1;
-    int i = 0;
-    for (int word = 0; word < words_; ++word) {
-      uint64_t acc = in[word];
-      for (int k = 0; k < perWord_ && i < n_; ++k, ++i, acc = bits_ >= 64 ? 0 : acc >> bits_) {
-        const uint64_t f = acc & mask;
-        // The filled slots: those with any of their five bits set (they sit at the bottom).
-        const uint64_t any = (f | f >> 1 | f >> 2 | f >> 3 | f >> 4) & tube_pack::kOnes[tube_pack::kMaxBalls];
-        const int count = std::popcount(any);
-        w[i] = (f - tube_pack::kOnes[static_cast<size_t>(count)]) | (static_cast<Word>(count) << tube_pack::kCountShift);
+  template <class Lane>
+  static void Store(uint64_t* key, int i, uint64_t field) {
+    const auto v = static_cast<Lane>(field);
+    std::memcpy(reinterpret_cast<unsigned char*>(key) + static_cast<size_t>(i) * sizeof(Lane), &v, sizeof(Lane));
+  }
+  template <class Lane>
+  static uint64_t Load(const uint64_t* key, int i) {
+    Lane v;
+    std::memcpy(&v, reinterpret_cast<const unsigned char*>(key) + static_cast<size_t>(i) * sizeof(Lane), sizeof(Lane));
+    return v;
+  }
+
+  void Pack(const Word* w, uint64_t* out) const {
+    std::fill_n(out, words_, 0);
+    for (int i = 0; i < n_; ++i) {
+      switch (lane_) {
+        case 1: Store<uint8_t>(out, i, Field(w[i])); break;
+        case 2: Store<uint16_t>(out, i, Field(w[i])); break;
+        case 4: Store<uint32_t>(out, i, Field(w[i])); break;
+        default: Store<uint64_t>(out, i, Field(w[i])); break;
       }
     }
   }
 
+  void Unpack(const uint64_t* in, Word* w) const {
+    switch (lane_) {
+      case 1: return UnpackBy<uint8_t>(in, w);
+      case 2: return UnpackBy<uint16_t>(in, w);
+      case 4: return UnpackBy<uint32_t>(in, w);
+      default: return UnpackBy<uint64_t>(in, w);
+    }
+  }
+
  private:
-  static uint64_t Field(Word w) {
-    return (w & ((Word{1} << tube_pack::kCountShift) - 1)) + tube_pack::kOnes[static_cast<size_t>(tube_pack::Count(w))];
+  template <class Lane>
+  void UnpackBy(const uint64_t* in, Word* w) const {
+    for (int i = 0; i < n_; ++i) w[i] = FromField(Load<Lane>(in, i));
   }
 
   int n_;
-  int bits_;
-  int perWord_;
+  int lane_;
   int words_;
 };
 
@@ -154,10 +173,12 @@ class AStar {
     Push(root);
     std::array<Word, kMaxTubes> cur{};
     std::array<Word, kMaxTubes> child{};
+    std::array<uint64_t, kMaxTubes> parentKey{};
     std::array<int, kMaxTubes> count{};
+    std::array<int, kMaxTubes> runsOf{};
     std::array<std::array<int8_t, kMaxTubes>, tube_pack::kMaxColorValue + 1> byTop{};
-    std::array<int, tube_pack::kMaxColorValue + 1> topCount{};
-    std::array<int, tube_pack::kMaxColorValue + 1> bottomTubes{};
+    std::array<uint8_t, tube_pack::kMaxColorValue + 1> topCount{};
+    std::array<uint8_t, tube_pack::kMaxColorValue + 1> bottomTubes{};
     for (;;) {
       const int64_t popped = Pop();
       if (popped < 0) return -1;
@@ -166,20 +187,22 @@ class AStar {
       ++expanded_;
       if (expanded_ % kPollEvery == 1 && OverBudget()) return -2;
       const int g = G(node);
-      packer_.Unpack(Key(node), cur.data());
+      std::copy_n(Key(node), k_, parentKey.begin());
+      packer_.Unpack(parentKey.data(), cur.data());
       if (!bounded_ && IsGoal(cur.data())) return node;
       const uint64_t hash = HashOf(node);
       // The bound's parts, so that a child's bound follows from the two tubes a pour changes.
       int runs = 0;
+      int bottoms = 0;
       bottomTubes.fill(0);
       for (int i = 0; i < n_; ++i) {
         const Word w = cur[static_cast<size_t>(i)];
         count[static_cast<size_t>(i)] = tube_pack::Count(w);
+        runsOf[static_cast<size_t>(i)] = FastRuns(w);
+        runs += runsOf[static_cast<size_t>(i)];
         if (count[static_cast<size_t>(i)] == 0) continue;
-        runs += FastRuns(w);
-        ++bottomTubes[static_cast<size_t>(tube_pack::ColorAt(w, 0))];
+        if (bottomTubes[static_cast<size_t>(tube_pack::ColorAt(w, 0))]++ == 0) ++bottoms;
       }
-      const int bottoms = static_cast<int>(std::count_if(bottomTubes.begin(), bottomTubes.end(), [](int k) { return k > 0; }));
 
       // Destinations by their top colour (with room), and the first empty tube.
       int emptyTube = -1;
@@ -224,6 +247,8 @@ class AStar {
           children_.push_back(Child{o, d, no, nd, h});
         }
       }
+      // The records the table points at for these hashes arrive while the first is compared.
+      for (const Child& ch : children_) PrefetchRecords(ch.hash);
       for (const Child& ch : children_) {
         const int o = ch.origin;
         const int d = ch.destination;
@@ -233,8 +258,7 @@ class AStar {
         const Word nd = ch.destination_after;
         const ColorCode top = tube_pack::Top(wo);
         const uint64_t h = ch.hash;
-        MergeChild(cur.data(), o, d, no, nd, child.data());
-        packer_.Pack(child.data(), packed_.data());
+        SpliceKey(cur.data(), parentKey.data(), o, d, no, nd, packed_.data());
         const int64_t found = Find(packed_.data(), h);
         if (found >= 0) {
           const auto c = static_cast<uint32_t>(found);
@@ -248,7 +272,7 @@ class AStar {
         // stack is not poured into an empty tube).
         int bound = 0;
         if (bounded_) {
-          const int childRuns = runs - FastRuns(wo) - FastRuns(wd) + FastRuns(no) + FastRuns(nd);
+          const int childRuns = runs - runsOf[static_cast<size_t>(o)] - runsOf[static_cast<size_t>(d)] + FastRuns(no) + FastRuns(nd);
           int childBottoms = bottoms;
           if (tube_pack::Count(no) == 0 && bottomTubes[static_cast<size_t>(tube_pack::ColorAt(wo, 0))] == 1) --childBottoms;
           if (tube_pack::Count(wd) == 0 && bottomTubes[static_cast<size_t>(top)] == 0) ++childBottoms;
@@ -256,7 +280,10 @@ class AStar {
         }
         const uint32_t c = Insert(packed_.data(), h, node, g + 1, bound);
         // With the bound, a goal reached from a node taken at the lowest f is optimal.
-        if (bounded_ && bound == 0 && IsGoal(child.data())) return c;
+        if (bounded_ && bound == 0) {
+          MergeChild(cur.data(), o, d, no, nd, child.data());
+          if (IsGoal(child.data())) return c;
+        }
         if (size_ > options_.maxPositions) return -2;
         Push(c);
       }
@@ -317,6 +344,39 @@ class AStar {
     }
   }
 
+  // The child's key from its parent's: MergeChild on the lanes, the parent's lanes copied as
+  // they are and the two new tubes' lanes put in their places.
+  void SpliceKey(const Word* cur, const uint64_t* parentKey, int o, int d, Word a, Word b, uint64_t* out) const {
+    switch (packer_.lane()) {
+      case 1: return SpliceBy<uint8_t>(cur, parentKey, o, d, a, b, out);
+      case 2: return SpliceBy<uint16_t>(cur, parentKey, o, d, a, b, out);
+      case 4: return SpliceBy<uint32_t>(cur, parentKey, o, d, a, b, out);
+      default: return SpliceBy<uint64_t>(cur, parentKey, o, d, a, b, out);
+    }
+  }
+
+  template <class Lane>
+  void SpliceBy(const Word* cur, const uint64_t* parentKey, int o, int d, Word a, Word b, uint64_t* out) const {
+    if (b < a) std::swap(a, b);
+    int k = 0;
+    int i = 0;
+    for (; i < n_; ++i) {
+      if (i == o || i == d) continue;
+      if (cur[i] > a) break;
+      Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
+    }
+    Packer::Store<Lane>(out, k++, Packer::Field(a));
+    for (; i < n_; ++i) {
+      if (i == o || i == d) continue;
+      if (cur[i] > b) break;
+      Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
+    }
+    Packer::Store<Lane>(out, k++, Packer::Field(b));
+    for (; i < n_; ++i) {
+      if (i != o && i != d) Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
+    }
+  }
+
   static bool SameKey(const uint64_t* a, const uint64_t* b, size_t k) {
     for (size_t i = 0; i < k; ++i) {
       if (a[i] != b[i]) return false;
@@ -346,6 +406,15 @@ class AStar {
     if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
   }
 
+  void PrefetchRecords(uint64_t hash) const {
+    if (slots_.empty()) return;
+    const size_t mask = slots_.size() - 1;
+    const uint64_t tag = hash >> 32 << 32;
+    for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+      if ((slots_[i] & ~kNodeMask) == tag) __builtin_prefetch(Record(static_cast<uint32_t>((slots_[i] & kNodeMask) - 1)));
+    }
+  }
+
   int64_t Find(const uint64_t* key, uint64_t hash) const {
     if (slots_.empty()) return -1;
     const size_t mask = slots_.size() - 1;
@@ -361,7 +430,7 @@ class AStar {
   uint32_t Insert(const uint64_t* key, uint64_t hash, uint32_t parent, int g, int bound) {
     if ((size_ + 1) * 2 > slots_.size()) Grow();
     const auto node = static_cast<uint32_t>(size_++);
-    if ((node & (kBlockNodes - 1)) == 0) blocks_.push_back(std::make_unique<uint64_t[]>(kBlockNodes * stride_));
+    if ((node & (kBlockNodes - 1)) == 0) blocks_.push_back(std::make_unique_for_overwrite<uint64_t[]>(kBlockNodes * stride_));
     uint64_t* r = Record(node);
     r[0] = hash;
     r[1] = Meta(parent, std::min(g, 0xffff), std::min(bound, 0x7fff));
