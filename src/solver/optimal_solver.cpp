@@ -21,7 +21,11 @@ constexpr uint32_t kBlockShift = 12;  // nodes per arena block: 4096
 constexpr uint32_t kBlockNodes = 1u << kBlockShift;
 constexpr size_t kPollEvery = 1024;   // expansions between two looks at the budget
 
-uint64_t Scramble(Word w) { return tube_pack::Mix(w ^ 0x5bd1e9955bd1e995ULL); }
+// One multiply, then the high half folded into the low half that indexes the table.
+uint64_t Scramble(Word w) {
+  const uint64_t x = (w ^ 0x5bd1e9955bd1e995ULL) * 0xd6e8feb86659fd93ULL;
+  return x ^ x >> 32;
+}
 
 // Tube-order-free hash: the sum over the tubes.
 uint64_t KeyHash(const Word* w, int n) {
