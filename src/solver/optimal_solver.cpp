@@ -65,12 +65,6 @@ int FastRuns(Word w) {
   return 1 + static_cast<int>((marks * tube_pack::kOnes[tube_pack::kMaxBalls]) >> (5 * (tube_pack::kMaxBalls - 1)) & 31u);
 }
 
-bool IsUniform(Word w) {
-  const int count = tube_pack::Count(w);
-  const Word balls = w & ((Word{1} << tube_pack::kCountShift) - 1);
-  return balls == static_cast<Word>(tube_pack::ColorAt(w, 0)) * tube_pack::kOnes[static_cast<size_t>(count)];
-}
-
 size_t Capacity(const auto& v) { return v.capacity() * sizeof(v[0]); }
 
 // A position as an array of fixed-width lanes, one a tube: its balls bottom first, each colour
@@ -180,6 +174,7 @@ class AStar {
     std::array<uint64_t, kMaxTubes> parentKey{};
     std::array<int, kMaxTubes> count{};
     std::array<int, kMaxTubes> runsOf{};
+    std::array<uint8_t, kMaxTubes> topOf{};
     std::array<std::array<int8_t, kMaxTubes>, tube_pack::kMaxColorValue + 1> byTop{};
     std::array<uint8_t, tube_pack::kMaxColorValue + 1> topCount{};
     std::array<uint8_t, tube_pack::kMaxColorValue + 1> bottomTubes{};
@@ -196,29 +191,27 @@ class AStar {
       if (!bounded_ && IsGoal(cur.data())) return node;
       const uint64_t hash = HashOf(node);
       // The bound's parts, so that a child's bound follows from the two tubes a pour changes.
+      // With them, the destinations by their top colour (with room) and the first empty tube.
       int runs = 0;
       int bottoms = 0;
-      bottomTubes.fill(0);
-      for (int i = 0; i < n_; ++i) {
-        const Word w = cur[static_cast<size_t>(i)];
-        count[static_cast<size_t>(i)] = tube_pack::Count(w);
-        runsOf[static_cast<size_t>(i)] = FastRuns(w);
-        runs += runsOf[static_cast<size_t>(i)];
-        if (count[static_cast<size_t>(i)] == 0) continue;
-        if (bottomTubes[static_cast<size_t>(tube_pack::ColorAt(w, 0))]++ == 0) ++bottoms;
-      }
-
-      // Destinations by their top colour (with room), and the first empty tube.
       int emptyTube = -1;
+      bottomTubes.fill(0);
       topCount.fill(0);
       for (int i = 0; i < n_; ++i) {
-        const int c = count[static_cast<size_t>(i)];
+        const Word w = cur[static_cast<size_t>(i)];
+        const int c = tube_pack::Count(w);
+        count[static_cast<size_t>(i)] = c;
         if (c == 0) {
+          runsOf[static_cast<size_t>(i)] = 0;
           if (emptyTube < 0) emptyTube = i;
-        } else if (c < capacity_) {
-          const auto top = static_cast<size_t>(tube_pack::Top(cur[static_cast<size_t>(i)]));
-          byTop[top][static_cast<size_t>(topCount[top]++)] = static_cast<int8_t>(i);
+          continue;
         }
+        runsOf[static_cast<size_t>(i)] = FastRuns(w);
+        runs += runsOf[static_cast<size_t>(i)];
+        if (bottomTubes[static_cast<size_t>(tube_pack::ColorAt(w, 0))]++ == 0) ++bottoms;
+        const auto top = static_cast<uint8_t>(tube_pack::Top(w));
+        topOf[static_cast<size_t>(i)] = top;
+        if (c < capacity_) byTop[top][static_cast<size_t>(topCount[top]++)] = static_cast<int8_t>(i);
       }
 
       children_.clear();
@@ -226,10 +219,10 @@ class AStar {
         const Word wo = cur[static_cast<size_t>(o)];
         const int co = count[static_cast<size_t>(o)];
         if (co == 0) continue;
-        const bool uniform = IsUniform(wo);
+        const bool uniform = runsOf[static_cast<size_t>(o)] == 1;
         if (uniform && co == capacity_) continue;  // sorted
         if (o > 0 && cur[static_cast<size_t>(o - 1)] == wo) continue;  // same stack as the previous tube
-        const ColorCode top = tube_pack::Top(wo);
+        const auto top = static_cast<ColorCode>(topOf[static_cast<size_t>(o)]);
         const auto& list = byTop[static_cast<size_t>(top)];
         const int listed = topCount[static_cast<size_t>(top)];
         // The same-topped tubes in order, then an empty tube (never for a uniform stack: the same position).
