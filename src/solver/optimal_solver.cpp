@@ -425,7 +425,7 @@ class AStar {
   }
 
   uint32_t Insert(const uint64_t* key, uint64_t hash, uint32_t parent, int g, int bound) {
-    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    if ((size_ + 1) * 10 > slots_.size() * 7) Grow();  // at most 70% full
     const auto node = static_cast<uint32_t>(size_++);
     if ((node & (kBlockNodes - 1)) == 0) blocks_.push_back(std::make_unique_for_overwrite<uint64_t[]>(kBlockNodes * stride_));
     uint64_t* r = Record(node);
