@@ -16,7 +16,6 @@ namespace {
 constexpr int kMaxTubes = 64;
 constexpr uint64_t kNodeMask = 0xffffffffULL;
 constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
-constexpr int kCountBits = 4;
 constexpr uint32_t kBlockShift = 12;  // nodes per arena block: 4096
 constexpr uint32_t kBlockNodes = 1u << kBlockShift;
 constexpr size_t kPollEvery = 1024;   // expansions between two looks at the budget
@@ -509,7 +508,7 @@ class AStar {
   const OptimalOptions& options_;
   Packer packer_;
   size_t k_;  // words of one packed position
-  std::array<uint64_t, (kMaxTubes * (kCountBits + tube_pack::kBitsPerBall * tube_pack::kMaxBalls)) / 64 + 1> packed_{};
+  std::array<uint64_t, kMaxTubes> packed_{};  // a key: at most one word a tube
   std::vector<Child> children_;
   size_t stride_;  // words of one record
   std::vector<std::unique_ptr<uint64_t[]>> blocks_;  // node records, kBlockNodes a block
