@@ -4,8 +4,8 @@
 //
 //   bench_idle_cpu_bench [--game PATH] [--seconds N] [--settle N]
 //
-// Two screens: level 1 at rest (nothing moves) and the first start's welcome over the main
-// menu (one button pulses for attention). One line per screen and way of showing frames
+// Two screens: level 1 at rest (a returning player's data folder; nothing moves) and a fresh
+// install's first screen, the user agreement. One line per screen and way of showing frames
 // (window surface, accelerated renderer):
 //   idle CPU, level 1 at rest, software: 0.40 % of a core over 10 s
 // Starts itself again under xvfb-run when no display is set.
@@ -43,10 +43,12 @@ double CpuSeconds(pid_t pid) {
 }
 
 double Measure(const std::string& game, bool software, const std::string& script, double settle, double seconds) {
+  const bool returning = !script.empty();
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("tubesort-idle-" + std::to_string(getpid()) + (software ? "-s" : "-a"));
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
+  if (returning) std::ofstream(data / "prefs.json") << R"({"EulaAccepted": 1, "IsTutorialOn": 0})";
   std::vector<std::string> words{game, "--data-dir", data.string(), "--size", "1080x1920"};
   if (software) words.push_back("--software");
   if (!script.empty()) {
@@ -104,12 +106,12 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path script =
       std::filesystem::temp_directory_path() / ("tubesort-idle-" + std::to_string(getpid()) + ".txt");
-  std::ofstream(script) << "wait 1\ntap StartBtn\nwait 100000\n";
+  std::ofstream(script) << "wait 3\ntap PlayBtn\nwait 100000\n";
   struct Screen {
     const char* name;
     std::string script;
   };
-  for (const Screen& screen : {Screen{"level 1 at rest", script.string()}, Screen{"welcome, a button pulsing", ""}}) {
+  for (const Screen& screen : {Screen{"level 1 at rest", script.string()}, Screen{"fresh install, the user agreement", ""}}) {
     for (bool software : {true, false}) {
       const double percent = Measure(game, software, screen.script, settle, seconds);
       std::printf("idle CPU, %s, %s: %.2f %% of a core over %.0f s\n", screen.name,

@@ -65,7 +65,7 @@ int main() {
   content::RunnerOptions options;
   options.dataDir = (dir / "data").string();
   options.catalogueFile = catalogue;
-  options.prefs = {{"IsTutorialOn", "0"}};
+  options.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}};
   content::Runner runner(options);
   if (!runner.Start()) {
     std::fputs("the game scene did not start\n", stderr);
@@ -93,6 +93,11 @@ int main() {
     runner.UntilIdle(5);
     from = to;
     to = to == 16 ? 17 : 16;
+  }
+  if (frames.empty()) {
+    std::fprintf(stderr, "scene bench: no move ran on the board (a panel in the way?)\n");
+    std::filesystem::remove_all(dir);
+    return 1;
   }
   const Stats frame = Summarise(frames);
 
@@ -126,7 +131,6 @@ int main() {
               reload.median, reloadCpu.median, reload.p90, reloads.size());
   std::printf("    of which the profile save at scene end: median %.3f ms wall (data folder %s)\n", save.median,
               options.dataDir.c_str());
-  std::filesystem::remove_all(dir);
   std::filesystem::remove_all(dir);  // nothing left in the temporary folder
   return 0;
 }

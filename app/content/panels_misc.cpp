@@ -110,6 +110,13 @@ void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene) {
       {&hud.skipLevelLerp, "SkipLevelLerp", std::string(content::paths::kBoosterSkip), at(hud.skipBtn)},
       {&hud.extratubeLerp, "ExtraTubeLerp", std::string(content::paths::kBoosterAddTube), at(hud.addTubeBtn)},
   };
+  // Behind the gem's flight, the turning rays an offer's animation shows.
+  platform::Image* rays = MakeIcon(canvases.top, "GemLerpBackdrop", {0, 100}, {560, 560}, std::string(content::paths::kSunRays),
+                                   platform::Color(1, 0.7f, 0.15f, 0.85f));
+  rays->raycastTarget = false;
+  platform::DOLocalRotate(rays->transform(), -360, 12).SetLoops(-1).SetEase(platform::Ease::Linear);
+  rays->gameObject().SetActive(false);
+  hud.gemLerpBackdrop = &rays->gameObject();
   for (const Flight& f : flights) {
     GameObject& fly = MakeIcon(canvases.top, f.name, {0, 0}, {90, 90}, f.icon)->gameObject();
     // Root canvases sit at the origin: a world position is a position on the top canvas.

@@ -188,26 +188,51 @@ GameObject* MakeShopTile(platform::Transform* parent, const std::string& name, V
   return &tile->gameObject();
 }
 
+// The booster page's list, laid out top down: y() turns a distance from the list's top into the
+// list's own coordinates. The gem packs sit where the store opens (scroll value 0.4, the players
+// sent to the gem packs), so the offers above them take the rest of that height.
+constexpr float kShopViewHeight = 1160;
+constexpr float kShopTileHeight = 330;
+constexpr float kShopRow = 340;                // tile rows, top to top
+constexpr float kOffersTitleTop = 40;
+constexpr float kOfferTileTop = 140;
+constexpr float kOfferTileHeight = 480;
+constexpr float kGemsTitleTop = 760;
+constexpr float kGemRowsTop = kGemsTitleTop + 100;
+constexpr float kBoostersTitleTop = kGemRowsTop + 2 * kShopRow + 40;
+constexpr float kBoosterRowsTop = kBoostersTitleTop + 100;
+constexpr float kShopListHeight = kBoosterRowsTop + 2 * kShopRow + 30;
+static_assert(kGemsTitleTop >= 0.6f * (kShopListHeight - kShopViewHeight) + 20, "the gem packs' title shows at 0.4");
+static_assert(kGemRowsTop + 2 * kShopRow <= 0.6f * (kShopListHeight - kShopViewHeight) + kShopViewHeight - 20,
+              "the gem packs show whole at 0.4");
+
+float ShopY(float fromTop, float height) { return kShopListHeight * 0.5f - fromTop - height * 0.5f; }
+float ThreeAcross(int column) { return (static_cast<float>(column) - 1) * 320.0f; }
+float TwoAcross(int column) { return (static_cast<float>(column) - 0.5f) * 320.0f; }
+
 void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenuPages& menu) {
   // A vertically scrolling list: offers, gem packs, boosters (a video tile, a purchase tile and
-  // the four kinds), top down; the shop opens on the gem packs, the booster buttons at the foot.
-  GameObject* view = MakeNode(page, "ShopView", {0, -60}, {1000, 1160});
+  // the four kinds, three across), top down.
+  GameObject* view = MakeNode(page, "ShopView", {0, -60}, {1000, kShopViewHeight});
   view->AddComponent<platform::RectMask2D>();
-  MakeImage(&view->transform(), "Back", {0, 0}, {1000, 1160}, Color(0, 0, 0, 0.2f));
-  GameObject* content = MakeNode(&view->transform(), "Content", {0, -670}, {1000, 2500});
+  MakeImage(&view->transform(), "Back", {0, 0}, {1000, kShopViewHeight}, Color(0, 0, 0, 0.2f));
+  GameObject* content = MakeNode(&view->transform(), "Content", {0, (kShopViewHeight - kShopListHeight) * 0.5f},
+                                 {1000, kShopListHeight});
   auto* scroll = view->AddComponent<platform::ScrollRect>();
   scroll->content = content->GetComponent<platform::RectTransform>();
   menu.shopScroller = scroll;
   platform::Transform* c = &content->transform();
 
-  MakeText(c, "BoostersTitle", {0, 10}, {900, 80}, "BOOSTERS", 52, colors::kAccent, true);
-  GameObject* watch = MakeShopTile(c, "powerUpWatchBtn", {-160, -190}, std::string(paths::kVideo), "FREE BOOSTER", "Count", nullptr,
-                                   colors::kBlue);
+  MakeText(c, "BoostersTitle", {0, ShopY(kBoostersTitleTop, 80)}, {900, 80}, "BOOSTERS", 52, colors::kAccent, true);
+  const float boosterRow1 = ShopY(kBoosterRowsTop, kShopTileHeight);
+  const float boosterRow2 = ShopY(kBoosterRowsTop + kShopRow, kShopTileHeight);
+  GameObject* watch = MakeShopTile(c, "powerUpWatchBtn", {ThreeAcross(0), boosterRow1}, std::string(paths::kVideo),
+                                   "FREE BOOSTER", "Count", nullptr, colors::kBlue);
   watch->AddComponent<platform::Button>();
   store.powerUpWatchBtn = watch;
   AddPulse(*watch, 1.05f, 0.6f);
-  GameObject* shop = MakeShopTile(c, "powerUpShopBtn", {160, -190}, std::string(paths::kShop), "BOOSTER PACKS", "Count", nullptr,
-                                 colors::kBlue);
+  GameObject* shop = MakeShopTile(c, "powerUpShopBtn", {ThreeAcross(0), boosterRow2}, std::string(paths::kShop),
+                                  "BOOSTER PACKS", "Count", nullptr, colors::kBlue);
   shop->AddComponent<platform::Button>();
   store.powerUpShopBtn = shop;
   AddPulse(*shop, 1.05f, 0.6f);
@@ -226,7 +251,7 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
                                       &shopPanel->addTubeCount};
   const char* boosterProducts[] = {"boosters_hint", "boosters_undo", "boosters_skip", "boosters_addtube"};
   for (int i = 0; i < 4; ++i) {
-    const Vec2 pos{(static_cast<float>(i % 2) - 0.5f) * 320.0f, -530.0f - 340.0f * static_cast<float>(i / 2)};
+    const Vec2 pos{ThreeAcross(1 + i % 2), i < 2 ? boosterRow1 : boosterRow2};
     GameObject* tile = MakeShopTile(c, boosters[i].name, pos, std::string(boosters[i].icon), boosters[i].caption,
                                     boosters[i].count, boosterLabels[i]);
     InAppManager* holder = AddPurchase(*tile, &tile->transform(), boosterProducts[i], {0, -128}, {240, 64});
@@ -234,14 +259,14 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
     *boosterHolders[i] = holder;
   }
 
-  MakeText(c, "GemPacksTitle", {0, 770}, {900, 80}, "GEM PACKS", 52, colors::kAccent, true);
+  MakeText(c, "GemPacksTitle", {0, ShopY(kGemsTitleTop, 80)}, {900, 80}, "GEM PACKS", 52, colors::kAccent, true);
   const char* packs[] = {"FIST OF GEMS", "POT OF GEMS", "SACK OF GEMS", "CHEST OF GEMS"};
   InAppManager** gemHolders[] = {&shopPanel->gems1, &shopPanel->gems2, &shopPanel->gems3, &shopPanel->gems4};
   platform::Text** gemLabels[] = {&shopPanel->gemsCount1, &shopPanel->gemsCount2, &shopPanel->gemsCount3,
                                   &shopPanel->gemsCount4};
   const char* gemProducts[] = {"gems_fist", "gems_pot", "gems_sack", "gems_chest"};
   for (int i = 0; i < 4; ++i) {
-    const Vec2 pos{(static_cast<float>(i % 2) - 0.5f) * 320.0f, 570.0f - 340.0f * static_cast<float>(i / 2)};
+    const Vec2 pos{TwoAcross(i % 2), ShopY(kGemRowsTop + kShopRow * static_cast<float>(i / 2), kShopTileHeight)};
     GameObject* tile = MakeShopTile(c, "gems" + std::to_string(i + 1), pos, std::string(paths::kGem), packs[i],
                                     "gemsCount" + std::to_string(i + 1), gemLabels[i]);
     InAppManager* holder = AddPurchase(*tile, &tile->transform(), gemProducts[i], {0, -128}, {240, 64});
@@ -249,7 +274,7 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
     *gemHolders[i] = holder;
   }
 
-  MakeText(c, "OffersTitle", {0, 1190}, {900, 80}, "OFFERS", 52, colors::kAccent, true);
+  MakeText(c, "OffersTitle", {0, ShopY(kOffersTitleTop, 80)}, {900, 80}, "OFFERS", 52, colors::kAccent, true);
   const char* offers[] = {"specialOffer", "jumboOffer", "megaOffer"};
   const char* offerCaptions[] = {"SPECIAL", "JUMBO", "MEGA"};
   platform::Text* real[3] = {};
@@ -265,22 +290,22 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   const std::string_view contentIcons[] = {paths::kGem, paths::kBoosterHint, paths::kBoosterUndo, paths::kBoosterSkip,
                                            paths::kBoosterAddTube};
   for (int i = 0; i < 3; ++i) {
-    platform::Image* tile = MakeImage(c, offers[i], {(static_cast<float>(i) - 1) * 320.0f, 990}, {300, 330}, colors::kWhite,
+    platform::Image* tile = MakeImage(c, offers[i], {ThreeAcross(i), ShopY(kOfferTileTop, kOfferTileHeight)}, {300, kOfferTileHeight}, colors::kWhite,
                                       std::string(paths::kTile));
-    MakeIcon(&tile->transform(), "Icon", {0, 95}, {100, 100}, std::string(paths::kChestClosed));
-    MakeText(&tile->transform(), "Name", {0, 25}, {280, 50}, offerCaptions[i], 32, colors::kOnPanel, true);
+    MakeIcon(&tile->transform(), "Icon", {0, 140}, {130, 130}, std::string(paths::kChestClosed));
+    MakeText(&tile->transform(), "Name", {0, 50}, {280, 56}, offerCaptions[i], 36, colors::kOnPanel, true);
     // What the offer holds: five amounts under their pictures.
     for (int k = 0; k < 5; ++k) {
       const float x = (static_cast<float>(k) - 2.0f) * 56.0f;
-      MakeIcon(&tile->transform(), std::string(contentNames[k]) + "Icon", {x, -22}, {40, 40}, std::string(contentIcons[k]));
+      MakeIcon(&tile->transform(), std::string(contentNames[k]) + "Icon", {x, -25}, {46, 46}, std::string(contentIcons[k]));
       *offerLabels[i][k] = MakeText(&tile->transform(), std::string(offers[i]).substr(0, std::string(offers[i]).size() - 5) +
                                                             contentNames[k],
-                                    {x, -56}, {60, 30}, "", 22, colors::kOnPanel, true);
+                                    {x, -70}, {60, 36}, "", 26, colors::kOnPanel, true);
     }
-    doubled[i] = MakeText(&tile->transform(), std::string(offers[i]) + "DummyTextValue", {0, -88}, {280, 34}, "", 26,
+    doubled[i] = MakeText(&tile->transform(), std::string(offers[i]) + "DummyTextValue", {0, -125}, {280, 40}, "", 30,
                           colors::kOnPanelMuted);
     IAPButtonDemo* button = nullptr;
-    InAppManager* holder = AddPurchase(tile->gameObject(), &tile->transform(), offerProducts[i], {0, -135}, {240, 60}, &button);
+    InAppManager* holder = AddPurchase(tile->gameObject(), &tile->transform(), offerProducts[i], {0, -185}, {240, 70}, &button);
     holder->isSpecialOffersPanel = true;
     *offerHolders[i] = holder;
     real[i] = button->priceText;

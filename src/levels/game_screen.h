@@ -41,6 +41,8 @@ class GameScreen : public ScenePanel {
   platform::GameObject* undoLerp = nullptr;
   platform::GameObject* skipLevelLerp = nullptr;
   platform::GameObject* extratubeLerp = nullptr;
+  // The image behind the gem fly-in, shown through an offer's animation.
+  platform::GameObject* gemLerpBackdrop = nullptr;
 
   bool Shown() const { return gameObject().activeSelf(); }
   void Show(bool shown) { gameObject().SetActive(shown); }

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -15,8 +15,9 @@ std::mutex& QueueMutex() {
   static std::mutex m;
   return m;
 }
-std::deque<std::function<void()>>& Queue() {
-  static std::deque<std::function<void()>> q;
+// A vector, not a deque: an empty one costs no allocation on the frames that run nothing.
+std::vector<std::function<void()>>& Queue() {
+  static std::vector<std::function<void()>> q;
   return q;
 }
 std::atomic<int> g_pending{0};
@@ -30,7 +31,7 @@ void PostToMainLoop(std::function<void()> fn) {
 }
 
 int RunPostedCalls() {
-  std::deque<std::function<void()>> batch;
+  std::vector<std::function<void()>> batch;
   {
     std::lock_guard<std::mutex> lock(QueueMutex());
     batch.swap(Queue());

@@ -125,7 +125,8 @@ void InAppManager::PurchaseSucessfull() {
 }
 
 platform::Task InAppManager::OfferAnimation(float t) {
-  if (offerBackdrop != nullptr) offerBackdrop->SetActive(true);
+  platform::GameObject* backdrop = Lerp(&GameScreen::gemLerpBackdrop);
+  if (backdrop != nullptr) backdrop->SetActive(true);
   FloatingText(gems);
   if (platform::GameObject* g = Lerp(&GameScreen::gemLerp)) {
     g->SetActive(false);
@@ -141,7 +142,7 @@ platform::Task InAppManager::OfferAnimation(float t) {
     ShowEffect(Lerp(effects[i]));
     co_await platform::WaitForSeconds{t};
   }
-  if (offerBackdrop != nullptr) offerBackdrop->SetActive(false);
+  if (backdrop != nullptr) backdrop->SetActive(false);
 }
 
 void InAppManager::Restore() {

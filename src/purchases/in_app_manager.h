@@ -24,8 +24,6 @@ class InAppManager : public platform::Component {
   int undo = 0;
   int skipLevel = 0;
   int gems = 0;
-  // The image behind the gem fly-in effect during the offer animation.
-  platform::GameObject* offerBackdrop = nullptr;
 
   void Start() override;
   void PurchaseSucessfull();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_manager_sort.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
 #include "platform/log.h"
@@ -144,9 +145,8 @@ void MyIAPManager::Start() {
   if (m_StoreController == nullptr) InitializePurchasing();
   platform::Log("In Start...");
   // The app-start events are sent by the analytics sender's own start.
-  // NOTE: the banner request (AdsManagerSort::ShowBanner, which keeps it hidden when remove-ads
-  // is owned) joins here once the ad and session tests expect a banner from the start; the
-  // screens already leave room for it.
+  // The banner stays hidden when remove-ads is owned (ShowBanner checks it).
+  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ShowBanner();
 }
 
 void MyIAPManager::InitializePurchasing() {

@@ -109,6 +109,7 @@ TEST_F(AdsRunTest, InterstitialRules) {
   content::RunnerOptions o = Options();
   o.prefs.emplace_back("currentLevel", "1");
   ASSERT_TRUE(Start(o));
+  EXPECT_TRUE(sim().record().bannerShown) << "asked for by the purchase manager's start";
   CurrentRemoteDataHolder().Publish(QuickRules());
   run().Wait(1);  // loaded, but too early
   ads().ShowInterstitial("level_complete");
@@ -139,13 +140,17 @@ TEST_F(AdsRunTest, InterstitialRules) {
   ads().ShowInterstitial("level_complete");
   EXPECT_EQ(sim().record().interstitialsShown, 2);
 
+  // Remove-ads owned: the banner, once hidden, is not shown again and no interstitial shows.
   run().Wait(2.5);
+  ads().HideBanner();
   platform::prefs::SetInt("RemoveAd", 1);
   ads().ShowInterstitial("level_complete");
   ads().ShowBanner();
   EXPECT_EQ(sim().record().interstitialsShown, 2);
   EXPECT_FALSE(sim().record().bannerShown);
+  EXPECT_FALSE(ads().isBannerShowing);
   EXPECT_EQ(LogCount("RemoveAdsPurchased no inter AD to be shown"), 1);
+  EXPECT_EQ(LogCount("RemoveAdsPurchased"), 2) << "the banner's refusal is logged too";
 
   // Milestones: the first display sends "first_interstitial" before "ad_interstitial_shown".
   std::vector<std::string> inter;
@@ -288,6 +293,40 @@ TEST_F(AdsRunTest, LevelCompleteWatchPaysTwiceTheLevelGems) {
   EXPECT_EQ(CurrentGoods().gems - before, 2 * RemoteData{}.level_up_gems);
 }
 
+// A scene's reward buttons on a panel never shown are never started, so they cannot take
+// themselves off the ad manager's list: the scene's list takes them off when the scene goes, and
+// a rewarded video loaded later enables no button of the gone scene.
+TEST_F(AdsRunTest, RewardButtonsOfAPanelNeverShownLeaveWithTheirScene) {
+  // The rewarded video's load answers after both scene changes.
+  ASSERT_TRUE(Start(Options({"load_latency=1.5"})));
+  ASSERT_FALSE(ads()._isAdLoaded);
+  constexpr int kPanelScene = 40, kEmptyScene = 41;
+  platform::Engine& engine = platform::Engine::Current();
+  engine.RegisterScene(kPanelScene, "Panels", [](platform::Scene&) {
+    platform::GameObject* list = platform::CreateGameObject("RvList");
+    platform::GameObject* panel = platform::CreateGameObject("HiddenPanel");
+    panel->SetActive(false);
+    platform::GameObject* watch = platform::CreateGameObject("WatchBtn", &panel->transform());
+    watch->AddComponent<platform::Button>();
+    auto* reward = watch->AddComponent<RewardButton>();
+    reward->myButton = watch->GetComponent<platform::Button>();
+    list->AddComponent<RvListManager>()->myRewardedList = {reward};
+  });
+  engine.RegisterScene(kEmptyScene, "Empty", [](platform::Scene&) { platform::CreateGameObject("Nothing"); });
+
+  engine.LoadScene(kPanelScene);
+  run().Frames(2);
+  ASSERT_EQ(ads().allRewardButtons.size(), 1u) << "the list handed over at the scene's start";
+  engine.LoadScene(kEmptyScene);
+  run().Frames(2);
+  EXPECT_TRUE(ads().allRewardButtons.empty());
+  ASSERT_FALSE(ads()._isAdLoaded);
+
+  run().Wait(4);
+  EXPECT_TRUE(ads()._isAdLoaded);
+  EXPECT_TRUE(ads().allRewardButtons.empty());
+}
+
 TEST_F(AdsRunTest, RevenueIsReportedWithItsSixParameters) {
   ASSERT_TRUE(Start(Options({"revenue=0.02", "network=TestNet"})));
   run().Wait(2);
@@ -295,9 +334,12 @@ TEST_F(AdsRunTest, RevenueIsReportedWithItsSixParameters) {
   run().Frames(2);
   b->WatchRewardedVideo();
   run().Wait(1.5);
+  // The banner shown at start pays first, then the rewarded video.
   const auto revenue = Events("ad_impression_max");
-  ASSERT_EQ(revenue.size(), 1u);
+  ASSERT_EQ(revenue.size(), 2u);
   EXPECT_EQ(revenue[0]["params"].dump(),
+            R"({"ad_platform":"AppLovin MAX","ad_source":"TestNet","ad_unit_name":"","ad_format":"BANNER","value":0.02,"currency":"USD"})");
+  EXPECT_EQ(revenue[1]["params"].dump(),
             R"({"ad_platform":"AppLovin MAX","ad_source":"TestNet","ad_unit_name":"","ad_format":"REWARDED","value":0.02,"currency":"USD"})");
 }
 

@@ -53,18 +53,27 @@ TEST_F(BannerRoomTest, MainMenuAndGameScreenMakeRoomAndGiveItBack) {
   run().Wait(1);
   const std::vector<std::string> menu = {"MainMenuBottomPanel", "HomeTab", "StoreTab", "PlayBtn", "ballWatchAdBtn",
                                          "ballRandomBtn"};
-  const auto menuBefore = Rects(menu);
 
-  ads().ShowBanner();
-  run().Frames(2);
-  ASSERT_TRUE(sim().record().bannerShown);
+  // The banner is up from the start: the menu already sits above it.
+  ASSERT_TRUE(sim().record().bannerShown) << "asked for by the purchase manager's start";
   const float room = sim().BannerRoom();
   EXPECT_GT(room, 0);
-  EXPECT_NEAR(RectOf("MainMenuBottomPanel").y, menuBefore.at("MainMenuBottomPanel").y + room, 0.5f);
   ExpectClearOfBanner(menu, {"HomeTab", "StoreTab"});
   run().Wait(1);
   ExpectClearOfBanner({"ballWatchAdBtn", "ballRandomBtn"}, {"BallStoreBtn", "HomeTab"});
   run().Wait(1);
+  const auto menuShown = Rects(menu);
+
+  // Hidden, the bottom bar drops by the banner's height; shown again, all comes back.
+  ads().HideBanner();
+  run().Frames(2);
+  EXPECT_EQ(sim().BannerRoom(), 0);
+  EXPECT_NEAR(RectOf("MainMenuBottomPanel").y, menuShown.at("MainMenuBottomPanel").y - room, 0.5f);
+  const auto menuHidden = Rects(menu);
+  ads().ShowBanner();
+  run().Frames(2);
+  ASSERT_TRUE(sim().record().bannerShown);
+  ExpectSame(menuShown);
 
   // The game screen, with the banner up from its first frame.
   std::string error;
@@ -86,7 +95,7 @@ TEST_F(BannerRoomTest, MainMenuAndGameScreenMakeRoomAndGiveItBack) {
   ASSERT_TRUE(run().Tap("PauseBtn", &error)) << error;
   ASSERT_TRUE(run().Tap("HomeBtn", &error)) << error;
   run().Wait(2);
-  ExpectSame(menuBefore);
+  ExpectSame(menuHidden);
 }
 
 }  // namespace

@@ -103,8 +103,7 @@ class Purchases : public ::testing::Test {
 
 TEST_F(Purchases, RemoveAdsHidesTheBannerStopsInterstitialsAndKeepsThemAwayAtTheNextStart) {
   Start();
-  AdsManagerSort::instance->ShowBanner();
-  EXPECT_TRUE(BannerShown());
+  EXPECT_TRUE(BannerShown());  // asked for by the purchase manager's start
   EXPECT_FALSE(InterstitialRefusedForRemoveAds());
   Buy("RemoveAdPanel/Box");
   EXPECT_FALSE(BannerShown());

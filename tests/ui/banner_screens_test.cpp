@@ -42,7 +42,7 @@ TEST(BannerScreens, GameScreenAndMainMenuLeaveRoomForTheBanner) {
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(h.RunUntil([] { return AdsManagerSort::instance != nullptr && UiManager::instance != nullptr; }, 10.0));
   h.RunFor(1.0);
-  AdsManagerSort::instance->ShowBanner();  // as the purchase manager asks at start
+  ASSERT_TRUE(AdsManagerSort::instance->isBannerShowing) << "asked for by the purchase manager's start";
 
   // PLAY on the main menu opens level 1.
   GameObject* start = platform::FindObject("PlayBtn");
