@@ -73,11 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   Check(text, signer.publicKey);
 
-  // The input as the signed purchase data, under the transaction id it names.
+  // The input as the signed purchase data, under the transaction id it names. Signing is the
+  // slow part: data that is no JSON object stops the check right after the signature anyway.
+  const auto j = platform::ParseJson(text);
+  if (!j || !j->is_object()) return 0;
   std::string transactionId;
-  if (auto j = platform::ParseJson(text); j && j->is_object() && j->contains("orderId") && (*j)["orderId"].is_string()) {
-    transactionId = (*j)["orderId"].get<std::string>();
-  }
+  if (j->contains("orderId") && (*j)["orderId"].is_string()) transactionId = (*j)["orderId"].get<std::string>();
   const platform::Json payload = {{"json", std::string(text)}, {"signature", signer.Sign(text)}};
   const platform::Json receipt = {{"Store", "GooglePlay"}, {"TransactionID", transactionId},
                                   {"Payload", platform::DumpJson(payload)}};
