@@ -20,6 +20,7 @@
 #include "content/scene_art.h"
 #include "content/scene_components.h"
 #include "content/scene_resources.h"
+#include "content/screen_shape.h"
 #include "content/art_palette.h"
 #include "content/ui_kit.h"
 #include "levels/board_flow.h"
@@ -234,6 +235,7 @@ void BuildSplashScene(platform::Scene& /*scene*/) {
   cam->transform().localPosition = {0, 0, -10};
   cam->AddComponent<platform::Camera>()->backgroundColor = Color::FromBytes(24, 28, 48);
 
+  platform::CreateGameObject("ScreenShape")->AddComponent<ScreenShapeLayout>();
   GameObject* canvas = ui_kit::MakeCanvas("SplashCanvas", 0);
   ui_kit::MakeImage(&canvas->transform(), "Background", {0, 0}, {1080, 1920}, Color::FromBytes(30, 36, 64));
   ui_kit::MakeText(&canvas->transform(), "Title", {0, 120}, {1000, 200}, "TUBE SORT", 130, ui_kit::colors::kText, true);
@@ -252,18 +254,23 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cam->orthographicSize = 7.1f;
   cam->backgroundColor = Color::FromBytes(24, 28, 48);
   auto* cameraController = camObj->AddComponent<CameraController>();
+  // The scene's layout for the screen's shape; the builders below add their hooks.
+  auto* shape = platform::CreateGameObject("ScreenShape")->AddComponent<ScreenShapeLayout>();
   // Chest-animation marker: just beyond the right edge of each view, below the top bar.
-  for (int marker = 1; marker <= 5; ++marker) {
-    const int tubes = marker == 1 ? 4 : marker == 2 ? 5 : marker == 3 ? 8 : marker == 4 ? 10 : 18;
-    const float size = CameraController::ViewFor(tubes).size;
-    const float halfWidth = size * platform::kReferenceCanvasSize.x / platform::kReferenceCanvasSize.y;
-    const Vec3 at{halfWidth + 1.0f, size - size * 2 * 420.0f / 1920.0f, 10.0f};
-    (marker == 1 ? cameraController->f1
-     : marker == 2 ? cameraController->f2
-     : marker == 3 ? cameraController->f3
-     : marker == 4 ? cameraController->f4
-                   : cameraController->f5) = at;
-  }
+  auto placeMarkers = [cameraController](platform::Vec2 screen) {
+    for (int marker = 1; marker <= 5; ++marker) {
+      const int tubes = marker == 1 ? 4 : marker == 2 ? 5 : marker == 3 ? 8 : marker == 4 ? 10 : 18;
+      const float size = board_layout::FitBoard(tubes, screen).viewSize;
+      const float halfWidth = size * screen.x / screen.y;
+      const Vec3 at{halfWidth + 1.0f, size - size * 2 * 420.0f / 1920.0f, 10.0f};
+      (marker == 1 ? cameraController->f1
+       : marker == 2 ? cameraController->f2
+       : marker == 3 ? cameraController->f3
+       : marker == 4 ? cameraController->f4
+                     : cameraController->f5) = at;
+    }
+  };
+  placeMarkers(platform::ScreenSize());
   GameObject* bgObj = platform::CreateGameObject("Background", &camObj->transform());
   bgObj->transform().localPosition = {0, 0, 20};
   auto* bgSprite = bgObj->AddComponent<platform::SpriteRenderer>();
@@ -297,7 +304,6 @@ void BuildGameScene(platform::Scene& /*scene*/) {
     layouts->containerPosList.push_back(layout);
   }
   gm->ListOfContainerPositions = layouts;
-
   // Board builder and registry.
   GameObject* boardObj = platform::CreateGameObject("Board");
   auto* cm = boardObj->AddComponent<ContainerManager>();
@@ -312,6 +318,29 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->listener = boardFlow;
   cm->palette = &gm->colorManager;
 
+  // A new screen shape: the anchors of every layout move, and a board already built goes to
+  // its new places (balls ride in their tubes) under the view for that shape.
+  shape->AddHook([layouts, cm, cameraController, placeMarkers](platform::Vec2 screen) {
+    for (int n = board_layout::kMinTubes; n <= board_layout::kMaxTubes; ++n) {
+      ContainerPos* layout = layouts->ForTubeCount(n);
+      if (layout == nullptr) continue;
+      const std::vector<Vec3> anchors = board_layout::FitBoard(n, screen).anchors;
+      for (size_t i = 0; i < anchors.size() && i < layout->positionList.size(); ++i) {
+        layout->positionList[i]->localPosition = anchors[i];
+      }
+    }
+    placeMarkers(screen);
+    if (ContainerManager::CM != cm || cm->containers.empty()) return;
+    const ContainerPos* layout = layouts->ForTubeCount(cm->containerCount);
+    if (layout == nullptr) return;
+    cm->DisableItemsTrailRenderer();
+    for (size_t i = 0; i < cm->containers.size() && i < layout->positionList.size(); ++i) {
+      cm->containers[i]->transform().SetPosition(layout->positionList[i]->localPosition);
+    }
+    cm->EnableItemsTrailRenderer();
+    cameraController->UpdateCameraSize();
+  });
+
   // Level manager.
   GameObject* lmObj = platform::CreateGameObject("LevelManager");
   auto* lm = lmObj->AddComponent<LevelManager>();
@@ -321,6 +350,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   GameObject* uiObj = platform::CreateGameObject("UI");
   auto* ui = uiObj->AddComponent<UiManager>();
   SceneCanvases canvases;
+  canvases.shape = shape;
   canvases.camera = &camObj->transform();
   canvases.hud = &ui_kit::MakeCanvas("GameCanvas", 0)->transform();
   canvases.menu = &ui_kit::MakeCanvas("MenuCanvas", 10)->transform();

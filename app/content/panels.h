@@ -14,8 +14,11 @@ class SpinPanel;
 
 namespace content {
 
+class ScreenShapeLayout;
+
 // The scene's canvases, bottom first.
 struct SceneCanvases {
+  ScreenShapeLayout* shape = nullptr;     // hooks that lay the builders' objects out for the screen's shape
   platform::Transform* camera = nullptr;  // world objects that follow the view
   platform::Transform* hud = nullptr;     // game screen and HUD (over the board)
   platform::Transform* menu = nullptr;    // main menu pages and bottom bar

@@ -1,15 +1,20 @@
 // The game screen: level caption, moves, pause and restart, gems, the four booster buttons with
 // their count badges, the stuck-help alerts and the booster shop panel.
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ads/watch_video_button.h"
+#include "board/container_pos.h"
 #include "content/panels.h"
 #include "content/art_paths.h"
 #include "content/scene_art.h"
+#include "content/screen_shape.h"
 #include "content/ui_kit.h"
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
+#include "platform/device.h"
 #include "platform/tween.h"
 #include "presentation/banner_safe_area.h"
 #include "solver/powerup_button.h"
@@ -134,16 +139,64 @@ void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene) {
   }
   gm.watchAdButton = hud.addTubeBtn;
 
-  // The end animation of the game screen: the bars slide off.
+  // Where the bars rest and how they leave at the end of a level: down and up in portrait; on a
+  // landscape screen the booster column leaves to the right.
+  struct BarPlaces {
+    Vec2 top{0, 795};
+    Vec2 bar{0, -790};
+    bool column = false;
+  };
+  auto places = std::make_shared<BarPlaces>();
   auto* anim = screen->AddComponent<platform::Animator>();
   anim->defaultState = "Idle";
-  anim->OnState("Idle", [top, bar] {
-    top->transform().localPosition = {0, 795, 0};
-    bar->transform().localPosition = {0, -790, 0};
+  anim->OnState("Idle", [top, bar, places] {
+    top->transform().localPosition = {places->top.x, places->top.y, 0};
+    bar->transform().localPosition = {places->bar.x, places->bar.y, 0};
   });
-  anim->OnTrigger("PlayEnd", [top, bar] {
-    platform::DOLocalMoveY(top->transform(), 795 + 330, 0.35f).SetEase(platform::Ease::InBack);
-    platform::DOLocalMoveY(bar->transform(), -790 - 340, 0.35f).SetEase(platform::Ease::InBack);
+  anim->OnTrigger("PlayEnd", [top, bar, places] {
+    platform::DOLocalMoveY(top->transform(), places->top.y + 330, 0.35f).SetEase(platform::Ease::InBack);
+    if (places->column) {
+      platform::DOLocalMoveX(bar->transform(), places->bar.x + 420, 0.35f).SetEase(platform::Ease::InBack);
+    } else {
+      platform::DOLocalMoveY(bar->transform(), places->bar.y - 340, 0.35f).SetEase(platform::Ease::InBack);
+    }
+  });
+
+  // On a landscape screen the top bar spans the screen (pause and restart at its left edge, the
+  // gems at its right) and the boosters stand in a column along the right edge, beside the
+  // board; the stock badges and price tags keep their places on each button.
+  platform::Transform* pauseT = &pause->transform();
+  platform::Transform* restartT = &restart->transform();
+  platform::Transform* gemsT = &gems->transform();
+  platform::RectTransform* barRect = bar->GetComponent<platform::RectTransform>();
+  platform::RectTransform* barShade = bb->Find("Shade")->gameObject().GetComponent<platform::RectTransform>();
+  std::vector<platform::Transform*> boosters;
+  for (platform::Button* b : {hud.undoBtn, hud.hintBtn, hud.addTubeBtn, hud.skipBtn}) boosters.push_back(&b->transform());
+  canvases.shape->AddHook([=](Vec2 screenSize) {
+    const bool landscape = platform::IsLandscape(screenSize);
+    const float half = screenSize.x * 0.5f;
+    pauseT->localPosition.x = landscape ? -half + 130 : -440;
+    restartT->localPosition.x = pauseT->localPosition.x;
+    gemsT->localPosition.x = landscape ? half - 200 : 350;
+    places->column = landscape;
+    if (landscape) {
+      // Buttons 350 apart: the column stays under the top bar when the banner lifts it.
+      places->bar = {screenSize.x * 0.5f - board_layout::kLandscapeBoosterColumn * 0.5f, -175};
+      barRect->size = {320, 1360};
+      barShade->size = {320, 1360};
+      barShade->transform().localPosition = {0, -40, 0};
+      for (size_t i = 0; i < boosters.size(); ++i) {
+        boosters[i]->localPosition = {0, 525.0f - 350.0f * static_cast<float>(i), 0};
+      }
+    } else {
+      places->bar = {0, -790};
+      barRect->size = {1080, 340};
+      barShade->size = {1080, 340};
+      barShade->transform().localPosition = {0, 0, 0};
+      for (size_t i = 0; i < boosters.size(); ++i) boosters[i]->localPosition = {xs[i], 20, 0};
+    }
+    top->transform().localPosition = {places->top.x, places->top.y, 0};
+    bar->transform().localPosition = {places->bar.x, places->bar.y, 0};
   });
 
   // Stuck help.

@@ -5,6 +5,7 @@
 
 #include "content/art_paths.h"
 #include "content/panels.h"
+#include "content/scene_components.h"
 #include "content/ui_kit.h"
 #include "levels/level_writer_link.h"
 #include "levels/levels_panel.h"
@@ -35,6 +36,13 @@ constexpr float kGridViewY = -110;
 constexpr int kGridColumns = 4;
 constexpr Vec2 kCellSize{196, 196};
 constexpr float kCellGap = 28;
+// The opening scroll goes by the frontier's share of the group's levels, as if each level had
+// a line of its own; in a grid of four a level sits up to three quarters of a row away from
+// that share, and the last row ends a row beyond it. A band of about a row above and below the
+// rows takes that up, so the frontier's row opens fully in view (first, middle and last rows).
+// The band above carries the group's caption.
+constexpr float kGridTopBand = 230;
+constexpr float kGridBottomBand = 260;
 
 std::string Path(std::string_view path) { return std::string(path); }
 
@@ -45,7 +53,8 @@ class GridLayout : public platform::Component {
   int columns = 4;
   Vec2 cell{100, 100};
   float gap = 0;
-
+  float top = 0;     // above the first row (besides the gap)
+  float bottom = 0;  // below the last row
   // Buttons are added and removed only when the grid is (re)filled, which always changes the
   // child count; destroyed buttons leave at the end of their frame, changing it again.
   void Update() override {
@@ -64,11 +73,11 @@ class GridLayout : public platform::Component {
       const int col = index % columns;
       const int row = index / columns;
       child->localPosition.x = -rowWidth * 0.5f + cell.x * 0.5f + static_cast<float>(col) * (cell.x + gap);
-      child->localPosition.y = -(gap + cell.y * 0.5f + static_cast<float>(row) * (cell.y + gap));
+      child->localPosition.y = -(top + gap + cell.y * 0.5f + static_cast<float>(row) * (cell.y + gap));
       ++index;
     }
     const int rows = (index + columns - 1) / columns;
-    rect->size.y = gap + static_cast<float>(rows) * (cell.y + gap);
+    rect->size.y = top + gap + static_cast<float>(rows) * (cell.y + gap) + bottom;
   }
 
  private:
@@ -185,6 +194,16 @@ void BuildLevelGrid(Transform* root, LevelsPanel& panel) {
   grid->columns = kGridColumns;
   grid->cell = kCellSize;
   grid->gap = kCellGap;
+  grid->top = kGridTopBand;
+  grid->bottom = kGridBottomBand;
+  // The group's caption rides in the band above the rows (the content's own children are the
+  // level buttons, made anew at every opening).
+  platform::Text* caption = MakeText(content->transform().parent(), "GroupCaption", {0, 0}, {760, 90}, "", 56,
+                                     colors::kOnPanelMuted, true);
+  caption->gameObject().AddComponent<FrameHook>()->onUpdate = [caption, content, display] {
+    caption->transform().localPosition = {0, content->transform().localPosition.y - kGridTopBand * 0.5f - kCellGap * 0.5f, 0};
+    caption->text = "LEVELS " + std::to_string(display->minLevels + 1) + " - " + std::to_string(display->maxLevels);
+  };
   display->levelButtonTemplate = MakeLevelButton;
   screen->SetActive(false);
 }

@@ -1,5 +1,6 @@
 // The main menu: a page strip (home, levels, store) with a bottom bar, the gems bar, and the
 // home page's play button and reward buttons.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "content/art_paths.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
+#include "content/screen_shape.h"
 #include "content/ui_kit.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
@@ -14,6 +16,7 @@
 #include "levels/main_menu_ui.h"
 #include "levels/set_background.h"
 #include "levels/ui_manager.h"
+#include "platform/device.h"
 #include "presentation/audio_manager.h"
 #include "presentation/banner_safe_area.h"
 #include "presentation/setting_panel.h"
@@ -34,7 +37,10 @@ class PlayCaption : public platform::Component {
       platform::Transform* t = transform().Find("Text");
       caption_ = t != nullptr ? t->gameObject().GetComponent<platform::Text>() : nullptr;
     }
-    if (caption_ != nullptr) caption_->text = "PLAY LEVEL " + std::to_string(prefs_table::currentLevel.Get() + 1);
+    if (caption_ == nullptr) return;
+    caption_->text = "PLAY LEVEL " + std::to_string(prefs_table::currentLevel.Get() + 1);
+    // 76 fits "PLAY LEVEL 1" on the 640-wide button with room each side; longer numbers shrink.
+    caption_->fontSize = std::min(76.0f, 76.0f * 11.5f / static_cast<float>(caption_->text.size()));
   }
 
  private:
@@ -102,6 +108,10 @@ platform::Transform* MakePageContent(platform::Transform* page) {
 
 void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   UiManager* u = scene.ui;
+  // Beside the pages on a landscape screen: the backdrop again, across the whole screen (it
+  // is widened with the other full-width layers; in portrait the pages cover it).
+  GameObject* sides = MakeNode(canvases.menu, "MenuSides", {0, 0}, {1080, 1920});
+  MakeBackdrop(&sides->transform(), 0.62f);
   GameObject* menu = MakeNode(canvases.menu, "MainMenu", {0, 0}, {1080, 1920});
   MainMenuPages& pagesUi = *menu->AddComponent<MainMenuPages>();
   scene.mainMenu = &pagesUi;
@@ -113,6 +123,14 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   pages->pageCount = 3;
   pagesUi.menuPanelScroll = strip;
   platform::Transform* st = &strip->transform();
+  // On a landscape screen the pages show one at a time in the middle, as tall as the screen:
+  // the neighbours beside the page shown are cut off.
+  auto* pageMask = menu->AddComponent<platform::RectMask2D>();
+  pageMask->SetEnabled(false);
+  canvases.shape->AddHook([pageMask](Vec2 screen) { pageMask->SetEnabled(platform::IsLandscape(screen)); });
+  menu->AddComponent<FrameHook>()->onUpdate = [sides, strip] {
+    if (sides->activeSelf() != strip->activeSelf()) sides->SetActive(strip->activeSelf());
+  };
 
   // Home page.
   GameObject* home = MakeNode(st, "HomePage", {0, 0}, {1080, 1920});

@@ -59,7 +59,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--data-dir", o.dataDir, "the data folder (saves, preferences)")->type_name("DIR");
   cli.add_option("--catalogue", o.catalogue, "play the levels of this catalogue (tubesort-levels generate)")
       ->type_name("FILE");
-  cli.add_option("--size", size, "window size in pixels (default 540x960)")->check(cli::SizeValidator(90, 160, 8192, 8192));
+  cli.add_option("--size", size, "window size in pixels (default 540x960; a window wider than tall plays in landscape)")->check(cli::SizeValidator(90, 160, 8192, 8192));
   cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame and exit")->type_name("FILE");
   cli.add_option("--after", o.after, "seconds before the screenshot (default 1.5)")->type_name("SECONDS")
       ->check(cli::Number(0, 3600));

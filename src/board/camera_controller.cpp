@@ -1,6 +1,8 @@
 #include "board/camera_controller.h"
 
 #include "board/container_manager.h"
+#include "board/container_pos.h"
+#include "platform/device.h"
 #include "platform/tween.h"
 
 CameraController::ViewCase CameraController::ViewFor(int tubeCount) {
@@ -26,10 +28,12 @@ platform::Camera* CameraController::Cam() const { return gameObject().GetCompone
 void CameraController::UpdateCameraSize() {
   const int n = ContainerManager::CM != nullptr ? ContainerManager::CM->containerCount : 0;
   const ViewCase view = ViewFor(n);
+  // The table's size on a portrait screen; a landscape screen comes nearer to the board.
+  const float size = n > 0 ? board_layout::FitBoard(n, platform::ScreenSize()).viewSize : view.size;
   if (platform::Camera* cam = Cam()) {
     platform::DOFloat(
         &gameObject(), [cam] { return cam->orthographicSize; }, [cam](float v) { cam->orthographicSize = v; },
-        view.size, timeToChangeRatio);
+        size, timeToChangeRatio);
   }
   if (chestMarker != nullptr) chestMarker->localPosition = MarkerPosition(view.marker);
 }

@@ -13,7 +13,9 @@ class CameraController : public platform::Component {
   platform::Transform* chestMarker = nullptr;
 
   // Animates the view size to the case of `containerCount` of the board registry over
-  // timeToChangeRatio and puts the chest-animation marker at the case's position at once.
+  // timeToChangeRatio and puts the chest-animation marker at the case's position at once. On a
+  // landscape screen the size is the one board_layout::FitBoard gives (the board's rows fill
+  // the wide screen), not the table's.
   void UpdateCameraSize();
 
   // The view table.

@@ -6,6 +6,7 @@
 
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 class ContainerPos : public platform::Component {
  public:
@@ -47,6 +48,31 @@ inline constexpr float kTubeReachY = kTubeOpenY + kBallDiameter * 0.5f;
 // and at the bottom.
 inline constexpr float kHudTop = 330.0f;
 inline constexpr float kHudBottom = 330.0f;
+
+// A landscape screen (wider than tall, 1920 canvas units high): the HUD keeps a bar across the
+// top, the booster column along the right edge and a strip at the bottom (the banner); the
+// board fills the rest, left of the boosters.
+inline constexpr float kLandscapeHudTop = 330.0f;
+inline constexpr float kLandscapeBoosterColumn = 380.0f;  // from the right edge
+inline constexpr float kLandscapeBottom = 170.0f;  // the banner takes 150
+inline constexpr float kLandscapeLeft = 80.0f;
+// On a landscape screen the view zooms in on the board, but no further than this half-height
+// (a tube then stands about a third of the screen high).
+inline constexpr float kLandscapeNearestView = 5.5f;
+
+// The board's free rectangle on a landscape screen (canvas units, origin at the centre).
+platform::Rect LandscapeBoardArea(platform::Vec2 screen);
+
+// Where the tubes of a board go on a screen of `screen` canvas units, and the view that shows
+// them. Portrait screens get Anchors / RowsFor and the view table's size; landscape screens put
+// the tubes in one or two long rows inside LandscapeBoardArea, with the view size (never wider
+// than the table's) that makes them largest.
+struct BoardFit {
+  std::vector<int> rows;
+  std::vector<platform::Vec3> anchors;
+  float viewSize = 7.1f;  // orthographic half-height
+};
+BoardFit FitBoard(int tubeCount, platform::Vec2 screen);
 
 // Rows of a board: tubes per row (top row first, the top row takes the extra tube).
 std::vector<int> RowsFor(int tubeCount);

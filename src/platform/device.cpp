@@ -28,6 +28,12 @@ void SetScreenSize(Vec2 canvasUnits) {
 }
 Vec2 ScreenSize() { return State().screen; }
 
+Vec2 CanvasSizeFor(int frameWidth, int frameHeight) {
+  if (frameWidth <= frameHeight || frameHeight <= 0) return kReferenceCanvasSize;
+  const float height = kReferenceCanvasSize.y;
+  return {height * static_cast<float>(frameWidth) / static_cast<float>(frameHeight), height};
+}
+
 void ResetDeviceSettings() {
   DeviceState& s = State();
   s.keepAwake = false;

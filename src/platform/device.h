@@ -9,6 +9,14 @@ namespace platform {
 // centre, y up. A screen of another shape is wider or taller than that in canvas units.
 inline constexpr Vec2 kReferenceCanvasSize{1080.0f, 1920.0f};
 
+// The canvas a frame of this size shows. Portrait frames (not wider than tall) show the reference
+// canvas, fitted with bars; a landscape frame shows a canvas as tall as the reference and as
+// wide as the frame's shape makes it, so the screen is filled and portrait designs keep their
+// height.
+Vec2 CanvasSizeFor(int frameWidth, int frameHeight);
+// Whether a screen of this size (canvas units) is laid out as landscape.
+inline bool IsLandscape(Vec2 screen) { return screen.x > screen.y; }
+
 void SetKeepScreenAwake(bool keepAwake);
 bool KeepScreenAwake();  // false until set
 

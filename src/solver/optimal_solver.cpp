@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -15,12 +16,15 @@ namespace {
 constexpr int kMaxTubes = 64;
 constexpr uint64_t kNodeMask = 0xffffffffULL;
 constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
-constexpr int kCountBits = 4;
-constexpr uint32_t kBlockShift = 14;  // nodes per arena block: 16384
+constexpr uint32_t kBlockShift = 12;  // nodes per arena block: 4096
 constexpr uint32_t kBlockNodes = 1u << kBlockShift;
 constexpr size_t kPollEvery = 1024;   // expansions between two looks at the budget
 
-uint64_t Scramble(Word w) { return tube_pack::Mix(w ^ 0x5bd1e9955bd1e995ULL); }
+// One multiply, then the high half folded into the low half that indexes the table.
+uint64_t Scramble(Word w) {
+  const uint64_t x = (w ^ 0x5bd1e9955bd1e995ULL) * 0xd6e8feb86659fd93ULL;
+  return x ^ x >> 32;
+}
 
 // Tube-order-free hash: the sum over the tubes.
 uint64_t KeyHash(const Word* w, int n) {
@@ -60,89 +64,85 @@ int FastRuns(Word w) {
   return 1 + static_cast<int>((marks * tube_pack::kOnes[tube_pack::kMaxBalls]) >> (5 * (tube_pack::kMaxBalls - 1)) & 31u);
 }
 
-bool IsUniform(Word w) {
-  const int count = tube_pack::Count(w);
-  const Word balls = w & ((Word{1} << tube_pack::kCountShift) - 1);
-  return balls == static_cast<Word>(tube_pack::ColorAt(w, 0)) * tube_pack::kOnes[static_cast<size_t>(count)];
-}
-
 size_t Capacity(const auto& v) { return v.capacity() * sizeof(v[0]); }
 
-// A position as a bit string: per tube its count, then its balls bottom first.
+// A position as an array of fixed-width lanes, one a tube: its balls bottom first, each colour
+// stored plus one so that an empty slot (0) ends the stack and no count is needed. A lane is
+// the smallest of 1, 2, 4 or 8 bytes that holds a full tube; the last word is padded with zeros.
 class Packer {
  public:
-  Packer(int tubes, int balls)
-      : n_(tubes), words_((tubes * kCountBits + balls * tube_pack::kBitsPerBall + 63) / 64) {}
+  Packer(int tubes, int capacity)
+      : n_(tubes),
+        lane_(capacity <= 1 ? 1 : capacity <= 3 ? 2 : capacity <= 6 ? 4 : 8),
+        words_((tubes * lane_ + 7) / 8) {}
 
   int words() const { return words_; }
+  int lane() const { return lane_; }
 
-  // Each word of `out` is written once, from a register.
+  static uint64_t Field(Word w) {
+    return (w & ((Word{1} << tube_pack::kCountShift) - 1)) + tube_pack::kOnes[static_cast<size_t>(tube_pack::Count(w))];
+  }
+  static Word FromField(uint64_t f) {
+    // The filled slots sit at the bottom: the count is one past the highest slot in use.
+    const int count = (std::bit_width(f) + tube_pack::kBitsPerBall - 1) / tube_pack::kBitsPerBall;
+    return (f - tube_pack::kOnes[static_cast<size_t>(count)]) | (static_cast<Word>(count) << tube_pack::kCountShift);
+  }
+
+  template <class Lane>
+  static void Store(uint64_t* key, int i, uint64_t field) {
+    const auto v = static_cast<Lane>(field);
+    std::memcpy(reinterpret_cast<unsigned char*>(key) + static_cast<size_t>(i) * sizeof(Lane), &v, sizeof(Lane));
+  }
+  template <class Lane>
+  static uint64_t Load(const uint64_t* key, int i) {
+    Lane v;
+    std::memcpy(&v, reinterpret_cast<const unsigned char*>(key) + static_cast<size_t>(i) * sizeof(Lane), sizeof(Lane));
+    return v;
+  }
+
   void Pack(const Word* w, uint64_t* out) const {
-    uint64_t acc = 0;
-    int used = 0;
-    int word = 0;
-    auto put = [&](uint64_t v, int bits) {
-      acc |= v << used;
-      used += bits;
-      if (used >= 64) {
-        out[word++] = acc;
-        used -= 64;
-        acc = used > 0 ? v >> (bits - used) : 0;
-      }
-    };
+    std::fill_n(out, words_, 0);
     for (int i = 0; i < n_; ++i) {
-      const int count = tube_pack::Count(w[i]);
-      put(static_cast<uint64_t>(count), kCountBits);
-      const int bits = count * tube_pack::kBitsPerBall;
-      if (bits > 0) put(w[i] & ((Word{1} << bits) - 1), bits);
-    }
-    while (word < words_) {
-      out[word++] = acc;
-      acc = 0;
+      switch (lane_) {
+        case 1: Store<uint8_t>(out, i, Field(w[i])); break;
+        case 2: Store<uint16_t>(out, i, Field(w[i])); break;
+        case 4: Store<uint32_t>(out, i, Field(w[i])); break;
+        default: Store<uint64_t>(out, i, Field(w[i])); break;
+      }
     }
   }
 
   void Unpack(const uint64_t* in, Word* w) const {
-    size_t bit = 0;
-    for (int i = 0; i < n_; ++i) {
-      const auto count = static_cast<int>(Get(in, bit, kCountBits));
-      const int bits = count * tube_pack::kBitsPerBall;
-      const Word balls = bits > 0 ? Get(in, bit, bits) : 0;
-      w[i] = balls | (static_cast<Word>(count) << tube_pack::kCountShift);
+    switch (lane_) {
+      case 1: return UnpackBy<uint8_t>(in, w);
+      case 2: return UnpackBy<uint16_t>(in, w);
+      case 4: return UnpackBy<uint32_t>(in, w);
+      default: return UnpackBy<uint64_t>(in, w);
     }
   }
 
  private:
-  static void Put(uint64_t* out, size_t& bit, uint64_t v, int bits) {
-    const size_t word = bit / 64;
-    const int shift = static_cast<int>(bit % 64);
-    out[word] |= v << shift;
-    if (shift + bits > 64) out[word + 1] |= v >> (64 - shift);
-    bit += static_cast<size_t>(bits);
-  }
-  static uint64_t Get(const uint64_t* in, size_t& bit, int bits) {
-    const size_t word = bit / 64;
-    const int shift = static_cast<int>(bit % 64);
-    uint64_t v = in[word] >> shift;
-    if (shift + bits > 64) v |= in[word + 1] << (64 - shift);
-    bit += static_cast<size_t>(bits);
-    return bits == 64 ? v : v & ((uint64_t{1} << bits) - 1);
+  template <class Lane>
+  void UnpackBy(const uint64_t* in, Word* w) const {
+    for (int i = 0; i < n_; ++i) w[i] = FromField(Load<Lane>(in, i));
   }
 
   int n_;
+  int lane_;
   int words_;
 };
 
 class AStar {
  public:
-  AStar(int tubes, int capacity, int balls, int itemCount, bool bounded, const OptimalOptions& options)
+  AStar(int tubes, int capacity, int itemCount, bool bounded, const OptimalOptions& options)
       : n_(tubes),
         capacity_(capacity),
         itemCount_(itemCount),
         bounded_(bounded),
         options_(options),
-        packer_(tubes, balls),
-        k_(static_cast<size_t>(packer_.words())) {}
+        packer_(tubes, capacity),
+        k_(static_cast<size_t>(packer_.words())),
+        stride_(k_ + 2) {}
 
   int Bound(const Word* w) const {
     if (!bounded_) return 0;
@@ -170,44 +170,47 @@ class AStar {
     Push(root);
     std::array<Word, kMaxTubes> cur{};
     std::array<Word, kMaxTubes> child{};
+    std::array<uint64_t, kMaxTubes> parentKey{};
     std::array<int, kMaxTubes> count{};
+    std::array<int, kMaxTubes> runsOf{};
+    std::array<uint8_t, kMaxTubes> topOf{};
     std::array<std::array<int8_t, kMaxTubes>, tube_pack::kMaxColorValue + 1> byTop{};
-    std::array<int, tube_pack::kMaxColorValue + 1> topCount{};
-    std::array<int, tube_pack::kMaxColorValue + 1> bottomTubes{};
+    std::array<uint8_t, tube_pack::kMaxColorValue + 1> topCount{};
+    std::array<uint8_t, tube_pack::kMaxColorValue + 1> bottomTubes{};
     for (;;) {
       const int64_t popped = Pop();
       if (popped < 0) return -1;
       const auto node = static_cast<uint32_t>(popped);
-      closed_[node] = 1;
+      Close(node);
       ++expanded_;
       if (expanded_ % kPollEvery == 1 && OverBudget()) return -2;
-      const int g = g_[node];
-      packer_.Unpack(Key(node), cur.data());
+      const int g = G(node);
+      std::copy_n(Key(node), k_, parentKey.begin());
+      packer_.Unpack(parentKey.data(), cur.data());
       if (!bounded_ && IsGoal(cur.data())) return node;
-      const uint64_t hash = hashes_[node];
+      const uint64_t hash = HashOf(node);
       // The bound's parts, so that a child's bound follows from the two tubes a pour changes.
+      // With them, the destinations by their top colour (with room) and the first empty tube.
       int runs = 0;
-      bottomTubes.fill(0);
-      for (int i = 0; i < n_; ++i) {
-        const Word w = cur[static_cast<size_t>(i)];
-        count[static_cast<size_t>(i)] = tube_pack::Count(w);
-        if (count[static_cast<size_t>(i)] == 0) continue;
-        runs += FastRuns(w);
-        ++bottomTubes[static_cast<size_t>(tube_pack::ColorAt(w, 0))];
-      }
-      const int bottoms = static_cast<int>(std::count_if(bottomTubes.begin(), bottomTubes.end(), [](int k) { return k > 0; }));
-
-      // Destinations by their top colour (with room), and the first empty tube.
+      int bottoms = 0;
       int emptyTube = -1;
+      bottomTubes.fill(0);
       topCount.fill(0);
       for (int i = 0; i < n_; ++i) {
-        const int c = count[static_cast<size_t>(i)];
+        const Word w = cur[static_cast<size_t>(i)];
+        const int c = tube_pack::Count(w);
+        count[static_cast<size_t>(i)] = c;
         if (c == 0) {
+          runsOf[static_cast<size_t>(i)] = 0;
           if (emptyTube < 0) emptyTube = i;
-        } else if (c < capacity_) {
-          const auto top = static_cast<size_t>(tube_pack::Top(cur[static_cast<size_t>(i)]));
-          byTop[top][static_cast<size_t>(topCount[top]++)] = static_cast<int8_t>(i);
+          continue;
         }
+        runsOf[static_cast<size_t>(i)] = FastRuns(w);
+        runs += runsOf[static_cast<size_t>(i)];
+        if (bottomTubes[static_cast<size_t>(tube_pack::ColorAt(w, 0))]++ == 0) ++bottoms;
+        const auto top = static_cast<uint8_t>(tube_pack::Top(w));
+        topOf[static_cast<size_t>(i)] = top;
+        if (c < capacity_) byTop[top][static_cast<size_t>(topCount[top]++)] = static_cast<int8_t>(i);
       }
 
       children_.clear();
@@ -215,10 +218,10 @@ class AStar {
         const Word wo = cur[static_cast<size_t>(o)];
         const int co = count[static_cast<size_t>(o)];
         if (co == 0) continue;
-        const bool uniform = IsUniform(wo);
+        const bool uniform = runsOf[static_cast<size_t>(o)] == 1;
         if (uniform && co == capacity_) continue;  // sorted
         if (o > 0 && cur[static_cast<size_t>(o - 1)] == wo) continue;  // same stack as the previous tube
-        const ColorCode top = tube_pack::Top(wo);
+        const auto top = static_cast<ColorCode>(topOf[static_cast<size_t>(o)]);
         const auto& list = byTop[static_cast<size_t>(top)];
         const int listed = topCount[static_cast<size_t>(top)];
         // The same-topped tubes in order, then an empty tube (never for a uniform stack: the same position).
@@ -240,6 +243,8 @@ class AStar {
           children_.push_back(Child{o, d, no, nd, h});
         }
       }
+      // The records the table points at for these hashes arrive while the first is compared.
+      for (const Child& ch : children_) PrefetchRecords(ch.hash);
       for (const Child& ch : children_) {
         const int o = ch.origin;
         const int d = ch.destination;
@@ -249,17 +254,12 @@ class AStar {
         const Word nd = ch.destination_after;
         const ColorCode top = tube_pack::Top(wo);
         const uint64_t h = ch.hash;
-        std::copy_n(cur.begin(), n_, child.begin());
-        child[static_cast<size_t>(o)] = no;
-        child[static_cast<size_t>(d)] = nd;
-        SortTubes(child.data(), n_);
-        packer_.Pack(child.data(), packed_.data());
+        SpliceKey(cur.data(), parentKey.data(), o, d, no, nd, packed_.data());
         const int64_t found = Find(packed_.data(), h);
         if (found >= 0) {
           const auto c = static_cast<uint32_t>(found);
-          if (closed_[c] == 0 && g + 1 < g_[c]) {
-            g_[c] = static_cast<uint16_t>(g + 1);
-            parent_[c] = node;
+          if (!Closed(c) && g + 1 < G(c)) {
+            Reparent(c, node, g + 1);
             Push(c);
           }
           continue;
@@ -268,7 +268,7 @@ class AStar {
         // stack is not poured into an empty tube).
         int bound = 0;
         if (bounded_) {
-          const int childRuns = runs - FastRuns(wo) - FastRuns(wd) + FastRuns(no) + FastRuns(nd);
+          const int childRuns = runs - runsOf[static_cast<size_t>(o)] - runsOf[static_cast<size_t>(d)] + FastRuns(no) + FastRuns(nd);
           int childBottoms = bottoms;
           if (tube_pack::Count(no) == 0 && bottomTubes[static_cast<size_t>(tube_pack::ColorAt(wo, 0))] == 1) --childBottoms;
           if (tube_pack::Count(wd) == 0 && bottomTubes[static_cast<size_t>(top)] == 0) ++childBottoms;
@@ -276,8 +276,11 @@ class AStar {
         }
         const uint32_t c = Insert(packed_.data(), h, node, g + 1, bound);
         // With the bound, a goal reached from a node taken at the lowest f is optimal.
-        if (bounded_ && bound == 0 && IsGoal(child.data())) return c;
-        if (hashes_.size() > options_.maxPositions) return -2;
+        if (bounded_ && bound == 0) {
+          MergeChild(cur.data(), o, d, no, nd, child.data());
+          if (IsGoal(child.data())) return c;
+        }
+        if (size_ > options_.maxPositions) return -2;
         Push(c);
       }
     }
@@ -286,7 +289,7 @@ class AStar {
   // The positions from the root to `node`, each as n sorted tubes.
   std::vector<std::vector<Word>> Path(uint32_t node) const {
     std::vector<std::vector<Word>> path;
-    for (uint32_t v = node; v != kNoParent; v = parent_[v]) {
+    for (uint32_t v = node; v != kNoParent; v = Parent(v)) {
       std::vector<Word> w(static_cast<size_t>(n_));
       packer_.Unpack(Key(v), w.data());
       path.push_back(std::move(w));
@@ -296,7 +299,7 @@ class AStar {
   }
 
   size_t expanded() const { return expanded_; }
-  size_t stored() const { return hashes_.size(); }
+  size_t stored() const { return size_; }
   size_t peakBytes() {
     peakBytes_ = std::max(peakBytes_, Bytes());
     return peakBytes_;
@@ -312,10 +315,100 @@ class AStar {
     uint64_t hash;
   };
 
-  const uint64_t* Key(uint32_t node) const { return &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * k_]; }
+  // `cur` (sorted) with tubes o and d replaced by a and b, sorted: the other tubes stay in
+  // order, so one merge with the two new ones does.
+  void MergeChild(const Word* cur, int o, int d, Word a, Word b, Word* out) const {
+    if (b < a) std::swap(a, b);
+    int k = 0;
+    int i = 0;
+    for (; i < n_; ++i) {
+      if (i == o || i == d) continue;
+      const Word x = cur[i];
+      if (x > a) break;
+      out[k++] = x;
+    }
+    out[k++] = a;
+    for (; i < n_; ++i) {
+      if (i == o || i == d) continue;
+      const Word x = cur[i];
+      if (x > b) break;
+      out[k++] = x;
+    }
+    out[k++] = b;
+    for (; i < n_; ++i) {
+      if (i != o && i != d) out[k++] = cur[i];
+    }
+  }
+
+  // The child's key from its parent's: MergeChild on the lanes, the parent's lanes copied as
+  // they are and the two new tubes' lanes put in their places.
+  void SpliceKey(const Word* cur, const uint64_t* parentKey, int o, int d, Word a, Word b, uint64_t* out) const {
+    switch (packer_.lane()) {
+      case 1: return SpliceBy<uint8_t>(cur, parentKey, o, d, a, b, out);
+      case 2: return SpliceBy<uint16_t>(cur, parentKey, o, d, a, b, out);
+      case 4: return SpliceBy<uint32_t>(cur, parentKey, o, d, a, b, out);
+      default: return SpliceBy<uint64_t>(cur, parentKey, o, d, a, b, out);
+    }
+  }
+
+  template <class Lane>
+  void SpliceBy(const Word* cur, const uint64_t* parentKey, int o, int d, Word a, Word b, uint64_t* out) const {
+    if (b < a) std::swap(a, b);
+    int k = 0;
+    int i = 0;
+    for (; i < n_; ++i) {
+      if (i == o || i == d) continue;
+      if (cur[i] > a) break;
+      Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
+    }
+    Packer::Store<Lane>(out, k++, Packer::Field(a));
+    for (; i < n_; ++i) {
+      if (i == o || i == d) continue;
+      if (cur[i] > b) break;
+      Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
+    }
+    Packer::Store<Lane>(out, k++, Packer::Field(b));
+    for (; i < n_; ++i) {
+      if (i != o && i != d) Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
+    }
+  }
+
+  static bool SameKey(const uint64_t* a, const uint64_t* b, size_t k) {
+    for (size_t i = 0; i < k; ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
+  // A node's record: its hash, a word of parent (32 bits), g (16), bound (15) and the closed
+  // mark (the top bit), then its packed position; one place to touch per node.
+  uint64_t* Record(uint32_t node) const { return &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * stride_]; }
+  const uint64_t* Key(uint32_t node) const { return Record(node) + 2; }
+  uint64_t HashOf(uint32_t node) const { return Record(node)[0]; }
+  uint32_t Parent(uint32_t node) const { return static_cast<uint32_t>(Record(node)[1]); }
+  int G(uint32_t node) const { return static_cast<int>(Record(node)[1] >> 32 & 0xffff); }
+  int BoundOf(uint32_t node) const { return static_cast<int>(Record(node)[1] >> 48 & 0x7fff); }
+  bool Closed(uint32_t node) const { return (Record(node)[1] >> 63) != 0; }
+  void Close(uint32_t node) { Record(node)[1] |= uint64_t{1} << 63; }
+  static uint64_t Meta(uint32_t parent, int g, int bound) {
+    return parent | static_cast<uint64_t>(g) << 32 | static_cast<uint64_t>(bound) << 48;
+  }
+  void Reparent(uint32_t node, uint32_t parent, int g) {
+    uint64_t* r = Record(node);
+    r[1] = Meta(parent, g, static_cast<int>(r[1] >> 48 & 0x7fff));
+  }
 
   void Prefetch(uint64_t hash) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  }
+
+  void PrefetchRecords(uint64_t hash) const {
+    if (slots_.empty()) return;
+    const size_t mask = slots_.size() - 1;
+    const uint64_t tag = hash >> 32 << 32;
+    for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+      if ((slots_[i] & ~kNodeMask) == tag) __builtin_prefetch(Record(static_cast<uint32_t>((slots_[i] & kNodeMask) - 1)));
+    }
   }
 
   int64_t Find(const uint64_t* key, uint64_t hash) const {
@@ -325,21 +418,19 @@ class AStar {
     for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
       if ((slots_[i] & ~kNodeMask) != tag) continue;
       const auto node = static_cast<uint32_t>((slots_[i] & kNodeMask) - 1);
-      if ( std::equal(key, key + k_, Key(node))) return node;
+      if (SameKey(key, Key(node), k_)) return node;
     }
     return -1;
   }
 
   uint32_t Insert(const uint64_t* key, uint64_t hash, uint32_t parent, int g, int bound) {
-    if ((hashes_.size() + 1) * 2 > slots_.size()) Grow();
-    const auto node = static_cast<uint32_t>(hashes_.size());
-    if ((node & (kBlockNodes - 1)) == 0) blocks_.push_back(std::make_unique<uint64_t[]>(kBlockNodes * k_));
-    std::copy_n(key, k_, &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * k_]);
-    hashes_.push_back(hash);
-    parent_.push_back(parent);
-    g_.push_back(static_cast<uint16_t>(g));
-    bound_.push_back(static_cast<uint16_t>(bound));
-    closed_.push_back(0);
+    if ((size_ + 1) * 10 > slots_.size() * 7) Grow();  // at most 70% full
+    const auto node = static_cast<uint32_t>(size_++);
+    if ((node & (kBlockNodes - 1)) == 0) blocks_.push_back(std::make_unique_for_overwrite<uint64_t[]>(kBlockNodes * stride_));
+    uint64_t* r = Record(node);
+    r[0] = hash;
+    r[1] = Meta(parent, std::min(g, 0xffff), std::min(bound, 0x7fff));
+    std::copy_n(key, k_, r + 2);
     Place(node, hash);
     return node;
   }
@@ -354,13 +445,13 @@ class AStar {
   void Grow() {
     peakBytes_ = std::max(peakBytes_, Bytes() + std::max<size_t>(1 << 12, slots_.size() * 2) * sizeof(uint64_t));
     slots_.assign(std::max<size_t>(1 << 12, slots_.size() * 2), 0);
-    for (uint32_t v = 0; v < hashes_.size(); ++v) Place(v, hashes_[v]);
+    for (uint32_t v = 0; v < size_; ++v) Place(v, HashOf(v));
   }
 
   // Open positions by f, then by g; the deepest of the lowest f is taken first.
   void Push(uint32_t node) {
-    const size_t g = g_[node];
-    const size_t f = g + bound_[node];
+    const auto g = static_cast<size_t>(G(node));
+    const size_t f = g + static_cast<size_t>(BoundOf(node));
     if (open_.size() <= f) {
       open_.resize(f + 1);
       deepest_.resize(f + 1, 0);
@@ -381,7 +472,8 @@ class AStar {
         if (g < byG.size() && !byG[g].empty()) {
           const uint32_t node = byG[g].back();
           byG[g].pop_back();
-          if (closed_[node] == 0 && g_[node] == g && bound_[node] + g == lowestOpen_) return node;
+          const uint64_t meta = Record(node)[1];
+          if (meta >> 63 == 0 && (meta >> 32 & 0xffff) == g && (meta >> 48 & 0x7fff) + g == lowestOpen_) return node;
           continue;  // an older entry
         }
         if (g == 0) break;
@@ -398,8 +490,7 @@ class AStar {
       open += Capacity(byG);
       for (const auto& list : byG) open += Capacity(list);
     }
-    return blocks_.size() * kBlockNodes * k_ * sizeof(uint64_t) + Capacity(blocks_) + Capacity(hashes_) +
-           Capacity(parent_) + Capacity(g_) + Capacity(bound_) + Capacity(closed_) + Capacity(slots_) + open +
+    return blocks_.size() * kBlockNodes * stride_ * sizeof(uint64_t) + Capacity(blocks_) + Capacity(slots_) + open +
            Capacity(open_) + Capacity(deepest_);
   }
 
@@ -417,14 +508,11 @@ class AStar {
   const OptimalOptions& options_;
   Packer packer_;
   size_t k_;  // words of one packed position
-  std::array<uint64_t, (kMaxTubes * (kCountBits + tube_pack::kBitsPerBall * tube_pack::kMaxBalls)) / 64 + 1> packed_{};
+  std::array<uint64_t, kMaxTubes> packed_{};  // a key: at most one word a tube
   std::vector<Child> children_;
-  std::vector<std::unique_ptr<uint64_t[]>> blocks_;  // packed positions, kBlockNodes a block
-  std::vector<uint64_t> hashes_;
-  std::vector<uint32_t> parent_;
-  std::vector<uint16_t> g_;
-  std::vector<uint16_t> bound_;
-  std::vector<uint8_t> closed_;
+  size_t stride_;  // words of one record
+  std::vector<std::unique_ptr<uint64_t[]>> blocks_;  // node records, kBlockNodes a block
+  size_t size_ = 0;  // nodes stored
   std::vector<uint64_t> slots_;  // the hash's high half over node + 1; 0 free
   std::vector<std::vector<std::vector<uint32_t>>> open_;
   std::vector<size_t> deepest_;  // per f, no open entry above this g
@@ -513,9 +601,7 @@ OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& optio
   const std::vector<Word> actual = Words(board);
   std::vector<Word> start = actual;
   SortTubes(start.data(), n);
-  int balls = 0;
-  for (const ContainerPS& t : board.tubes) balls += t.items.size();
-  AStar search(n, capacity, balls, board.itemCount, wellFormed, options);
+  AStar search(n, capacity, board.itemCount, wellFormed, options);
   result.lowerBound = search.Bound(start.data());
   const int64_t goal = search.Run(start.data());
   result.expanded = search.expanded();

@@ -7,9 +7,10 @@
 // A* over positions keyed without regard to tube order (the tubes are sorted), with the
 // bound "runs on the board minus colours lying at the bottom of some tube": a move joins at
 // most one run to another or brings at most one colour to a bottom, so the bound never
-// overstates. Ties on the estimate go to the deepest position. Positions are stored bit-packed
-// (4 bits of count and 5 bits a ball per tube) in one arena. Boards whose colours do not each
-// fill one tube are searched without the bound.
+// overstates. Ties on the estimate go to the deepest position. Each position is one record in
+// an arena (hash, parent, depth, bound, then its tubes as fixed-width lanes of 5 bits a ball),
+// found through a flat open-addressing table; a child's lanes are spliced from its parent's.
+// Boards whose colours do not each fill one tube are searched without the bound.
 //
 // The search touches nothing but its own data: it may run on any thread on a copy of a board.
 #include <atomic>

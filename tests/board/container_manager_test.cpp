@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "board/board_fixture.h"
 #include "board/camera_controller.h"
+#include "board/container_pos.h"
 #include "board/key_gameplay.h"
 #include "platform/device.h"
 
@@ -49,6 +51,59 @@ TEST(BoardLayout, EveryTubeCountFitsItsView) {
   }
   EXPECT_TRUE(board_layout::Anchors(2).empty());
   EXPECT_TRUE(board_layout::Anchors(19).empty());
+}
+
+// Landscape screens (1920 x 1080, 2560 x 1080 and a nearly square 1280 x 1024 window): every
+// tube, with a lifted ball over it, lies inside the board's area, which keeps clear of the top
+// bar, the booster column, the banner strip and the screen's edges; tubes never overlap and the
+// view never shows more than the table's. Portrait screens keep the portrait layout and table.
+TEST(BoardLayout, LandscapeScreensPutTheBoardBesideTheBoosters) {
+  struct Screen {
+    int w, h;
+  };
+  for (const Screen frame : {Screen{1920, 1080}, Screen{2560, 1080}, Screen{1280, 1024}}) {
+    const platform::Vec2 screen = platform::CanvasSizeFor(frame.w, frame.h);
+    ASSERT_TRUE(platform::IsLandscape(screen));
+    ASSERT_FLOAT_EQ(screen.y, 1920);
+    const platform::Rect area = board_layout::LandscapeBoardArea(screen);
+    EXPECT_GE(area.x, -screen.x / 2 + 40);
+    EXPECT_LE(area.xMax(), screen.x / 2 - board_layout::kLandscapeBoosterColumn + 1);
+    EXPECT_LE(area.yMax(), screen.y / 2 - board_layout::kLandscapeHudTop + 1);
+    EXPECT_GE(area.y, -screen.y / 2 + 150) << "clear of the banner";
+    for (int n = board_layout::kMinTubes; n <= board_layout::kMaxTubes; ++n) {
+      SCOPED_TRACE(std::to_string(frame.w) + "x" + std::to_string(frame.h) + ", tubes " + std::to_string(n));
+      const board_layout::BoardFit fit = board_layout::FitBoard(n, screen);
+      ASSERT_EQ(static_cast<int>(fit.anchors.size()), n);
+      EXPECT_LE(fit.rows.size(), 2u);
+      EXPECT_LE(fit.viewSize, CameraController::ViewFor(n).size + 1e-4f);
+      EXPECT_GE(fit.viewSize, board_layout::kLandscapeNearestView - 1e-4f);
+      const float canvasPerUnit = screen.y / (2 * fit.viewSize);
+      for (size_t i = 0; i < fit.anchors.size(); ++i) {
+        const platform::Vec3& a = fit.anchors[i];
+        EXPECT_GE((a.x - board_layout::kTubeWidth / 2) * canvasPerUnit, area.x) << "tube " << i;
+        EXPECT_LE((a.x + board_layout::kTubeWidth / 2) * canvasPerUnit, area.xMax()) << "tube " << i;
+        EXPECT_GE((a.y + board_layout::kTubeFootY) * canvasPerUnit, area.y) << "tube " << i;
+        EXPECT_LE((a.y + board_layout::kTubeReachY) * canvasPerUnit, area.yMax()) << "tube " << i;
+        for (size_t j = 0; j < i; ++j) {
+          const platform::Vec3& b = fit.anchors[j];
+          const bool apart = std::fabs(a.x - b.x) > board_layout::kTubeWidth * 1.15f ||
+                             std::fabs(a.y - b.y) > board_layout::kTubeReachY - board_layout::kTubeFootY;
+          EXPECT_TRUE(apart) << "tubes " << j << " and " << i << " overlap";
+        }
+      }
+    }
+  }
+  // The board comes nearer than the portrait view where the wide screen leaves room.
+  EXPECT_LT(board_layout::FitBoard(18, platform::CanvasSizeFor(1920, 1080)).viewSize, 7.0f);
+  for (int n = board_layout::kMinTubes; n <= board_layout::kMaxTubes; ++n) {
+    for (const platform::Vec2 portrait : {platform::kReferenceCanvasSize, platform::CanvasSizeFor(760, 960)}) {
+      const board_layout::BoardFit fit = board_layout::FitBoard(n, portrait);
+      EXPECT_EQ(fit.rows, board_layout::RowsFor(n));
+      EXPECT_EQ(fit.viewSize, CameraController::ViewFor(n).size);
+      ASSERT_EQ(fit.anchors.size(), board_layout::Anchors(n).size());
+      for (size_t i = 0; i < fit.anchors.size(); ++i) EXPECT_EQ(fit.anchors[i].x, board_layout::Anchors(n)[i].x);
+    }
+  }
 }
 
 TEST(CameraController, ViewTable) {

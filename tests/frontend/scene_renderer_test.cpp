@@ -350,21 +350,29 @@ TEST(SpriteCache, ResamplesSizesHeldForTwoFramesAndDropsUnusedCopies) {
   ClearResources();
 }
 
+// Portrait frames show the reference canvas with bars; a frame wider than tall shows a canvas
+// as tall as the reference and as wide as the frame's shape, with no bars.
 TEST(Viewport, FitsTheCanvasWithItsAspectKept) {
   struct Case {
     int w, h;
-    float scale, x, y;
+    float scale, x, y, canvasWidth;
   };
-  const Case cases[] = {{540, 960, 0.5f, 0, 0}, {1000, 960, 0.5f, 230, 0}, {540, 1200, 0.5f, 0, 120},
-                        {1080, 1920, 1.0f, 0, 0}};
+  const Case cases[] = {{540, 960, 0.5f, 0, 0, 1080},       {760, 960, 0.5f, 110, 0, 1080},
+                        {540, 1200, 0.5f, 0, 120, 1080},    {1080, 1920, 1.0f, 0, 0, 1080},
+                        {960, 960, 0.5f, 210, 0, 1080},     {1000, 960, 0.5f, 0, 0, 2000},
+                        {1920, 1080, 0.5625f, 0, 0, 3413.333f}, {2560, 1080, 0.5625f, 0, 0, 4551.111f}};
   for (const Case& c : cases) {
     const Viewport v = Viewport::Fit(c.w, c.h);
     EXPECT_FLOAT_EQ(v.scale, c.scale) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(v.x, c.x);
     EXPECT_FLOAT_EQ(v.y, c.y);
-    const PointF corner = v.ToPixels(Vec2{-540, 960});
+    EXPECT_NEAR(v.canvas.x, c.canvasWidth, 0.01f);
+    EXPECT_FLOAT_EQ(v.canvas.y, 1920);
+    const PointF corner = v.ToPixels(Vec2{-v.canvas.x * 0.5f, 960});
     EXPECT_FLOAT_EQ(corner.x, c.x);
     EXPECT_FLOAT_EQ(corner.y, c.y);
+    const PointF far = v.ToPixels(Vec2{v.canvas.x * 0.5f, -960});
+    EXPECT_NEAR(far.x, static_cast<float>(c.w) - c.x, 1.0f) << "the canvas reaches across to the bar or the edge";
     const Vec2 back = v.ToCanvas(v.ToPixels(Vec2{123, -456}).x, v.ToPixels(Vec2{123, -456}).y);
     EXPECT_NEAR(back.x, 123, 1e-3);
     EXPECT_NEAR(back.y, -456, 1e-3);

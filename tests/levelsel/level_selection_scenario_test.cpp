@@ -17,6 +17,8 @@
 #include "levels/ui_manager.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -137,6 +139,42 @@ TEST_F(LevelSelectionScenario, TheReplayScriptRunsClean) {
   std::ostringstream out;
   EXPECT_EQ(runner_->RunScript(script, out), 0) << out.str();
   EXPECT_NE(out.str().find("currentLevel=6\ncurrentLevel=4\nmaxLevelsPlayed=6\n"), std::string::npos) << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+// The grid opens with the frontier's row wholly inside its view (the scroll goes by the
+// frontier's share of the group's levels; the grid keeps four to a row): a level at the end of
+// the first row, one in the middle, the first and the last of the last row, in two groups.
+TEST_F(LevelSelectionScenario, TheFrontiersRowOpensFullyInView) {
+  struct Case {
+    int maxLevelsPlayed;
+    const char* group;
+    const char* line;
+  };
+  for (const Case c : {Case{3, "Group1", "Move scroller to 0.985"}, Case{1, "Group1", "Move scroller to 0.995"},
+                       Case{101, "Group1", "Move scroller to 0.495"}, Case{196, "Group1", "Move scroller to 0.01999998"},
+                       Case{199, "Group1", "Move scroller to 0.004999995"}, Case{203, "Group2", "Move scroller to 0.985"},
+                       Case{396, "Group2", "Move scroller to 0.01999998"}}) {
+    SCOPED_TRACE(c.maxLevelsPlayed);
+    Start(c.maxLevelsPlayed, c.maxLevelsPlayed);
+    Tap("LevelsTab");
+    runner_->Wait(0.3);
+    Tap("OpenLevelsBtn");
+    Tap(c.group);
+    runner_->Wait(1.2);  // the scroll starts 0.4 s after opening and lasts 0.5 s
+    const std::vector<std::string> log = runner_->TakeLog();
+    EXPECT_TRUE(HasLine(log, c.line));
+    const auto* view = platform::FindObject("LevelButtonScroller")->GetComponent<platform::RectTransform>();
+    const platform::GameObject* frontier = platform::FindObject("Level" + std::to_string(c.maxLevelsPlayed + 1));
+    ASSERT_NE(frontier, nullptr);
+    const platform::Rect v = view->WorldRect();
+    const platform::Rect b = frontier->GetComponent<platform::RectTransform>()->WorldRect();
+    EXPECT_GE(b.y, v.y) << "the frontier's row is cut at the bottom of the grid";
+    EXPECT_LE(b.yMax(), v.yMax()) << "the frontier's row is cut at the top of the grid";
+  }
 }
 
 }  // namespace

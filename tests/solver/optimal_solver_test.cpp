@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "../../bench/bench_boards.h"
 
@@ -79,6 +81,68 @@ TEST(OptimalSolver, SmallCases) {
     const OptimalResult r = SolveOptimal(Board(c.board, c.capacity));
     EXPECT_EQ(r.outcome, c.outcome) << c.name;
     EXPECT_EQ(r.moves, c.moves) << c.name;
+  }
+}
+
+// The least number of moves by breadth-first search over whole boards (tube order ignored).
+int BreadthFirstOptimum(const SolverBoard& start) {
+  auto key = [](const SolverBoard& b) {
+    std::vector<std::string> tubes;
+    for (const ContainerPS& t : b.tubes) {
+      std::string s;
+      for (const ItemPS& item : t.items) s += static_cast<char>('a' + static_cast<int>(item.color));
+      tubes.push_back(s);
+    }
+    std::sort(tubes.begin(), tubes.end());
+    std::string k;
+    for (const std::string& t : tubes) k += t + ",";
+    return k;
+  };
+  std::set<std::string> seen{key(start)};
+  std::vector<SolverBoard> layer{start};
+  for (int depth = 0; !layer.empty(); ++depth) {
+    std::vector<SolverBoard> next;
+    for (const SolverBoard& b : layer) {
+      if (SortedTubes(b) == b.itemCount) return depth;
+      for (const ContainerPS& o : b.tubes) {
+        for (const ContainerPS& d : b.tubes) {
+          SolverBoard c = b;
+          if (o.id == d.id || !ReplayMoves(c, {OptimalMove{o.id, d.id}}, nullptr)) continue;
+          if (seen.insert(key(c)).second) next.push_back(std::move(c));
+        }
+      }
+    }
+    layer = std::move(next);
+  }
+  return -1;
+}
+
+TEST(OptimalSolver, EveryTubeSizeAgreesWithBreadthFirstSearch) {
+  // The packed positions take a different width per capacity: deal a few boards for each, with
+  // colours from both ends of the range.
+  uint32_t seed = 7;
+  for (int capacity : {1, 2, 3, 4, 5, 6, 7, 12}) {
+    const int colours = capacity <= 3 ? 3 : 2;
+    for (int deal = 0; deal < 3; ++deal) {
+      std::string balls;
+      for (int c = 0; c < colours; ++c) balls += std::string(static_cast<size_t>(capacity), static_cast<char>('a' + (c * 7 + 10) % 18));
+      for (size_t i = balls.size(); i > 1; --i) {
+        seed = seed * 1664525u + 1013904223u;
+        std::swap(balls[i - 1], balls[(seed >> 8) % i]);
+      }
+      std::string text;
+      for (int t = 0; t < colours; ++t) text += balls.substr(static_cast<size_t>(t * capacity), static_cast<size_t>(capacity)) + ",";
+      text += ",";  // two empty tubes
+      const SolverBoard board = Board(text, capacity);
+      const OptimalResult r = SolveOptimal(board);
+      const int expected = BreadthFirstOptimum(board);
+      EXPECT_EQ(r.moves, expected) << text << " capacity " << capacity;
+      SolverBoard replay = board;
+      EXPECT_TRUE(ReplayMoves(replay, r.solution, nullptr)) << text;
+      if (expected >= 0) {
+        EXPECT_EQ(SortedTubes(replay), replay.itemCount) << text;
+      }
+    }
   }
 }
 

@@ -169,15 +169,7 @@ std::vector<BallCheck> CheckBoard(const platform::Picture& shot, Harness& h, std
 }
 
 // Text drawn inside an element's rectangle.
-float InkIn(const platform::Picture& shot, Harness& h, const GameObject& o) {
-  const auto* rt = o.GetComponent<platform::RectTransform>();
-  if (rt == nullptr) return 0;
-  const platform::Rect r = rt->WorldRect();
-  const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
-  const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
-  return InkShare(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
-                  static_cast<int>(b.y - a.y), 60.0f);
-}
+float InkIn(const platform::Picture& shot, Harness& h, const GameObject& o) { return InkOf(shot, h, o, 60.0f); }
 
 // The median colour drawn over an object's rectangle.
 Rgb SeenOver(const platform::Picture& shot, Harness& h, const GameObject& o) {

@@ -31,15 +31,6 @@ std::string TextOf(const char* path) {
   return t != nullptr ? t->text : "(none)";
 }
 
-// Something drawn inside an element's rectangle, against its median colour.
-float InkOf(const platform::Picture& shot, Harness& h, const GameObject& o) {
-  const platform::Rect r = o.GetComponent<platform::RectTransform>()->WorldRect();
-  const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
-  const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
-  return InkShare(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
-                  static_cast<int>(b.y - a.y), 50.0f);
-}
-
 float InkOf(const platform::Picture& shot, Harness& h, const char* path) {
   GameObject* o = platform::FindObject(path);
   if (o == nullptr) {

@@ -220,5 +220,29 @@ TEST(ScreenLayout, LevelSelectionAndHomeTiles) {
   EXPECT_GT(Ink(grid, WindowBox(h, Named("Level404/Number"))), 0.03f) << "no number drawn";
 }
 
+// A frontier in the first row: the grid opens with that row whole under the group's caption.
+TEST(ScreenLayout, LevelGridOpensOnTheFirstRow) {
+  Harness h(PlayerAt(2));
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  ASSERT_TRUE(h.RunUntil(MainMenu, 10.0));
+  h.RunFor(1.0);  // the banner comes in and lifts the bottom bar
+  ASSERT_TRUE(h.Click(Named("LevelsTab")));
+  h.RunFor(0.8);
+  ASSERT_TRUE(h.Click(Named("OpenLevelsBtn")));
+  h.RunFor(0.8);
+  ASSERT_TRUE(h.Click(Named("Group1")));
+  h.RunFor(1.4);
+  const platform::Picture grid = h.Screenshot();
+  h.Keep(grid, "level_grid_first_row");
+  const Box view = WindowBox(h, Named("LevelButtonScroller"));
+  for (const char* level : {"Level1", "Level3", "Level4"}) {
+    EXPECT_TRUE(WindowBox(h, Named(level)).Inside(view)) << level << " is cut off";
+  }
+  EXPECT_TRUE(Shown(platform::FindObject("Level3/CurrentMark")));
+  const Box caption = WindowBox(h, Named("GroupCaption"));
+  EXPECT_FALSE(caption.Overlaps(WindowBox(h, Named("Level1")))) << "the caption runs into the first row";
+  EXPECT_GT(Ink(grid, caption), 0.03f) << "no caption drawn";
+}
+
 }  // namespace
 }  // namespace ui_test

@@ -35,15 +35,6 @@ bool ReachHome(Harness& h) {
   return false;
 }
 
-// Something drawn inside an element's rectangle (text, a picture), against its median colour.
-float InkOf(const platform::Picture& shot, Harness& h, const GameObject& o) {
-  const platform::Rect r = o.GetComponent<platform::RectTransform>()->WorldRect();
-  const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
-  const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
-  return InkShare(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
-                  static_cast<int>(b.y - a.y), 50.0f);
-}
-
 Rgb CentreOf(const platform::Picture& shot, Harness& h, const GameObject& o) {
   const platform::Vec2 c = h.app().CanvasToWindow(o.GetComponent<platform::RectTransform>()->WorldRect().center());
   return Average(shot, static_cast<int>(c.x), static_cast<int>(c.y), 4);

@@ -267,4 +267,14 @@ float InkShare(const platform::Picture& p, int x0, int y0, int w, int h, float t
   return static_cast<float>(ink) / static_cast<float>(all.size());
 }
 
+float InkOf(const platform::Picture& shot, Harness& h, const platform::GameObject& o, float threshold) {
+  const auto* rt = o.GetComponent<platform::RectTransform>();
+  if (rt == nullptr) return 0;
+  const platform::Rect r = rt->WorldRect();
+  const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
+  const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
+  return InkShare(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                  static_cast<int>(b.y - a.y), threshold);
+}
+
 }  // namespace ui_test

@@ -87,5 +87,7 @@ Rgb ToRgb(platform::Color c);
 // Share of pixels in a window rectangle that differ from the rectangle's median colour by more
 // than `threshold` (text, icons: something drawn there).
 float InkShare(const platform::Picture& p, int x, int y, int w, int h, float threshold);
+// The same over an element's rectangle on screen (0 when it has no rectangle).
+float InkOf(const platform::Picture& shot, Harness& h, const platform::GameObject& o, float threshold = 50.0f);
 
 }  // namespace ui_test

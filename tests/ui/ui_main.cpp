@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     // Tests run in parallel: each starts its search for a free display at its own number.
     std::string xvfb = "xvfb-run", auto_ = "-a", number = "-n", first = std::to_string(100 + getpid() % 20000);
-    std::string server = "-s", screen = "-screen 0 1280x2048x24";
+    // A screen that holds the tallest portrait window and a 2560 x 1080 landscape one.
+    std::string server = "-s", screen = "-screen 0 2600x2048x24";
     args.push_back(xvfb.data());
     args.push_back(auto_.data());
     args.push_back(number.data());

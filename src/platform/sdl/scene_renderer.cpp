@@ -79,22 +79,23 @@ Viewport Viewport::Fit(int frameWidth, int frameHeight) {
   Viewport v;
   v.frameWidth = std::max(1, frameWidth);
   v.frameHeight = std::max(1, frameHeight);
-  const float sx = static_cast<float>(v.frameWidth) / kReferenceCanvasSize.x;
-  const float sy = static_cast<float>(v.frameHeight) / kReferenceCanvasSize.y;
+  v.canvas = CanvasSizeFor(v.frameWidth, v.frameHeight);
+  const float sx = static_cast<float>(v.frameWidth) / v.canvas.x;
+  const float sy = static_cast<float>(v.frameHeight) / v.canvas.y;
   v.scale = std::min(sx, sy);
-  v.width = std::min(static_cast<float>(v.frameWidth), std::round(kReferenceCanvasSize.x * v.scale));
-  v.height = std::min(static_cast<float>(v.frameHeight), std::round(kReferenceCanvasSize.y * v.scale));
+  v.width = std::min(static_cast<float>(v.frameWidth), std::round(v.canvas.x * v.scale));
+  v.height = std::min(static_cast<float>(v.frameHeight), std::round(v.canvas.y * v.scale));
   v.x = std::floor((static_cast<float>(v.frameWidth) - v.width) * 0.5f);
   v.y = std::floor((static_cast<float>(v.frameHeight) - v.height) * 0.5f);
   return v;
 }
 
 PointF Viewport::ToPixels(Vec2 c) const {
-  return {x + (c.x + kReferenceCanvasSize.x * 0.5f) * scale, y + (kReferenceCanvasSize.y * 0.5f - c.y) * scale};
+  return {x + (c.x + canvas.x * 0.5f) * scale, y + (canvas.y * 0.5f - c.y) * scale};
 }
 
 Vec2 Viewport::ToCanvas(float px, float py) const {
-  return {(px - x) / scale - kReferenceCanvasSize.x * 0.5f, kReferenceCanvasSize.y * 0.5f - (py - y) / scale};
+  return {(px - x) / scale - canvas.x * 0.5f, canvas.y * 0.5f - (py - y) / scale};
 }
 
 RectF Viewport::ToPixels(const Rect& r) const {
@@ -432,7 +433,7 @@ void SceneRenderer::FindDirty() {
 void SceneRenderer::DrawWorld(const Camera& camera) {
   eye_ = camera.transform().position();
   const float ortho = std::max(0.001f, camera.orthographicSize);
-  pixelsPerUnit_ = viewport_.scale * ScreenSize().y / (2.0f * ortho);
+  pixelsPerUnit_ = viewport_.scale * viewport_.canvas.y / (2.0f * ortho);
 
   items_.clear();
   int seq = 0;

@@ -4,8 +4,8 @@
 // of every root canvas in draw order (images with fill, nine-slice pictures, texts, button
 // tints, group opacity, clipping by RectMask2D and scroll views).
 //
-// The reference canvas (1080 x 1920) is fitted into the frame with its aspect kept; the bars
-// beside or above it are filled. Everything is drawn at its on-screen pixel size (texts are
+// The canvas (the 1080 x 1920 reference in portrait, as tall and wider in landscape) is fitted
+// into the frame with its aspect kept; the bars beside or above it are filled. Everything is drawn at its on-screen pixel size (texts are
 // rendered at their final size), nothing through a scaled intermediate.
 //
 // A frame is first listed (every fill, blit and triangle batch with its parameters and the
@@ -37,10 +37,12 @@ struct RectF {
   float x = 0, y = 0, w = 0, h = 0;
 };
 
-// Where the reference canvas sits in the frame.
+// Where the canvas (CanvasSizeFor the frame: the reference canvas, or a landscape one) sits in
+// the frame.
 struct Viewport {
   int frameWidth = 540;
   int frameHeight = 960;
+  Vec2 canvas{1080, 1920};  // canvas units shown
   float scale = 0.5f;  // frame pixels per canvas unit
   float x = 0, y = 0;  // top-left corner of the canvas, frame pixels
   float width = 540, height = 960;

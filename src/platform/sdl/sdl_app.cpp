@@ -171,7 +171,7 @@ void SdlApp::Impl::Start() {
   int w = 0, h = 0;
   FrameSize(w, h);
   renderer->SetFrameSize(w, h);
-  SetScreenSize(kReferenceCanvasSize);
+  SetScreenSize(CanvasSizeFor(w, h));
   Log("Window: " + std::to_string(w) + "x" + std::to_string(h) + ", " + how);
 
   if (options.audio) {
@@ -280,9 +280,10 @@ Vec2 SdlApp::Impl::ToCanvas(float x, float y) const {
   FrameSize(pw, ph);
   const float px = x * static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
   const float py = y * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
-  Vec2 c = Viewport::Fit(pw, ph).ToCanvas(px, py);
-  c.x = std::clamp(c.x, -kReferenceCanvasSize.x * 0.5f, kReferenceCanvasSize.x * 0.5f);
-  c.y = std::clamp(c.y, -kReferenceCanvasSize.y * 0.5f, kReferenceCanvasSize.y * 0.5f);
+  const Viewport viewport = Viewport::Fit(pw, ph);
+  Vec2 c = viewport.ToCanvas(px, py);
+  c.x = std::clamp(c.x, -viewport.canvas.x * 0.5f, viewport.canvas.x * 0.5f);
+  c.y = std::clamp(c.y, -viewport.canvas.y * 0.5f, viewport.canvas.y * 0.5f);
   return c;
 }
 
@@ -321,6 +322,7 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e, SdlApp& app) {
           int w = 0, h = 0;
           FrameSize(w, h);
           renderer->SetFrameSize(w, h);
+          SetScreenSize(CanvasSizeFor(w, h));  // the game lays itself out again for the new shape
           renderer->Invalidate();
           break;
         }
@@ -594,6 +596,7 @@ void SdlApp::SetWindowSize(int width, int height) {
   int w = 0, h = 0;
   impl_->FrameSize(w, h);
   impl_->renderer->SetFrameSize(w, h);
+  SetScreenSize(CanvasSizeFor(w, h));
 }
 
 void SdlApp::SetWindowIcon(const Picture& icon) {

@@ -1,11 +1,13 @@
 #pragma once
-// The real front end: an SDL2 window in portrait, the engine's frame loop on measured time, the
+// The real front end: an SDL2 window (portrait or landscape), the engine's frame loop on measured time, the
 // scene drawn every frame, mouse / touch / keys turned into engine input, SDL2_mixer audio, and
 // the app's pause / resume / quit notices.
 //
-// The reference canvas (1080 x 1920) is fitted into the window with its aspect kept (bars
-// fill the rest), so the screen is always the reference canvas in canvas units. Pointer events
-// outside the canvas are clamped to its edge.
+// A portrait window shows the reference canvas (1080 x 1920) fitted with its aspect kept (bars
+// fill the rest); a landscape window shows a canvas 1920 units tall and as wide as the window's
+// shape (CanvasSizeFor), so the screen's size in canvas units (ScreenSize) follows the window
+// and the game lays itself out again when it changes. Pointer events outside the canvas are
+// clamped to its edge.
 //
 // One frame (RunFrame): window and input events -> Engine::Frame(measured time) -> draw what
 // changed -> afterDraw hook (the frame can be captured there) -> present what changed -> wait:
