@@ -19,6 +19,43 @@
 
 namespace platform {
 
+std::vector<std::string> ReadAnalyticsQueue(std::string_view text, size_t* bad) {
+  std::vector<std::string> events;
+  size_t refused = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();  // a line cut short by a kill
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.empty()) continue;
+    std::optional<Json> j = ParseJson(line);
+    if (j && j->is_object() && j->contains("id") && (*j)["id"].is_string() && j->contains("name") &&
+        (*j)["name"].is_string()) {
+      // Compact again: a line is posted inside the batch, where a byte order mark or other
+      // text the parser passes over by itself would spoil the whole body.
+      events.push_back(DumpJson(*j));
+    } else {
+      ++refused;
+    }
+  }
+  if (bad != nullptr) *bad = refused;
+  return events;
+}
+
+std::string AnalyticsQueueText(const std::vector<std::string>& events) {
+  std::string text;
+  for (const std::string& e : events) text += e + "\n";
+  return text;
+}
+
+std::string AnalyticsBatchBody(const std::vector<std::string>& events) {
+  std::string body = "{\"events\":[";
+  for (size_t i = 0; i < events.size(); ++i) body += (i > 0 ? "," : "") + events[i];
+  body += "]}";
+  return body;
+}
+
 struct AnalyticsBackend::Impl {
   AnalyticsBackendOptions options;
   std::string queuePath;
@@ -56,21 +93,7 @@ struct AnalyticsBackend::Impl {
     std::optional<std::string> text = ReadWholeFile(queuePath);
     if (!text) return;
     size_t bad = 0;
-    size_t start = 0;
-    while (start < text->size()) {
-      size_t end = text->find('\n', start);
-      if (end == std::string::npos) end = text->size();  // a line cut short by a kill
-      std::string_view line(text->data() + start, end - start);
-      start = end + 1;
-      if (line.empty()) continue;
-      std::optional<Json> j = ParseJson(line);
-      if (j && j->is_object() && j->contains("id") && (*j)["id"].is_string() && j->contains("name") &&
-          (*j)["name"].is_string()) {
-        lines.emplace_back(line);
-      } else {
-        ++bad;
-      }
-    }
+    for (std::string& line : ReadAnalyticsQueue(*text, &bad)) lines.push_back(std::move(line));
     if (bad > 0) LogWarning("Analytics queue: " + std::to_string(bad) + " unreadable lines dropped");
     const bool trimmed = Trim();
     if (bad > 0 || trimmed) Rewrite();
@@ -92,11 +115,7 @@ struct AnalyticsBackend::Impl {
     return true;
   }
 
-  void Rewrite() {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
-    WriteFileAtomic(queuePath, text);
-  }
+  void Rewrite() { WriteFileAtomic(queuePath, AnalyticsQueueText({lines.begin(), lines.end()})); }
 
   void Add(std::string_view name, const AnalyticsParameters& parameters) {
     Json e = Json::object();
@@ -126,9 +145,7 @@ struct AnalyticsBackend::Impl {
         const size_t n = std::min(options.batchSize, lines.size());
         batch.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n));
       }
-      std::string body = "{\"events\":[";
-      for (size_t i = 0; i < batch.size(); ++i) body += (i > 0 ? "," : "") + batch[i];
-      body += "]}";
+      std::string body = AnalyticsBatchBody(batch);
       HttpRequest request;
       request.method = "POST";
       request.url = options.url;

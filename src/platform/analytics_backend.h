@@ -10,6 +10,8 @@
 // may arrive twice (a kill between the answer and the queue's rewrite): its id is unique.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/analytics.h"
 
@@ -23,6 +25,13 @@ struct AnalyticsBackendOptions {
   double firstBackoffSeconds = 1;
   double maxBackoffSeconds = 60;
 };
+
+// The queue file: one event a line, as compact JSON. Reading keeps, oldest first and compacted,
+// every line that is an object with a text "id" and "name"; the others are counted in `bad`.
+std::vector<std::string> ReadAnalyticsQueue(std::string_view text, size_t* bad = nullptr);
+std::string AnalyticsQueueText(const std::vector<std::string>& events);
+// The body that posts `events` (queued lines): {"events": [...]}.
+std::string AnalyticsBatchBody(const std::vector<std::string>& events);
 
 class AnalyticsBackend : public AnalyticsService {
  public:

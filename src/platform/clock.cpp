@@ -118,8 +118,18 @@ void UseSystemClock() {
 
 double SecondsBetween(DateTime from, DateTime to) { return static_cast<double>((to - from).count()) / 1000.0; }
 
+namespace {
+
+// By whole seconds: the system clock's own conversions go through its nanoseconds, which run out
+// in the year 2262, and a four-digit year may come from a settings or data file.
+std::time_t ToTimeT(DateTime at) {
+  return static_cast<std::time_t>(std::chrono::time_point_cast<std::chrono::seconds>(at).time_since_epoch().count());
+}
+
+}  // namespace
+
 LocalDateTime ToLocal(DateTime at) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(at));
+  const std::time_t t = ToTimeT(at);
   std::tm tm{};
   localtime_r(&t, &tm);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
@@ -137,7 +147,7 @@ std::optional<DateTime> FromLocal(const LocalDateTime& l) {
   tm.tm_isdst = -1;
   const std::time_t t = std::mktime(&tm);
   if (t == static_cast<std::time_t>(-1)) return std::nullopt;
-  return std::chrono::time_point_cast<milliseconds>(std::chrono::system_clock::from_time_t(t));
+  return DateTime(std::chrono::seconds(t));
 }
 
 std::string IsoUtcText(DateTime at) {
@@ -199,7 +209,7 @@ std::optional<DateTime> ParseIsoTime(std::string_view text) {
 }
 
 std::string LocaleText(DateTime at) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(at));
+  const std::time_t t = ToTimeT(at);
   std::tm tm{};
   localtime_r(&t, &tm);
   std::ostringstream out;

@@ -60,6 +60,8 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error, const J
     return fail("a document of " + std::to_string(text.size()) + " bytes, more than the " +
                 std::to_string(limits.maxBytes) + " allowed");
   }
+  // The parser takes a NUL byte for the end of the text: what follows one would go unread.
+  if (text.find('\0') != std::string_view::npos) return fail("a NUL byte in the text");
   LimitCheck check(limits);
   if (!Json::sax_parse(text.begin(), text.end(), &check, nlohmann::detail::input_format_t::json, /*strict=*/true)) {
     return fail(check.why.empty() ? "not valid JSON" : check.why);

@@ -19,8 +19,8 @@ struct JsonLimits {
   size_t maxDepth = 256;
 };
 
-// Parses text; on a syntax error, or a document past `limits`, returns nullopt and puts a short
-// reason in `error`.
+// Parses text; on a syntax error (a NUL byte anywhere among them), or a document past `limits`,
+// returns nullopt and puts a short reason in `error`.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr, const JsonLimits& limits = {});
 
 // Compact text (records on disk) or indented text (tools, dumps).

@@ -4,10 +4,12 @@
 #include <openssl/x509.h>
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 
 #include "platform/json.h"
+#include "platform/log.h"
 #include "platform/sim/sim_purchases.h"
 
 namespace platform {
@@ -125,13 +127,23 @@ std::optional<SubscriptionInfo> ReadSubscriptionInfo(std::string_view receipt, i
   std::optional<Json> data = ParseJson((*payload)["json"].get<std::string>());
   if (!data || !data->is_object()) return std::nullopt;
   SubscriptionInfo info;
+  // Whole milliseconds only: a fraction or a number past the int64 range does not convert.
+  auto time = [&](const char* key, int64_t& into) {
+    auto it = data->find(key);
+    if (it == data->end()) return true;
+    if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<uint64_t>() > INT64_MAX)) {
+      LogWarning(std::string("Subscription receipt: ") + key + " is not a time in ms; no subscription information");
+      return false;
+    }
+    into = it->get<int64_t>();
+    return true;
+  };
   try {
     info.productId = data->value("productId", std::string());
-    info.purchaseDateMs = data->value("purchaseTime", int64_t{0});
-    info.expireDateMs = data->value("expiryTime", int64_t{0});
   } catch (const Json::exception&) {
     return std::nullopt;
   }
+  if (!time("purchaseTime", info.purchaseDateMs) || !time("expiryTime", info.expireDateMs)) return std::nullopt;
   info.isSubscribed = info.expireDateMs > nowMs;
   return info;
 }

@@ -29,15 +29,13 @@ std::unique_ptr<RemoteConfigService>& Installed() {
 using Values = std::map<std::string, std::string, std::less<>>;
 
 // A JSON object whose members are all texts; nullopt with the reason otherwise.
-std::optional<Values> ReadValues(std::string_view text, std::string* error) {
-  std::optional<Json> j = ParseJson(text, error);
-  if (!j) return std::nullopt;
-  if (!j->is_object()) {
+std::optional<Values> ValuesOf(const Json& j, std::string* error) {
+  if (!j.is_object()) {
     *error = "not a JSON object";
     return std::nullopt;
   }
   Values values;
-  for (auto it = j->begin(); it != j->end(); ++it) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
     if (!it.value().is_string()) {
       *error = "the value of " + it.key() + " is not a text";
       return std::nullopt;
@@ -45,6 +43,12 @@ std::optional<Values> ReadValues(std::string_view text, std::string* error) {
     values.emplace(it.key(), it.value().get<std::string>());
   }
   return values;
+}
+
+std::optional<Values> ReadValues(std::string_view text, std::string* error) {
+  std::optional<Json> j = ParseJson(text, error);
+  if (!j) return std::nullopt;
+  return ValuesOf(*j, error);
 }
 
 constexpr int64_t kDefaultThrottleMs = 60'000;
@@ -115,12 +119,7 @@ class HttpRemoteConfig : public RemoteConfigService {
     if (!fetched_) return false;
     active_ = std::move(*fetched_);
     fetched_.reset();
-    Json values = Json::object();
-    for (const auto& [k, v] : active_) values[k] = v;
-    Json doc = Json::object();
-    doc["fetchTimeMs"] = info_.fetchTimeMs;
-    doc["values"] = std::move(values);
-    WriteFileAtomic(CachePath(), DumpJson(doc));
+    WriteFileAtomic(CachePath(), RemoteConfigCacheText({info_.fetchTimeMs, active_}));
     return true;
   }
 
@@ -143,21 +142,14 @@ class HttpRemoteConfig : public RemoteConfigService {
     const std::string path = CachePath();
     if (!FileExists(path)) return;
     std::optional<std::string> text = ReadWholeFile(path);
-    std::string error;
-    std::optional<Json> j = text ? ParseJson(*text, &error) : std::nullopt;
-    std::optional<Values> values;
-    if (j && j->is_object() && j->size() == 2 && j->contains("values") && j->contains("fetchTimeMs") &&
-        (*j)["fetchTimeMs"].is_number_integer()) {
-      values = ReadValues(DumpJson((*j)["values"]), &error);
-    } else if (error.empty()) {
-      error = "not a cache record";
-    }
-    if (!values) {
+    std::string error = "not read";
+    std::optional<RemoteConfigCache> cache = text ? ReadRemoteConfigCache(*text, &error) : std::nullopt;
+    if (!cache) {
       LogWarning("Remote config cache " + path + " is unreadable (" + error + "); ignored");
       return;
     }
-    active_ = std::move(*values);
-    if (info_.fetchTimeMs == 0) info_.fetchTimeMs = (*j)["fetchTimeMs"].get<int64_t>();
+    active_ = std::move(cache->values);
+    if (info_.fetchTimeMs == 0) info_.fetchTimeMs = cache->fetchTimeMs;
   }
 
   // Answers without the network, still on the worker thread (an empty address fails at once).
@@ -232,6 +224,40 @@ std::unique_ptr<RemoteConfigService> SetRemoteConfigService(std::unique_ptr<Remo
 
 std::unique_ptr<RemoteConfigService> MakeHttpRemoteConfig(std::string url, std::string cacheFile) {
   return std::make_unique<HttpRemoteConfig>(std::move(url), std::move(cacheFile));
+}
+
+std::string RemoteConfigCacheText(const RemoteConfigCache& cache) {
+  Json values = Json::object();
+  for (const auto& [k, v] : cache.values) values[k] = v;
+  Json doc = Json::object();
+  doc["fetchTimeMs"] = cache.fetchTimeMs;
+  doc["values"] = std::move(values);
+  return DumpJson(doc);
+}
+
+std::optional<RemoteConfigCache> ReadRemoteConfigCache(std::string_view text, std::string* error) {
+  std::string why;
+  auto fail = [&](std::string reason) -> std::optional<RemoteConfigCache> {
+    if (error != nullptr) *error = std::move(reason);
+    return std::nullopt;
+  };
+  std::optional<Json> j = ParseJson(text, &why);
+  if (!j) return fail(why);
+  if (!j->is_object() || j->size() != 2 || !j->contains("values") || !j->contains("fetchTimeMs")) {
+    return fail("not a cache record");
+  }
+  const Json& time = (*j)["fetchTimeMs"];
+  // An unsigned number past the int64 range would read as a time before 1970.
+  if (!time.is_number_integer() || (time.is_number_unsigned() && time.get<uint64_t>() > INT64_MAX) ||
+      time.get<int64_t>() < 0) {
+    return fail("fetchTimeMs is not a time");
+  }
+  RemoteConfigCache cache;
+  cache.fetchTimeMs = time.get<int64_t>();
+  std::optional<Values> values = ValuesOf((*j)["values"], &why);
+  if (!values) return fail("values: " + why);
+  cache.values = std::move(*values);
+  return cache;
 }
 
 std::string FormatUtcTime(int64_t unixMs) {

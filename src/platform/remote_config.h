@@ -8,7 +8,9 @@
 // values in the data folder, and the simulator (platform/sim), installed by default.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,17 @@ std::unique_ptr<RemoteConfigService> SetRemoteConfigService(std::unique_ptr<Remo
 // last activated values are kept in `cacheFile` (default: "RemoteConfig.json" in the data
 // folder) and are the active values of the next run until a fetch is activated.
 std::unique_ptr<RemoteConfigService> MakeHttpRemoteConfig(std::string url, std::string cacheFile = {});
+
+// The HTTP service's kept copy: {"fetchTimeMs": <Unix ms>, "values": {"key": "text", ...}}.
+struct RemoteConfigCache {
+  int64_t fetchTimeMs = 0;
+  std::map<std::string, std::string, std::less<>> values;
+  bool operator==(const RemoteConfigCache&) const = default;
+};
+std::string RemoteConfigCacheText(const RemoteConfigCache& cache);
+// Strict: exactly those two members, a time of 0 or later, every value a text; anything else is
+// nullopt with the reason.
+std::optional<RemoteConfigCache> ReadRemoteConfigCache(std::string_view text, std::string* error = nullptr);
 
 // "2024-05-01 12:00:00 UTC".
 std::string FormatUtcTime(int64_t unixMs);

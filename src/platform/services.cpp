@@ -22,14 +22,22 @@ namespace {
 
 // Settings of a section: a value of the wrong type is logged and left at its default.
 template <class T>
-void Take(const Json& section, const char* key, T& into, std::string_view where) {
+bool Take(const Json& section, const char* key, T& into, std::string_view where) {
   auto it = section.find(key);
-  if (it == section.end()) return;
+  if (it == section.end()) return false;
   try {
     into = it->get<T>();
+    return true;
   } catch (const Json::exception&) {
     LogWarning("services.json: " + std::string(where) + "." + key + " has a value of the wrong type; ignored");
+    return false;
   }
+}
+
+template <class T>
+void Take(const Json& section, const char* key, std::optional<T>& into, std::string_view where) {
+  T value{};
+  if (Take(section, key, value, where)) into = std::move(value);
 }
 
 Json Section(const Json& root, const char* key) {
@@ -48,10 +56,8 @@ std::string CheckedUrl(const std::string& url, std::string_view what) {
   return {};
 }
 
-// The ad settings and the simulator: "ads" of the file, then the --sim-ads entries.
-void InstallAds(const Json& section, const ServiceOptions& options) {
-  AdSettings ad;
-  SimAdSettings sim;
+// The ad settings and the simulator's: the "ads" object.
+void ReadAds(const Json& section, AdSettings& ad, SimAdSettings& sim) {
   for (const auto& [key, value] : section.items()) {
     std::string* setting = key == "sdk_key"             ? &ad.sdkKey
                            : key == "banner_unit"       ? &ad.bannerAdUnitId
@@ -67,6 +73,10 @@ void InstallAds(const Json& section, const ServiceOptions& options) {
     std::string error;
     if (!ApplySimAdSetting(sim, key, text, &error)) LogWarning("services.json: ads." + error + "; ignored");
   }
+}
+
+// The --sim-ads entries over the file's, then the ad settings and the simulator installed.
+void InstallAds(AdSettings ad, SimAdSettings sim, const ServiceOptions& options) {
   for (const std::string& kv : options.simAds) {
     const size_t eq = kv.find('=');
     std::string error;
@@ -82,53 +92,68 @@ void InstallAds(const Json& section, const ServiceOptions& options) {
 
 }  // namespace
 
-void InstallServices(const ServiceOptions& options) {
-  Json root = Json::object();
-  const std::string path = PersistentDataPath() + "/services.json";
-  if (std::optional<std::string> text = ReadWholeFile(path)) {
-    std::string error;
-    std::optional<Json> j = ParseJson(*text, &error);
-    if (j && j->is_object()) {
-      root = std::move(*j);
-    } else {
-      LogWarning("services.json is not a JSON object (" + (error.empty() ? "wrong shape" : error) + "); ignored");
-    }
+ServicesFile ReadServicesFile(std::string_view text) {
+  ServicesFile file;
+  std::string error;
+  std::optional<Json> j = ParseJson(text, &error);
+  if (!j || !j->is_object()) {
+    LogWarning("services.json is not a JSON object (" + (error.empty() ? "wrong shape" : error) + "); ignored");
+    j = Json::object();
   }
+  const Json& root = *j;
+  Take(root, "remote_config_url", file.remoteConfigUrl, "services");
+  Take(root, "analytics_url", file.analyticsUrl, "services");
 
-  std::string remoteUrl = options.remoteConfigUrl;
-  std::string analyticsUrl = options.analyticsUrl;
-  if (remoteUrl.empty()) Take(root, "remote_config_url", remoteUrl, "services");
-  if (analyticsUrl.empty()) Take(root, "analytics_url", analyticsUrl, "services");
-  remoteUrl = CheckedUrl(remoteUrl, "remote config");
-  analyticsUrl = CheckedUrl(analyticsUrl, "analytics");
+  const Json s = Section(root, "remote_config");
+  SimRemoteConfigSettings& rc = file.remoteConfig;
+  std::string result = "success";
+  Take(s, "result", result, "remote_config");
+  if (auto r = SimFetchResultFromName(result)) {
+    rc.result = *r;
+  } else {
+    LogWarning("services.json: remote_config.result " + result + " is unknown; success");
+  }
+  Take(s, "latency", rc.latencySeconds, "remote_config");
+  Take(s, "throttle_seconds", rc.throttleSeconds, "remote_config");
+  std::map<std::string, std::string> values;
+  Take(s, "values", values, "remote_config");
+  rc.values.insert(values.begin(), values.end());
+  rc.latencySeconds = std::clamp(rc.latencySeconds, 0.0, kMaxSimLatencySeconds);
+  rc.throttleSeconds = std::clamp(rc.throttleSeconds, 0.0, kMaxSimThrottleSeconds);
+
+  const Json a = Section(root, "analytics");
+  Take(a, "available", file.analyticsAvailable, "analytics");
+  Take(a, "status", file.analyticsStatus, "analytics");
+  Take(a, "delay", file.analyticsDelaySeconds, "analytics");
+  if (file.analyticsDelaySeconds) {
+    file.analyticsDelaySeconds = std::clamp(*file.analyticsDelaySeconds, 0.0, kMaxSimLatencySeconds);
+  }
+  Take(Section(root, "app_events"), "initializes", file.appEventsInitialize, "app_events");
+  Take(Section(root, "game_services"), "throw", file.gameServicesThrow, "game_services");
+  ReadAds(Section(root, "ads"), file.ads, file.simAds);
+  ApplySimStoreSettings(file.store, Section(root, "store"));
+  return file;
+}
+
+void InstallServices(const ServiceOptions& options) {
+  const std::optional<std::string> text = ReadWholeFile(PersistentDataPath() + "/services.json");
+  ServicesFile file = text ? ReadServicesFile(*text) : ServicesFile{};
+
+  const std::string remoteUrl =
+      CheckedUrl(options.remoteConfigUrl.empty() ? file.remoteConfigUrl : options.remoteConfigUrl, "remote config");
+  const std::string analyticsUrl =
+      CheckedUrl(options.analyticsUrl.empty() ? file.analyticsUrl : options.analyticsUrl, "analytics");
 
   if (!remoteUrl.empty()) {
     SetRemoteConfigService(MakeHttpRemoteConfig(remoteUrl));
   } else {
-    const Json s = Section(root, "remote_config");
-    SimRemoteConfigSettings settings;
-    std::string result = "success";
-    Take(s, "result", result, "remote_config");
-    if (auto r = SimFetchResultFromName(result)) {
-      settings.result = *r;
-    } else {
-      LogWarning("services.json: remote_config.result " + result + " is unknown; success");
-    }
-    Take(s, "latency", settings.latencySeconds, "remote_config");
-    Take(s, "throttle_seconds", settings.throttleSeconds, "remote_config");
-    std::map<std::string, std::string> values;
-    Take(s, "values", values, "remote_config");
-    settings.values.insert(values.begin(), values.end());
-    settings.latencySeconds = std::clamp(settings.latencySeconds, 0.0, 60.0);
-    SetRemoteConfigService(std::make_unique<SimRemoteConfig>(std::move(settings)));
+    SetRemoteConfigService(std::make_unique<SimRemoteConfig>(std::move(file.remoteConfig)));
   }
 
-  const Json a = Section(root, "analytics");
   auto sim = std::make_unique<RecordingAnalytics>();
-  Take(a, "available", sim->available, "analytics");
-  Take(a, "status", sim->failureStatus, "analytics");
-  Take(a, "delay", sim->readinessDelaySeconds, "analytics");
-  sim->readinessDelaySeconds = std::clamp(sim->readinessDelaySeconds, 0.0, 60.0);
+  if (file.analyticsAvailable) sim->available = *file.analyticsAvailable;
+  if (file.analyticsStatus) sim->failureStatus = *file.analyticsStatus;
+  if (file.analyticsDelaySeconds) sim->readinessDelaySeconds = *file.analyticsDelaySeconds;
   if (!analyticsUrl.empty()) {
     AnalyticsBackendOptions backend;
     backend.url = analyticsUrl;
@@ -138,20 +163,20 @@ void InstallServices(const ServiceOptions& options) {
   }
 
   auto appEvents = std::make_unique<SimAppEvents>();
-  Take(Section(root, "app_events"), "initializes", appEvents->initializes, "app_events");
+  if (file.appEventsInitialize) appEvents->initializes = *file.appEventsInitialize;
   SetAppEventsService(std::move(appEvents));
 
   auto core = std::make_unique<SimGameServicesCore>();
-  Take(Section(root, "game_services"), "throw", core->throwMessage, "game_services");
+  if (file.gameServicesThrow) core->throwMessage = *file.gameServicesThrow;
   SetGameServicesCore(std::move(core));
 
   SetAttributionService(nullptr);
   SetProgressionAnalyticsService(nullptr);
-  InstallAds(Section(root, "ads"), options);
+  InstallAds(std::move(file.ads), std::move(file.simAds), options);
 
-  SimStoreSettings store;
-  store.confirm = options.confirmPurchases;
-  ApplySimStoreSettings(store, Section(root, "store"));
+  SimStoreSettings store = std::move(file.store);
+  // The command line's flag and entries over the file's.
+  if (options.confirmPurchases) store.confirm = true;
   for (const std::string& kv : options.simStore) {
     const size_t eq = kv.find('=');
     std::string error;

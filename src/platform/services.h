@@ -16,8 +16,15 @@
 // The store is the simulator (settings: platform/sim/sim_purchases.h), its key the store key.
 // An address (from the options, else from the file) installs the HTTP remote configuration or
 // the analytics back end. Call with the data folder set, before the first scene.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/ads.h"
+#include "platform/sim/sim_ads.h"
+#include "platform/sim/sim_purchases.h"
+#include "platform/sim/sim_remote_config.h"
 
 namespace platform {
 
@@ -29,6 +36,26 @@ struct ServiceOptions {
   std::vector<std::string> simStore;  // --sim-store KEY=VALUE, after the file's settings
   bool confirmPurchases = false;      // the simulated store shows its confirmation card
 };
+
+// What "services.json" sets. A bad entry is logged and skipped; what the file does not give
+// keeps its default (nullopt: the simulator's own).
+struct ServicesFile {
+  std::string remoteConfigUrl;
+  std::string analyticsUrl;
+  SimRemoteConfigSettings remoteConfig;  // latency 0 .. 60 s, throttling 0 .. a week
+  std::optional<bool> analyticsAvailable;
+  std::optional<std::string> analyticsStatus;
+  std::optional<double> analyticsDelaySeconds;  // 0 .. 60
+  std::optional<bool> appEventsInitialize;
+  std::optional<std::string> gameServicesThrow;
+  AdSettings ads;
+  SimAdSettings simAds;
+  SimStoreSettings store;
+};
+inline constexpr double kMaxSimLatencySeconds = 60;
+inline constexpr double kMaxSimThrottleSeconds = 7 * 24 * 3600;
+// The file's text; one that is not a JSON object is logged and read as an empty one.
+ServicesFile ReadServicesFile(std::string_view text);
 
 void InstallServices(const ServiceOptions& options);
 

@@ -310,6 +310,29 @@ TEST_F(Purchases, PurchaseEventsCarryTheReducedPrice) {
   EXPECT_NE(log.find("validate_and_send_in_app_purchase"), std::string::npos);
 }
 
+TEST(SubscriptionInfo, TimesAreWholeMillisecondsOrTheReceiptHasNone) {
+  struct Case {
+    const char* data;
+    bool read;
+    int64_t expiry;
+  };
+  for (const Case& c : {Case{R"({"productId":"sub","purchaseTime":1,"expiryTime":2000})", true, 2000},
+                        Case{R"({"productId":"sub"})", true, 0},
+                        Case{R"({"expiryTime":1.5})", false, 0},
+                        Case{R"({"expiryTime":1.7e99})", false, 0},
+                        Case{R"({"purchaseTime":18446744073709551615})", false, 0}}) {
+    SCOPED_TRACE(c.data);
+    const platform::Json payload = {{"json", c.data}, {"signature", ""}};
+    const std::string receipt = platform::DumpJson(platform::Json{{"Payload", platform::DumpJson(payload)}});
+    const auto info = platform::ReadSubscriptionInfo(receipt, 1000);
+    ASSERT_EQ(info.has_value(), c.read);
+    if (info) {
+      EXPECT_EQ(info->expireDateMs, c.expiry);
+      EXPECT_EQ(info->isSubscribed, c.expiry > 1000);
+    }
+  }
+}
+
 TEST(GrantLedger, ReadsOnlyWhatItWrites) {
   EXPECT_TRUE(grant_ledger::Parse(grant_ledger::Text({"GPA.1", "GPA.2"})).has_value());
   for (const char* bad : {"", "[]", "{\"granted\": {}}", "{\"granted\": [1]}", "{\"granted\": [\"a\", \"a\"]}",

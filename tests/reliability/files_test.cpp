@@ -168,6 +168,9 @@ TEST_F(FilesTest, JsonObjectsFarBeyondWhatTheGameWritesAreRefused) {
   EXPECT_NE(why.find("more than 4096 keys"), std::string::npos) << why;
   EXPECT_FALSE(platform::ParseJson(std::string(300, '[') + std::string(300, ']'), &why));
   EXPECT_NE(why.find("nesting deeper"), std::string::npos) << why;
+  // The parser would stop at a NUL byte and take the text before it for the whole document.
+  EXPECT_FALSE(platform::ParseJson(std::string("{\"a\":1}\0{\"b\"", 13), &why));
+  EXPECT_NE(why.find("NUL byte"), std::string::npos) << why;
   // The preference store refuses it with a line, keeps it aside and starts empty.
   Put("prefs.json", prefs);
   platform::prefs::Reload();

@@ -89,6 +89,18 @@ TEST_F(InZone, AStoredUtcTimeMeansTheSameMomentInAnotherZone) {
   EXPECT_EQ(platform::FromLocal(local), t);
 }
 
+TEST_F(InZone, LocalTimesPastTheSystemClocksNanosecondRangeStayExact) {
+  for (int year : {2262, 2300, 4048, 9999}) {
+    SCOPED_TRACE(year);
+    const platform::LocalDateTime local{year, 6, 1, 12, 0, 0};
+    const std::optional<DateTime> t = platform::FromLocal(local);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(platform::ToLocal(*t), local);
+    EXPECT_EQ(platform::IsoUtcText(*t), std::to_string(year) + "-06-01T10:00:00Z");  // Berlin summer time
+    EXPECT_EQ(platform::ParseIsoTime(std::to_string(year) + "-06-01T12:00:00"), t);
+  }
+}
+
 TEST(Clock, ASetClockMovesOnlyWhenAdvanced) {
   const DateTime t = Utc("2030-01-01T00:00:00Z");
   platform::SetClock(t);

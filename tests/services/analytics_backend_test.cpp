@@ -95,4 +95,18 @@ TEST_F(AnalyticsBackendTest, PastTheCapTheOldestAreDroppedWithALogLine) {
   EXPECT_EQ(dynamic_cast<platform::RecordingAnalytics&>(b.inner()).Events().size(), 7u);
 }
 
+TEST_F(AnalyticsBackendTest, EveryQueuedLineKeptMakesABatchTheServerCanRead) {
+  const std::string good = R"({"id":"r-1","time":1,"name":"level_start","params":{"level":1}})";
+  // An event with a NUL byte and junk after it, and one an editor gave a byte order mark.
+  const std::string text = good + "\n" + std::string(R"({"id":"r-2","name":"a"})") + std::string(1, '\0') +
+                           "junk\n\xEF\xBB\xBF{\"id\": \"r-3\", \"name\": \"b\"}\n";
+  size_t bad = 0;
+  const std::vector<std::string> events = platform::ReadAnalyticsQueue(text, &bad);
+  EXPECT_EQ(events, (std::vector<std::string>{good, R"({"id":"r-3","name":"b"})"}));
+  EXPECT_EQ(bad, 1u);
+  const std::optional<platform::Json> body = platform::ParseJson(platform::AnalyticsBatchBody(events));
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["events"].size(), 2u);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "platform/headless/headless_app.h"
+#include "platform/services.h"
 #include "platform/sim/sim_analytics.h"
 #include "platform/sim/sim_remote_config.h"
 #include "services/analytic_events_sort.h"
@@ -141,7 +142,9 @@ TEST_F(RemoteConfigTest, AnOfflineStartUsesTheLastActivatedValues) {
   EXPECT_EQ(CurrentRemoteData()->level_up_gems, 77);
 
   // A damaged cache is logged and ignored.
-  for (const char* bad : {"{\"values\": {\"sort_data\": 5}, \"fetchTimeMs\": 1}", "[]", "{\"values\"", ""}) {
+  for (const char* bad : {"{\"values\": {\"sort_data\": 5}, \"fetchTimeMs\": 1}", "[]", "{\"values\"", "",
+                          R"({"values": {"sort_data": "{\"level_up_gems\": 77}"}, "fetchTimeMs": -1})",
+                          R"({"values": {"sort_data": "{\"level_up_gems\": 77}"}, "fetchTimeMs": 18446744073709551615})"}) {
     SCOPED_TRACE(bad);
     platform::WriteFileAtomic(dir_ + "/RemoteConfig.json", bad);
     CurrentRemoteDataHolder().Publish(RemoteData{});
@@ -229,6 +232,27 @@ TEST_F(RemoteConfigTest, ReadinessAndFetchRaceTheMainLoop) {
   }
   app_.reset();
   platform::WaitForServiceAnswers(10);
+}
+
+// The simulator's times from services.json: a throttling period far past a week would overflow
+// the end time in ms.
+TEST(ServicesFileTest, SimulatedTimesAreKeptWithinTheirRanges) {
+  struct Case {
+    const char* text;
+    double latency, throttle, delay;
+  };
+  const Case cases[] = {
+      {R"({"remote_config": {"throttle_seconds": 1e300, "latency": 1e9}, "analytics": {"delay": 1e9}})", 60, 604800, 60},
+      {R"({"remote_config": {"throttle_seconds": -1e300, "latency": -1}, "analytics": {"delay": -1}})", 0, 0, 0},
+      {R"({"remote_config": {"throttle_seconds": 60, "latency": 0.5}, "analytics": {"delay": 0.5}})", 0.5, 60, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const platform::ServicesFile f = platform::ReadServicesFile(c.text);
+    EXPECT_EQ(f.remoteConfig.latencySeconds, c.latency);
+    EXPECT_EQ(f.remoteConfig.throttleSeconds, c.throttle);
+    EXPECT_EQ(f.analyticsDelaySeconds, c.delay);
+  }
 }
 
 }  // namespace
