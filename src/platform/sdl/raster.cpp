@@ -49,9 +49,9 @@ inline uint32_t BlendOne(uint32_t d, uint32_t s, Tint t) {
 
 #if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define TUBESORT_RASTER_AVX2 1
-// BlendRun's loop eight pixels at a time where the processor has AVX2 (the same arithmetic, so
-// the same pixels); returns how many pixels it did (a multiple of eight).
-__attribute__((target("avx2"))) int BlendRun8(uint32_t* dst, const uint32_t* src, int n, Tint t) {
+// BlendRun eight pixels at a time where the processor has AVX2 (the same arithmetic, so the
+// same pixels), the last few through masked loads and stores.
+__attribute__((target("avx2"))) void BlendRun8(uint32_t* dst, const uint32_t* src, int n, Tint t) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   const __m256i k256 = _mm256_set1_epi16(256);
@@ -85,7 +85,23 @@ __attribute__((target("avx2"))) int BlendRun8(uint32_t* dst, const uint32_t* src
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
                         _mm256_packus_epi16(_mm256_add_epi16(slo, dlo), _mm256_add_epi16(shi, dhi)));
   }
-  return i;
+  if (i == n) return;
+  // Lanes past the run read as clear pixels and are never written.
+  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+  __m256i slo = _mm256_unpacklo_epi8(s, zero);
+  __m256i shi = _mm256_unpackhi_epi8(s, zero);
+  if (!identity) {
+    slo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, tint), 8);
+    shi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, tint), 8);
+  }
+  const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xff), 0xff);
+  const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xff), 0xff);
+  const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+  const __m256i dlo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(k256, alo)), 8);
+  const __m256i dhi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(k256, ahi)), 8);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask,
+                         _mm256_packus_epi16(_mm256_add_epi16(slo, dlo), _mm256_add_epi16(shi, dhi)));
 }
 
 bool HasAvx2() {
@@ -98,7 +114,10 @@ bool HasAvx2() {
 void BlendRun(uint32_t* dst, const uint32_t* src, int n, Tint t) {
   int i = 0;
 #if defined(TUBESORT_RASTER_AVX2)
-  if (n >= 8 && HasAvx2()) i = BlendRun8(dst, src, n, t);
+  if (n > 0 && HasAvx2()) {
+    BlendRun8(dst, src, n, t);
+    return;
+  }
 #endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
