@@ -101,10 +101,10 @@ Grid MakeGrid(platform::Transform* parent, const std::string& viewName, const st
 platform::Button* MakeUnlockButton(platform::Transform* parent, const std::string& name, float y, const std::string& caption,
                                    const std::string& price, std::function<void()> onClick, GameObject** priceLabel) {
   platform::Button* b = MakeButton(parent, name, {0, y}, {640, 140}, colors::kGreen, "", 0, std::move(onClick));
-  MakeText(&b->transform(), "Caption", {-90, 0}, {420, 120}, caption, 46, colors::kText, true);
+  MakeText(&b->transform(), "Caption", {-90, 0}, {420, 120}, caption, 46, CaptionOn(colors::kGreen), true);
   GameObject* label = MakeNode(&b->transform(), "Price", {200, 0}, {220, 120});
   MakeIcon(&label->transform(), "Gem", {-60, 0}, {64, 64}, scene_art::kGem);
-  MakeText(&label->transform(), "Text", {40, 0}, {150, 110}, price, 48, colors::kText, true);
+  MakeText(&label->transform(), "Text", {40, 0}, {150, 110}, price, 48, CaptionOn(colors::kGreen), true);
   if (priceLabel != nullptr) *priceLabel = label;
   return b;
 }
