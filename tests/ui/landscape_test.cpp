@@ -28,20 +28,7 @@ using platform::GameObject;
 UiManager* Ui() { return UiManager::instance; }
 bool Shown(const GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
 
-struct Box {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels, y down
-  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-  bool Inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
-};
 
-Box WindowBox(Harness& h, const GameObject& o) {
-  const auto* rect = o.GetComponent<platform::RectTransform>();
-  if (rect == nullptr) return {};
-  const platform::Rect r = rect->WorldRect();
-  const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
-  const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
-  return {a.x, a.y, b.x, b.y};
-}
 
 // A tube's glass with a lifted ball over it, in window pixels.
 Box TubeBox(Harness& h, const Container& tube) {
@@ -52,13 +39,6 @@ Box TubeBox(Harness& h, const Container& tube) {
   return {a.x, a.y, b.x, b.y};
 }
 
-GameObject& Named(const char* path) {
-  GameObject* o = platform::FindObject(path);
-  if (o != nullptr) return *o;
-  ADD_FAILURE() << "no object " << path;
-  static GameObject* standIn = platform::CreateGameObject("MissingStandIn");
-  return *standIn;
-}
 
 bool MainMenu() {
   return Ui() != nullptr && Shown(Ui()->mainMenu()->menuPanelScroll) && !Shown(&Ui()->gameScreen()->gameObject());

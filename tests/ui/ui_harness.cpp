@@ -277,4 +277,21 @@ float InkOf(const platform::Picture& shot, Harness& h, const platform::GameObjec
                   static_cast<int>(b.y - a.y), threshold);
 }
 
+Box WindowBox(Harness& h, const platform::GameObject& o) {
+  const auto* rect = o.GetComponent<platform::RectTransform>();
+  if (rect == nullptr) return {};
+  const platform::Rect r = rect->WorldRect();
+  const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
+  const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
+  return {a.x, a.y, b.x, b.y};
+}
+
+platform::GameObject& Named(const char* path) {
+  platform::GameObject* o = platform::FindObject(path);
+  if (o != nullptr) return *o;
+  ADD_FAILURE() << "no object " << path;
+  static platform::GameObject* standIn = platform::CreateGameObject("MissingStandIn");
+  return *standIn;
+}
+
 }  // namespace ui_test

@@ -87,6 +87,17 @@ Rgb ToRgb(platform::Color c);
 // Share of pixels in a window rectangle that differ from the rectangle's median colour by more
 // than `threshold` (text, icons: something drawn there).
 float InkShare(const platform::Picture& p, int x, int y, int w, int h, float threshold);
+// A rectangle in window pixels, y down.
+struct Box {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool Inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+  float cx() const { return (x0 + x1) * 0.5f; }
+};
+// An element's rectangle in the window (empty when it has none).
+Box WindowBox(Harness& h, const platform::GameObject& o);
+// The object at `path`; a missing one fails the test (and is replaced by a hidden stand-in).
+platform::GameObject& Named(const char* path);
 // The same over an element's rectangle on screen (0 when it has no rectangle).
 float InkOf(const platform::Picture& shot, Harness& h, const platform::GameObject& o, float threshold = 50.0f);
 
