@@ -99,8 +99,28 @@ std::unique_ptr<PurchaseService> SetPurchaseService(std::unique_ptr<PurchaseServ
   return old;
 }
 
-const std::string& StorePublicKey() { return PublicKey(); }
-void SetStorePublicKey(std::string key) { PublicKey() = std::move(key); }
+namespace {
+std::function<std::string()>& PublicKeySource() {
+  static std::function<std::string()> source;
+  return source;
+}
+}  // namespace
+
+const std::string& StorePublicKey() {
+  if (std::function<std::string()> source = std::move(PublicKeySource())) {
+    PublicKeySource() = nullptr;
+    PublicKey() = source();
+  }
+  return PublicKey();
+}
+void SetStorePublicKey(std::string key) {
+  PublicKeySource() = nullptr;
+  PublicKey() = std::move(key);
+}
+void SetStorePublicKeySource(std::function<std::string()> source) {
+  PublicKey().clear();
+  PublicKeySource() = std::move(source);
+}
 
 bool VerifyStoreSignature(std::string_view publicKeyBase64, std::string_view data, std::string_view signatureBase64) {
   const std::optional<std::string> der = DecodeBase64(publicKeyBase64);

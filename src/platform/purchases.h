@@ -132,9 +132,11 @@ PurchaseService& Purchases();
 std::unique_ptr<PurchaseService> SetPurchaseService(std::unique_ptr<PurchaseService> service);
 
 // The store's public key (base64 DER, as store consoles show it): a setting, never a value in
-// the code. The simulator sets its run's key here when installed.
+// the code. The simulator sets its run's key here when installed. A key source is asked once,
+// on the first read, so a key still being made holds up only the first receipt check.
 const std::string& StorePublicKey();
 void SetStorePublicKey(std::string key);
+void SetStorePublicKeySource(std::function<std::string()> source);
 
 // True when `signatureBase64` is a valid RSA signature (SHA-256, PKCS#1 v1.5) of `data` under
 // `publicKeyBase64`. Anything malformed is false.

@@ -127,8 +127,11 @@ void MyIAPManager::Awake() {
   gameObject().transform().SetParent(nullptr);
   platform::DontDestroyOnLoad(&gameObject());
   Instance = this;
-  if (_publicKey.empty()) _publicKey = platform::StorePublicKey();
   ledger_.Load();
+}
+
+const std::string& MyIAPManager::PublicKey() const {
+  return _publicKey.empty() ? platform::StorePublicKey() : _publicKey;
 }
 
 void MyIAPManager::OnDestroy() {
@@ -211,7 +214,7 @@ void MyIAPManager::RestoreItem(const Product& item) {
                          ManagerTypeName());
     return;
   }
-  const CheckedReceipt c = CheckReceipt(item.receipt, item.id, _publicKey);
+  const CheckedReceipt c = CheckReceipt(item.receipt, item.id, PublicKey());
   if (!c.valid) {
     platform::LogWarning("Restore refused: " + item.id + " - " + item.transactionID + ": " + c.reason);
     return;
@@ -226,7 +229,7 @@ void MyIAPManager::CheckSubscription(const Product& item) {
                          ManagerTypeName());
     return;
   }
-  const CheckedReceipt c = CheckReceipt(item.receipt, item.id, _publicKey);
+  const CheckedReceipt c = CheckReceipt(item.receipt, item.id, PublicKey());
   if (!c.valid) {
     platform::LogWarning("Restore refused: " + item.id + " - " + item.transactionID + ": " + c.reason);
     return;
@@ -245,7 +248,7 @@ bool MyIAPManager::OwnsProduct(std::string_view idPart) const {
   const int64_t now = m_StoreController->NowMs();
   for (const Product& p : m_StoreController->AllProducts()) {
     if (p.id.find(idPart) == std::string::npos || !p.hasReceipt() || p.type == ProductType::Consumable) continue;
-    const CheckedReceipt c = CheckReceipt(p.receipt, p.id, _publicKey);
+    const CheckedReceipt c = CheckReceipt(p.receipt, p.id, PublicKey());
     if (c.valid && (p.type != ProductType::Subscription || c.expiryMs > now)) return true;
   }
   return false;
@@ -276,7 +279,7 @@ void MyIAPManager::BuyProductID(std::string_view productId) {
 PurchaseProcessingResult MyIAPManager::ProcessPurchase(const Product& product) {
   test_product = product;
   // The receipt itself is never logged: the product and the transaction only.
-  const CheckedReceipt c = CheckReceipt(product.receipt, product.id, _publicKey);
+  const CheckedReceipt c = CheckReceipt(product.receipt, product.id, PublicKey());
   if (!c.valid) {
     // Nothing granted; left with the store (a real purchase comes again once the key is right).
     platform::LogWarning("Purchase refused: " + product.id + " - " + product.transactionID + ": " + c.reason);
@@ -342,7 +345,7 @@ void MyIAPManager::DeliverWaiting() {
     }
     const Product product = it->second;
     it = waiting_.erase(it);
-    const CheckedReceipt c = CheckReceipt(product.receipt, product.id, _publicKey);
+    const CheckedReceipt c = CheckReceipt(product.receipt, product.id, PublicKey());
     if (c.valid && !ledger_.Contains(c.transactionId) && Grant(product, c.transactionId)) {
       platform::Log("ProcessPurchase: Complete. Product:" + product.id + " - " + product.transactionID);
     }

@@ -91,6 +91,8 @@ class MyIAPManager : public platform::Component, public platform::StoreListener 
   bool return_complete = true;
   // The store's public key: a setting (StorePublicKey()), never a value in the code.
   std::string _publicKey;
+  // `_publicKey`, or the setting when it is not set (read at the receipt check, not at start).
+  const std::string& PublicKey() const;
 
   void Awake() override;
   void Start() override;

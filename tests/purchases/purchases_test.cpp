@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/main_loop.h"
 #include "platform/prefs.h"
+#include "platform/purchases.h"
 #include "platform/sim/sim_ads.h"
 #include "platform/sim/sim_purchases.h"
 #include "purchases/grant_ledger.h"
@@ -355,6 +356,28 @@ TEST(VipSnapshot, RoundTripsAndRefusesOtherFiles) {
   EXPECT_EQ(back->backgroundBeforeSubscribe[1].type, BackgroundType::BG2);
   EXPECT_FALSE(VIPUnsub::Decode(bytes->substr(0, bytes->size() - 1)).has_value());
   EXPECT_FALSE(VIPUnsub::Decode(*bytes + "x").has_value());
+}
+
+// The simulator's key is made when the first receipt is checked, not at start: the key's source
+// is asked once, and a key set outright replaces it.
+TEST(StoreKey, ASourceIsAskedOnceOnTheFirstRead) {
+  int asked = 0;
+  platform::SetStorePublicKeySource([&asked] {
+    ++asked;
+    return std::string("MIIBkey");
+  });
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(platform::StorePublicKey(), "MIIBkey");
+  EXPECT_EQ(platform::StorePublicKey(), "MIIBkey");
+  EXPECT_EQ(asked, 1);
+  platform::SetStorePublicKeySource([&asked] {
+    ++asked;
+    return std::string("unused");
+  });
+  platform::SetStorePublicKey("MIIBset");
+  EXPECT_EQ(platform::StorePublicKey(), "MIIBset");
+  EXPECT_EQ(asked, 1);
+  platform::SetStorePublicKey("");
 }
 
 }  // namespace

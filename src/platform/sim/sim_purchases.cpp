@@ -38,15 +38,15 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
-// The run's store key and a second key a forger would sign with; made once per process.
+// The run's store key and a second key a forger would sign with, each made once per process
+// when first needed (a 2048-bit key takes a tenth of a second or more: not at start).
 EVP_PKEY* RunKey(bool forger) {
-  static std::once_flag once;
-  static Key store, other;
-  std::call_once(once, [] {
-    store.reset(EVP_RSA_gen(2048));
-    other.reset(EVP_RSA_gen(2048));
-  });
-  return forger ? other.get() : store.get();
+  if (!forger) {
+    static Key store(EVP_RSA_gen(2048));
+    return store.get();
+  }
+  static Key other(EVP_RSA_gen(2048));
+  return other.get();
 }
 
 std::string PublicKeyText(EVP_PKEY* key) {
@@ -319,7 +319,7 @@ std::string SimLedgerText(const SimLedger& l) {
 }
 
 SimPurchases::SimPurchases(SimStoreSettings settings) : settings_(std::move(settings)), alive_(std::make_shared<Alive>()) {
-  SetStorePublicKey(PublicKeyText(RunKey(false)));
+  SetStorePublicKeySource([] { return PublicKeyText(RunKey(false)); });
 }
 
 SimPurchases::~SimPurchases() = default;
