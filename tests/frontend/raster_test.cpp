@@ -230,6 +230,55 @@ TEST(Raster, FastPathsMatchThePlainDefinitionOnRandomShapes) {
   }
 }
 
+// Pour trails: ribbons of quads whose colour and alpha step along each row, over a soft
+// stripe and without one. Rows four pixels at a time give exactly the pixels of rows drawn
+// one by one, at widths around the group of four and at several offsets within it.
+TEST(Raster, WideTriangleRowsMatchPixelByPixelRows) {
+  std::vector<uint32_t> stripe(4 * 16);
+  for (size_t i = 0; i < stripe.size(); ++i) {
+    const uint32_t a = i / 4 < 2 ? 0u : i / 4 > 13 ? 255u : static_cast<uint32_t>(i * 4);
+    stripe[i] = (a << 24) | ((a * 3 / 4) << 16) | ((a / 2) << 8) | (a / 5);
+  }
+  const Sprite texture = MakeSprite(4, 16, stripe);
+  std::mt19937 rng(23);
+  auto uni = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  for (bool textured : {true, false}) {
+    for (float width : {1.5f, 3.0f, 4.0f, 5.5f, 8.0f, 11.0f, 29.0f}) {
+      for (float offset : {0.0f, 0.25f, 1.0f, 2.5f, 3.0f}) {
+        // A bent ribbon of four segments fading in (alpha below zero at one end, so some
+        // pixels inside a row are skipped), across the clip's left edge.
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+        const float x0 = 3.0f + offset + uni(-0.3f, 0.3f);
+        for (int k = 0; k <= 4; ++k) {
+          const float y = 2.0f + 7.5f * static_cast<float>(k);
+          const float bend = uni(-2.0f, 2.0f);
+          const float a = -0.2f + 0.35f * static_cast<float>(k);
+          const float r = uni(0, 1), g = uni(0, 1), b = uni(0, 1);
+          v.push_back({x0 + bend, y, r, g, b, a, 0.0f, static_cast<float>(k) / 4});
+          v.push_back({x0 + bend + width, y + uni(-1, 1), g, b, r, 1.2f - a, 1.0f, static_cast<float>(k) / 4});
+          if (k > 0) {
+            const int base = 2 * (k - 1);
+            for (int i : {base, base + 1, base + 2, base + 1, base + 3, base + 2}) idx.push_back(i);
+          }
+        }
+        const IRect clip{4, 0, 40, 40};
+        Canvas wide(48, 40, 0), plain(48, 40, 0);
+        for (uint32_t& p : wide.px) p = 0xff000000u | (rng() & 0xffffffu);
+        plain.px = wide.px;
+        const std::vector<uint32_t> before = wide.px;
+        const Sprite* picture = textured ? &texture : nullptr;
+        DrawTriangles(wide.frame, v.data(), idx.data(), static_cast<int>(idx.size()), picture, clip);
+        SetWideTriangleRows(false);
+        DrawTriangles(plain.frame, v.data(), idx.data(), static_cast<int>(idx.size()), picture, clip);
+        SetWideTriangleRows(true);
+        EXPECT_NE(plain.px, before) << "width " << width;
+        EXPECT_EQ(wide.px, plain.px) << (textured ? "textured" : "shaded") << " width " << width << " offset " << offset;
+      }
+    }
+  }
+}
+
 // The blend of one premultiplied pixel, tinted, written out channel by channel.
 uint32_t PlainOver(uint32_t d, uint32_t s, Tint t) {
   const uint32_t sa = ((s >> 24) * t.a) >> 8;

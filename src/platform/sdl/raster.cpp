@@ -682,6 +682,12 @@ void BlitTransformed(const Frame& f, const Sprite& s, const IRect& partIn, const
   }
 }
 
+namespace {
+std::atomic<bool> wideTriangleRows{true};
+}  // namespace
+
+void SetWideTriangleRows(bool on) { wideTriangleRows.store(on, std::memory_order_relaxed); }
+
 void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int indexCount, const Sprite* sprite,
                    const IRect& clipIn) {
   const IRect clip = clipIn.Intersect(f.bounds());
@@ -745,6 +751,7 @@ void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int ind
       float cb = a.b * l0 + b.b * l1 + cc.b * l2, ca = a.a * l0 + b.a * l1 + cc.a * l2;
       float u = a.u * l0 + b.u * l1 + cc.u * l2, v = a.v * l0 + b.v * l1 + cc.v * l2;
 #if defined(__SSE2__)
+      {
       // The same sums and roundings as the plain loop below, the four channels side by side:
       // every lane adds, clamps and rounds exactly as its scalar does.
       __m128 colour = _mm_set_ps(ca, cr, cg, cb);
@@ -755,7 +762,55 @@ void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int ind
       const int texWidth = textured ? sprite->width : 1, texHeight = textured ? sprite->height : 1;
       const uint32_t* texels = textured ? sprite->pixels.data() : nullptr;
       const float texW = static_cast<float>(texWidth), texH = static_cast<float>(texHeight);
-      for (int x = first; x <= last; ++x, colour = _mm_add_ps(colour, step), ca += da, u += du, v += dv) {
+      int x = first;
+      if (wideTriangleRows.load(std::memory_order_relaxed)) {
+        // Four pixels at a time: the colours still step one pixel after another (the same
+        // float sums), the tints and the blend of the four go side by side. A skipped pixel
+        // takes a clear source, which leaves what is there.
+        const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+        for (; x + 3 <= last; x += 4) {
+          __m128 c[4];
+          uint32_t srcs[4];
+          uint32_t any = 0;
+          for (int j = 0; j < 4; ++j, colour = _mm_add_ps(colour, step), ca += da, u += du, v += dv) {
+            c[j] = colour;
+            uint32_t src = 0;
+            if (ca > 0.002f) {
+              src = 0xffffffffu;
+              if (textured) {
+                const int sx = std::clamp(static_cast<int>(u * texW), 0, texWidth - 1);
+                const int sy = std::clamp(static_cast<int>(v * texH), 0, texHeight - 1);
+                src = texels[static_cast<ptrdiff_t>(sy) * texWidth + sx];
+              }
+            }
+            srcs[j] = src;
+            any |= src;
+          }
+          if (any == 0) continue;
+          __m128i tints[4];
+          for (int j = 0; j < 4; ++j) {
+            const __m128 clampedA = _mm_min_ps(_mm_max_ps(_mm_shuffle_ps(c[j], c[j], 0xff), zero4), one4);
+            // Colours times the clamped alpha; the alpha lane as it is (its clamp comes next).
+            const __m128 scaled =
+                _mm_or_ps(_mm_and_ps(alphaLane, c[j]), _mm_andnot_ps(alphaLane, _mm_mul_ps(c[j], clampedA)));
+            tints[j] =
+                _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(scaled, zero4), one4), k256), half));
+          }
+          const __m128i t01 = _mm_packs_epi32(tints[0], tints[1]), t23 = _mm_packs_epi32(tints[2], tints[3]);
+          const __m128i s = _mm_set_epi32(static_cast<int>(srcs[3]), static_cast<int>(srcs[2]),
+                                          static_cast<int>(srcs[1]), static_cast<int>(srcs[0]));
+          const __m128i slo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), t01), 8);
+          const __m128i shi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), t23), 8);
+          const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xff), 0xff);
+          const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xff), 0xff);
+          __m128i* at = reinterpret_cast<__m128i*>(row + x);
+          const __m128i d = _mm_loadu_si128(at);
+          const __m128i dlo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alo)), 8);
+          const __m128i dhi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, ahi)), 8);
+          _mm_storeu_si128(at, _mm_packus_epi16(_mm_add_epi16(slo, dlo), _mm_add_epi16(shi, dhi)));
+        }
+      }
+      for (; x <= last; ++x, colour = _mm_add_ps(colour, step), ca += da, u += du, v += dv) {
         if (ca <= 0.002f) continue;
         uint32_t src = 0xffffffffu;
         if (textured) {
@@ -776,6 +831,7 @@ void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int ind
         row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s16, d16), zero)));
       }
       continue;
+      }
 #endif
       for (int x = first; x <= last; ++x, cr += dr, cg += dg, cb += db, ca += da, u += du, v += dv) {
         if (ca <= 0.002f) continue;
