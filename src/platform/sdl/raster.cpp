@@ -688,6 +688,88 @@ std::atomic<bool> wideTriangleRows{true};
 
 void SetWideTriangleRows(bool on) { wideTriangleRows.store(on, std::memory_order_relaxed); }
 
+#if defined(TUBESORT_RASTER_AVX2)
+namespace {
+
+// Shades row[x..last] four pixels at a time while four remain; returns the first column left.
+// The colour (b, g, r, a) and texture position (u, v) still step one pixel after another, so
+// every pixel sees the sums of the one-by-one loop; the tints, the texel look-ups and the blend
+// go four side by side with the same roundings. A skipped pixel takes a clear source, which
+// leaves what is there.
+__attribute__((target("avx2"))) int ShadeRow4(uint32_t* row, int x, int last, __m128& colour, __m128 step,
+                                              __m128& uv, __m128 uvStep, const Sprite* sprite) {
+  const __m128 zero4 = _mm_setzero_ps(), one4 = _mm_set1_ps(1.0f);
+  const __m128 k256 = _mm_set1_ps(256.0f), half = _mm_set1_ps(0.5f), visible = _mm_set1_ps(0.002f);
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  const int texWidth = sprite != nullptr ? sprite->width : 1, texHeight = sprite != nullptr ? sprite->height : 1;
+  const __m128 texW = _mm_set1_ps(static_cast<float>(texWidth)), texH = _mm_set1_ps(static_cast<float>(texHeight));
+  const __m128i maxX = _mm_set1_epi32(texWidth - 1), maxY = _mm_set1_epi32(texHeight - 1);
+  const __m128i pitch = _mm_set1_epi32(texWidth);
+  auto quantise = [&](__m128 c) {
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(c, zero4), one4), k256), half));
+  };
+  for (; x + 3 <= last; x += 4) {
+    __m128 b = colour, g, r, a;
+    colour = _mm_add_ps(colour, step);
+    g = colour;
+    colour = _mm_add_ps(colour, step);
+    r = colour;
+    colour = _mm_add_ps(colour, step);
+    a = colour;
+    colour = _mm_add_ps(colour, step);
+    _MM_TRANSPOSE4_PS(b, g, r, a);  // now one channel of the four pixels each
+    const __m128i skip = _mm_castps_si128(_mm_cmple_ps(a, visible));
+    __m128i src = _mm_set1_epi32(-1);
+    if (sprite != nullptr) {
+      const __m128 p0 = uv;
+      uv = _mm_add_ps(uv, uvStep);
+      const __m128 p1 = uv;
+      uv = _mm_add_ps(uv, uvStep);
+      const __m128 p2 = uv;
+      uv = _mm_add_ps(uv, uvStep);
+      const __m128 p3 = uv;
+      uv = _mm_add_ps(uv, uvStep);
+      const __m128 lo = _mm_movelh_ps(p0, p1), hi = _mm_movelh_ps(p2, p3);  // u0 v0 u1 v1, u2 v2 u3 v3
+      const __m128 us = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
+      const __m128 vs = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
+      const __m128i sx = _mm_min_epi32(_mm_max_epi32(_mm_cvttps_epi32(_mm_mul_ps(us, texW)), zero), maxX);
+      const __m128i sy = _mm_min_epi32(_mm_max_epi32(_mm_cvttps_epi32(_mm_mul_ps(vs, texH)), zero), maxY);
+      const __m128i at = _mm_add_epi32(_mm_mullo_epi32(sy, pitch), sx);
+      // Four plain loads: quicker than a gather on many processors.
+      const uint32_t* texels = sprite->pixels.data();
+      src = _mm_set_epi32(static_cast<int>(texels[_mm_extract_epi32(at, 3)]),
+                          static_cast<int>(texels[_mm_extract_epi32(at, 2)]),
+                          static_cast<int>(texels[_mm_extract_epi32(at, 1)]),
+                          static_cast<int>(texels[_mm_cvtsi128_si32(at)]));
+    } else {
+      uv = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(uv, uvStep), uvStep), uvStep), uvStep);
+    }
+    src = _mm_andnot_si128(skip, src);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xffff) continue;
+    // Colours times the clamped alpha, then each channel clamped and rounded.
+    const __m128 clampedA = _mm_min_ps(_mm_max_ps(a, zero4), one4);
+    const __m128i tb = quantise(_mm_mul_ps(b, clampedA)), tg = quantise(_mm_mul_ps(g, clampedA));
+    const __m128i tr = quantise(_mm_mul_ps(r, clampedA)), ta = quantise(a);
+    // Back to pixel order: b g r a of each pixel in 16-bit lanes, two pixels a register.
+    const __m128i bg = _mm_packs_epi32(tb, tg), ra = _mm_packs_epi32(tr, ta);  // b0..b3 g0..g3, r0..r3 a0..a3
+    const __m128i br = _mm_unpacklo_epi16(bg, ra), ga = _mm_unpackhi_epi16(bg, ra);  // b0 r0 b1 r1.., g0 a0..
+    const __m128i t01 = _mm_unpacklo_epi16(br, ga), t23 = _mm_unpackhi_epi16(br, ga);
+    const __m128i slo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), t01), 8);
+    const __m128i shi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), t23), 8);
+    const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xff), 0xff);
+    const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xff), 0xff);
+    __m128i* out = reinterpret_cast<__m128i*>(row + x);
+    const __m128i d = _mm_loadu_si128(out);
+    const __m128i dlo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alo)), 8);
+    const __m128i dhi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, ahi)), 8);
+    _mm_storeu_si128(out, _mm_packus_epi16(_mm_add_epi16(slo, dlo), _mm_add_epi16(shi, dhi)));
+  }
+  return x;
+}
+
+}  // namespace
+#endif
+
 void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int indexCount, const Sprite* sprite,
                    const IRect& clipIn) {
   const IRect clip = clipIn.Intersect(f.bounds());
@@ -763,53 +845,16 @@ void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int ind
       const uint32_t* texels = textured ? sprite->pixels.data() : nullptr;
       const float texW = static_cast<float>(texWidth), texH = static_cast<float>(texHeight);
       int x = first;
-      if (wideTriangleRows.load(std::memory_order_relaxed)) {
-        // Four pixels at a time: the colours still step one pixel after another (the same
-        // float sums), the tints and the blend of the four go side by side. A skipped pixel
-        // takes a clear source, which leaves what is there.
-        const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-        for (; x + 3 <= last; x += 4) {
-          __m128 c[4];
-          uint32_t srcs[4];
-          uint32_t any = 0;
-          for (int j = 0; j < 4; ++j, colour = _mm_add_ps(colour, step), ca += da, u += du, v += dv) {
-            c[j] = colour;
-            uint32_t src = 0;
-            if (ca > 0.002f) {
-              src = 0xffffffffu;
-              if (textured) {
-                const int sx = std::clamp(static_cast<int>(u * texW), 0, texWidth - 1);
-                const int sy = std::clamp(static_cast<int>(v * texH), 0, texHeight - 1);
-                src = texels[static_cast<ptrdiff_t>(sy) * texWidth + sx];
-              }
-            }
-            srcs[j] = src;
-            any |= src;
-          }
-          if (any == 0) continue;
-          __m128i tints[4];
-          for (int j = 0; j < 4; ++j) {
-            const __m128 clampedA = _mm_min_ps(_mm_max_ps(_mm_shuffle_ps(c[j], c[j], 0xff), zero4), one4);
-            // Colours times the clamped alpha; the alpha lane as it is (its clamp comes next).
-            const __m128 scaled =
-                _mm_or_ps(_mm_and_ps(alphaLane, c[j]), _mm_andnot_ps(alphaLane, _mm_mul_ps(c[j], clampedA)));
-            tints[j] =
-                _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(scaled, zero4), one4), k256), half));
-          }
-          const __m128i t01 = _mm_packs_epi32(tints[0], tints[1]), t23 = _mm_packs_epi32(tints[2], tints[3]);
-          const __m128i s = _mm_set_epi32(static_cast<int>(srcs[3]), static_cast<int>(srcs[2]),
-                                          static_cast<int>(srcs[1]), static_cast<int>(srcs[0]));
-          const __m128i slo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), t01), 8);
-          const __m128i shi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), t23), 8);
-          const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xff), 0xff);
-          const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xff), 0xff);
-          __m128i* at = reinterpret_cast<__m128i*>(row + x);
-          const __m128i d = _mm_loadu_si128(at);
-          const __m128i dlo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alo)), 8);
-          const __m128i dhi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, ahi)), 8);
-          _mm_storeu_si128(at, _mm_packus_epi16(_mm_add_epi16(slo, dlo), _mm_add_epi16(shi, dhi)));
-        }
+#if defined(TUBESORT_RASTER_AVX2)
+      if (last - first >= 3 && wideTriangleRows.load(std::memory_order_relaxed) && HasAvx2()) {
+        __m128 uv = _mm_set_ps(0.0f, 0.0f, v, u);
+        const __m128 uvStep = _mm_set_ps(0.0f, 0.0f, dv, du);
+        x = ShadeRow4(row, x, last, colour, step, uv, uvStep, textured ? sprite : nullptr);
+        ca = _mm_cvtss_f32(_mm_shuffle_ps(colour, colour, 0xff));
+        u = _mm_cvtss_f32(uv);
+        v = _mm_cvtss_f32(_mm_shuffle_ps(uv, uv, 0x55));
       }
+#endif
       for (; x <= last; ++x, colour = _mm_add_ps(colour, step), ca += da, u += du, v += dv) {
         if (ca <= 0.002f) continue;
         uint32_t src = 0xffffffffu;

@@ -102,8 +102,8 @@ struct Vertex {
 };
 void DrawTriangles(const Frame& f, const Vertex* vertices, const int* indices, int indexCount, const Sprite* sprite,
                    const IRect& clip);
-// Shaded rows go four pixels at a time (the default); off, one by one. Both give the same
-// pixels: tests compare them.
+// Shaded triangle rows go four pixels at a time where the processor has AVX2 (the default);
+// off, one by one. Both give the same pixels: tests compare them.
 void SetWideTriangleRows(bool on);
 
 }  // namespace platform::sdl
