@@ -207,33 +207,31 @@ void MyIAPManager::OnInitializeFailed(platform::InitializationFailureReason reas
                 std::string(platform::InitializationFailureReasonName(reason)));
 }
 
-void MyIAPManager::RestoreItem(const Product& item) {
-  IAPButtonDemo* b = ListButtonFor(nonConsumeableButtons, item.id);
+IAPButtonDemo* MyIAPManager::RestorableButton(const std::vector<IAPButtonDemo*>& list, const char* kind,
+                                              const Product& item, CheckedReceipt& checked) const {
+  IAPButtonDemo* b = ListButtonFor(list, item.id);
   if (b == nullptr) {
-    platform::LogWarning("Cannot restore NonConsumeable " + item.id + " because no IAPButtonDemo is added for this item in " +
-                         ManagerTypeName());
-    return;
+    platform::LogWarning(std::string("Cannot restore ") + kind + " " + item.id +
+                         " because no IAPButtonDemo is added for this item in " + ManagerTypeName());
+    return nullptr;
   }
-  const CheckedReceipt c = CheckReceipt(item.receipt, item.id, PublicKey());
-  if (!c.valid) {
-    platform::LogWarning("Restore refused: " + item.id + " - " + item.transactionID + ": " + c.reason);
-    return;
+  checked = CheckReceipt(item.receipt, item.id, PublicKey());
+  if (!checked.valid) {
+    platform::LogWarning("Restore refused: " + item.id + " - " + item.transactionID + ": " + checked.reason);
+    return nullptr;
   }
-  b->Restore(item);
+  return b;
+}
+
+void MyIAPManager::RestoreItem(const Product& item) {
+  CheckedReceipt c;
+  if (IAPButtonDemo* b = RestorableButton(nonConsumeableButtons, "NonConsumeable", item, c)) b->Restore(item);
 }
 
 void MyIAPManager::CheckSubscription(const Product& item) {
-  IAPButtonDemo* b = ListButtonFor(subscriptionButtons, item.id);
-  if (b == nullptr) {
-    platform::LogWarning("Cannot restore Subscription " + item.id + " because no IAPButtonDemo is added for this item in " +
-                         ManagerTypeName());
-    return;
-  }
-  const CheckedReceipt c = CheckReceipt(item.receipt, item.id, PublicKey());
-  if (!c.valid) {
-    platform::LogWarning("Restore refused: " + item.id + " - " + item.transactionID + ": " + c.reason);
-    return;
-  }
+  CheckedReceipt c;
+  IAPButtonDemo* b = RestorableButton(subscriptionButtons, "Subscription", item, c);
+  if (b == nullptr) return;
   const int64_t now = m_StoreController != nullptr ? m_StoreController->NowMs() : 0;
   if (c.expiryMs > now) {
     b->Restore(item);

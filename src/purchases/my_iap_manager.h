@@ -19,6 +19,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "purchases/grant_ledger.h"
+#include "purchases/receipt_check.h"
 
 // A list of handlers of one notification.
 template <class... Args>
@@ -132,6 +133,10 @@ class MyIAPManager : public platform::Component, public platform::StoreListener 
  private:
   IAPButtonDemo* PurchaseButtonFor(std::string_view productId) const;
   IAPButtonDemo* ListButtonFor(const std::vector<IAPButtonDemo*>& list, std::string_view productId) const;
+  // The button of `item` in `list` when it has one and the receipt checks out (`checked`);
+  // otherwise null, with the reason logged.
+  IAPButtonDemo* RestorableButton(const std::vector<IAPButtonDemo*>& list, const char* kind, const platform::Product& item,
+                                  CheckedReceipt& checked) const;
   // Grants a checked purchase through its button, records it, saves; false when no button.
   bool Grant(const platform::Product& product, const std::string& transactionId);
   void ReGrantOwned();
