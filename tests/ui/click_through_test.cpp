@@ -99,16 +99,7 @@ bool ReachMainMenu(Harness& h, bool* afterTutorial = nullptr) {
 }
 
 // Every ball resting in its slot: the drop-in and any move are over.
-bool BoardAtRest() {
-  const ContainerManager* cm = ContainerManager::CM;
-  if (cm == nullptr || cm->containers.empty() || !AppConstant::isEnableSelection()) return false;
-  for (const Container* c : cm->containers) {
-    for (const Item* item : c->items) {
-      if (platform::TweenCount(item->gameObject()) > 0) return false;
-    }
-  }
-  return true;
-}
+bool BoardAtRest() { return BallsAtRest(); }
 
 // From a fresh install to the board of the first level, at rest.
 bool OpenLevelBoard(Harness& h) {

@@ -45,14 +45,7 @@ bool MainMenu() {
 }
 
 bool BoardAtRest() {
-  const ContainerManager* cm = ContainerManager::CM;
-  if (Ui() == nullptr || !Shown(&Ui()->gameScreen()->gameObject()) || cm == nullptr || cm->containers.empty()) return false;
-  if (!AppConstant::isEnableSelection()) return false;
-  for (const Container* c : cm->containers) {
-    for (const Item* item : c->items) {
-      if (platform::TweenCount(item->gameObject()) > 0) return false;
-    }
-  }
+  if (Ui() == nullptr || !Shown(&Ui()->gameScreen()->gameObject()) || !BallsAtRest()) return false;
   return platform::Camera::main() != nullptr && platform::TweenCount(platform::Camera::main()->gameObject()) == 0;
 }
 

@@ -40,17 +40,7 @@ bool MainMenu() {
          platform::FindObject("Tutorial") == nullptr;
 }
 
-bool BoardAtRest() {
-  const ContainerManager* cm = ContainerManager::CM;
-  if (Ui() == nullptr || !Shown(&Ui()->gameScreen()->gameObject()) || cm == nullptr || cm->containers.empty()) return false;
-  if (!AppConstant::isEnableSelection()) return false;
-  for (const Container* c : cm->containers) {
-    for (const Item* item : c->items) {
-      if (platform::TweenCount(item->gameObject()) > 0) return false;
-    }
-  }
-  return true;
-}
+bool BoardAtRest() { return Ui() != nullptr && Shown(&Ui()->gameScreen()->gameObject()) && BallsAtRest(); }
 
 // A player at level index `level` (reached and current), past the tutorial.
 HarnessOptions PlayerAt(int level) {

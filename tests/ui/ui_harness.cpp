@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "board/ball.h"
+#include "board/container.h"
+#include "board/container_manager.h"
 #include "content/reset_world.h"
 #include "economy/app_constant.h"
 #include "game_setup.h"
@@ -292,6 +295,17 @@ platform::GameObject& Named(const char* path) {
   ADD_FAILURE() << "no object " << path;
   static platform::GameObject* standIn = platform::CreateGameObject("MissingStandIn");
   return *standIn;
+}
+
+bool BallsAtRest() {
+  const ContainerManager* cm = ContainerManager::CM;
+  if (cm == nullptr || cm->containers.empty() || !AppConstant::isEnableSelection()) return false;
+  for (const Container* c : cm->containers) {
+    for (const Item* item : c->items) {
+      if (platform::TweenCount(item->gameObject()) > 0) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace ui_test

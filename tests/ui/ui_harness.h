@@ -96,6 +96,8 @@ struct Box {
 };
 // An element's rectangle in the window (empty when it has none).
 Box WindowBox(Harness& h, const platform::GameObject& o);
+// Every ball of the board resting in its slot with taps allowed: the drop-in and any move are over.
+bool BallsAtRest();
 // The object at `path`; a missing one fails the test (and is replaced by a hidden stand-in).
 platform::GameObject& Named(const char* path);
 // The same over an element's rectangle on screen (0 when it has no rectangle).
