@@ -38,13 +38,17 @@ class PlayCaption : public platform::Component {
       caption_ = t != nullptr ? t->gameObject().GetComponent<platform::Text>() : nullptr;
     }
     if (caption_ == nullptr) return;
-    caption_->text = "PLAY LEVEL " + std::to_string(prefs_table::currentLevel.Get() + 1);
+    const int level = prefs_table::currentLevel.Get() + 1;
+    if (level == shown_) return;
+    shown_ = level;
+    caption_->text = "PLAY LEVEL " + std::to_string(level);
     // 76 fits "PLAY LEVEL 1" on the 640-wide button with room each side; longer numbers shrink.
     caption_->fontSize = std::min(76.0f, 76.0f * 11.5f / static_cast<float>(caption_->text.size()));
   }
 
  private:
   platform::Text* caption_ = nullptr;
+  int shown_ = 0;  // the level the caption names
 };
 
 constexpr float kPageWidth = 1085;  // page i sits at strip x = i x kPageWidth
