@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ads/ads_manager_sort.h"
 #include "ads/ads_placement.h"
@@ -217,6 +218,19 @@ SplashSettings& CurrentSplashSettings() {
   return settings;
 }
 
+void StartLevelWriterAt(int target) {
+  Options().randomizeItemSpawning = true;
+  LevelWriter* writer = LevelWriter::instance;
+  if (writer == nullptr) {
+    platform::LogWarning("No level writer in this run");
+    return;
+  }
+  writer->levelsToWrite = target;
+  // The next scene load runs the first step (LevelWriter::OnSceneLoaded).
+  writer->levelWriterStarted = true;
+  platform::Log("Level writer started: new levels up to level " + std::to_string(target));
+}
+
 void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options) {
   Options() = options;
   platform::RegisterTemplate("Board/Tube", MakeTube);
@@ -314,6 +328,10 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->container = platform::LoadTemplate("Board/Tube");
   cm->item = platform::LoadTemplate("Board/Ball");
   cm->keyGameplay = platform::LoadTemplate("Board/Key");
+  if (Options().levelWriterTarget > 0) {
+    const int target = std::exchange(Options().levelWriterTarget, 0);
+    StartLevelWriterAt(target);
+  }
   cm->randomizeItemSpawning = Options().randomizeItemSpawning;
   cm->containerPosList = layouts;
   cm->inputLock = inputLock;

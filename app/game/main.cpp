@@ -14,6 +14,7 @@
 
 #include "cli/cli.h"
 #include "content/game_scene.h"
+#include "levels/levels_data.h"
 #include "game_setup.h"
 #include "script.h"
 #include "platform/data_folder.h"
@@ -44,6 +45,8 @@ struct Options {
   bool redraw = false;
   std::string script;
   std::string catalogue;
+  bool randomize = false;
+  int levelWriterTarget = 0;
   std::string remoteConfigUrl;
   std::vector<std::string> simAds;
   std::string adsPlacementUrl;
@@ -60,6 +63,12 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--data-dir", o.dataDir, "the data folder (saves, preferences)")->type_name("DIR");
   cli.add_option("--catalogue", o.catalogue, "play the levels of this catalogue (tubesort-levels generate)")
       ->type_name("FILE");
+  cli.add_flag("--randomize", o.randomize, "deal the balls of every level at random, not in catalogue order");
+  cli.add_option("--level-writer", o.levelWriterTarget,
+                 "run the level writer: deal boards at random, keep each the solver solves as a new level\n"
+                 "after the catalogue's last, and write them with the catalogue to LevelsData.json in the data\n"
+                 "folder once level TARGET is kept (it plays through the levels: give it a data folder of its own)")
+      ->type_name("TARGET")->check(cli::WholeNumber(1, 1'000'000));
   cli.add_option("--size", size, "window size in pixels (default 540x960; a window wider than tall plays in landscape)")->check(cli::SizeValidator(90, 160, 8192, 8192));
   cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame and exit")->type_name("FILE");
   cli.add_option("--after", o.after, "seconds before the screenshot (default 1.5)")->type_name("SECONDS")
@@ -167,6 +176,8 @@ int main(int argc, char** argv) {
   setup.demo = o.demo;
   setup.demoTubes = o.tubes;
   setup.catalogueFile = o.catalogue;
+  setup.randomize = o.randomize;
+  setup.levelWriterTarget = o.levelWriterTarget;
   setup.art = &art;
   setup.sounds = &sounds;
   game::SetUpGame(app, setup);
@@ -204,6 +215,16 @@ int main(int argc, char** argv) {
     }
   }
   app.engine().SendApplicationQuit();
+  if (o.levelWriterTarget > 0) {
+    const std::string written = platform::PersistentDataPath() + "/LevelsData.json";
+    const std::optional<std::string> text = platform::ReadWholeFile(written);
+    const std::optional<LevelsData> levels = text ? levels_json::ReadLevelsData(*text) : std::nullopt;
+    if (levels && !levels->levels.empty() && levels->levels.back().levelNumber >= o.levelWriterTarget) {
+      std::printf("tubesort: the level writer wrote %zu levels to %s\n", levels->levels.size(), written.c_str());
+    } else {
+      std::printf("tubesort: the level writer did not reach level %d; nothing written\n", o.levelWriterTarget);
+    }
+  }
 
   if (o.timing) {
     const double firstMs =

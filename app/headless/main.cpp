@@ -63,7 +63,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("SCRIPT", o.script, "a file of commands (default: standard input); the command list prints them");
   cli.footer(
       "Commands: tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] |\n"
-      "          pref KEY | set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | help");
+      "          pref KEY | set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS |\n"
+      "          start-level-writer TARGET | help");
   return cli::Parse(cli, argc, argv);
 }
 
