@@ -34,6 +34,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "platform/worker.h"
 #include "platform/services.h"
 #include "presentation/toast.h"
 #include "rewards/claim_rewardpanel.h"
@@ -165,6 +166,7 @@ Runner::Runner(RunnerOptions options) : options_(std::move(options)) {}
 Runner::~Runner() {
   app_.reset();  // the scene ends: the profile is saved
   platform::prefs::Save();
+  platform::AwaitWorkerResults(false);
 }
 
 bool Runner::SetTypedPref(const std::string& key, const std::string& value, std::string* error) {
@@ -208,6 +210,9 @@ bool Runner::Start() {
     platform::SetPersistentDataPath(options_.dataDir);
   }
   ResetWorld(options_.seed);
+  // The solver's searches on worker threads answer in the frame they are first looked at, so a
+  // script runs the same on every machine.
+  platform::AwaitWorkerResults(true);
   // Before anything reads the folder (the store reads it on first use).
   platform::RemoveStaleTempFiles(platform::PersistentDataPath());
   platform::InstallServices(

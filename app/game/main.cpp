@@ -20,6 +20,8 @@
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/worker.h"
 #include "platform/services.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/scene_renderer.h"
@@ -164,6 +166,15 @@ int main(int argc, char** argv) {
   appOptions.windowSurface = o.software;
   appOptions.defaultFrameCap = o.fps;
   appOptions.fixedStep = o.fixedStep;
+  if (!o.script.empty()) {
+    // A script gives the same run on every machine: each frame is one step of game time, the
+    // workers' results (solver searches) are taken as soon as they are asked for whatever they
+    // take, and the deals come from one seed.
+    if (appOptions.fixedStep <= 0) appOptions.fixedStep = 1.0f / 60.0f;
+    script.SetFrameStep(appOptions.fixedStep);
+    platform::AwaitWorkerResults(true);
+    platform::SetRandomSeed(1);
+  }
   appOptions.composeWhole = o.redraw;
   auto holder = std::make_unique<platform::sdl::SdlApp>(appOptions);
   platform::sdl::SdlApp& app = *holder;

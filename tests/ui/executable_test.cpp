@@ -51,6 +51,57 @@ TEST(Executable, StartsOnAFreshFolderAndTakesAScreenshot) {
   fs::remove_all(dir);
 }
 
+// The game with a script, bounded in time (a script that never ends is a failure, not a hang).
+platform::ProcessResult RunScript(const fs::path& dir, const std::string& script, std::vector<std::string> args = {}) {
+  const fs::path file = dir / "script.txt";
+  EXPECT_TRUE(platform::WriteFileAtomic(file.string(), script));
+  args.insert(args.begin(), {"timeout", "60", (fs::path(TUBESORT_BINARY_DIR) / "tubesort").string(), "--data-dir",
+                             (dir / "data").string(), "--size", "360x640", "--script", file.string(), "--timing"});
+  platform::ProcessOptions options;
+  options.env = {{"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}};
+  options.mergeErr = true;
+  return platform::RunProcess(args, options);
+}
+
+fs::path FreshFolder(const std::string& name, const std::string& prefs, const std::string& services = {}) {
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / (name + "-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  EXPECT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), prefs));
+  if (!services.empty()) {
+    EXPECT_TRUE(platform::WriteFileAtomic((dir / "data" / "services.json").string(), services));
+  }
+  return dir;
+}
+
+// A script's wait counts frames at the frame step: under the consent panel, which stops game
+// time, `wait 1` ends after 60 frames and the screenshot is of the next one.
+TEST(Executable, ScriptWaitsCountFramesWhileTheConsentPanelStopsTime) {
+  const fs::path dir = FreshFolder("script-consent", "{}", R"({"ads": {"consent": "applies"}})");
+  const platform::ProcessResult run = RunScript(dir, "wait 1\nscreenshot " + (dir / "shot.png").string() + "\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("frames 61\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(dir / "shot.png"));
+  fs::remove_all(dir);
+}
+
+// Both tutorial boards played by a script, a tap at a time with short waits: no tap lags or is
+// lost, and the tutorial is done.
+TEST(Executable, AScriptPlaysTheTutorialThrough) {
+  const fs::path dir = FreshFolder("script-tutorial", R"({"EulaAccepted": 1})");
+  std::string script = "wait 2\n";
+  for (const int tube : {0, 2, 1, 0, 2, 1}) script += "tap tube " + std::to_string(tube) + "\nwait 0.55\n";
+  script += "wait 1.5\n";
+  for (const int tube : {0, 2, 1, 0, 1, 2}) script += "tap tube " + std::to_string(tube) + "\nwait 0.55\n";
+  script += "wait 1\nquit\n";
+  const platform::ProcessResult run = RunScript(dir, script);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::optional<std::string> prefs = platform::ReadWholeFile((dir / "data" / "prefs.json").string());
+  ASSERT_TRUE(prefs.has_value());
+  EXPECT_NE(prefs->find("\"IsTutorialOn\": 0"), std::string::npos) << *prefs;
+  fs::remove_all(dir);
+}
+
 // `--level-writer TARGET` plays through freshly dealt levels and writes the grown catalogue to
 // the data folder, saying where.
 TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
