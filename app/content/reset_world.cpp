@@ -27,6 +27,7 @@ namespace content {
 
 void ResetWorld(uint64_t seed) {
   GameManager::GM = nullptr;
+  GameManager::ResetRun();
   ContainerManager::CM = nullptr;
   LevelManager::LM = nullptr;
   UiManager::instance = nullptr;

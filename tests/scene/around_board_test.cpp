@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "levels/game_manager.h"
+#include "rewards/gift_box_panel.h"
+#include "rewards/level_complete_panel.h"
+#include "solver/puzzle_solver.h"
 #include "levels/ui_manager.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/scene.h"
@@ -22,7 +25,111 @@ bool Played(const std::string& clip) {
   return std::find(played.begin(), played.end(), clip) != played.end();
 }
 
-class AroundBoard : public SceneTest {};
+bool Shown(const char* nameOrPath) {
+  const platform::GameObject* o = platform::FindObject(nameOrPath, true);
+  return o != nullptr && o->activeInHierarchy();
+}
+
+class AroundBoard : public SceneTest {
+ protected:
+  // Plays the current level's plan to the win and waits for the level-complete card.
+  void WinLevel(Runner& r) {
+    // Every move of the plan but the last to its end; the last one frame by frame, up to the
+    // frame the card shows.
+    const PuzzuleSolver* solver = GameManager::GM->puzzleSolver;
+    ASSERT_NE(solver, nullptr);
+    for (int i = 0; i < 600 && (!solver->answers || solver->solveAgain); ++i) r.Frames(1);
+    ASSERT_TRUE(solver->answers) << "no plan: " << r.Dump().dump();
+    const int left = static_cast<int>(solver->answers->size()) - solver->movesPlayedFromSolver;
+    std::string error;
+    ASSERT_TRUE(r.PlayPlan(&error, left - 1)) << error;
+    const MoveItemPS last = solver->answers->back();
+    ASSERT_TRUE(r.TapTube(last.origin.id, &error)) << error;
+    ASSERT_TRUE(r.TapTube(last.destination.id, &error)) << error;
+    for (int i = 0; i < 1200 && !Shown("LevelCompletePanel"); ++i) r.Frames(1);
+    ASSERT_TRUE(Shown("LevelCompletePanel"));
+  }
+};
+
+TEST_F(AroundBoard, TheGiftBoxShowsTheStoredProgressEveryTimeItIsShown) {
+  Runner& r = Start(Options({{"IsTutorialOn", "0"}, {"RewardBoxProgress", "90"}}));
+  GiftBoxPanel& gift = *UiManager::instance->giftBoxPanel();
+  Do("tap GiftBoxBtn");
+  r.Wait(0.5);
+  EXPECT_EQ(gift.progressBartext->text, "90%");
+  EXPECT_FALSE(gift.claimBtn->gameObject().activeSelf());
+  Do("tap GiftBoxPanel/Box/closeBtn");
+  r.Wait(0.5);
+  Do("tap PlayBtn");
+  r.Wait(0.3);
+  WinLevel(r);
+  r.Wait(3);
+  Do("tap ClaimGiftBoxBtn");
+  r.Wait(0.5);
+  EXPECT_EQ(gift.progressBartext->text, GiftBoxPanel::kReadyText);
+  EXPECT_TRUE(Shown("GiftBoxPanel/Box/claimBtn"));
+  EXPECT_FALSE(Shown("GiftBoxPanel/Box/watchAdBtn"));
+}
+
+TEST_F(AroundBoard, AFullGiftBoxAtLevelCompleteOffersOnlyTheGiftThenCollect) {
+  Runner& r = Start(Options({{"IsTutorialOn", "0"}, {"RewardBoxProgress", "90"}}));
+  Do("tap PlayBtn");
+  r.Wait(0.3);
+  WinLevel(r);
+  // The stars fill over a second after the card pops in; its buttons take taps from then on.
+  r.Wait(1.35);
+  EXPECT_TRUE(Shown("ClaimGiftBoxBtn"));
+  EXPECT_FALSE(Shown("CollectBtn")) << "the full box is opened first";
+  EXPECT_FALSE(Shown("TapCollectText"));
+  Do("tap ClaimGiftBoxBtn");
+  r.Wait(0.5);
+  Do("tap GiftBoxPanel/Box/claimBtn");
+  r.Wait(GiftBoxPanel::kClaimDelay + 0.2);
+  Do("tap ClaimRewardpanel/Box/closeBtn");
+  r.Wait(1.0);
+  ASSERT_TRUE(Shown("CollectBtn")) << "after the gift, the way on";
+  EXPECT_FALSE(Shown("ClaimGiftBoxBtn"));
+  ASSERT_TRUE(Shown("TapCollectText"));
+  const platform::Text* prompt = platform::FindObject("TapCollectText")->GetComponent<platform::Text>();
+  float lowest = 1, highest = 0;
+  for (int i = 0; i < 20; ++i) {
+    r.Wait(0.05);
+    lowest = std::min(lowest, prompt->color.a);
+    highest = std::max(highest, prompt->color.a);
+  }
+  EXPECT_LT(lowest, 0.7f) << "TAP COLLECT pulses";
+  EXPECT_GT(highest, 0.9f);
+}
+
+TEST_F(AroundBoard, TheCardsButtonsTakeTapsOnceTheStarsHaveFilled) {
+  Runner& r = Start();
+  Do("tap PlayBtn");
+  r.Wait(0.3);
+  WinLevel(r);
+  r.Wait(1.35);
+  ASSERT_TRUE(Shown("CollectBtn"));
+  EXPECT_FALSE(Shown("ClaimGiftBoxBtn"));
+  const int level = r.Dump()["level"];
+  Do("tap CollectBtn");
+  r.Wait(0.5);
+  EXPECT_EQ(r.Dump()["level"], level + 1);
+}
+
+// A box emptied elsewhere while its card waits, or closed without a claim, never leaves the card
+// without a way on.
+TEST_F(AroundBoard, ClosingTheFullGiftBoxUnclaimedGivesTheCardItsCollect) {
+  Runner& r = Start(Options({{"IsTutorialOn", "0"}, {"RewardBoxProgress", "90"}}));
+  Do("tap PlayBtn");
+  r.Wait(0.3);
+  WinLevel(r);
+  r.Wait(1.35);
+  Do("tap ClaimGiftBoxBtn");
+  r.Wait(0.5);
+  Do("tap GiftBoxPanel/Box/closeBtn");
+  r.Wait(0.5);
+  EXPECT_TRUE(Shown("CollectBtn"));
+  EXPECT_TRUE(Shown("ClaimGiftBoxBtn")) << "the gift still waits";
+}
 
 TEST_F(AroundBoard, StoreButtonsPlayTheStoreClick) {
   Runner& r = Start();
