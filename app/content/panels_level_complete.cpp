@@ -174,9 +174,31 @@ void BuildLevelCompletePanels(const SceneCanvases& canvases, SceneContext& scene
   GameObject* done = MakeModal(canvases.panels, "AllLevelsDonePanel", {920, 900}, "ALL LEVELS DONE", &doneBox);
   MakeText(&doneBox->transform(), "Message", {0, 120}, {820, 220}, "You have finished every level!", 54, colors::kOnPanel,
            true);
-  MakeButton(&doneBox->transform(), "ReplayBtn", {0, -220}, {640, 170}, colors::kGreen, "PLAY FROM LEVEL 1", 56,
+  MakeButton(&doneBox->transform(), "ReplayBtn", {0, -130}, {640, 150}, colors::kGreen, "PLAY FROM LEVEL 1", 56,
              [l] { l->ReplayFromFirstLevel(); });
+  UiManager* u = scene.ui;
+  MakeButton(&doneBox->transform(), "HomeBtn", {0, -310}, {400, 120}, colors::kBlue, "HOME", 50, [u, done] {
+    u->PlaySimpleButtonClickSound();
+    u->ClosePanel(done);
+    u->HomeButton();
+  });
   l->allLevelsDonePanel = done;
+
+  // A catalogue level the game cannot build: why, and the ways on.
+  GameObject* refusedBox = nullptr;
+  GameObject* refused = MakeModal(canvases.panels, "LevelRefusedPanel", {920, 900}, "LEVEL UNAVAILABLE", &refusedBox);
+  l->refusedReasonText = MakeText(&refusedBox->transform(), "Message", {0, 110}, {820, 260}, "", 44, colors::kOnPanel, true);
+  MakeButton(&refusedBox->transform(), "SkipBtn", {0, -130}, {640, 150}, colors::kGreen, "SKIP LEVEL", 56, [u, l, refused] {
+    u->PlaySimpleButtonClickSound();
+    u->ClosePanel(refused);
+    l->LoadNextLevel();
+  });
+  MakeButton(&refusedBox->transform(), "HomeBtn", {0, -310}, {400, 120}, colors::kBlue, "HOME", 50, [u, refused] {
+    u->PlaySimpleButtonClickSound();
+    u->ClosePanel(refused);
+    u->HomeButton();
+  });
+  l->levelRefusedPanel = refused;
 }
 
 }  // namespace content

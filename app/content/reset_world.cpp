@@ -30,6 +30,7 @@ void ResetWorld(uint64_t seed) {
   GameManager::ResetRun();
   ContainerManager::CM = nullptr;
   LevelManager::LM = nullptr;
+  LevelManager::ResetRun();
   UiManager::instance = nullptr;
   MyIAPManager::Instance = nullptr;
   MyIAPManager::m_StoreController = nullptr;

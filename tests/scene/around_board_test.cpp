@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "economy/app_constant.h"
 #include "levels/game_manager.h"
+#include "levels/level_manager.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/level_complete_panel.h"
 #include "solver/puzzle_solver.h"
 #include "levels/ui_manager.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "scene/scene_fixture.h"
 
 namespace {
@@ -28,6 +34,27 @@ bool Played(const std::string& clip) {
 bool Shown(const char* nameOrPath) {
   const platform::GameObject* o = platform::FindObject(nameOrPath, true);
   return o != nullptr && o->activeInHierarchy();
+}
+
+// The shown captions that name a level ("LEVEL 4", "Level 4", "LEVEL: 4").
+std::vector<std::string> CaptionsNaming(int level) {
+  std::vector<std::string> found;
+  const std::string n = std::to_string(level);
+  platform::Engine::Current().ForEachObject(
+      [&](platform::GameObject& o) {
+        const auto* t = o.GetComponent<platform::Text>();
+        if (t == nullptr || !o.activeInHierarchy()) return;
+        std::string upper = t->text;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::string& form : {"LEVEL " + n, "LEVEL: " + n}) {
+          const size_t at = upper.find(form);
+          if (at != std::string::npos && (at + form.size() == upper.size() || !std::isdigit(upper[at + form.size()]))) {
+            found.push_back(o.Path() + ": " + t->text);
+          }
+        }
+      },
+      false);
+  return found;
 }
 
 class AroundBoard : public SceneTest {
@@ -145,6 +172,101 @@ TEST_F(AroundBoard, StoreButtonsPlayTheStoreClick) {
     EXPECT_TRUE(Played("ShopUIBtnClick"));
     r.Wait(3);
   }
+}
+
+TEST_F(AroundBoard, AfterTheLastLevelTheNoticeShowsOnceAndTheMenuStaysUsable) {
+  Runner& r = Start(Options({{"IsTutorialOn", "0"}, {"currentLevel", "2"}, {"maxLevelsPlayed", "2"}}));
+  Do("tap PlayBtn");
+  r.Wait(0.3);
+  WinLevel(r);
+  r.Wait(1.5);
+  Do("tap CollectBtn");
+  r.Wait(0.6);
+  Json d = r.Dump();
+  ASSERT_TRUE(Has(d["panels"], "AllLevelsDonePanel")) << "shown after the last win";
+  EXPECT_EQ(CaptionsNaming(4), std::vector<std::string>{});
+  Do("tap AllLevelsDonePanel/Box/HomeBtn");
+  r.Wait(0.5);
+  d = r.Dump();
+  EXPECT_EQ(d["screen"], "main_menu");
+  EXPECT_FALSE(Has(d["panels"], "AllLevelsDonePanel"));
+  EXPECT_EQ(CaptionsNaming(4), std::vector<std::string>{});
+
+  // Every later start opens on a usable menu.
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    Restart(Options({{"IsTutorialOn", "0"}}));
+    d = runner_->Dump();
+    EXPECT_TRUE(LogHas(d, "Game Ended"));
+    EXPECT_EQ(d["screen"], "main_menu");
+    EXPECT_FALSE(Has(d["panels"], "AllLevelsDonePanel")) << "once, not at every start";
+    EXPECT_EQ(CaptionsNaming(4), std::vector<std::string>{});
+    Do("tap LevelsTab");
+    runner_->Wait(0.3);
+    Do("tap OpenLevelsBtn");
+    runner_->Wait(0.5);
+    EXPECT_EQ(CaptionsNaming(4), std::vector<std::string>{});
+    Do("tap Group1");
+    runner_->Wait(0.5);
+    EXPECT_EQ(CaptionsNaming(4), std::vector<std::string>{});
+    Do("tap Level2");
+    runner_->Wait(0.5);
+    d = runner_->Dump();
+    EXPECT_EQ(d["screen"], "game");
+    EXPECT_EQ(d["level"], 1) << "any level replays";
+    EXPECT_EQ(d["tubes"].size(), 5u);
+    // Back past the end for the next round: the stored level is the catalogue's end again.
+    platform::prefs::SetInt(AppConstant::currentLevel, 3);
+    platform::prefs::Save();
+  }
+  // PLAY past the end starts level 1.
+  Restart(Options({{"IsTutorialOn", "0"}}));
+  const platform::Text* caption = platform::FindObject("PlayBtn/Text")->GetComponent<platform::Text>();
+  EXPECT_EQ(caption->text, "PLAY LEVEL 1");
+  Do("tap StoreTab");
+  r.Wait(0.5);
+  EXPECT_EQ(runner_->Dump()["screen"], "main_menu");
+  Do("tap HomeTab");
+  runner_->Wait(0.5);
+  Do("tap PlayBtn");
+  runner_->Wait(0.6);
+  d = runner_->Dump();
+  EXPECT_EQ(d["screen"], "game");
+  EXPECT_EQ(d["level"], 0);
+  EXPECT_EQ(d["tubes"].size(), 4u);
+}
+
+TEST_F(AroundBoard, ACatalogueLevelTheGameRefusesSaysWhyAndOffersSkipAndHome) {
+  const std::string catalogue = dir_ + "/refused.json";
+  // Level 2 holds fewer colours than its three full tubes need.
+  std::ofstream(catalogue) << R"({"levels": [)"
+                              R"({"levelNumber": 1, "starsEarned": 0, "containerCount": 4, "itemCount": 2, "items": [0, 1, 0, 1, 1, 0, 1, 0]},)"
+                              R"({"levelNumber": 2, "starsEarned": 0, "containerCount": 5, "itemCount": 3, "items": [2, 3, 0]},)"
+                              R"({"levelNumber": 3, "starsEarned": 0, "containerCount": 4, "itemCount": 2, "items": [1, 0, 1, 0, 0, 1, 0, 1]}]})";
+  content::RunnerOptions o = Options({{"IsTutorialOn", "0"}, {"currentLevel", "1"}, {"maxLevelsPlayed", "1"}});
+  o.catalogueFile = catalogue;
+  Runner& r = Start(o);
+  Do("tap PlayBtn");
+  r.Wait(0.5);
+  Json d = r.Dump();
+  ASSERT_TRUE(Has(d["panels"], "LevelRefusedPanel")) << d["log"];
+  const std::string why = platform::FindObject("LevelRefusedPanel/Box/Message")->GetComponent<platform::Text>()->text;
+  EXPECT_NE(why.find("Level 2"), std::string::npos) << why;
+  EXPECT_NE(why.find("items holds 3 colours"), std::string::npos) << why;
+  Do("tap LevelRefusedPanel/Box/HomeBtn");
+  r.Wait(0.5);
+  d = r.Dump();
+  EXPECT_EQ(d["screen"], "main_menu");
+  EXPECT_FALSE(Has(d["panels"], "LevelRefusedPanel"));
+  Do("tap PlayBtn");
+  r.Wait(0.5);
+  Do("tap LevelRefusedPanel/Box/SkipBtn");
+  r.Wait(1.0);
+  d = r.Dump();
+  EXPECT_EQ(d["level"], 2);
+  EXPECT_EQ(d["screen"], "game");
+  EXPECT_EQ(d["tubes"].size(), 4u);
+  EXPECT_FALSE(Has(d["panels"], "LevelRefusedPanel"));
 }
 
 }  // namespace
