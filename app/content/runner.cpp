@@ -486,6 +486,7 @@ Json Runner::Dump() {
     add(ui->notices()->toast);
     for (platform::GameObject* o : ui->notices()->popUpInAppPanels) objects.push_back(o);
     if (lm != nullptr) objects.push_back(lm->allLevelsDonePanel);
+    if (lm != nullptr) objects.push_back(lm->levelRefusedPanel);
     if (gm != nullptr) objects.push_back(gm->tutorialManager);
     for (platform::GameObject* o : objects) {
       if (Shown(o)) panels.push_back(o->name);
