@@ -101,7 +101,9 @@ class Purchases : public ::testing::Test {
     const std::string ledger = platform::ReadWholeFile(dir_ + "/SimStore.json").value_or("");
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    if (keepStore && !ledger.empty()) ASSERT_TRUE(platform::WriteFileAtomic(dir_ + "/SimStore.json", ledger));
+    if (keepStore && !ledger.empty()) {
+      ASSERT_TRUE(platform::WriteFileAtomic(dir_ + "/SimStore.json", ledger));
+    }
   }
   // Whether a scene load asked for now is carried out (nothing held back blocks it).
   bool LoadsGoThrough() {
