@@ -130,6 +130,7 @@ ServicesFile ReadServicesFile(std::string_view text) {
   }
   Take(Section(root, "app_events"), "initializes", file.appEventsInitialize, "app_events");
   Take(Section(root, "game_services"), "throw", file.gameServicesThrow, "game_services");
+  Take(Section(root, "attribution"), "public_key", file.attributionPublicKey, "attribution");
   ReadAds(Section(root, "ads"), file.ads, file.simAds);
   ApplySimStoreSettings(file.store, Section(root, "store"));
   return file;
@@ -137,7 +138,8 @@ ServicesFile ReadServicesFile(std::string_view text) {
 
 void InstallServices(const ServiceOptions& options) {
   const std::optional<std::string> text = ReadWholeFile(PersistentDataPath() + "/services.json");
-  ServicesFile file = text ? ReadServicesFile(*text) : ServicesFile{};
+  ServicesFile file;
+  if (text) file = ReadServicesFile(*text);
 
   const std::string remoteUrl =
       CheckedUrl(options.remoteConfigUrl.empty() ? file.remoteConfigUrl : options.remoteConfigUrl, "remote config");
@@ -171,6 +173,7 @@ void InstallServices(const ServiceOptions& options) {
   SetGameServicesCore(std::move(core));
 
   SetAttributionService(nullptr);
+  SetAttributionPublicKey(file.attributionPublicKey);
   SetProgressionAnalyticsService(nullptr);
   InstallAds(std::move(file.ads), std::move(file.simAds), options);
 

@@ -12,7 +12,8 @@
 // The "ads" object also holds the ad simulator's settings (platform/sim/sim_ads.h); --sim-ads
 // KEY=VALUE entries override them.
 //    "store": {"outcome": "declined", "owned": "sub_monthly@2024-01-01T00:00:00Z@2024-02-01T00:00:00Z"},
-//    "game_services": {"throw": "no core"}}
+//    "game_services": {"throw": "no core"},
+//    "attribution": {"public_key": "MIIBIjAN..."}}
 // The store is the simulator (settings: platform/sim/sim_purchases.h), its key the store key.
 // An address (from the options, else from the file) installs the HTTP remote configuration or
 // the analytics back end. Call with the data folder set, before the first scene.
@@ -48,6 +49,7 @@ struct ServicesFile {
   std::optional<double> analyticsDelaySeconds;  // 0 .. 60
   std::optional<bool> appEventsInitialize;
   std::optional<std::string> gameServicesThrow;
+  std::string attributionPublicKey;
   AdSettings ads;
   SimAdSettings simAds;
   SimStoreSettings store;
