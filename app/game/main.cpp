@@ -47,7 +47,7 @@ struct Options {
   std::string remoteConfigUrl;
   std::vector<std::string> simAds;
   std::string adsPlacementUrl;
-  std::string analyticsUrl;
+  std::vector<std::string> analyticsUrls;
   std::vector<std::string> simStore;
 };
 
@@ -79,7 +79,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--timing", o.timing, "print frame times, start-up time and peak memory at exit");
   cli.add_flag("--redraw", o.redraw, "compose and show every frame whole, changed or not (to measure a screen)");
   cli.add_option("--remote-config", o.remoteConfigUrl, "fetch the tuning values from this address")->type_name("URL");
-  cli.add_option("--analytics-url", o.analyticsUrl, "also send the analytics events to this address")->type_name("URL");
+  cli.add_option("--analytics-url", o.analyticsUrls,
+                 "also send the events of a service to an address ([SERVICE=]URL, repeatable; SERVICE analytics, "
+                 "app_events, attribution or progression)")->type_name("[SERVICE=]URL")->allow_extra_args(false);
   cli.add_option("--sim-ads", o.simAds, "an ad simulator setting (repeatable; see services.json)")->type_name("KEY=VALUE")
       ->allow_extra_args(false)->check(cli::KeyValue("--sim-ads"));
   cli.add_option("--ads-placement", o.adsPlacementUrl, "fetch the ad placement data from this address")->type_name("URL");
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
   platform::RemoveStaleTempFiles(platform::PersistentDataPath());
-  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl, o.simAds, o.adsPlacementUrl, o.simStore, true});
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrls, o.simAds, o.adsPlacementUrl, o.simStore, true});
   game::Script script;
   if (!o.script.empty()) {
     std::string error;
