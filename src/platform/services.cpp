@@ -11,6 +11,7 @@
 #include "platform/json.h"
 #include "platform/sim/sim_game_services.h"
 #include "platform/log.h"
+#include "platform/notifications.h"
 #include "platform/remote_config.h"
 #include "platform/sim/sim_ads.h"
 #include "platform/sim/sim_analytics.h"
@@ -147,6 +148,8 @@ ServicesFile ReadServicesFile(std::string_view text) {
   Take(Section(root, "app_events"), "initializes", file.appEventsInitialize, "app_events");
   Take(Section(root, "game_services"), "throw", file.gameServicesThrow, "game_services");
   Take(Section(root, "attribution"), "public_key", file.attributionPublicKey, "attribution");
+  Take(Section(root, "notifications"), "delay_seconds", file.reminderDelaySeconds, "notifications");
+  if (file.reminderDelaySeconds) file.reminderDelaySeconds = std::clamp(*file.reminderDelaySeconds, 0.0, 24.0 * 3600);
   ReadAds(Section(root, "ads"), file.ads, file.simAds);
   ApplySimStoreSettings(file.store, Section(root, "store"));
   return file;
@@ -231,6 +234,7 @@ void InstallServices(const ServiceOptions& options) {
                             ? nullptr
                             : std::make_unique<AttributionBackend>(std::make_unique<SimAttribution>(), backendFor("attribution")));
   SetAttributionPublicKey(file.attributionPublicKey);
+  SetReminderDelayOverride(file.reminderDelaySeconds);
   SetProgressionAnalyticsService(
       urlOf("progression").empty()
           ? nullptr

@@ -13,7 +13,8 @@
 // KEY=VALUE entries override them.
 //    "store": {"outcome": "declined", "owned": "sub_monthly@2024-01-01T00:00:00Z@2024-02-01T00:00:00Z"},
 //    "game_services": {"throw": "no core"},
-//    "attribution": {"public_key": "MIIBIjAN..."}}
+//    "attribution": {"public_key": "MIIBIjAN..."},
+//    "notifications": {"delay_seconds": 5}}
 // The store is the simulator (settings: platform/sim/sim_purchases.h), its key the store key.
 // An address (from the options, else from the file) installs the HTTP remote configuration or
 // the analytics back end. Call with the data folder set, before the first scene.
@@ -54,6 +55,7 @@ struct ServicesFile {
   std::optional<bool> appEventsInitialize;
   std::optional<std::string> gameServicesThrow;
   std::string attributionPublicKey;
+  std::optional<double> reminderDelaySeconds;  // 0 .. a day
   AdSettings ads;
   SimAdSettings simAds;
   SimStoreSettings store;
