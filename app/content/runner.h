@@ -29,7 +29,7 @@ struct RunnerOptions {
   // moves with the fixed step and with the command advance-clock.
   std::string clock;
   std::string remoteConfigUrl;  // empty: the simulated remote configuration
-  std::string analyticsUrl;     // empty: analytics only recorded
+  std::vector<std::string> analyticsUrls;  // [SERVICE=]URL each; none: analytics only recorded
   std::vector<std::string> simAds;  // the ad simulator's KEY=VALUE settings
   std::string adsPlacementUrl;      // empty: the simulated ad placement data
   std::vector<std::string> simStore;  // settings of the simulated store, KEY=VALUE

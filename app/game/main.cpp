@@ -21,6 +21,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "platform/sdl/desktop_notifications.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/scene_renderer.h"
 
@@ -50,7 +51,7 @@ struct Options {
   std::string remoteConfigUrl;
   std::vector<std::string> simAds;
   std::string adsPlacementUrl;
-  std::string analyticsUrl;
+  std::vector<std::string> analyticsUrls;
   std::vector<std::string> simStore;
 };
 
@@ -88,13 +89,15 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--timing", o.timing, "print frame times, start-up time and peak memory at exit");
   cli.add_flag("--redraw", o.redraw, "compose and show every frame whole, changed or not (to measure a screen)");
   cli.add_option("--remote-config", o.remoteConfigUrl, "fetch the tuning values from this address")->type_name("URL");
-  cli.add_option("--analytics-url", o.analyticsUrl, "also send the analytics events to this address")->type_name("URL");
+  cli.add_option("--analytics-url", o.analyticsUrls,
+                 "also send the events of a service to an address ([SERVICE=]URL, repeatable; SERVICE analytics, "
+                 "app_events, attribution or progression)")->type_name("[SERVICE=]URL")->allow_extra_args(false);
   cli.add_option("--sim-ads", o.simAds, "an ad simulator setting (repeatable; see services.json)")->type_name("KEY=VALUE")
       ->allow_extra_args(false)->check(cli::KeyValue("--sim-ads"));
   cli.add_option("--ads-placement", o.adsPlacementUrl, "fetch the ad placement data from this address")->type_name("URL");
   cli.add_option("--sim-store", o.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
       ->allow_extra_args(false)->check(cli::KeyValue("--sim-store"));
-  cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | quit");
+  cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | pause | resume | quit");
   const int code = cli::Parse(cli, argc, argv);
   if (code < 0 && !size.empty()) cli::ParseSize(size, o.width, o.height);
   o.vsync = !noVsync;
@@ -138,7 +141,12 @@ int main(int argc, char** argv) {
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
   platform::RemoveStaleTempFiles(platform::PersistentDataPath());
-  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl, o.simAds, o.adsPlacementUrl, o.simStore, true});
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrls, o.simAds, o.adsPlacementUrl, o.simStore, true});
+  if (!o.demo) {
+    if (std::unique_ptr<platform::NotificationService> n = platform::sdl::MakeDesktopNotifications()) {
+      platform::SetNotificationService(std::move(n));
+    }
+  }
   game::Script script;
   if (!o.script.empty()) {
     std::string error;
@@ -247,5 +255,6 @@ int main(int argc, char** argv) {
   // The scene goes (the game saves its profile as it does), then the preferences are written.
   holder.reset();
   platform::prefs::Save();
+  platform::SetNotificationService(nullptr);  // a desktop scheduler keeps a reminder set at the quit
   return shotStatus != 0 || script.failed() ? 1 : 0;
 }
