@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
-  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
+  platform::OpenDataFolder(platform::PersistentDataPath());
   platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl, o.simAds, o.adsPlacementUrl, o.simStore, true});
   game::Script script;
   if (!o.script.empty()) {

@@ -40,10 +40,16 @@ class LevelManager : public platform::Component {
   // Replays the catalogue from its first level (the button of allLevelsDonePanel).
   void ReplayFromFirstLevel();
 
+  // Stores the level reached by this scene's win (currentLevel and maxLevelsPlayed, as the
+  // advance after LoadNextLevel does), once: the level-complete panel calls it inside the commit
+  // that pays the level's reward, so a kill never leaves the reward paid and the level due again.
+  void StoreLevelReached();
+
  private:
   // The profile and the preferences written now (a level started or completed).
   void SaveProgress();
   void SetLevel();
   void Advance();
   SceneContext scene_;
+  int storedLevelReached_ = -1;  // the index StoreLevelReached stored, or -1
 };
