@@ -1,8 +1,12 @@
-// A kill at every crash point of each player action: the disk as it stands before each step
+// A kill at every crash point of each player action: in process, the disk as it stands before each step
 // that changes it (creating a temporary file, each write, each sync, each rename and removal) is
 // what a kill at that moment leaves. Each is started from (the interrupted action finished or
-// discarded) and must show the state before the action or the state after it, never a mix.
+// discarded) and must show the state before the action or the state after it, never a mix. And
+// one real sweep: the headless game killed by strace at each sync, rename and removal of a win.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -219,6 +223,81 @@ TEST_F(CrashPoints, EveryCrashPointOfEveryActionStartsOnTheStateBeforeOrAfter) {
     mixedInAll += mixed;
   }
   EXPECT_EQ(mixedInAll, 0);
+}
+
+// Runs `argv` with standard output and error to /dev/null; its wait status.
+int RunQuietly(const std::vector<std::string>& argv) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST_F(CrashPoints, AWinKilledByStraceAtEachSyncRenameAndRemovalStartsOnTheStateBeforeOrAfter) {
+  if (RunQuietly({"strace", "-V"}) != 0) GTEST_SKIP() << "no strace";
+  std::ofstream(Path("win.txt")) << "tap PlayBtn\nwait 0.5\nplay-plan\nwait 4\ntap CollectBtn\nwait 2\n";
+  auto game = [&](const std::string& dir, const std::string& script) {
+    return std::vector<std::string>{std::string(TUBESORT_BINARY_DIR) + "/tubesort-headless", "--data-dir", dir, "--pref", "IsTutorialOn=0",
+                                    "--pref", "EulaAccepted=1", "--catalogue",
+                                    std::string(TUBESORT_SOURCE_DIR) + "/tests/scene/data/levels_small.json", Path(script)};
+  };
+  auto traced = [&](std::vector<std::string> extra, const std::vector<std::string>& run) {
+    std::vector<std::string> argv{"strace", "-f", "-qq", "-e", "trace=fsync,rename,unlink"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    argv.insert(argv.end(), run.begin(), run.end());
+    return argv;
+  };
+  // The whole win once, traced with the files each call touches: the collect's commit (its
+  // journal) starts the window of kills.
+  ASSERT_EQ(RunQuietly(traced({"-y", "-o", Path("trace.log")}, game(Path("after"), "win.txt"))), 0);
+  const std::string after = Observed(Path("after"));
+  std::vector<std::pair<std::string, int>> points;  // syscall, its number in the run
+  {
+    std::map<std::string, int> seen;
+    bool inWindow = false;
+    std::ifstream log(Path("trace.log"));
+    for (std::string line; std::getline(log, line);) {
+      const size_t at = line.find(' ');
+      const size_t paren = line.find('(');
+      if (at == std::string::npos || paren == std::string::npos || paren < at) continue;
+      const std::string call = line.substr(at + 1, paren - at - 1);
+      const int n = ++seen[call];
+      inWindow = inWindow || line.find("action.journal") != std::string::npos;
+      if (inWindow) points.emplace_back(call, n);
+    }
+  }
+  ASSERT_GE(points.size(), 10u);
+  // The state before: the disk as the kill at the window's first call leaves it (what the level
+  // gained on the board is saved with the collect, so the prologue's own end would save more).
+  std::string before;
+  int mixed = 0, killed = 0;
+  for (const auto& [call, n] : points) {
+    const std::string dir = Path("kill-" + call + std::to_string(n));
+    const int status = RunQuietly(traced({"-o", "/dev/null", "-e", "inject=" + call + ":signal=KILL:when=" + std::to_string(n)}, game(dir, "win.txt")));
+    killed += WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL);
+    platform::OpenDataFolder(dir);
+    const std::string seen = Observed(dir);
+    platform::CloseDataFolder();
+    if (before.empty()) {
+      before = seen;
+      EXPECT_NE(before, after);
+    } else if (seen != before && seen != after) {
+      ++mixed;
+      ADD_FAILURE() << "killed at " << call << " " << n << ":\n  seen   " << seen << "\n  before " << before << "\n  after  " << after;
+    }
+  }
+  std::printf("win under strace: %zu crash points (%d killed), %d mixed states\n", points.size(), killed, mixed);
+  EXPECT_EQ(killed, static_cast<int>(points.size()));
 }
 
 }  // namespace
