@@ -209,7 +209,7 @@ bool Runner::Start() {
   }
   ResetWorld(options_.seed);
   // Before anything reads the folder (the store reads it on first use).
-  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
+  platform::OpenDataFolder(platform::PersistentDataPath());
   platform::InstallServices(
       {options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl, options_.simStore, false});
   platform::UseSystemClock();

@@ -1,4 +1,5 @@
 #include "levels/game_manager.h"
+#include "levels/ui_manager.h"
 
 #include "board/ball.h"
 #include "board/input_lock.h"
@@ -10,6 +11,7 @@
 #include "levels/screen_flow.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "solver/power_up_manager.h"
@@ -39,6 +41,10 @@ void GameManager::OnGameSceneLoaded() {
   }
   rewardPanelOpenAtLastSceneEnd_ = false;
   if (scene_.gameScreen != nullptr) scene_.gameScreen->UpdatePowerButtonsUI();
+  // A second game on the same data folder plays on, saving nothing: said on every scene start.
+  if (platform::DataFolderReadOnly() && UiManager::instance != nullptr) {
+    UiManager::instance->ShowToast("Another game is open: progress is not saved");
+  }
 }
 
 void GameManager::Start() {
