@@ -7,12 +7,16 @@
 //   rate      the difficulty of every level of a catalogue (a table, or JSON)
 //
 // Exit codes: 0 done, 1 a negative answer (no plan, a level not solved, gave up), 2 bad
-// arguments or unreadable input.
+// arguments or unreadable input, 3 optimal gave up at its position or memory limit.
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +36,15 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kNegative = 1;
 constexpr int kUsage = 2;
+constexpr int kGaveUp = 3;
+
+// The default memory limit of one exact search: a quarter of the machine's memory, at most 2 GiB.
+long long DefaultMaxMemoryMiB() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  const long long machine = pages > 0 && pageSize > 0 ? static_cast<long long>(pages) * pageSize >> 20 : 8192;
+  return std::clamp(machine / 4, 64LL, 2048LL);
+}
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "tubesort-levels: %s\n(see tubesort-levels --help)\n", message.c_str());
@@ -171,6 +184,7 @@ int Solve(const SolveArgs& args) {
 struct OptimalArgs {
   BoardArgs board;
   long long maxPositions = 30'000'000;
+  long long maxMemoryMiB = DefaultMaxMemoryMiB();
   bool json = false;
 };
 
@@ -180,11 +194,14 @@ int Optimal(const OptimalArgs& args) {
   if (!LoadBoard(args.board, board, error)) return Usage(error);
   OptimalOptions options;
   options.maxPositions = static_cast<size_t>(args.maxPositions);
+  options.maxBytes = static_cast<size_t>(args.maxMemoryMiB) << 20;
   const OptimalResult r = SolveOptimal(board, options);
   if (r.outcome == OptimalResult::Outcome::kInvalid) return Usage("bad board: " + r.error);
   if (r.outcome == OptimalResult::Outcome::kGaveUp) {
-    std::fprintf(stderr, "tubesort-levels: %s (raise --max-positions)\n", r.error.c_str());
-    return kNegative;
+    const bool memory = r.error.find("memory") != std::string::npos;
+    std::fprintf(stderr, "tubesort-levels: optimal: %s (raise %s)\n", r.error.c_str(),
+                 memory ? "--max-memory" : "--max-positions");
+    return kGaveUp;
   }
   const bool solvable = r.outcome == OptimalResult::Outcome::kSolved;
   std::vector<std::pair<int32_t, int32_t>> moves;
@@ -565,6 +582,12 @@ int main(int argc, char** argv) {
   AddBoardOptions(*optimal, optimalArgs.board);
   optimal->add_option("--max-positions", optimalArgs.maxPositions, "give up after this many positions")
       ->check(cli::WholeNumber(1, 2'000'000'000));
+  optimal->add_option("--max-memory", optimalArgs.maxMemoryMiB,
+                      "give up before the search takes more than this many MiB (default " +
+                          std::to_string(optimalArgs.maxMemoryMiB) +
+                          ", a quarter of this machine's memory, at most 2048); giving up exits with status 3")
+      ->type_name("MIB")
+      ->check(cli::WholeNumber(1, 1'048'576));
   optimal->add_flag("--json", optimalArgs.json, "{\"solvable\": bool, \"moves\": N, \"solution\": [[from, to], ...]}");
 
   if (argc < 2) {
@@ -592,5 +615,10 @@ int main(int argc, char** argv) {
   if (solve->parsed()) return Solve(solveArgs);
   if (rate->parsed()) return Rate(rateArgs);
   if (check->parsed()) return Check(checkArgs);
-  return Optimal(optimalArgs);
+  try {
+    return Optimal(optimalArgs);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "tubesort-levels: optimal: out of memory (lower --max-memory)\n");
+    return kGaveUp;
+  }
 }
