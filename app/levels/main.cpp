@@ -8,17 +8,21 @@
 //
 // Exit codes: 0 done, 1 a negative answer (no plan, a level not solved, gave up), 2 bad
 // arguments or unreadable input, 3 optimal gave up at its position or memory limit.
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/cli.h"
@@ -313,6 +317,26 @@ std::string RatingRow(int level, const LevelRating& r) {
   return line;
 }
 
+// Runs fn(0) .. fn(count - 1) on `jobs` threads (0: one a core this process may use), each
+// index once, the last first (a catalogue's hardest levels are at its end) as threads come free.
+void ForEachOnCores(size_t count, int jobs, const std::function<void(size_t)>& fn) {
+  size_t threads = jobs > 0 ? static_cast<size_t>(jobs) : 0;
+  if (threads == 0) {
+    cpu_set_t set;
+    threads = sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<size_t>(CPU_COUNT(&set))
+                                                          : std::max(1u, std::thread::hardware_concurrency());
+  }
+  threads = std::clamp<size_t>(threads, 1, std::max<size_t>(1, count));
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k = next++; k < count; k = next++) fn(count - 1 - k);
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
 struct RateArgs {
   std::string file;
   int capacity = 4;
@@ -320,6 +344,7 @@ struct RateArgs {
   long long maxPositions = 4'000'000;
   bool json = false;
   std::string out = "-";
+  int jobs = 0;  // threads; 0: one a core
 };
 
 int Rate(const RateArgs& args) {
@@ -335,14 +360,19 @@ int Rate(const RateArgs& args) {
   platform::Json list = platform::Json::array();
   std::string table = std::string(kRatingHeader);
   size_t bad = 0;
+  // The levels are rated side by side, each on its own, and reported in order.
+  std::vector<LevelRating> ratings(data.levels.size());
+  std::vector<std::string> whys(data.levels.size());
+  ForEachOnCores(data.levels.size(), args.jobs, [&](size_t i) {
+    auto board = solver_board::BoardFromLevel(data.levels[i], static_cast<int>(capacity), &whys[i]);
+    if (board) ratings[i] = RateBoard(*board, options);
+    if (board && !ratings[i].valid) whys[i] = ratings[i].error;
+  });
   for (size_t i = 0; i < data.levels.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    std::string why;
-    auto board = solver_board::BoardFromLevel(data.levels[i], static_cast<int>(capacity), &why);
-    LevelRating r;
-    if (board) r = RateBoard(*board, options);
-    if (!board || !r.valid) {
-      std::fprintf(stderr, "tubesort-levels: level %d: invalid: %s\n", number, board ? r.error.c_str() : why.c_str());
+    const LevelRating& r = ratings[i];
+    if (!r.valid) {
+      std::fprintf(stderr, "tubesort-levels: level %d: invalid: %s\n", number, whys[i].c_str());
       ++bad;
       continue;
     }
@@ -555,6 +585,9 @@ int main(int argc, char** argv) {
   rate->add_option("--max-positions", rateArgs.maxPositions, "the exact search gives up after this many positions")
       ->check(cli::WholeNumber(1, 2'000'000'000));
   rate->add_flag("--json", rateArgs.json, "one JSON array of the levels' ratings");
+  rate->add_option("--jobs", rateArgs.jobs, "levels rated at once (default: one a core this process may use)")
+      ->type_name("N")
+      ->check(cli::WholeNumber(1, 1024));
   rate->add_option("--out", rateArgs.out, "write there instead of standard output")->type_name("FILE");
 
   // solve

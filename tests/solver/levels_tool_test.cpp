@@ -140,6 +140,8 @@ TEST_F(LevelsTool, CurveIsReproducibleAndRateAgrees) {
   EXPECT_EQ(o.out, platform::ReadWholeFile(File("curve.txt")).value_or("")) << "generate rates as rate does";
   EXPECT_EQ(o.out.rfind("level tubes colours optimal positions first dead optimal1 plans  plan  rating\n", 0), 0u);
   EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 13);
+  // Rated on one thread or several, byte for byte the same.
+  for (const char* jobs : {"1", "5"}) EXPECT_EQ(Run(std::string("rate --jobs ") + jobs + " " + a).out, o.out) << jobs;
 
   o = Run("rate --json " + a);
   ASSERT_EQ(o.code, 0) << o.err;
