@@ -238,6 +238,7 @@ int main(int argc, char** argv) {
     const double firstMs =
         std::chrono::duration<double, std::milli>(app.firstPresentTime() - kProcessStart).count();
     const auto& s = app.renderer().stats();
+    std::printf("frames shown through the %s\n", app.presentPath().c_str());
     std::printf("frames %lld\n", static_cast<long long>(frames));
     std::printf("first frame %.1f ms after start\n", firstMs);
     for (const auto& [name, ms] : sceneFirstFrames) std::printf("first frame of scene %s %.1f ms after start\n", name.c_str(), ms);
