@@ -9,6 +9,8 @@
 #include <iostream>
 #include <string>
 
+#include "cli/version.h"
+
 namespace cli {
 
 constexpr int kUsageError = 2;
@@ -22,10 +24,18 @@ inline int Parse(CLI::App& app, int argc, char** argv) {
     return app.exit(e, std::cout, std::cerr);
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e, std::cout, std::cerr);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e, std::cout, std::cerr);
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "%s: %s\n(see %s --help)\n", app.get_name().c_str(), e.what(), app.get_name().c_str());
     return kUsageError;
   }
+}
+
+// --version: "tubesort-levels 1.0.0 (commit 0123456789ab)" on standard output, exit 0.
+inline void AddVersion(CLI::App& app) {
+  app.set_version_flag("--version", [&app] { return app.get_name() + " " + VersionText(); },
+                       "print the version and exit");
 }
 
 // A whole number in [lo, hi], checked before CLI11 converts it: "must be a whole number from lo
@@ -42,7 +52,7 @@ inline CLI::Validator WholeNumber(long long lo, long long hi) {
         }
         return {};
       },
-      range);
+      "");  // no description: the help shows the option's own label, not "N:from 0 to 9"
 }
 
 // A number in [lo, hi] (decimals allowed).
@@ -60,7 +70,7 @@ inline CLI::Validator Number(double lo, double hi) {
         }
         return {};
       },
-      range);
+      "");  // no description: the help shows the option's own label, not "N:from 0 to 9"
 }
 
 // KEY=VALUE with a key: "--pref takes KEY=VALUE, not 'x'".
@@ -70,7 +80,7 @@ inline CLI::Validator KeyValue(const std::string& option) {
         const size_t eq = kv.find('=');
         return eq == std::string::npos || eq == 0 ? option + " takes KEY=VALUE, not '" + kv + "'" : std::string();
       },
-      "KEY=VALUE");
+      "");
 }
 
 // A window or picture size written WxH.
@@ -95,7 +105,7 @@ inline CLI::Validator SizeValidator(int minW, int minH, int maxW, int maxH) {
         }
         return {};
       },
-      "WxH");
+      "");
 }
 
 }  // namespace cli

@@ -60,7 +60,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--data-dir", o.dataDir, "the data folder (saves, preferences)")->type_name("DIR");
   cli.add_option("--catalogue", o.catalogue, "play the levels of this catalogue (tubesort-levels generate)")
       ->type_name("FILE");
-  cli.add_option("--size", size, "window size in pixels (default 540x960; a window wider than tall plays in landscape)")->check(cli::SizeValidator(90, 160, 8192, 8192));
+  cli.add_option("--size", size, "window size in pixels (default 540x960; a window wider than tall plays in landscape)")
+      ->type_name("WxH")->check(cli::SizeValidator(90, 160, 8192, 8192));
   cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame and exit")->type_name("FILE");
   cli.add_option("--after", o.after, "seconds before the screenshot (default 1.5)")->type_name("SECONDS")
       ->check(cli::Number(0, 3600));
@@ -86,6 +87,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--sim-store", o.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
       ->allow_extra_args(false)->check(cli::KeyValue("--sim-store"));
   cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | quit");
+  cli::AddVersion(cli);
   const int code = cli::Parse(cli, argc, argv);
   if (code < 0 && !size.empty()) cli::ParseSize(size, o.width, o.height);
   o.vsync = !noVsync;
@@ -120,6 +122,10 @@ Spread SpreadOf(std::vector<double> v) {
 int main(int argc, char** argv) {
   Options o;
   if (const int code = ParseOptions(argc, argv, o); code >= 0) return code;
+  if (!o.demo && o.catalogue.empty() && platform::FindAssets().dir.empty()) {
+    std::fprintf(stderr, "tubesort: %s\n", platform::AssetsNotFoundMessage().c_str());
+    return 2;
+  }
   if (!o.demo) {
     std::string error;
     if (!content::ReadCatalogueFile(o.catalogue.empty() ? content::DefaultCataloguePath() : o.catalogue, &error)) {

@@ -25,6 +25,7 @@ struct Options {
   std::string script;
   int level = 1;
   bool printBoard = false;
+  bool catalogueIsDefault = true;
 };
 
 // The options, one a line: name, what it sets, the check of its value.
@@ -45,7 +46,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
           [](std::string& t) -> std::string {
             return platform::ParseIsoTime(t) ? std::string() : "--clock takes an ISO-8601 time, not '" + t + "'";
           },
-          "ISO-TIME"));
+          ""));
   cli.add_option("--remote-config", o.runner.remoteConfigUrl, "fetch the tuning values from this address (default: simulated)")
       ->type_name("URL");
   cli.add_option("--analytics-url", o.runner.analyticsUrl, "also send the analytics events to this address")
@@ -60,11 +61,15 @@ int ParseOptions(int argc, char** argv, Options& o) {
   auto* print = cli.add_flag("--print-board", o.printBoard, "print the tubes of --level, bottom to top, and exit");
   cli.add_option("--level", o.level, "with --print-board: the level, 1 = the first")->type_name("N")
       ->check(cli::WholeNumber(1, 1'000'000))->needs(print);
-  cli.add_option("SCRIPT", o.script, "a file of commands (default: standard input); the command list prints them");
+  cli.add_option("SCRIPT", o.script, "a file of commands (default: standard input); the command list prints them")
+      ->type_name("FILE");
   cli.footer(
       "Commands: tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] |\n"
       "          pref KEY | set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | help");
-  return cli::Parse(cli, argc, argv);
+  cli::AddVersion(cli);
+  const int code = cli::Parse(cli, argc, argv);
+  o.catalogueIsDefault = cli.count("--catalogue") == 0;
+  return code;
 }
 
 std::string TempDataDir() {
@@ -87,6 +92,10 @@ int main(int argc, char** argv) {
   for (const std::string& kv : o.prefs) {
     const size_t eq = kv.find('=');
     options.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+  }
+  if (o.catalogueIsDefault && platform::FindAssets().dir.empty()) {
+    std::fprintf(stderr, "tubesort-headless: %s\n", platform::AssetsNotFoundMessage().c_str());
+    return 2;
   }
   {
     std::string error;
