@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -79,6 +80,28 @@ inline CLI::Validator KeyValue(const std::string& option) {
       [=](std::string& kv) -> std::string {
         const size_t eq = kv.find('=');
         return eq == std::string::npos || eq == 0 ? option + " takes KEY=VALUE, not '" + kv + "'" : std::string();
+      },
+      "");
+}
+
+// A file to write whose folder must be there already: nothing makes folders on the way.
+inline CLI::Validator InExistingFolder() {
+  return CLI::Validator(
+      [](std::string& path) -> std::string {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        std::error_code ec;
+        if (folder.empty() || std::filesystem::is_directory(folder, ec)) return {};
+        return "the folder " + folder.string() + " does not exist";
+      },
+      "");
+}
+
+// A file to read that is not a folder (a folder opens, reads as nothing and would run nothing).
+inline CLI::Validator NotAFolder(const std::string& what) {
+  return CLI::Validator(
+      [=](std::string& path) -> std::string {
+        std::error_code ec;
+        return std::filesystem::is_directory(path, ec) ? path + " is a folder, not " + what : std::string();
       },
       "");
 }
