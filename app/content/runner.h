@@ -55,6 +55,9 @@ inline constexpr int kMaxScriptFrames = 1'000'000;
 // The command of one line; nullopt with the message in `error` for a line that is none.
 std::optional<RunnerCommand> ParseRunnerCommand(std::string_view line, std::string* error);
 
+// Every command, as `help` prints it (and the runner's --help).
+const char* RunnerCommandList();
+
 class Runner {
  public:
   explicit Runner(RunnerOptions options);
@@ -109,6 +112,8 @@ class Runner {
 
   // Stores a preference typed as the preference table says (float, text, else int).
   static bool SetTypedPref(const std::string& key, const std::string& value, std::string* error);
+  // Whether `value` is of the key's type (the check SetTypedPref makes), without storing it.
+  static bool CheckTypedPref(const std::string& key, const std::string& value, std::string* error);
   // The stored value of a key as text ("(absent)" when absent).
   static std::string PrefText(const std::string& key);
 
