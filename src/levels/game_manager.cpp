@@ -1,5 +1,4 @@
 #include "levels/game_manager.h"
-#include "levels/ui_manager.h"
 
 #include "board/ball.h"
 #include "board/input_lock.h"
@@ -42,8 +41,8 @@ void GameManager::OnGameSceneLoaded() {
   rewardPanelOpenAtLastSceneEnd_ = false;
   if (scene_.gameScreen != nullptr) scene_.gameScreen->UpdatePowerButtonsUI();
   // A second game on the same data folder plays on, saving nothing: said on every scene start.
-  if (platform::DataFolderReadOnly() && UiManager::instance != nullptr) {
-    UiManager::instance->ShowToast("Another game is open: progress is not saved");
+  if (platform::DataFolderReadOnly() && screens != nullptr) {
+    screens->ShowToast("Another game is open: progress is not saved");
   }
 }
 
