@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace content {
@@ -37,9 +38,7 @@ std::optional<std::string> ReadCatalogueFile(const std::string& path, std::strin
 void BuildSplashScene(platform::Scene& scene);
 void BuildGameScene(platform::Scene& scene);
 
-#ifdef TUBESORT_ASSETS_DIR
-// The shipped catalogue file (apps and tests know the assets folder).
-inline std::string DefaultCataloguePath() { return std::string(TUBESORT_ASSETS_DIR) + "/levels/LevelsData.json"; }
-#endif
+// The shipped catalogue file, in the assets folder found at run time.
+inline std::string DefaultCataloguePath() { return platform::AssetPath("levels/LevelsData.json"); }
 
 }  // namespace content

@@ -62,6 +62,20 @@ const char* const kCommandHelp =
     "set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | drag NAME DX DY |\n"
     "until-game [MAX] | pause | resume | start-level-writer TARGET | help\n";
 
+// The form of each command, for a known command given the wrong words.
+std::string_view CommandUsage(std::string_view command) {
+  static const std::pair<std::string_view, std::string_view> kForms[] = {
+      {"tap", "tap NAME | tap tube N"}, {"key", "key K"}, {"list", "list"}, {"wait", "wait SECONDS"},
+      {"frames", "frames N"}, {"until-idle", "until-idle [MAX]"}, {"pref", "pref KEY"},
+      {"set-pref", "set-pref KEY VALUE"}, {"reload", "reload"}, {"dump", "dump"}, {"play-plan", "play-plan"},
+      {"advance-clock", "advance-clock SECONDS"}, {"drag", "drag NAME DX DY"}, {"until-game", "until-game [MAX]"},
+      {"pause", "pause"}, {"resume", "resume"}, {"help", "help"}};
+  for (const auto& [name, form] : kForms) {
+    if (name == command) return form;
+  }
+  return {};
+}
+
 bool IsFloatKey(std::string_view key) { return key == AppConstant::AdTimer; }
 bool IsTextKey(std::string_view key) { return key == prefs_table::LastCollectedTime.key; }
 
@@ -161,6 +175,8 @@ Json RewardsDump(UiManager* ui) {
 
 }  // namespace
 
+const char* RunnerCommandList() { return kCommandHelp; }
+
 Runner::Runner(RunnerOptions options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
@@ -169,26 +185,33 @@ Runner::~Runner() {
   platform::AwaitWorkerResults(false);
 }
 
-bool Runner::SetTypedPref(const std::string& key, const std::string& value, std::string* error) {
-  if (IsTextKey(key)) {
-    platform::prefs::SetString(key, value);
-    return true;
-  }
+bool Runner::CheckTypedPref(const std::string& key, const std::string& value, std::string* error) {
+  if (IsTextKey(key)) return true;
   if (IsFloatKey(key)) {
     double v = 0;
-    if (!ParseDouble(value, v)) {
-      Fail(error, "preference " + key + " takes a number, not '" + value + "'");
-      return false;
-    }
-    platform::prefs::SetFloat(key, static_cast<float>(v));
-    return true;
-  }
-  int v = 0;
-  if (!ParseInt(value, v)) {
-    Fail(error, "preference " + key + " takes an integer, not '" + value + "'");
+    if (ParseDouble(value, v)) return true;
+    Fail(error, "preference " + key + " takes a number, not '" + value + "'");
     return false;
   }
-  platform::prefs::SetInt(key, v);
+  int v = 0;
+  if (ParseInt(value, v)) return true;
+  Fail(error, "preference " + key + " takes an integer, not '" + value + "'");
+  return false;
+}
+
+bool Runner::SetTypedPref(const std::string& key, const std::string& value, std::string* error) {
+  if (!CheckTypedPref(key, value, error)) return false;
+  if (IsTextKey(key)) {
+    platform::prefs::SetString(key, value);
+  } else if (IsFloatKey(key)) {
+    double v = 0;
+    ParseDouble(value, v);
+    platform::prefs::SetFloat(key, static_cast<float>(v));
+  } else {
+    int v = 0;
+    ParseInt(value, v);
+    platform::prefs::SetInt(key, v);
+  }
   return true;
 }
 
@@ -214,9 +237,9 @@ bool Runner::Start() {
   // script runs the same on every machine.
   platform::AwaitWorkerResults(true);
   // Before anything reads the folder (the store reads it on first use).
-  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
+  platform::OpenDataFolder(platform::PersistentDataPath());
   platform::InstallServices(
-      {options_.remoteConfigUrl, options_.analyticsUrl, options_.simAds, options_.adsPlacementUrl, options_.simStore, false});
+      {options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl, options_.simStore, false});
   platform::UseSystemClock();
   if (!options_.clock.empty()) {
     if (auto at = platform::ParseIsoTime(options_.clock)) {
@@ -491,6 +514,7 @@ Json Runner::Dump() {
     add(ui->notices()->toast);
     for (platform::GameObject* o : ui->notices()->popUpInAppPanels) objects.push_back(o);
     if (lm != nullptr) objects.push_back(lm->allLevelsDonePanel);
+    if (lm != nullptr) objects.push_back(lm->levelRefusedPanel);
     if (gm != nullptr) objects.push_back(gm->tutorialManager);
     for (platform::GameObject* o : objects) {
       if (Shown(o)) panels.push_back(o->name);
@@ -610,6 +634,8 @@ std::optional<RunnerCommand> ParseRunnerCommand(std::string_view rawLine, std::s
     c.kind = Kind::List;
   } else if (cmd == "help" && words.size() == 1) {
     c.kind = Kind::Help;
+  } else if (const std::string_view usage = CommandUsage(cmd); !usage.empty()) {
+    return fail("usage: " + std::string(usage));
   } else {
     return fail("unknown command: " + std::string(rawLine));
   }

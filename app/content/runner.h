@@ -29,7 +29,7 @@ struct RunnerOptions {
   // moves with the fixed step and with the command advance-clock.
   std::string clock;
   std::string remoteConfigUrl;  // empty: the simulated remote configuration
-  std::string analyticsUrl;     // empty: analytics only recorded
+  std::vector<std::string> analyticsUrls;  // [SERVICE=]URL each; none: analytics only recorded
   std::vector<std::string> simAds;  // the ad simulator's KEY=VALUE settings
   std::string adsPlacementUrl;      // empty: the simulated ad placement data
   std::vector<std::string> simStore;  // settings of the simulated store, KEY=VALUE
@@ -54,6 +54,9 @@ inline constexpr int kMaxScriptFrames = 1'000'000;
 
 // The command of one line; nullopt with the message in `error` for a line that is none.
 std::optional<RunnerCommand> ParseRunnerCommand(std::string_view line, std::string* error);
+
+// Every command, as `help` prints it (and the runner's --help).
+const char* RunnerCommandList();
 
 class Runner {
  public:
@@ -109,6 +112,8 @@ class Runner {
 
   // Stores a preference typed as the preference table says (float, text, else int).
   static bool SetTypedPref(const std::string& key, const std::string& value, std::string* error);
+  // Whether `value` is of the key's type (the check SetTypedPref makes), without storing it.
+  static bool CheckTypedPref(const std::string& key, const std::string& value, std::string* error);
   // The stored value of a key as text ("(absent)" when absent).
   static std::string PrefText(const std::string& key);
 

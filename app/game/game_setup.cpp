@@ -1,6 +1,7 @@
 #include "game_setup.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <optional>
@@ -98,6 +99,12 @@ std::vector<std::future<content::SoundMap>> StartPreparingSounds() {
 bool WritePng(const std::string& path, const platform::Picture& picture) {
   if (picture.width <= 0 || picture.height <= 0) {
     platform::LogWarning("Screenshot: no frame to write");
+    return false;
+  }
+  // A screenshot goes into a folder that is there; none is made on the way.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (std::error_code ec; !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    platform::LogWarning("Screenshot: the folder " + folder.string() + " does not exist");
     return false;
   }
   if (!platform::sdl::SavePng(path, picture)) return false;

@@ -39,7 +39,7 @@ bool Known(const std::vector<std::string>& w) {
   if (c == "key") return w.size() == 2 && ParseKey(w[1]) != KeyCode::None;
   if (c == "wait") return w.size() == 2 && ParseNumber(w[1], n) && n >= 0;
   if (c == "screenshot") return w.size() == 2;
-  if (c == "quit") return w.size() == 1;
+  if (c == "quit" || c == "pause" || c == "resume") return w.size() == 1;
   return false;
 }
 
@@ -81,9 +81,19 @@ bool Script::Execute(const Line& line, platform::sdl::SdlApp& app) {
     platform::GameObject* target = Target(w);
     platform::Vec2 at;
     if (target == nullptr || !app.ObjectToWindow(*target, at)) {
+      // The first screens come a few frames in (the splash, then its panels): a tap waits a
+      // little for its target to be shown before it fails.
+      const double now = platform::Time().realtimeSinceStartup;
+      if (targetWaitStart_ < 0) targetWaitStart_ = now;
+      if (now - targetWaitStart_ < kTargetWaitSeconds) {
+        retry_ = true;
+        return true;
+      }
+      targetWaitStart_ = -1;
       platform::LogWarning(where + "nothing shown to " + w[0] + " at " + w.back());
       return false;
     }
+    targetWaitStart_ = -1;
     if (w[0] == "tap") {
       app.InjectPointer(platform::sdl::SdlApp::PointerPhase::Down, at);
       releasePending_ = true;
@@ -112,6 +122,11 @@ bool Script::Execute(const Line& line, platform::sdl::SdlApp& app) {
   if (w[0] == "screenshot") {
     pendingShot_ = true;
     shotPath_ = w[1];
+    return true;
+  }
+  if (w[0] == "pause" || w[0] == "resume") {
+    // The game going to the background and back, as a lost and regained focus sends it.
+    app.engine().SendApplicationPause(w[0] == "pause");
     return true;
   }
   quit_ = true;
@@ -145,7 +160,11 @@ bool Script::Step(platform::sdl::SdlApp& app) {
   }
   // Commands run until one takes frames (a wait, a tap, a drag, a screenshot).
   while (next_ < lines_.size() && waitFrames_ == 0 && !pendingShot_ && dragFrames_ == 0 && !releasePending_ && !quit_) {
-    if (!Execute(lines_[next_++], app)) {
+    retry_ = false;
+    const bool ok = Execute(lines_[next_], app);
+    if (retry_) return true;  // the same line again after the next frame
+    ++next_;
+    if (!ok) {
       failed_ = true;
       return false;
     }

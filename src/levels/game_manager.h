@@ -68,6 +68,9 @@ class GameManager : public platform::Component {
   // "MOVES " + moves made + " / " + the solver's bestMoves.
   void UpdateMovesText();
 
+  // A new run (a fresh process, or the next test in one): no reward panel left open.
+  static void ResetRun() { rewardPanelOpenAtLastSceneEnd_ = false; }
+
  private:
   SceneContext scene_;
   // Undo or hint taps made during the running move, oldest first.

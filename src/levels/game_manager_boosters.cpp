@@ -7,6 +7,7 @@
 #include "levels/level_manager.h"
 #include "levels/game_screen.h"
 #include "levels/screen_flow.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/game_store_panel.h"
@@ -91,6 +92,7 @@ void GameManager::RunBoostersWaitingForTheMove() {
 
 void GameManager::UndoMove() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::undo);
+  platform::FileAction action("booster");  // bought with gems and used: one commit
   if (MoveRunning(*this, "Undo")) {
     if (waitingForTheMove_.size() < kMaxWaitingTaps) waitingForTheMove_.push_back(&GameManager::UndoMove);
     return;
@@ -111,6 +113,7 @@ void GameManager::UndoMove() {
 
 void GameManager::Hint() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::hint);
+  platform::FileAction action("booster");  // bought with gems and used: one commit
   if (MoveRunning(*this, "Hint")) {
     if (waitingForTheMove_.size() < kMaxWaitingTaps) waitingForTheMove_.push_back(&GameManager::Hint);
     return;
@@ -149,6 +152,7 @@ void GameManager::Hint() {
 
 void GameManager::AddTube() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::addTube);
+  platform::FileAction action("booster");  // bought with gems and used: one commit
   // No layout exists past the limit: refused before anything is bought or used.
   const ContainerManager* cm = scene_.cm;
   const LevelManager* lm = Levels(*this);
@@ -182,6 +186,7 @@ void GameManager::AddTube() {
 
 void GameManager::SkipLevel() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::skipelevel);
+  platform::FileAction action("booster");  // bought with gems and used: one commit
   if (!IsAvailable(booster)) {
     platform::Log("rewarded ad for powerup");
     return;
@@ -192,5 +197,10 @@ void GameManager::SkipLevel() {
   LogCustomEvent("powers_used_skip");
   UpdateBoosterUI(*this, BoostersType::skipelevel);
   if (powerUpManager != nullptr) powerUpManager->SkipLevelPowerUp();
+  // The level skipped to is stored with the booster spent.
+  if (LevelManager* lm = Levels(*this)) {
+    lm->StoreLevelReached();
+    PlayerInfo::SaveProgress(playerInfo);
+  }
   UpdatePowerButtonsUI(*this);
 }

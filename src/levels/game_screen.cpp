@@ -36,8 +36,8 @@ void GameScreen::UpdatePowerButtonsUI() {
   for (BoosterButtonView* button : boosterButtons) button->UpdateButtonUI();
 }
 
-void GameScreen::UpdateLevelTextUI() {
-  SetText(levelText, "LEVEL: " + std::to_string(prefs_table::currentLevel.Get() + 1));
+void GameScreen::UpdateLevelTextUI(bool catalogueDone) {
+  SetText(levelText, catalogueDone ? std::string("ALL LEVELS DONE") : "LEVEL: " + std::to_string(prefs_table::currentLevel.Get() + 1));
 }
 
 void GameScreen::UpdateGameplayGemsUI() {

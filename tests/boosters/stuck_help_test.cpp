@@ -127,6 +127,7 @@ TEST_F(StuckHelpTest, TheSameScriptGivesTheSameDumpsOnAFastAndASlowMachine) {
     options.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}, {"currentLevel", "3"}};
     runner_ = std::make_unique<content::Runner>(options);
     EXPECT_TRUE(runner_->Start());
+    runner_->TakeLog();  // the start-up's lines name the wall clock's time
     std::string printed;
     EXPECT_EQ(RunLines(*runner_, script, &printed), 0) << printed;
     platform::SetWorkerDelayForTests(0);
