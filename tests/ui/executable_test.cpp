@@ -103,6 +103,34 @@ TEST(Executable, AScriptPlaysTheTutorialThrough) {
   fs::remove_all(dir);
 }
 
+// `--randomize` deals level 5 anew: its board is drawn otherwise than the catalogue's deal.
+TEST(Executable, RandomizeDealsTheBallsAnew) {
+  auto boardOf = [](const std::string& name, std::vector<std::string> args) {
+    const fs::path dir = FreshFolder(name, R"({"EulaAccepted": 1, "IsTutorialOn": 0, "currentLevel": 4, "maxLevelsPlayed": 4})");
+    const fs::path shot = dir / "shot.png";
+    const platform::ProcessResult run =
+        RunScript(dir, "wait 1.5\ntap PlayBtn\nwait 2\nscreenshot " + shot.string() + "\nquit\n", std::move(args));
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    std::optional<platform::Picture> picture = platform::sdl::LoadPng(shot.string());
+    fs::remove_all(dir);
+    return picture.value_or(platform::Picture{});
+  };
+  const platform::Picture dealt = boardOf("deal-catalogue", {});
+  const platform::Picture random = boardOf("deal-random", {"--randomize"});
+  ASSERT_EQ(dealt.width, 360);
+  ASSERT_EQ(random.width, 360);
+  // The board's band, between the top bar and the booster bar.
+  const int y0 = 640 * 330 / 1920, y1 = 640 - 640 * 360 / 1920;
+  float differing = 0;
+  for (int y = y0; y < y1; y += 2) {
+    for (int x = 0; x < 360; x += 2) {
+      const Rgb a = Average(dealt, x, y, 0), b = Average(random, x, y, 0);
+      differing += Distance(a, b) > 60.0f ? 1.0f : 0.0f;
+    }
+  }
+  EXPECT_GT(differing / ((y1 - y0) / 2.0f * 180.0f), 0.01f) << "the same balls in the same places";
+}
+
 // `--level-writer TARGET` plays through freshly dealt levels and writes the grown catalogue to
 // the data folder, saying where.
 TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
