@@ -207,6 +207,9 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
                           colors::kOnPanel, true);
     (*values[i])->alignment = platform::TextAlignment::Right;
   }
+  // Under the booster counts, the way to the store's boosters.
+  MakeButton(lp, "GetBoostersBtn", {0, -580}, {560, 130}, colors::kGreen, "GET BOOSTERS", 54,
+             [u] { u->OpenShopPowerUp(UiManager::kStorePagePos); });
 
   // Store page (its content comes from the store builder).
   GameObject* store = MakeNode(st, "StorePage", {2 * kPageWidth, 0}, {1080, 1920});
@@ -251,6 +254,7 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
     const float x = -432.0f + 216.0f * static_cast<float>(i);
     platform::Button* b = MakeButton(&bar->transform(), tabs[i].name, {x, 0}, {210, 190}, platform::Color(0, 0, 0, 0),
                                      "", 0, tabs[i].onClick);
+    b->onClick.AddListener([u] { u->PressBtnAnimationState(); });  // the pressed tab gives
     auto* look = b->gameObject().AddComponent<UiBottomButtons>();
     platform::Image* on = MakeImage(&b->transform(), "Active", {0, 0}, {200, 180}, colors::kPanelLight);
     MakeIcon(&on->transform(), "Icon", {0, 22}, {84, 84}, std::string(tabs[i].icon), colors::kAccent);

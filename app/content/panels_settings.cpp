@@ -71,7 +71,13 @@ SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, Gam
     u->PlaySimpleButtonClickSound();
     s->OpenRemoveAdPanel();
   });
-  MakeButton(b, "CloseBtn", {0, -450}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
+  // The personalised-ads question again (the agreement panel sits under this one).
+  MakeButton(b, "AdChoicesBtn", {0, -395}, {560, 110}, colors::kBlue, "AD CHOICES", 44, [s, u] {
+    u->PlaySimpleButtonClickSound();
+    s->CloseBtn();
+    u->OpenEULA(true);
+  });
+  MakeButton(b, "CloseBtn", {0, -540}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
   return s;
 }
 

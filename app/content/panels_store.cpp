@@ -13,6 +13,7 @@
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
 #include "economy/player_info.h"
+#include "levels/game_manager.h"
 #include "levels/ui_manager.h"
 #include "rewards/game_store_panel.h"
 #include "rewards/shop_panel.h"
@@ -329,7 +330,7 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
 }
 
 // The three tabs with the marker of the chosen one.
-void BuildTabs(GameStorePanel& store, platform::Transform* page) {
+void BuildTabs(GameStorePanel& store, platform::Transform* page, UiManager* u) {
   GameStorePanel* s = &store;
   GameObject* tabs = MakeNode(page, "StoreTabs", {0, 600}, {1000, 120});
   MakeImage(&tabs->transform(), "Back", {0, 0}, {1000, 120}, colors::kWhite, scene_art::kPanelDark)->raycastTarget = false;
@@ -340,7 +341,10 @@ void BuildTabs(GameStorePanel& store, platform::Transform* page) {
   platform::Button* boosters = MakeButton(&tabs->transform(), "PowerUpStoreBtn", {330, 0}, {320, 110}, Color(0, 0, 0, 0),
                                           "BOOSTERS", 40, {});
   GameObject* boostersTab = &boosters->gameObject();
-  boosters->onClick.AddListener([s, boostersTab] { s->OpenPowerUpStore(boostersTab); });
+  boosters->onClick.AddListener([u, s, boostersTab] {
+    u->OpenPowerUpPanel(UiManager::kStorePagePos);
+    s->OpenPowerUpStore(boostersTab);
+  });
   store.powerUpTab = boostersTab;
   platform::Image* marker = MakeIcon(&balls->transform(), "activePanelStatus", {0, -50}, {260, 10}, "", colors::kAccent);
   store.activePanelStatus = &marker->gameObject();
@@ -365,7 +369,7 @@ void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene) {
   BuildSkinPage(*store, &store->ballStore->transform());
   BuildBackgroundPage(*store, &store->backgroundStore->transform());
   BuildPowerUpPage(*store, &store->powerUpStore->transform(), menu);
-  BuildTabs(*store, root);
+  BuildTabs(*store, root, u);
   store->backgroundStore->SetActive(false);
   store->powerUpStore->SetActive(false);
   store->notEnoughCoinText = &MakeText(root, "notEnoughCoinText", {0, -380}, {900, 60}, "Not enough gems", 40, colors::kRed, true)
@@ -388,7 +392,14 @@ void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene) {
              [u] { u->buyPowerupGameplayPanel()->BuyFromGems(); });
   MakeButton(&box->transform(), "ShopButton", {0, -290}, {520, 120}, colors::kBlue, "STORE", 50,
              [u] { u->buyPowerupGameplayPanel()->OpenShop(); });
-  MakeButton(&box->transform(), "CloseBtn", {0, -415}, {360, 100}, colors::kPanelLight, "CLOSE", 44, [u] {
+  // Every booster for gems, on the game screen: the booster shop panel.
+  GameManager* g = scene.gm;
+  MakeButton(&box->transform(), "AllBoostersBtn", {-200, -415}, {380, 100}, colors::kBlue, "ALL BOOSTERS", 40, [u, g] {
+    u->PlaySimpleButtonClickSound();
+    u->CloseBuyPowerGameplayPanel();
+    g->GotoShopPowerUpPanel();
+  });
+  MakeButton(&box->transform(), "CloseBtn", {200, -415}, {380, 100}, colors::kPanelLight, "CLOSE", 44, [u] {
     u->PlayClosePanelSound();
     u->CloseBuyPowerGameplayPanel();
   });

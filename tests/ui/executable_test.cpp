@@ -51,6 +51,32 @@ TEST(Executable, StartsOnAFreshFolderAndTakesAScreenshot) {
   fs::remove_all(dir);
 }
 
+// A script's arrow keys move the focus as the real keys do: down focuses the menu's first button
+// (the settings), Return opens the settings; there down reaches the gems bar (on the top layer,
+// as a tap does), down again the sound switch, and Return switches the sound off.
+TEST(Executable, ScriptArrowKeysMoveTheFocus) {
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("keys-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  {
+    std::FILE* f = std::fopen((dir / "data" / "prefs.json").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"EulaAccepted": 1, "IsTutorialOn": 0})", f);
+    std::fclose(f);
+    f = std::fopen((dir / "keys.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("wait 1.5\nkey down\nwait 0.2\nkey return\nwait 0.6\nkey down\nwait 0.2\nkey down\nwait 0.2\nkey return\nwait 0.3\nquit\n", f);
+    std::fclose(f);
+  }
+  const platform::ProcessResult run =
+      RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640", "--script", (dir / "keys.txt").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::optional<std::string> prefs = platform::ReadWholeFile((dir / "data" / "prefs.json").string());
+  ASSERT_TRUE(prefs.has_value());
+  EXPECT_NE(prefs->find("\"SoundOn\": 0"), std::string::npos) << *prefs;
+  fs::remove_all(dir);
+}
+
 // The benchmark's busy board: 18 tubes with balls in flight, drawn by the game program.
 TEST(Executable, DrawsTheBusyBoard) {
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("demo-" + std::to_string(getpid()));
