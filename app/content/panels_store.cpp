@@ -11,6 +11,7 @@
 #include "purchases/my_iap_manager.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
+#include "content/scene_components.h"
 #include "content/ui_kit.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
@@ -181,10 +182,12 @@ void BuildBackgroundPage(GameStorePanel& store, platform::Transform* page) {
 GameObject* MakeShopTile(platform::Transform* parent, const std::string& name, Vec2 pos, const std::string& icon,
                          const std::string& caption, const std::string& countName, platform::Text** countLabel = nullptr,
                          Color iconTint = colors::kWhite) {
+  // Sized for the smallest screen (360 wide): every caption at least 11 pixels, the name on two
+  // lines when it needs them.
   platform::Image* tile = MakeImage(parent, name, pos, {300, 330}, colors::kWhite, std::string(paths::kTile));
-  MakeIcon(&tile->transform(), "Icon", {0, 60}, {130, 130}, icon, iconTint);
-  MakeText(&tile->transform(), "Name", {0, -40}, {280, 56}, caption, 34, colors::kOnPanel, true);
-  platform::Text* count = MakeText(&tile->transform(), countName, {0, -90}, {280, 50}, "", 34, colors::kOnPanelMuted, true);
+  MakeIcon(&tile->transform(), "Icon", {0, 100}, {90, 90}, icon, iconTint);
+  MakeText(&tile->transform(), "Name", {0, 15}, {280, 86}, caption, 37, colors::kOnPanel, true);
+  platform::Text* count = MakeText(&tile->transform(), countName, {0, -50}, {280, 44}, "", 37, colors::kOnPanelMuted, true);
   if (countLabel != nullptr) *countLabel = count;
   return &tile->gameObject();
 }
@@ -255,7 +258,7 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
     const Vec2 pos{ThreeAcross(1 + i % 2), i < 2 ? boosterRow1 : boosterRow2};
     GameObject* tile = MakeShopTile(c, boosters[i].name, pos, std::string(boosters[i].icon), boosters[i].caption,
                                     boosters[i].count, boosterLabels[i]);
-    InAppManager* holder = AddPurchase(*tile, &tile->transform(), boosterProducts[i], {0, -128}, {240, 64});
+    InAppManager* holder = AddPurchase(*tile, &tile->transform(), boosterProducts[i], {0, -118}, {270, 92});
     (i == 0 ? holder->isHint : i == 1 ? holder->isUndo : i == 2 ? holder->isSkipLevel : holder->isExtraTube) = true;
     *boosterHolders[i] = holder;
   }
@@ -270,7 +273,7 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
     const Vec2 pos{TwoAcross(i % 2), ShopY(kGemRowsTop + kShopRow * static_cast<float>(i / 2), kShopTileHeight)};
     GameObject* tile = MakeShopTile(c, "gems" + std::to_string(i + 1), pos, std::string(paths::kGem), packs[i],
                                     "gemsCount" + std::to_string(i + 1), gemLabels[i]);
-    InAppManager* holder = AddPurchase(*tile, &tile->transform(), gemProducts[i], {0, -128}, {240, 64});
+    InAppManager* holder = AddPurchase(*tile, &tile->transform(), gemProducts[i], {0, -118}, {270, 92});
     holder->isGem = true;
     *gemHolders[i] = holder;
   }
@@ -293,20 +296,35 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   for (int i = 0; i < 3; ++i) {
     platform::Image* tile = MakeImage(c, offers[i], {ThreeAcross(i), ShopY(kOfferTileTop, kOfferTileHeight)}, {300, kOfferTileHeight}, colors::kWhite,
                                       std::string(paths::kTile));
-    MakeIcon(&tile->transform(), "Icon", {0, 140}, {130, 130}, std::string(paths::kChestClosed));
-    MakeText(&tile->transform(), "Name", {0, 50}, {280, 56}, offerCaptions[i], 36, colors::kOnPanel, true);
-    // What the offer holds: five amounts under their pictures.
+    MakeText(&tile->transform(), "Name", {0, 195}, {280, 56}, offerCaptions[i], 40, colors::kOnPanel, true);
+    // What the offer holds: the gems on a line of their own, the four boosters two by two, each
+    // amount beside its picture (readable on a 360-wide screen).
+    const std::string prefix = std::string(offers[i]).substr(0, std::string(offers[i]).size() - 5);
     for (int k = 0; k < 5; ++k) {
-      const float x = (static_cast<float>(k) - 2.0f) * 56.0f;
-      MakeIcon(&tile->transform(), std::string(contentNames[k]) + "Icon", {x, -25}, {46, 46}, std::string(contentIcons[k]));
-      *offerLabels[i][k] = MakeText(&tile->transform(), std::string(offers[i]).substr(0, std::string(offers[i]).size() - 5) +
-                                                            contentNames[k],
-                                    {x, -70}, {60, 36}, "", 26, colors::kOnPanel, true);
+      // The picture's centre; the amount starts just right of it.
+      const platform::Vec2 cell = k == 0 ? platform::Vec2{-60, 130}
+                                         : platform::Vec2{k % 2 == 1 ? -110.0f : 30.0f, k < 3 ? 55.0f : -10.0f};
+      MakeIcon(&tile->transform(), std::string(contentNames[k]) + "Icon", cell, {52, 52}, std::string(contentIcons[k]));
+      const float width = k == 0 ? 150.0f : 80.0f;
+      platform::Text* amount = MakeText(&tile->transform(), prefix + contentNames[k], {cell.x + 34 + width * 0.5f, cell.y},
+                                        {width, 52}, "", 40, colors::kOnPanel, true);
+      amount->alignment = platform::TextAlignment::Left;
+      *offerLabels[i][k] = amount;
     }
-    doubled[i] = MakeText(&tile->transform(), std::string(offers[i]) + "DummyTextValue", {0, -125}, {280, 40}, "", 30,
+    // The former price, struck through.
+    doubled[i] = MakeText(&tile->transform(), std::string(offers[i]) + "DummyTextValue", {0, -85}, {280, 50}, "", 38,
                           colors::kOnPanelMuted);
+    platform::Image* strike = MakeImage(&doubled[i]->transform(), "Strike", {0, 0}, {0, 4}, colors::kOnPanelMuted);
+    strike->raycastTarget = false;
+    platform::Text* former = doubled[i];
+    strike->gameObject().AddComponent<FrameHook>()->onUpdate = [former, strike] {
+      // About the width of the price as drawn (DejaVu's figures are 0.64 em wide).
+      const float width = former->text.empty() ? 0 : 0.62f * former->fontSize * static_cast<float>(former->text.size()) + 12;
+      auto* rt = strike->gameObject().GetComponent<platform::RectTransform>();
+      if (rt->size.x != width) rt->size.x = width;
+    };
     IAPButtonDemo* button = nullptr;
-    InAppManager* holder = AddPurchase(tile->gameObject(), &tile->transform(), offerProducts[i], {0, -185}, {240, 70}, &button);
+    InAppManager* holder = AddPurchase(tile->gameObject(), &tile->transform(), offerProducts[i], {0, -170}, {250, 92}, &button);
     holder->isSpecialOffersPanel = true;
     *offerHolders[i] = holder;
     real[i] = button->priceText;
