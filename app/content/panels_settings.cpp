@@ -6,6 +6,8 @@
 #include "content/panels_splash.h"
 #include "content/ui_kit.h"
 #include "levels/ui_manager.h"
+#include "platform/purchases.h"
+#include "purchases/my_iap_manager.h"
 #include "presentation/setting_panel.h"
 
 namespace content {
@@ -35,7 +37,8 @@ void MakeSwitch(platform::Transform* box, float y, const std::string& button, co
 SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, GameObject* removeAdPanel,
                                  const SettingsPanelSettings& settings) {
   GameObject* box = nullptr;
-  GameObject* root = MakeModal(panels, "SettingsPanel", {880, 1320}, "SETTINGS", &box);
+  const bool restore = platform::Purchases().NeedsRestoreButton();
+  GameObject* root = MakeModal(panels, "SettingsPanel", {880, restore ? 1440.0f : 1320.0f}, "SETTINGS", &box);
   auto* s = root->AddComponent<SettingPanel>();
   s->panel = &box->transform();
   s->appId = settings.appId;
@@ -71,13 +74,27 @@ SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, Gam
     u->PlaySimpleButtonClickSound();
     s->OpenRemoveAdPanel();
   });
-  // The personalised-ads question again (the agreement panel sits under this one).
-  MakeButton(b, "AdChoicesBtn", {0, -395}, {560, 110}, colors::kBlue, "AD CHOICES", 44, [s, u] {
+  // Stores that give owned products back only when asked (Apple's) get a restore button; under it
+  // (or under REMOVE ADS) the personalised-ads question again, then CLOSE.
+  float y = -385;
+  if (restore) {
+    MakeButton(b, "RestorePurchasesBtn", {0, y}, {760, 100}, colors::kBlue, "RESTORE PURCHASES", 40, [u] {
+      u->PlaySimpleButtonClickSound();
+      if (MyIAPManager* iap = MyIAPManager::Instance) {
+        iap->RestorePurchases([](const std::string& said) {
+          if (UiManager* ui = UiManager::instance) ui->ShowToast(said);
+        });
+      }
+    });
+    y -= 115;
+  }
+  // The agreement panel sits under this one: this one closes first.
+  MakeButton(b, "AdChoicesBtn", {0, y}, {760, 100}, colors::kBlue, "AD CHOICES", 40, [s, u] {
     u->PlaySimpleButtonClickSound();
     s->CloseBtn();
     u->OpenEULA(true);
   });
-  MakeButton(b, "CloseBtn", {0, -540}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
+  MakeButton(b, "CloseBtn", {0, y - 135}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
   return s;
 }
 

@@ -101,8 +101,18 @@ void LevelManager::LoadNextLevel() {
   Invoke([this] { Advance(); }, 0.3f);
 }
 
+void LevelManager::StoreLevelReached() {
+  if (storedLevelReached_ >= 0) return;
+  const int a = prefs_table::currentLevel.Get();
+  if (a >= static_cast<int>(levelsData->levels.size())) return;
+  storedLevelReached_ = a + 1;
+  prefs_table::currentLevel.Set(a + 1);
+  prefs_table::maxLevelsPlayed.Set(std::max(a + 1, prefs_table::maxLevelsPlayed.Get()));
+}
+
 void LevelManager::Advance() {
-  int a = prefs_table::currentLevel.Get();
+  // Stored already with the level's reward: the advance goes on from the level won.
+  int a = storedLevelReached_ >= 0 ? storedLevelReached_ - 1 : prefs_table::currentLevel.Get();
   const int b = prefs_table::maxLevelsPlayed.Get();
   if (a < static_cast<int>(levelsData->levels.size())) {
     a = a + 1;

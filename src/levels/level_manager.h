@@ -54,6 +54,11 @@ class LevelManager : public platform::Component {
   // A new run: the end-of-catalogue notice is not due.
   static void ResetRun() { catalogueJustDone_ = false; }
 
+  // Stores the level reached by this scene's win (currentLevel and maxLevelsPlayed, as the
+  // advance after LoadNextLevel does), once: the level-complete panel calls it inside the commit
+  // that pays the level's reward, so a kill never leaves the reward paid and the level due again.
+  void StoreLevelReached();
+
  private:
   // The profile and the preferences written now (a level started or completed).
   void SaveProgress();
@@ -63,4 +68,5 @@ class LevelManager : public platform::Component {
   std::string refusal_;  // why this scene's level was refused; empty when it was built
   // The last level change left the catalogue's last level: the next scene shows the notice.
   static inline bool catalogueJustDone_ = false;
+  int storedLevelReached_ = -1;  // the index StoreLevelReached stored, or -1
 };

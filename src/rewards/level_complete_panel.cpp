@@ -13,6 +13,7 @@
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
 #include "levels/screen_flow.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "services/in_app_review.h"
 #include "presentation/audio_manager.h"
@@ -203,14 +204,22 @@ void LevelCompletePanel::CollectAndContinue() {
   if (levelLeft_) return;
   levelLeft_ = true;
   if (CollectBtn != nullptr) CollectBtn->interactable = false;
-  ClaimBtnClick(0);
+  {
+    platform::FileAction action("level won");
+    if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
+    ClaimBtnClick(0);
+  }
   LevelDone();
 }
 
 void LevelCompletePanel::WatchAdClaimBtnClick() {
   if (levelLeft_) return;
   levelLeft_ = true;
-  crediting::CreditGems(SetCoin);
+  {
+    platform::FileAction action("level won");
+    if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
+    crediting::CreditGems(SetCoin);
+  }
   if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(1.3f);
 }
 

@@ -5,6 +5,7 @@
 #include "board/input_lock.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "presentation/audio_manager.h"
@@ -181,10 +182,13 @@ void SpinPanel::StopWheel() {
       .SetRelative()
       .SetEase(stopEaseTypes)
       .OnComplete([this] {
+        // The spin spent, its prize and the cooldown it starts land in one commit.
+        platform::FileAction action("spin");
         GiveReward();
         wheelSpinning = false;
         EnableClick(true);
         CollectSpinWheel();
+        action.Commit();
         SpinWheel();
       });
 }

@@ -21,10 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The game program with the software renderer and no sound; standard error goes with the output.
-platform::ProcessResult RunGame(std::vector<std::string> args) {
+platform::ProcessResult RunGame(std::vector<std::string> args, bool softwareDriver = true) {
   args.insert(args.begin(), (fs::path(TUBESORT_BINARY_DIR) / "tubesort").string());
   platform::ProcessOptions options;
-  options.env = {{"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}};
+  options.env = {{"SDL_AUDIODRIVER", "dummy"}};
+  if (softwareDriver) options.env.emplace_back("SDL_RENDER_DRIVER", "software");
   options.mergeErr = true;
   return platform::RunProcess(args, options);
 }
@@ -58,22 +59,32 @@ TEST(Executable, ScriptArrowKeysMoveTheFocus) {
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("keys-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
-  {
-    std::FILE* f = std::fopen((dir / "data" / "prefs.json").c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs(R"({"EulaAccepted": 1, "IsTutorialOn": 0})", f);
-    std::fclose(f);
-    f = std::fopen((dir / "keys.txt").c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("wait 1.5\nkey down\nwait 0.2\nkey return\nwait 0.6\nkey down\nwait 0.2\nkey down\nwait 0.2\nkey return\nwait 0.3\nquit\n", f);
-    std::fclose(f);
-  }
+  ASSERT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), R"({"EulaAccepted": 1, "IsTutorialOn": 0})"));
+  ASSERT_TRUE(platform::WriteFileAtomic((dir / "keys.txt").string(),
+                                        "wait 1.5\nkey down\nwait 0.2\nkey return\nwait 0.6\nkey down\nwait 0.2\nkey down\n"
+                                        "wait 0.2\nkey return\nwait 0.3\nquit\n"));
   const platform::ProcessResult run =
       RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640", "--script", (dir / "keys.txt").string()});
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const std::optional<std::string> prefs = platform::ReadWholeFile((dir / "data" / "prefs.json").string());
   ASSERT_TRUE(prefs.has_value());
   EXPECT_NE(prefs->find("\"SoundOn\": 0"), std::string::npos) << *prefs;
+  fs::remove_all(dir);
+}
+
+// `--level-writer TARGET` plays through freshly dealt levels and writes the grown catalogue to
+// the data folder, saying where.
+TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("writer-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  ASSERT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), R"({"EulaAccepted": 1, "IsTutorialOn": 0})"));
+  const platform::ProcessResult run = RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640",
+                                               "--level-writer", "1002", "--fixed-step", "0.05", "--frames", "300", "--fps", "0", "--no-vsync"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const fs::path written = dir / "data" / "LevelsData.json";
+  EXPECT_NE(run.out.find("the level writer wrote 1002 levels to " + written.string()), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(written));
   fs::remove_all(dir);
 }
 
@@ -93,6 +104,24 @@ TEST(Executable, DrawsTheBusyBoard) {
   const std::optional<platform::Picture> image = platform::sdl::LoadPng(shot.string());
   ASSERT_TRUE(image.has_value());
   Harness::KeepPicture(*image, "busy_board");
+  fs::remove_all(dir);
+}
+
+// The virtual display's OpenGL draws on the processor (llvmpipe), or there is none: either way
+// the frames go through the window surface, --timing says why, and the frame is the game's.
+TEST(Executable, ARendererDrawingOnTheProcessorGivesWayToTheWindowSurface) {
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("path-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const fs::path shot = dir / "shot.png";
+  const platform::ProcessResult run =
+      RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640", "--screenshot", shot.string(), "--after",
+               "1", "--timing"},
+              false);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("frames shown through the window surface ("), std::string::npos) << run.out;
+  const std::optional<platform::Picture> image = platform::sdl::LoadPng(shot.string());
+  ASSERT_TRUE(image.has_value()) << "no screenshot";
+  EXPECT_GT(InkShare(*image, 0, 0, image->width, image->height, 40.0f), 0.05f) << "a blank screen";
   fs::remove_all(dir);
 }
 
