@@ -134,13 +134,18 @@ bool ReachHome(Harness& h) {
       10.0);
 }
 
-TEST(Captions, StoreGiftBoxAndLevelCompleteAt360x640) {
+// A returning player on the smallest screen, the gift box at `giftProgress`.
+HarnessOptions SmallScreen(int giftProgress) {
   HarnessOptions options;
   options.width = 360;
   options.height = 640;
   options.returningPlayer = true;
-  options.intPrefs = {{AppConstant::RewardBoxProgress, 100}};
-  Harness h(options);
+  options.intPrefs = {{AppConstant::RewardBoxProgress, giftProgress}};
+  return options;
+}
+
+TEST(Captions, StoreAndGiftBoxAt360x640) {
+  Harness h(SmallScreen(100));
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(ReachHome(h)) << "no main menu";
   h.RunFor(1.0);
@@ -170,12 +175,7 @@ TEST(Captions, StoreGiftBoxAndLevelCompleteAt360x640) {
 
 // The level-complete card with the gift box filled by this win: OPEN GIFT alone, readable.
 TEST(Captions, TheFullGiftBoxCardAt360x640) {
-  HarnessOptions options;
-  options.width = 360;
-  options.height = 640;
-  options.returningPlayer = true;
-  options.intPrefs = {{AppConstant::RewardBoxProgress, 90}};
-  Harness h(options);
+  Harness h(SmallScreen(90));
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(ReachHome(h)) << "no main menu";
   ASSERT_TRUE(h.Click(Named("PlayBtn")));
