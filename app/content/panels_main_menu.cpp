@@ -69,7 +69,7 @@ platform::Button* MakeRewardButton(platform::Transform* parent, const std::strin
   platform::Button* b = MakeButton(&holder->transform(), name, {0, 30}, {260, 260}, color, "", 0, std::move(onClick));
   MakeIcon(&b->transform(), "Icon", {0, 30}, {150, 150}, std::string(icon));
   MakeText(&b->transform(), "Title", {0, 160}, {250, 60}, title, 44, colors::kText, true);
-  *claimText = MakeText(&b->transform(), "Claim", {0, -80}, {250, 60}, "", 38, colors::kText, true);
+  *claimText = MakeText(&b->transform(), "Claim", {0, -80}, {250, 60}, "", 38, CaptionOn(color), true);
   return b;
 }
 
@@ -258,11 +258,12 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
     auto* look = b->gameObject().AddComponent<UiBottomButtons>();
     platform::Image* on = MakeImage(&b->transform(), "Active", {0, 0}, {200, 180}, colors::kPanelLight);
     MakeIcon(&on->transform(), "Icon", {0, 22}, {84, 84}, std::string(tabs[i].icon), colors::kAccent);
-    MakeText(&on->transform(), "Text", {0, -56}, {200, 50}, tabs[i].caption, 30, colors::kAccent, true);
+    // 33: 11 pixels on a 360-wide screen.
+    MakeText(&on->transform(), "Text", {0, -56}, {200, 50}, tabs[i].caption, 33, colors::kAccent, true);
     on->raycastTarget = false;
     platform::Image* off = MakeImage(&b->transform(), "Inactive", {0, 0}, {200, 180}, platform::Color(0, 0, 0, 0));
     MakeIcon(&off->transform(), "Icon", {0, 22}, {72, 72}, std::string(tabs[i].icon), colors::kTextMuted);
-    MakeText(&off->transform(), "Text", {0, -56}, {200, 50}, tabs[i].caption, 28, colors::kTextMuted, true);
+    MakeText(&off->transform(), "Text", {0, -56}, {200, 50}, tabs[i].caption, 33, colors::kTextMuted, true);
     off->raycastTarget = false;
     look->activeSprite = &on->gameObject();
     look->deActiveSprite = &off->gameObject();

@@ -1,5 +1,7 @@
-// Every caption of the screens a player reads most fits its box and stands out from what is
-// drawn behind it (4.5:1, measured on the drawn pixels), on the smallest screen, 360 x 640.
+// Every caption of the screens a player reads most fits its box at a readable size and stands
+// out from what is drawn behind it (4.5:1, measured on the drawn pixels), on the smallest screen,
+// 360 x 640: the main menu, the settings, the spin wheel, the gift box, the store's booster page
+// with its offers, the level-complete card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,16 +146,26 @@ HarnessOptions SmallScreen(int giftProgress) {
   return options;
 }
 
-TEST(Captions, StoreAndGiftBoxAt360x640) {
+TEST(Captions, MenuSettingsSpinGiftBoxAndStoreAt360x640) {
   Harness h(SmallScreen(100));
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(ReachHome(h)) << "no main menu";
   h.RunFor(1.0);
+  // The home page and the bottom bar, the settings.
+  platform::Picture shot = h.Screenshot();
+  h.Keep(shot, "main_menu_360");
+  ExpectCaptionsReadable(h, shot, Named("HomePage"));
+  ExpectCaptionsReadable(h, shot, Named("MainMenuBottomPanel"));
+  ASSERT_TRUE(h.Click(Named("SettingsTab")));
+  h.RunFor(1.0);
+  ExpectCaptionsReadable(h, h.Screenshot(), Named("SettingsPanel"));
+  ASSERT_TRUE(h.PressKey(platform::KeyCode::Escape, "Escape"));  // closes the top panel
+  h.RunFor(0.6);
 
   // The full gift box.
   ASSERT_TRUE(h.Click(Named("GiftBoxBtn")));
   h.RunFor(1.0);
-  platform::Picture shot = h.Screenshot();
+  shot = h.Screenshot();
   ExpectCaptionsReadable(h, shot, Named("GiftBoxPanel"));
   ASSERT_TRUE(h.Click(Named("GiftBoxPanel/Box/closeBtn")));
   h.RunFor(0.6);
@@ -171,6 +183,10 @@ TEST(Captions, StoreAndGiftBoxAt360x640) {
   shot = h.Screenshot();
   h.Keep(shot, "store_offers_360");
   ExpectCaptionsReadable(h, shot, Named("powerUpStore"));
+
+  ASSERT_TRUE(h.Click(Named("SpinTab")));
+  h.RunFor(1.0);
+  ExpectCaptionsReadable(h, h.Screenshot(), Named("SpinPanel"));
 }
 
 // The level-complete card with the gift box filled by this win: OPEN GIFT alone, readable.
