@@ -37,7 +37,8 @@ void MakeSwitch(platform::Transform* box, float y, const std::string& button, co
 SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, GameObject* removeAdPanel,
                                  const SettingsPanelSettings& settings) {
   GameObject* box = nullptr;
-  GameObject* root = MakeModal(panels, "SettingsPanel", {880, 1320}, "SETTINGS", &box);
+  const bool restore = platform::Purchases().NeedsRestoreButton();
+  GameObject* root = MakeModal(panels, "SettingsPanel", {880, restore ? 1440.0f : 1320.0f}, "SETTINGS", &box);
   auto* s = root->AddComponent<SettingPanel>();
   s->panel = &box->transform();
   s->appId = settings.appId;
@@ -73,9 +74,11 @@ SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, Gam
     u->PlaySimpleButtonClickSound();
     s->OpenRemoveAdPanel();
   });
-  // Stores that give owned products back only when asked (Apple's) get a restore button.
-  if (platform::Purchases().NeedsRestoreButton()) {
-    MakeButton(b, "RestorePurchasesBtn", {0, -385}, {760, 100}, colors::kBlue, "RESTORE PURCHASES", 40, [u] {
+  // Stores that give owned products back only when asked (Apple's) get a restore button; under it
+  // (or under REMOVE ADS) the personalised-ads question again, then CLOSE.
+  float y = -385;
+  if (restore) {
+    MakeButton(b, "RestorePurchasesBtn", {0, y}, {760, 100}, colors::kBlue, "RESTORE PURCHASES", 40, [u] {
       u->PlaySimpleButtonClickSound();
       if (MyIAPManager* iap = MyIAPManager::Instance) {
         iap->RestorePurchases([](const std::string& said) {
@@ -83,8 +86,15 @@ SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, Gam
         });
       }
     });
+    y -= 115;
   }
-  MakeButton(b, "CloseBtn", {0, -520}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
+  // The agreement panel sits under this one: this one closes first.
+  MakeButton(b, "AdChoicesBtn", {0, y}, {760, 100}, colors::kBlue, "AD CHOICES", 40, [s, u] {
+    u->PlaySimpleButtonClickSound();
+    s->CloseBtn();
+    u->OpenEULA(true);
+  });
+  MakeButton(b, "CloseBtn", {0, y - 135}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
   return s;
 }
 

@@ -1,6 +1,7 @@
 // The first run as a new player has it: the splash's agreement, the consent panel, the bounded
 // wait for the tuning, the tutorial, the settings switches and the reminder.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "presentation/audio_manager.h"
@@ -34,14 +35,16 @@ class FirstRun : public SceneTest {
     for (const auto& e : d["log"]) n += e.get<std::string>() == "Start-up done, opening the game";
     return n;
   }
-  // Taps the tube the hand points at until the tutorial has reloaded the scene.
-  void PlayTutorial(Runner& r) {
+  // Taps the tube the hand points at until the tutorial has reloaded the scene; `onStep` looks
+  // at each step before its tap.
+  void PlayTutorial(Runner& r, const std::function<void(const Step&)>& onStep = {}) {
     for (int taps = 0; taps < 40 && TutorialManager::instance != nullptr; ++taps) {
       r.Wait(0.3);
       Tutorial* t = TutorialManager::instance->CurrentTutorial();
       ASSERT_NE(t, nullptr);
       if (t->Finished()) continue;
       const Step& s = t->steps[static_cast<size_t>(t->currStepIndex)];
+      if (onStep) onStep(s);
       ASSERT_NE(s.toClickOn, nullptr);
       ASSERT_TRUE(TutorialManager::instance->handObj->activeSelf()) << "the hand shows the step";
       std::string error;
@@ -145,25 +148,18 @@ TEST_F(FirstRun, TheTutorialPlayedWhereTheHandPointsEndsInLevelOne) {
 TEST_F(FirstRun, EachTutorialStepShowsOnlyItsOwnGuideText) {
   Runner& r = Start(Options({{"EulaAccepted", "1"}}));
   int secondBoardSteps = 0;
-  for (int taps = 0; taps < 40 && TutorialManager::instance != nullptr; ++taps) {
-    r.Wait(0.3);
-    Tutorial* t = TutorialManager::instance->CurrentTutorial();
-    ASSERT_NE(t, nullptr);
-    if (t->Finished()) continue;
-    const Step& s = t->steps[static_cast<size_t>(t->currStepIndex)];
-    std::vector<std::string> shown;
+  PlayTutorial(r, [&secondBoardSteps](const Step& s) {
+    std::vector<const platform::GameObject*> shown;
     for (const char* name : {"Tutorial1GuideText", "Tutorial2GuideText"}) {
       const platform::GameObject* o = platform::FindObject(name, true);
       ASSERT_NE(o, nullptr) << name;
-      if (o->activeInHierarchy()) shown.push_back(name);
+      if (o->activeInHierarchy()) shown.push_back(o);
     }
-    ASSERT_EQ(shown.size(), 1u) << "board " << TutorialManager::instance->currentTutorialIndex << " step " << t->currStepIndex;
-    EXPECT_EQ(&platform::FindObject(shown[0])->GetComponent<platform::Text>()->gameObject(), &s.guideText->gameObject());
-    secondBoardSteps += TutorialManager::instance->currentTutorialIndex == 1;
-    std::string error;
-    ASSERT_TRUE(r.TapOver(*s.toClickOn, "step tube", &error)) << error;
-    r.UntilIdle(5);
-  }
+    const TutorialManager* m = TutorialManager::instance;
+    ASSERT_EQ(shown.size(), 1u) << "board " << m->currentTutorialIndex << " step " << m->CurrentTutorial()->currStepIndex;
+    EXPECT_EQ(shown[0], &s.guideText->gameObject());
+    secondBoardSteps += m->currentTutorialIndex == 1;
+  });
   EXPECT_EQ(secondBoardSteps, 6);
 }
 

@@ -131,6 +131,26 @@ TEST(Executable, RandomizeDealsTheBallsAnew) {
   EXPECT_GT(differing / ((y1 - y0) / 2.0f * 180.0f), 0.01f) << "the same balls in the same places";
 }
 
+// A script's arrow keys move the focus as the real keys do: down focuses the menu's first button
+// (the settings), Return opens the settings; there down reaches the gems bar (on the top layer,
+// as a tap does), down again the sound switch, and Return switches the sound off.
+TEST(Executable, ScriptArrowKeysMoveTheFocus) {
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("keys-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  ASSERT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), R"({"EulaAccepted": 1, "IsTutorialOn": 0})"));
+  ASSERT_TRUE(platform::WriteFileAtomic((dir / "keys.txt").string(),
+                                        "wait 1.5\nkey down\nwait 0.2\nkey return\nwait 0.6\nkey down\nwait 0.2\nkey down\n"
+                                        "wait 0.2\nkey return\nwait 0.3\nquit\n"));
+  const platform::ProcessResult run =
+      RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640", "--script", (dir / "keys.txt").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::optional<std::string> prefs = platform::ReadWholeFile((dir / "data" / "prefs.json").string());
+  ASSERT_TRUE(prefs.has_value());
+  EXPECT_NE(prefs->find("\"SoundOn\": 0"), std::string::npos) << *prefs;
+  fs::remove_all(dir);
+}
+
 // `--level-writer TARGET` plays through freshly dealt levels and writes the grown catalogue to
 // the data folder, saying where.
 TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
