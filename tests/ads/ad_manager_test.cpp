@@ -45,7 +45,7 @@ TEST_F(AdsRunTest, ConsentStatesAndTheFlagsTheSdkIsGiven) {
     const char* eulaAfter;
   };
   const Case cases[] = {
-      {"unknown", 0, -1, true, "0"},
+      {"unknown", 0, -1, false, "0"},  // not answered yet: no consent given
       {"does_not_apply", 0, -1, true, "1"},
       {"applies", 1, -1, true, "1"},
       {"does_not_apply", 0, 1, false, "1"},  // the player declined the agreement
@@ -93,6 +93,33 @@ TEST_F(AdsRunTest, ConsentAppliesWaitsForThePanelThenPassesTheAnswer) {
   EXPECT_EQ(content::Runner::PrefText("EulaAccepted"), "1");
   EXPECT_TRUE(startup_gate::Opened());
   EXPECT_NE(GameManager::GM, nullptr) << "the game scene opened";
+}
+
+// The agreement answered during the first run applies to the ad service before its next
+// request; the banner waits until it is answered.
+TEST_F(AdsRunTest, TheFirstRunAnswerReachesTheAdServiceBeforeItsNextRequest) {
+  for (const char* answer : {"DeclineBtn", "AcceptBtn"}) {
+    SCOPED_TRACE(answer);
+    content::RunnerOptions o = Options({"consent=unknown"});
+    o.prefs = {{"IsTutorialOn", "0"}};
+    ASSERT_TRUE(Start(o));
+    ASSERT_TRUE(run().SplashWaitsForPlayer());
+    run().Wait(2);
+    EXPECT_EQ(sim().record().hasUserConsent, false) << "nothing answered yet";
+    EXPECT_FALSE(sim().record().bannerShown) << "no banner before consent is settled";
+    const int requests = sim().record().requests;
+    ASSERT_TRUE(run().Tap(answer));
+    ASSERT_TRUE(run().UntilGame(10));
+    run().Wait(3);
+    const bool given = std::string(answer) == "AcceptBtn";
+    EXPECT_EQ(sim().record().hasUserConsent, given);
+    EXPECT_TRUE(sim().record().bannerShown) << "shown once consent settled";
+    ASSERT_GT(sim().record().requests, requests) << "a request came after the answer";
+    EXPECT_EQ(sim().record().consentAtLastRequest, given) << "the answer reached the service before it";
+    runner_.reset();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
 }
 
 TEST_F(AdsRunTest, TheGameSceneIsEnteredOnce) {

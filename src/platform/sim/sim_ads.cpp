@@ -226,6 +226,8 @@ void SimAdService::ShowInterstitial(const std::string& unit) { Show(false, unit)
 void SimAdService::ShowRewardedAd(const std::string& unit) { Show(true, unit); }
 
 void SimAdService::Load(bool rewarded, const std::string& unit) {
+  ++record_.requests;
+  record_.consentAtLastRequest = record_.hasUserConsent;
   bool& loading = rewarded ? rewardedLoading_ : interstitialLoading_;
   const bool loaded = rewarded ? rewardedLoaded_ : interstitialLoaded_;
   ++(rewarded ? record_.rewardedLoads : record_.interstitialLoads);
@@ -250,6 +252,8 @@ void SimAdService::Load(bool rewarded, const std::string& unit) {
 }
 
 void SimAdService::Show(bool rewarded, const std::string& unit) {
+  ++record_.requests;
+  record_.consentAtLastRequest = record_.hasUserConsent;
   bool& loaded = rewarded ? rewardedLoaded_ : interstitialLoaded_;
   const AdInfo info = Info(unit, rewarded ? "REWARDED" : "INTER");
   const bool fails = !loaded || showing() || Draw(settings.displayFailureRate);
@@ -335,6 +339,8 @@ void SimAdService::SetBannerBackgroundColor(const std::string& /*unit*/, Color c
 
 void SimAdService::ShowBanner(const std::string& unit) {
   if (!record_.bannerCreated) return;
+  ++record_.requests;
+  record_.consentAtLastRequest = record_.hasUserConsent;
   record_.bannerShown = true;
   if (AdPresenter* p = CurrentAdPresenter()) p->SetBannerShown(true, record_.bannerColor, settings.bannerHeight);
   const AdInfo info = Info(unit, "BANNER");

@@ -103,6 +103,10 @@ class SimAdService : public AdService {
     int rewardsSent = 0;
     bool bannerCreated = false, bannerShown = false;
     Color bannerColor;
+    // Every load or show request, and the consent the service had been given when it came.
+    int requests = 0;
+    std::optional<bool> consentAtLastRequest;
+    int rewardedClicks = 0;
   };
   const Record& record() const { return record_; }
   int debuggerOpened = 0;
