@@ -8,6 +8,8 @@
 #include "ads/watch_video_button.h"
 #include "ads_fixture.h"
 #include "platform/resources.h"
+#include "platform/sim/sim_review.h"
+#include "services/in_app_review.h"
 #include "platform/ui.h"
 
 namespace {
@@ -485,4 +487,40 @@ TEST_F(AdsRunTest, EveryRewardedButtonPaysWhatItsLabelSays) {
     EXPECT_EQ(paid, table[row].paid) << label;
   }
   for (size_t i = 0; i < std::size(table); ++i) EXPECT_TRUE(seen[i]) << table[i].where << " is not in the scene";
+}
+
+// Notices from the simulator's worker thread reach the game the same way every run: the runner
+// starts each time and a video pays; the player's tap on a video is "rewarded clicked".
+TEST_F(AdsRunTest, WorkerThreadNoticesStartTheRunnerEveryTimeAndClicksAreReported) {
+  for (int run = 0; run < 12; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(Start(Options({"thread=worker", "click=true"})));
+    ASSERT_NE(GameManager::GM, nullptr);
+  }
+  this->run().Wait(2);
+  RewardButton* b = MakeWatchButton(RewardType::gmes_gameplay);
+  this->run().Frames(2);
+  ASSERT_TRUE(b->rvLoaded);
+  const int gems = CurrentGoods().gems;
+  b->WatchRewardedVideo();
+  this->run().Wait(1.5);
+  EXPECT_EQ(CurrentGoods().gems, gems + 50);
+  EXPECT_EQ(sim().record().rewardedClicks, 1);
+  EXPECT_EQ(LogCount("Rewarded ad clicked"), 1);
+}
+
+// The review service's errors are settings: services.json's, then the command line's.
+TEST_F(AdsRunTest, ReviewErrorsComeFromTheServicesFileAndTheCommandLine) {
+  std::ofstream(dir_ + "/services.json") << R"({"review": {"request_error": "ErrorRequestingFlow", "launch_error": "PlayStoreNotFound"}})";
+  content::RunnerOptions o = Options();
+  o.simReview = {"launch_error=ErrorLaunchingFlow"};
+  ASSERT_TRUE(Start(o));
+  ASSERT_NE(platform::SimReview(), nullptr);
+  EXPECT_EQ(platform::SimReview()->requestError, platform::ReviewErrorCode::ErrorRequestingFlow);
+  EXPECT_EQ(platform::SimReview()->launchError, platform::ReviewErrorCode::ErrorLaunchingFlow);
+  platform::SimReview()->requestError = platform::ReviewErrorCode::NoError;
+  ASSERT_NE(InAppReview::instance, nullptr);
+  InAppReview::instance->RequestAndShow();
+  run().Wait(1);
+  EXPECT_GE(LogCount("ErrorLaunchingFlow"), 1);
 }
