@@ -325,6 +325,12 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   shopPanel->specialOfferDummyTextValue = doubled[0];
   shopPanel->jumboOfferDummyTextValue = doubled[1];
   shopPanel->megaOfferDummyTextValue = doubled[2];
+  // Every button of the list (the purchases, the free booster, the booster packs) clicks as a
+  // store button.
+  GameStorePanel* s = &store;
+  for (platform::Button* b : content->GetComponentsInChildren<platform::Button>(true)) {
+    b->onClick.AddListener([s] { s->ShopUIBtnClickSound(); });
+  }
 }
 
 // The three tabs with the marker of the chosen one.

@@ -9,6 +9,7 @@
 #include "levels/game_screen.h"
 #include "levels/notice_panels.h"
 #include "levels/ui_manager.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -211,6 +212,7 @@ void RemoveAdPanel::SpiralRotation() {
 void VIPMembershipPanel::SubscribeSucess() {
   GameManager* gm = GameManager::GM;
   if (gm == nullptr) return;
+  platform::FileAction action("membership");  // the snapshot, the unlocks and IsSubscribed together
   Commodities& c = gm->playerInfo.economy.commodities;
   // The snapshot of what was locked is taken when a membership starts, never over a running one.
   if (prefs_table::IsSubscribed.Get() == 0) {
@@ -246,6 +248,7 @@ void VIPMembershipPanel::SubscribeRestore() {
 void VIPMembershipPanel::Unsubscribe() {
   GameManager* gm = GameManager::GM;
   if (prefs_table::IsSubscribed.Get() == 0 || gm == nullptr) return;  // nothing was granted
+  platform::FileAction action("membership ended");
   std::optional<VIPUnsub> vip = VIPUnsub::Load();
   // A remove-ads bought on its own stays.
   const bool adsBought = MyIAPManager::Instance != nullptr && MyIAPManager::Instance->OwnsProduct("buy_pro");

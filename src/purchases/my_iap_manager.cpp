@@ -7,6 +7,7 @@
 #include "levels/game_manager.h"
 #include "economy/app_constant.h"
 #include "platform/clock.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "purchases/receipt_check.h"
 #include "services/analytic_events_sort.h"
@@ -377,6 +378,8 @@ PurchaseProcessingResult MyIAPManager::ProcessPurchase(const Product& product) {
 bool MyIAPManager::Grant(const Product& product, const std::string& transactionId) {
   IAPButtonDemo* b = PurchaseButtonFor(product.id);
   if (b == nullptr) return false;
+  // The goods and the ledger's record of them land in one commit: a kill never grants twice.
+  platform::FileAction action("purchase");
   b->ProcessPurchase(product);
   // Granted and saved, then on record, then the store hears "complete".
   SaveProfile();

@@ -1,3 +1,4 @@
+#include "platform/assets.h"
 #include "platform/sim/sim_purchases.h"
 
 #include <openssl/evp.h>
@@ -125,7 +126,7 @@ struct SimPurchases::Alive {};
 
 void SetPurchaseConfirmation(PurchaseConfirmation show) { Confirmation() = std::move(show); }
 
-std::string DefaultStoreCataloguePath() { return std::string(TUBESORT_ASSETS_DIR) + "/store/IAPProductCatalog.json"; }
+std::string DefaultStoreCataloguePath() { return AssetPath("store/IAPProductCatalog.json"); }
 
 std::vector<ProductDefinition> DefaultProductCatalog() {
   std::string error;
