@@ -113,7 +113,8 @@ bool Script::Execute(const Line& line, platform::sdl::SdlApp& app) {
     return true;
   }
   if (w[0] == "wait") {
-    waitUntil_ = platform::Time().time + std::atof(w[1].c_str());
+    // Real time: a wait goes on while game time stands still (the consent panel stops it).
+    waitUntil_ = platform::Time().realtimeSinceStartup + std::atof(w[1].c_str());
     return true;
   }
   if (w[0] == "screenshot") {
@@ -144,7 +145,7 @@ bool Script::Step(platform::sdl::SdlApp& app) {
     return true;
   }
   if (pendingShot_) return true;  // written after the next frame is drawn
-  if (waitUntil_ >= 0 && platform::Time().time < waitUntil_) return true;
+  if (waitUntil_ >= 0 && platform::Time().realtimeSinceStartup < waitUntil_) return true;
   waitUntil_ = -1;
   while (next_ < lines_.size() && waitUntil_ < 0 && !pendingShot_ && dragFrames_ == 0 && !quit_) {
     retry_ = false;
