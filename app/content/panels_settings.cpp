@@ -82,7 +82,7 @@ SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, Gam
       u->PlaySimpleButtonClickSound();
       if (MyIAPManager* iap = MyIAPManager::Instance) {
         iap->RestorePurchases([](const std::string& said) {
-          if (UiManager* ui = UiManager::instance) ui->ShowToast(said);
+          if (UiManager* shown = UiManager::instance) shown->ShowToast(said);
         });
       }
     });

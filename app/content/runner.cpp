@@ -239,7 +239,8 @@ bool Runner::Start() {
   // Before anything reads the folder (the store reads it on first use).
   platform::OpenDataFolder(platform::PersistentDataPath());
   platform::InstallServices(
-      {options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl, options_.simStore, false});
+      {options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl, options_.simStore, false,
+       options_.simReview});
   platform::UseSystemClock();
   if (!options_.clock.empty()) {
     if (auto at = platform::ParseIsoTime(options_.clock)) {

@@ -57,6 +57,7 @@ struct Options {
   std::string adsPlacementUrl;
   std::vector<std::string> analyticsUrls;
   std::vector<std::string> simStore;
+  std::vector<std::string> simReview;
 };
 
 // The options, one a line: name, what it sets, the check of its value.
@@ -109,6 +110,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--ads-placement", o.adsPlacementUrl, "fetch the ad placement data from this address")->type_name("URL");
   cli.add_option("--sim-store", o.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
       ->allow_extra_args(false)->check(cli::SimStoreValidator());
+  cli.add_option("--sim-review", o.simReview, "a setting of the simulated review service (repeatable): "
+                 "request_error=CODE, launch_error=CODE")
+      ->type_name("KEY=VALUE")->allow_extra_args(false)->check(cli::SimReviewValidator());
   cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | pause | resume | quit\n"
              "(a tap or drag waits up to 5 s for its object to be shown, e.g. the agreement's AcceptBtn at the start)");
   cli::AddVersion(cli);
@@ -167,7 +171,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrls, o.simAds, o.adsPlacementUrl, o.simStore, true});
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrls, o.simAds, o.adsPlacementUrl, o.simStore, true, o.simReview});
   if (!o.demo) {
     if (std::unique_ptr<platform::NotificationService> n = platform::sdl::MakeDesktopNotifications()) {
       platform::SetNotificationService(std::move(n));
