@@ -623,6 +623,7 @@ int main(int argc, char** argv) {
       ->check(cli::WholeNumber(1, 1'048'576));
   optimal->add_flag("--json", optimalArgs.json, "{\"solvable\": bool, \"moves\": N, \"solution\": [[from, to], ...]}");
 
+  cli::AddVersion(cli);
   if (argc < 2) {
     std::fputs(cli.help().c_str(), stderr);
     return kUsage;

@@ -52,6 +52,22 @@ TEST(Executable, StartsOnAFreshFolderAndTakesAScreenshot) {
   fs::remove_all(dir);
 }
 
+// `--level-writer TARGET` plays through freshly dealt levels and writes the grown catalogue to
+// the data folder, saying where.
+TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("writer-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  ASSERT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), R"({"EulaAccepted": 1, "IsTutorialOn": 0})"));
+  const platform::ProcessResult run = RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640",
+                                               "--level-writer", "1002", "--fixed-step", "0.05", "--frames", "300", "--fps", "0", "--no-vsync"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const fs::path written = dir / "data" / "LevelsData.json";
+  EXPECT_NE(run.out.find("the level writer wrote 1002 levels to " + written.string()), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(written));
+  fs::remove_all(dir);
+}
+
 // The benchmark's busy board: 18 tubes with balls in flight, drawn by the game program.
 TEST(Executable, DrawsTheBusyBoard) {
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("demo-" + std::to_string(getpid()));
