@@ -133,7 +133,7 @@ bool Save() {
   LoadLocked(s);
   if (!s.dirty && FileExists(s.path)) return true;
   if (!WriteFileAtomic(s.path, FileText(s.values))) {
-    LogWarning("preferences not saved to " + s.path);
+    Log("preferences not saved to " + s.path);
     return false;
   }
   s.dirty = false;
