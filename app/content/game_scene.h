@@ -18,7 +18,15 @@ struct GameContentOptions {
   std::string catalogueText;
   // Make up the ball arrangement instead of the catalogue's (ContainerManager setting).
   bool randomizeItemSpawning = false;
+  // Above 0: the level writer runs from the first game scene on, dealing at random, and writes
+  // the grown catalogue to "/LevelsData.json" of the data folder once it has kept this level.
+  int levelWriterTarget = 0;
 };
+
+// Starts the level writer on the game scene that loads next: every board from then on is dealt
+// at random, each the solver solves is kept as a new level, and the catalogue is written once
+// the level numbered `target` is kept.
+void StartLevelWriterAt(int target);
 
 // Registers the pictures, sounds and templates of the game and both scenes with `engine`.
 void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options = {});

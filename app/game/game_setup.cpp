@@ -135,6 +135,8 @@ void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
     return;
   }
   content::GameContentOptions gameContent;
+  gameContent.randomizeItemSpawning = options.randomize;
+  gameContent.levelWriterTarget = options.levelWriterTarget;
   const std::string catalogue = options.catalogueFile.empty() ? content::DefaultCataloguePath() : options.catalogueFile;
   if (std::optional<std::string> text = platform::ReadWholeFile(catalogue)) {
     gameContent.catalogueText = std::move(*text);

@@ -15,12 +15,14 @@
 #include "cli/cli.h"
 #include "cli/service_options.h"
 #include "content/game_scene.h"
+#include "levels/levels_data.h"
 #include "game_setup.h"
 #include "script.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "platform/sdl/desktop_notifications.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/scene_renderer.h"
 
@@ -46,10 +48,12 @@ struct Options {
   bool redraw = false;
   std::string script;
   std::string catalogue;
+  bool randomize = false;
+  int levelWriterTarget = 0;
   std::string remoteConfigUrl;
   std::vector<std::string> simAds;
   std::string adsPlacementUrl;
-  std::string analyticsUrl;
+  std::vector<std::string> analyticsUrls;
   std::vector<std::string> simStore;
 };
 
@@ -63,10 +67,16 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ->check(cli::NotEmpty("a folder"));
   cli.add_option("--catalogue", o.catalogue, "play the levels of this catalogue (tubesort-levels generate)")
       ->type_name("FILE");
+  cli.add_flag("--randomize", o.randomize, "deal the balls of every level at random, not in catalogue order");
+  cli.add_option("--level-writer", o.levelWriterTarget,
+                 "run the level writer: deal boards at random, keep each the solver solves as a new level\n"
+                 "after the catalogue's last, and write them with the catalogue to LevelsData.json in the data\n"
+                 "folder once level TARGET is kept (it plays through the levels: give it a data folder of its own)")
+      ->type_name("TARGET")->check(cli::WholeNumber(1, 1'000'000));
   cli.add_option("--size", size, "window size in pixels (default 540x960; a window wider than tall plays in landscape)")
       ->type_name("WxH")->check(cli::SizeValidator(90, 160, 8192, 8192));
   cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame and exit (into a folder that exists)")
-      ->type_name("FILE")->check(cli::InExistingFolder());
+      ->type_name("FILE");
   cli.add_option("--after", o.after, "seconds before the screenshot (default 1.5)")->type_name("SECONDS")
       ->check(cli::Number(0, 3600));
   cli.add_option("--frames", o.frames,
@@ -89,13 +99,15 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--timing", o.timing, "print frame times, start-up time and peak memory at exit");
   cli.add_flag("--redraw", o.redraw, "compose and show every frame whole, changed or not (to measure a screen)");
   cli.add_option("--remote-config", o.remoteConfigUrl, "fetch the tuning values from this address")->type_name("URL");
-  cli.add_option("--analytics-url", o.analyticsUrl, "also send the analytics events to this address")->type_name("URL");
+  cli.add_option("--analytics-url", o.analyticsUrls,
+                 "also send the events of a service to an address ([SERVICE=]URL, repeatable; SERVICE analytics, "
+                 "app_events, attribution or progression)")->type_name("[SERVICE=]URL")->allow_extra_args(false);
   cli.add_option("--sim-ads", o.simAds, "an ad simulator setting (repeatable; see services.json)")->type_name("KEY=VALUE")
       ->allow_extra_args(false)->check(cli::SimAdsValidator());
   cli.add_option("--ads-placement", o.adsPlacementUrl, "fetch the ad placement data from this address")->type_name("URL");
   cli.add_option("--sim-store", o.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
       ->allow_extra_args(false)->check(cli::SimStoreValidator());
-  cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | quit\n"
+  cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | pause | resume | quit\n"
              "(a tap or drag waits up to 5 s for its object to be shown, e.g. the agreement's AcceptBtn at the start)");
   cli::AddVersion(cli);
   const int code = cli::Parse(cli, argc, argv);
@@ -144,8 +156,21 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
-  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
-  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl, o.simAds, o.adsPlacementUrl, o.simStore, true});
+  platform::OpenDataFolder(platform::PersistentDataPath());
+  // Checked once the data folder exists: a screenshot may go into a fresh one.
+  if (!o.screenshot.empty()) {
+    std::string shot = o.screenshot;
+    if (const std::string why = cli::InExistingFolder()(shot); !why.empty()) {
+      std::fprintf(stderr, "tubesort: --screenshot: %s\n(see tubesort --help)\n", why.c_str());
+      return 2;
+    }
+  }
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrls, o.simAds, o.adsPlacementUrl, o.simStore, true});
+  if (!o.demo) {
+    if (std::unique_ptr<platform::NotificationService> n = platform::sdl::MakeDesktopNotifications()) {
+      platform::SetNotificationService(std::move(n));
+    }
+  }
   game::Script script;
   if (!o.script.empty()) {
     std::string error;
@@ -183,6 +208,8 @@ int main(int argc, char** argv) {
   setup.demo = o.demo;
   setup.demoTubes = o.tubes;
   setup.catalogueFile = o.catalogue;
+  setup.randomize = o.randomize;
+  setup.levelWriterTarget = o.levelWriterTarget;
   setup.art = &art;
   setup.sounds = &sounds;
   game::SetUpGame(app, setup);
@@ -221,11 +248,22 @@ int main(int argc, char** argv) {
     }
   }
   app.engine().SendApplicationQuit();
+  if (o.levelWriterTarget > 0) {
+    const std::string written = platform::PersistentDataPath() + "/LevelsData.json";
+    const std::optional<std::string> text = platform::ReadWholeFile(written);
+    const std::optional<LevelsData> levels = text ? levels_json::ReadLevelsData(*text) : std::nullopt;
+    if (levels && !levels->levels.empty() && levels->levels.back().levelNumber >= o.levelWriterTarget) {
+      std::printf("tubesort: the level writer wrote %zu levels to %s\n", levels->levels.size(), written.c_str());
+    } else {
+      std::printf("tubesort: the level writer did not reach level %d; nothing written\n", o.levelWriterTarget);
+    }
+  }
 
   if (o.timing) {
     const double firstMs =
         std::chrono::duration<double, std::milli>(app.firstPresentTime() - kProcessStart).count();
     const auto& s = app.renderer().stats();
+    std::printf("frames shown through the %s\n", app.presentPath().c_str());
     std::printf("frames %lld\n", static_cast<long long>(frames));
     std::printf("first frame %.1f ms after start\n", firstMs);
     for (const auto& [name, ms] : sceneFirstFrames) std::printf("first frame of scene %s %.1f ms after start\n", name.c_str(), ms);
@@ -243,5 +281,6 @@ int main(int argc, char** argv) {
   // The scene goes (the game saves its profile as it does), then the preferences are written.
   holder.reset();
   platform::prefs::Save();
+  platform::SetNotificationService(nullptr);  // a desktop scheduler keeps a reminder set at the quit
   return shotStatus != 0 || script.failed() ? 1 : 0;
 }

@@ -38,7 +38,7 @@ bool Known(const std::vector<std::string>& w) {
   if (c == "key") return w.size() == 2 && ParseKey(w[1]) != KeyCode::None;
   if (c == "wait") return w.size() == 2 && ParseNumber(w[1], n) && n >= 0;
   if (c == "screenshot") return w.size() == 2;
-  if (c == "quit") return w.size() == 1;
+  if (c == "quit" || c == "pause" || c == "resume") return w.size() == 1;
   return false;
 }
 
@@ -119,6 +119,11 @@ bool Script::Execute(const Line& line, platform::sdl::SdlApp& app) {
   if (w[0] == "screenshot") {
     pendingShot_ = true;
     shotPath_ = w[1];
+    return true;
+  }
+  if (w[0] == "pause" || w[0] == "resume") {
+    // The game going to the background and back, as a lost and regained focus sends it.
+    app.engine().SendApplicationPause(w[0] == "pause");
     return true;
   }
   quit_ = true;

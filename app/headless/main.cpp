@@ -57,8 +57,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
           ""));
   cli.add_option("--remote-config", o.runner.remoteConfigUrl, "fetch the tuning values from this address (default: simulated)")
       ->type_name("URL");
-  cli.add_option("--analytics-url", o.runner.analyticsUrl, "also send the analytics events to this address")
-      ->type_name("URL");
+  cli.add_option("--analytics-url", o.runner.analyticsUrls,
+                 "also send the events of a service to an address ([SERVICE=]URL, repeatable; SERVICE analytics, "
+                 "app_events, attribution or progression)")
+      ->type_name("[SERVICE=]URL")->allow_extra_args(false);
   cli.add_option("--sim-ads", o.runner.simAds, "an ad simulator setting (repeatable; see services.json)")
       ->type_name("KEY=VALUE")->allow_extra_args(false)->check(cli::SimAdsValidator());
   cli.add_option("--ads-placement", o.runner.adsPlacementUrl, "fetch the ad placement data from this address (default: simulated)")
