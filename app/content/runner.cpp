@@ -470,7 +470,9 @@ Json Runner::Dump() {
   j["bestMoves"] = gm != nullptr && gm->puzzleSolver != nullptr ? gm->puzzleSolver->bestMoves : 0;
   j["movesText"] = gm != nullptr && gm->movesText != nullptr ? gm->movesText->text : std::string();
   Json plan = Json::array();
-  if (gm != nullptr && gm->puzzleSolver != nullptr && gm->puzzleSolver->answers && !gm->puzzleSolver->solveAgain) {
+  // A won board has nothing left to play: the solver's last answer is not shown past the win.
+  if (gm != nullptr && !gm->isLevelCompleted && gm->puzzleSolver != nullptr && gm->puzzleSolver->answers &&
+      !gm->puzzleSolver->solveAgain) {
     const std::vector<MoveItemPS>& answers = *gm->puzzleSolver->answers;
     for (size_t i = static_cast<size_t>(std::max(0, gm->puzzleSolver->movesPlayedFromSolver)); i < answers.size(); ++i) {
       plan.push_back(Json::array({answers[i].origin.id, answers[i].destination.id}));

@@ -35,6 +35,7 @@ TEST(Executable, StartsOnAFreshFolderAndTakesAScreenshot) {
   ASSERT_TRUE(fs::exists(exe)) << exe;
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("exe-" + std::to_string(getpid()));
   fs::remove_all(dir);
+  fs::create_directories(dir);  // a screenshot goes into a folder that is there
   const fs::path shot = dir / "shot.png";
   const platform::ProcessResult run = RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640",
                                                "--screenshot", shot.string(), "--after", "2", "--timing"});
@@ -171,6 +172,7 @@ TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
 TEST(Executable, DrawsTheBusyBoard) {
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("demo-" + std::to_string(getpid()));
   fs::remove_all(dir);
+  fs::create_directories(dir);
   const fs::path shot = dir / "board.png";
   const platform::ProcessResult run = RunGame({"--demo", "--tubes", "18", "--data-dir", (dir / "data").string(),
                                                "--screenshot", shot.string(), "--after", "2.5", "--timing"});
