@@ -229,15 +229,16 @@ void VIPMembershipPanel::SubscribeSucess() {
   prefs_table::IsSubscribed.Set(1);
   if (UiManager* ui = UiManager::instance) ui->ShowToast("Subscription successful");
   SaveProfile();
-  platform::Engine& engine = platform::Engine::Current();
-  asyncScene = engine.LoadSceneAsync(engine.activeScene()->buildIndex());
-  asyncScene->allowSceneActivation = false;
-  StartCoroutine(AllowReload(asyncScene));
-}
-
-platform::Task VIPMembershipPanel::AllowReload(std::shared_ptr<platform::AsyncOperation> load) {
-  co_await platform::WaitForSeconds{2.0f};
-  load->allowSceneActivation = true;
+  // The reload comes 2 s later, asked for then rather than held back now: a held load blocks
+  // every later one, and this panel may be inactive (a membership restored at start, a deferred
+  // one approved after the panel closed), where no task of it would ever release it. A delayed
+  // call runs on an inactive object too, and dies with the scene if another load came first.
+  Invoke(
+      [this] {
+        platform::Engine& engine = platform::Engine::Current();
+        asyncScene = engine.LoadSceneAsync(engine.activeScene()->buildIndex());
+      },
+      2.0f, "reload");
 }
 
 void VIPMembershipPanel::SubscribeRestore() {

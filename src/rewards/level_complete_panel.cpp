@@ -166,8 +166,9 @@ void LevelCompletePanel::UpdateRewardBoxProgress(int newBoxProgress) {
 
 void LevelCompletePanel::ShowRewardBox(int oldProgress, int newProgress, bool full) {
   if (rewardBoxProgressText != nullptr) rewardBoxProgressText->text = std::to_string(newProgress) + "%";
+  // A full box is opened first (as CheckGiftClaimBtn says); its claim brings the collect button.
   SetShown(claimGiftBoxBtn, full);
-  if (!full) SetShown(CollectBtn, true);
+  SetShown(CollectBtn, !full);
   if (claimProgressBox != nullptr) {
     if (auto* attention = claimProgressBox->GetComponent<platform::Animator>()) attention->SetEnabled(full);
   }
@@ -227,6 +228,8 @@ void LevelCompletePanel::GiftBoxClaimBtn() {
   if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
   if (scene_.screens != nullptr) scene_.screens->OpenGiftPanelBtn();
 }
+
+void LevelCompletePanel::RewardPanelClosed() { SetShown(CollectBtn, true); }
 
 void LevelCompletePanel::ChestClaimBtn() {
   if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
