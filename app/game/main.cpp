@@ -76,7 +76,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--size", size, "window size in pixels (default 540x960; a window wider than tall plays in landscape)")
       ->type_name("WxH")->check(cli::SizeValidator(90, 160, 8192, 8192));
   cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame and exit (into a folder that exists)")
-      ->type_name("FILE")->check(cli::InExistingFolder());
+      ->type_name("FILE");
   cli.add_option("--after", o.after, "seconds before the screenshot (default 1.5)")->type_name("SECONDS")
       ->check(cli::Number(0, 3600));
   cli.add_option("--frames", o.frames,
@@ -157,6 +157,14 @@ int main(int argc, char** argv) {
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
   platform::OpenDataFolder(platform::PersistentDataPath());
+  // Checked once the data folder exists: a screenshot may go into a fresh one.
+  if (!o.screenshot.empty()) {
+    std::string shot = o.screenshot;
+    if (const std::string why = cli::InExistingFolder()(shot); !why.empty()) {
+      std::fprintf(stderr, "tubesort: --screenshot: %s\n(see tubesort --help)\n", why.c_str());
+      return 2;
+    }
+  }
   platform::InstallServices({o.remoteConfigUrl, o.analyticsUrls, o.simAds, o.adsPlacementUrl, o.simStore, true});
   if (!o.demo) {
     if (std::unique_ptr<platform::NotificationService> n = platform::sdl::MakeDesktopNotifications()) {

@@ -5,7 +5,6 @@
 #include "board/container_manager.h"
 #include "economy/app_constant.h"
 #include "levels/level_manager.h"
-#include "levels/notice_panels.h"
 #include "levels/set_background.h"
 #include "levels/game_screen.h"
 #include "levels/screen_flow.h"
@@ -42,8 +41,8 @@ void GameManager::OnGameSceneLoaded() {
   rewardPanelOpenAtLastSceneEnd_ = false;
   if (scene_.gameScreen != nullptr) scene_.gameScreen->UpdatePowerButtonsUI();
   // A second game on the same data folder plays on, saving nothing: said on every scene start.
-  if (platform::DataFolderReadOnly() && scene_.notices != nullptr) {
-    scene_.notices->ShowToast("Another game is open: progress is not saved");
+  if (platform::DataFolderReadOnly() && screens != nullptr) {
+    screens->ShowToast("Another game is open: progress is not saved");
   }
 }
 

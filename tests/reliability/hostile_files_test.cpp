@@ -58,7 +58,8 @@ TEST_F(HostileFiles, EachFileTheGameReadsAtStartIsRefusedWithAClearLine) {
       o.dataDir = dir;
       o.catalogueFile = catalogue ? path : std::string(TUBESORT_SOURCE_DIR) + "/tests/scene/data/levels_small.json";
       o.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}};
-      o.remoteConfigUrl = o.analyticsUrl = o.adsPlacementUrl = kDown;
+      o.remoteConfigUrl = o.adsPlacementUrl = kDown;
+      o.analyticsUrls = {kDown};
       std::string log;
       {
         content::Runner runner(o);
