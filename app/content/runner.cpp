@@ -16,6 +16,7 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/levels_panel.h"
+#include "levels/levels_data.h"
 #include "levels/ui_manager.h"
 #include "presentation/setting_panel.h"
 #include "platform/ads.h"
@@ -257,10 +258,11 @@ bool Runner::Start() {
   GameContentOptions content;
   content.randomizeItemSpawning = options_.randomizeItemSpawning;
   if (!options_.catalogueFile.empty()) {
-    if (std::optional<std::string> text = platform::ReadWholeFile(options_.catalogueFile)) {
+    std::string why;
+    if (std::optional<std::string> text = platform::ReadWholeFile(options_.catalogueFile, levels_json::kMaxCatalogueBytes, &why)) {
       content.catalogueText = std::move(*text);
     } else {
-      platform::LogWarning("Cannot read the level catalogue " + options_.catalogueFile);
+      platform::LogWarning("Cannot read the level catalogue " + options_.catalogueFile + " (" + why + ")");
     }
   }
 

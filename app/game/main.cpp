@@ -182,9 +182,10 @@ int main(int argc, char** argv) {
   game::Script script;
   if (!o.script.empty()) {
     std::string error;
-    const std::optional<std::string> text = platform::ReadWholeFile(o.script);
+    std::string why;
+    const std::optional<std::string> text = platform::ReadWholeFile(o.script, game::kMaxScriptBytes, &why);
     if (!text) {
-      std::fprintf(stderr, "tubesort: cannot read %s\n", o.script.c_str());
+      std::fprintf(stderr, "tubesort: cannot read %s (%s)\n", o.script.c_str(), why.c_str());
       return 2;
     }
     if (!script.Load(*text, &error)) {

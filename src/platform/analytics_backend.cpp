@@ -18,6 +18,12 @@
 #include "platform/sim/sim_analytics.h"
 
 namespace platform {
+namespace {
+
+// maxQueued events of at most a few hundred bytes each.
+constexpr size_t kMaxQueueFileBytes = 16u << 20;
+
+}  // namespace
 
 std::vector<std::string> ReadAnalyticsQueue(std::string_view text, size_t* bad) {
   std::vector<std::string> events;
@@ -90,8 +96,15 @@ struct AnalyticsUploader::Impl {
 
   // The events left by earlier runs; lines that are not events are dropped with a log line.
   void Load() {
-    std::optional<std::string> text = ReadWholeFile(queuePath);
-    if (!text) return;
+    if (!EntryExists(queuePath)) return;
+    // maxQueued events of a few hundred bytes each; a larger file is not one of ours.
+    std::string why;
+    std::optional<std::string> text = ReadWholeFile(queuePath, kMaxQueueFileBytes, &why);
+    if (!text) {
+      LogWarning("Analytics queue " + queuePath + " not read (" + why + "); moved aside");
+      MoveAside(queuePath, ".bad");
+      return;
+    }
     size_t bad = 0;
     for (std::string& line : ReadAnalyticsQueue(*text, &bad)) lines.push_back(std::move(line));
     if (bad > 0) LogWarning("Analytics queue: " + std::to_string(bad) + " unreadable lines dropped");

@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include <filesystem>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -179,8 +180,18 @@ std::optional<std::pair<std::string, std::string>> SplitAnalyticsUrl(std::string
   return std::nullopt;
 }
 
+// A settings file of a few lines: far past that it is not one a person wrote.
+constexpr size_t kMaxServicesFileBytes = 1u << 20;
+
 void InstallServices(const ServiceOptions& options) {
-  const std::optional<std::string> text = ReadWholeFile(PersistentDataPath() + "/services.json");
+  // A larger one, a FIFO or a device is refused, not waited on.
+  const std::string servicesPath = PersistentDataPath() + "/services.json";
+  std::string why;
+  std::optional<std::string> text;
+  if (EntryExists(servicesPath)) {
+    text = ReadWholeFile(servicesPath, kMaxServicesFileBytes, &why);
+    if (!text) LogWarning("services.json not read (" + why + "); the default services are used");
+  }
   ServicesFile file;
   if (text) file = ReadServicesFile(*text);
 
