@@ -13,6 +13,7 @@
 #include "board/input_lock.h"
 #include "board/key_gameplay.h"
 #include "board/tube.h"
+#include "economy/app_constant.h"
 #include "content/audio_content.h"
 #include "content/panels.h"
 #include "content/panels_ads.h"
@@ -129,6 +130,11 @@ GameObject* MakeBall(platform::Transform* parent) {
   pattern->size = {board_layout::kBallSpriteSize, board_layout::kBallSpriteSize};
   pattern->sortingOrder = 3;
   ball->activeDetail = pattern;
+  GameObject* mark = platform::CreateGameObject("Symbol", &o->transform());
+  auto* symbol = mark->AddComponent<platform::SpriteRenderer>();
+  symbol->size = {board_layout::kBallSpriteSize, board_layout::kBallSpriteSize};
+  symbol->sortingOrder = 3;
+  ball->activeSymbol = symbol;
   auto* trail = o->AddComponent<platform::TrailRenderer>();
   trail->time = 0.18f;
   trail->width = board_layout::kBallDiameter * 0.6f;
@@ -229,6 +235,7 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
 }
 
 void BuildSplashScene(platform::Scene& /*scene*/) {
+  SettingPanel::ApplyLanguagePreference();
   BuildManagers();
 
   GameObject* cam = platform::CreateGameObject("Main Camera");
@@ -317,6 +324,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   auto* boardFlow = gmObj->AddComponent<BoardFlow>();
   cm->listener = boardFlow;
   cm->palette = &gm->colorManager;
+  cm->showSymbols = prefs_table::SymbolsOn.Get() == 1;
 
   // A new screen shape: the anchors of every layout move, and a board already built goes to
   // its new places (balls ride in their tubes) under the view for that shape.

@@ -1,4 +1,4 @@
-// The settings panel: the sound, music and notification switches, rate us, privacy and the way
+// The settings panel: the sound, music, notification and colour-symbol switches, rate us, privacy and the way
 // to the remove-ads offer.
 #include "content/panels_settings.h"
 
@@ -35,7 +35,7 @@ void MakeSwitch(platform::Transform* box, float y, const std::string& button, co
 SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, GameObject* removeAdPanel,
                                  const SettingsPanelSettings& settings) {
   GameObject* box = nullptr;
-  GameObject* root = MakeModal(panels, "SettingsPanel", {880, 1320}, "SETTINGS", &box);
+  GameObject* root = MakeModal(panels, "SettingsPanel", {880, 1640}, "SETTINGS", &box);
   auto* s = root->AddComponent<SettingPanel>();
   s->panel = &box->transform();
   s->appId = settings.appId;
@@ -44,34 +44,47 @@ SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, Gam
   s->removeAdPanel = removeAdPanel;
   UiManager* u = &ui;
   platform::Transform* b = &box->transform();
-  MakeSwitch(b, 360, "SoundBtn", "Sound", std::string(paths::kSoundOn), "soundOn", "soundOf", &s->soundOn, &s->soundOf,
+  MakeSwitch(b, 440, "SoundBtn", "Sound", std::string(paths::kSoundOn), "soundOn", "soundOf", &s->soundOn, &s->soundOf,
              [s, u] {
                u->PlaySimpleButtonClickSound();
                s->SoundBtn();
              });
-  MakeSwitch(b, 220, "MusicBtn", "Music", std::string(paths::kMusicOn), "musicOn", "musicOf", &s->musicOn, &s->musicOf,
+  MakeSwitch(b, 310, "MusicBtn", "Music", std::string(paths::kMusicOn), "musicOn", "musicOf", &s->musicOn, &s->musicOf,
              [s, u] {
                u->PlaySimpleButtonClickSound();
                s->MusicBtn();
              });
-  MakeSwitch(b, 80, "NotificationsBtn", "Reminders", std::string(paths::kGear), "notificationsOn", "NotificationsOff",
+  MakeSwitch(b, 180, "NotificationsBtn", "Reminders", std::string(paths::kGear), "notificationsOn", "NotificationsOff",
              &s->notificationsOn, &s->NotificationsOff, [s, u] {
                u->PlaySimpleButtonClickSound();
                s->NotificationsBtn();
              });
-  MakeButton(b, "RateUsBtn", {-200, -90}, {360, 120}, colors::kAccent, "RATE US", 44, [s, u] {
+  MakeSwitch(b, 50, "SymbolsBtn", "Symbols", std::string(paths::kSymbolsIcon), "symbolsOn", "symbolsOff", &s->symbolsOn,
+             &s->symbolsOff, [s, u] {
+               u->PlaySimpleButtonClickSound();
+               s->SymbolsBtn();
+             });
+  MakeIcon(b, "LanguageBtnIcon", {-300, -80}, {96, 96}, std::string(paths::kLanguageIcon), colors::kOnPanel);
+  MakeText(b, "LanguageBtnCaption", {-60, -80}, {360, 90}, "Language", 46, colors::kOnPanel, true)->alignment =
+      platform::TextAlignment::Left;
+  platform::Button* language = MakeButton(b, "LanguageBtn", {270, -80}, {220, 100}, colors::kBlue, "AUTO", 40, [s, u] {
+    u->PlaySimpleButtonClickSound();
+    s->LanguageBtn();
+  });
+  s->languageText = language->gameObject().GetComponentInChildren<platform::Text>(true);
+  MakeButton(b, "RateUsBtn", {-200, -250}, {360, 120}, colors::kAccent, "RATE US", 44, [s, u] {
     u->PlaySimpleButtonClickSound();
     s->RateUsBtn();
   });
-  MakeButton(b, "PrivacyPolicyBtn", {200, -90}, {360, 120}, colors::kBlue, "PRIVACY", 44, [s, u] {
+  MakeButton(b, "PrivacyPolicyBtn", {200, -250}, {360, 120}, colors::kBlue, "PRIVACY", 44, [s, u] {
     u->PlaySimpleButtonClickSound();
     s->PrivacyPolicyBtn();
   });
-  MakeButton(b, "RemoveAdBtn", {0, -250}, {760, 130}, colors::kGreen, "REMOVE ADS", 48, [s, u] {
+  MakeButton(b, "RemoveAdBtn", {0, -400}, {760, 130}, colors::kGreen, "REMOVE ADS", 48, [s, u] {
     u->PlaySimpleButtonClickSound();
     s->OpenRemoveAdPanel();
   });
-  MakeButton(b, "CloseBtn", {0, -450}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
+  MakeButton(b, "CloseBtn", {0, -580}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
   return s;
 }
 
