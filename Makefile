@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= release
 
-.PHONY: setup setup-play build build-play play test bench clean
+.PHONY: setup setup-play build build-play play test bench package clean
 
 setup:
 	@bash scripts/setup test
@@ -27,6 +27,12 @@ test: build
 
 bench: build
 	@for b in build/$(PRESET)/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# The Debian package, build/$(PRESET)/tubesort_VERSION_ARCH.deb (CPack).
+package: setup-play
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+	@cd build/$(PRESET) && cpack -G DEB
 
 clean:
 	@rm -rf build

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/data_folder.h"
@@ -136,13 +138,22 @@ std::string DesktopLanguage() {
   return DesktopLanguage(env);
 }
 
-std::string LocaleDir() {
-  if (const char* d = std::getenv("TUBESORT_LOCALE_DIR"); d != nullptr && *d != '\0') return d;
-#ifdef TUBESORT_LOCALE_DIR
-  return TUBESORT_LOCALE_DIR;
-#else
-  return "locale";
-#endif
+std::string LocaleDir(std::string_view language) {
+  std::vector<std::string> candidates;
+  if (const char* d = std::getenv("TUBESORT_LOCALE_DIR"); d != nullptr && *d != '\0') candidates.emplace_back(d);
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path bin = exe.parent_path();
+    candidates.push_back((bin.parent_path() / "share" / "locale").string());
+    candidates.push_back((bin / "locale").string());
+    candidates.push_back((bin.parent_path() / "locale").string());
+  }
+  if (candidates.empty()) candidates.emplace_back("locale");
+  for (const std::string& dir : candidates) {
+    if (std::filesystem::is_regular_file(std::filesystem::path(dir) / std::string(language) / "LC_MESSAGES" / "tubesort.mo", ec)) return dir;
+  }
+  return candidates.front();
 }
 
 void Use(Messages messages) {
@@ -158,7 +169,7 @@ void UseLanguage(std::string_view language) {
     Use(Messages{"en", {}});
     return;
   }
-  const std::string path = LocaleDir() + "/" + std::string(language) + "/LC_MESSAGES/tubesort.mo";
+  const std::string path = LocaleDir(language) + "/" + std::string(language) + "/LC_MESSAGES/tubesort.mo";
   std::string error;
   const std::optional<std::string> bytes = ReadWholeFile(path, kMaxMoBytes, &error);
   std::optional<Messages> m;

@@ -31,9 +31,11 @@ std::string_view LanguageName(std::string_view language);
 std::string DesktopLanguage();
 std::string DesktopLanguage(const std::vector<std::string>& environment);  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
 
-// The folder holding <language>/LC_MESSAGES/tubesort.mo: $TUBESORT_LOCALE_DIR, else the one
-// beside the build.
-std::string LocaleDir();
+// The folder holding <language>/LC_MESSAGES/tubesort.mo, found at run time as the assets are:
+// $TUBESORT_LOCALE_DIR when set; PROGRAM/../share/locale (an installed program); PROGRAM/locale,
+// PROGRAM/../locale (a build tree, where msgfmt writes them). The first that holds the
+// language's catalogue; the first candidate when none does.
+std::string LocaleDir(std::string_view language = "es");
 
 // Makes `language` current: "en" (or an unknown one) shows the English; another loads its
 // catalogue from LocaleDir() (a missing or bad file: a log line, and the English).

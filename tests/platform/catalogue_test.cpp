@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -109,11 +111,21 @@ TEST_F(CatalogueTest, DesktopLanguageAndAMissingCatalogue) {
       {{"", "", "", ""}, "en"},
   };
   for (const Case& c : cases) EXPECT_EQ(catalogue::DesktopLanguage(c.env), c.language) << ::testing::PrintToString(c.env);
-  ::setenv("TUBESORT_LOCALE_DIR", "/nonexistent-locale-folder", 1);
+  // A broken catalogue where the game looks first: the English, with a log line.
+  const std::string dir = (std::filesystem::temp_directory_path() / "tubesort-locale-test").string();
+  std::filesystem::create_directories(dir + "/es/LC_MESSAGES");
+  std::ofstream(dir + "/es/LC_MESSAGES/tubesort.mo") << "not a catalogue";
+  ::setenv("TUBESORT_LOCALE_DIR", dir.c_str(), 1);
+  EXPECT_EQ(catalogue::LocaleDir("es"), dir);
   catalogue::UseLanguage("es");
   ::unsetenv("TUBESORT_LOCALE_DIR");
-  EXPECT_EQ(catalogue::Current(), "en") << "no catalogue: the English, with a log line";
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(catalogue::Current(), "en");
   EXPECT_EQ(catalogue::Shown("SETTINGS"), "SETTINGS");
+  // The catalogue msgfmt wrote beside the build is found from the program's folder.
+  catalogue::UseLanguage("es");
+  EXPECT_EQ(catalogue::Current(), "es");
+  EXPECT_EQ(catalogue::Shown("SETTINGS"), "AJUSTES");
 }
 
 TEST_F(CatalogueTest, NumbersAndPricesPerLanguage) {
