@@ -32,10 +32,10 @@ float Mark(int colour, V2 p) {
     case 5: return SdPolygon(p, diamond);                                                 // diamond
     case 6: return SdPolygon(p, star) - 1;                                                // star
     case 7: return std::abs(SdCircle(p, m, kR * 0.72f)) - 6;                              // ring
-    case 8: return SdBox(p, m, {kR, 6.5f}, 2);                                            // bar
+    case 8: return SdBox(p, m, {kR, 8}, 2);                                               // bar
     case 9: return Union(SdBox(p, m + V2{-10, 0}, {5.5f, kR * 0.85f}, 2), SdBox(p, m + V2{10, 0}, {5.5f, kR * 0.85f}, 2));  // two bars
     case 10: return SdPolygon(p, triangleDown) - 1;                                       // triangle pointing down
-    case 11: return SdBox(p, m, {6.5f, kR}, 2);                                           // upright bar
+    case 11: return SdBox(p, m, {8, kR}, 2);                                              // upright bar
     case 12: return Union(SdBox(p, m + V2{0, -9}, {kR * 0.85f, 5}, 2), SdBox(p, m + V2{0, 9}, {kR * 0.85f, 5}, 2));  // equals
     case 13: return Subtract(SdCircle(p, m, kR * 0.9f), SdCircle(p, m + V2{10, -6}, kR * 0.72f));  // crescent
     case 14: {                                                                            // three dots
