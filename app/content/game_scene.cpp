@@ -26,6 +26,7 @@
 #include "content/scene_resources.h"
 #include "content/screen_shape.h"
 #include "content/art_palette.h"
+#include "content/title_screen.h"
 #include "content/ui_kit.h"
 #include "levels/board_flow.h"
 #include "levels/game_manager.h"
@@ -261,9 +262,7 @@ void BuildSplashScene(platform::Scene& /*scene*/) {
 
   platform::CreateGameObject("ScreenShape")->AddComponent<ScreenShapeLayout>();
   GameObject* canvas = ui_kit::MakeCanvas("SplashCanvas", 0);
-  ui_kit::MakeImage(&canvas->transform(), "Background", {0, 0}, {1080, 1920}, Color::FromBytes(30, 36, 64));
-  ui_kit::MakeText(&canvas->transform(), "Title", {0, 120}, {1000, 200}, "TUBE SORT", 130, ui_kit::colors::kText, true);
-  ui_kit::MakeText(&canvas->transform(), "Loading", {0, -80}, {1000, 80}, "Loading...", 44, ui_kit::colors::kTextMuted);
+  BuildTitleScreen(&canvas->transform());
   BuildSplashPanels(&canvas->transform(), CurrentSplashSettings());
 }
 

@@ -364,13 +364,19 @@ void AdsManagerSort::ShowBanner() {
     platform::Log("RemoveAdsPurchased");
     return;
   }
-  // Asked before consent settled: shown once the banner is created.
-  if (!adsInitialized_) {
+  // Asked before consent settled or before the player reached the game: shown once both are so.
+  if (!adsInitialized_ || bannerHeld_) {
     bannerAsked_ = true;
     return;
   }
   Sdk().ShowBanner(BannerAdUnitId);
   isBannerShowing = true;
+}
+
+void AdsManagerSort::ReleaseBanner() {
+  if (!bannerHeld_) return;
+  bannerHeld_ = false;
+  if (bannerAsked_) ShowBanner();
 }
 
 void AdsManagerSort::HideBanner() {
