@@ -63,7 +63,7 @@ void AdsManagerSort::ApplyConsent() {
 void AdsManagerSort::Update() {
   if (instance != this || !adsInitialized_) return;
   // A banner asked for before consent was settled shows once it is.
-  if (bannerAsked_ && !isBannerShowing && ConsentSettled()) ShowBanner();
+  if (bannerAsked_ && !isBannerShowing && ConsentSettled() && !bannerHeld_) ShowBanner();
 }
 
 void AdsManagerSort::OnDestroy() {
@@ -384,14 +384,21 @@ void AdsManagerSort::ShowBanner() {
     platform::Log("RemoveAdsPurchased");
     return;
   }
-  // Asked before the banner was created or before consent settled: shown once both are.
-  if (!adsInitialized_ || !ConsentSettled()) {
+  // Asked before the banner was created, before consent settled or before the player reached the
+  // game: shown once all three are so.
+  if (!adsInitialized_ || !ConsentSettled() || bannerHeld_) {
     bannerAsked_ = true;
     return;
   }
   ApplyConsent();
   Sdk().ShowBanner(BannerAdUnitId);
   isBannerShowing = true;
+}
+
+void AdsManagerSort::ReleaseBanner() {
+  if (!bannerHeld_) return;
+  bannerHeld_ = false;
+  if (bannerAsked_) ShowBanner();
 }
 
 void AdsManagerSort::HideBanner() {

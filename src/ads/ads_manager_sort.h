@@ -55,8 +55,12 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
   void ShowRewardedVideo(RewardButton* rewardButton);
   void ShowRewardedAd();
   void CheckButtonsStatus();
+  // Asked for before the player has reached the game (the splash, the agreement, the
+  // tutorial), the banner waits for ReleaseBanner.
   void ShowBanner();
   void HideBanner();
+  // The player is at the main menu or in a level: a banner asked for shows from now on.
+  void ReleaseBanner();
   // The consent panel's validation: `hasConsent` is the player's answer, passed to the SDK.
   // The start-up screens' consent panel calls this when the player validates.
   void GDPRPopupAccepted(bool hasConsent = true);
@@ -113,7 +117,8 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
   bool hasConsent_ = true;
   bool consentTold_ = false;
   bool rewardedShowing_ = false;
-  bool bannerAsked_ = false;  // the banner was asked for before it was created or consent settled
+  bool bannerAsked_ = false;  // the banner was asked for before it was created, consent settled or it was released
+  bool bannerHeld_ = true;    // until the player reaches the game
   std::optional<ShowReward> showReward_;
   std::vector<std::string> requested_;
 };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <fstream>
 
+#include "ads/ads_manager_sort.h"
 #include "presentation/audio_manager.h"
 #include "presentation/tutorial_manager.h"
 #include "platform/audio.h"
@@ -176,6 +177,29 @@ TEST_F(FirstRun, TheTutorialPlayedWhereTheHandPointsEndsInLevelOne) {
   int progression = 0;
   for (const auto& e : platform::SimProgressionAnalytics()->Events()) progression += e.name.find("Tutorial") != std::string::npos;
   EXPECT_EQ(progression, 8) << "a design and a progression event at each start and end";
+}
+
+// The banner is asked for at start, but it waits until the player reaches the game: never over
+// the agreement or the tutorial; from level 1 on it shows.
+TEST_F(FirstRun, NoBannerBeforeTheFirstLevel) {
+  const auto banner = [] { return AdsManagerSort::instance != nullptr && AdsManagerSort::instance->isBannerShowing; };
+  Runner& r = Start(Fresh());
+  r.Wait(1);
+  ASSERT_TRUE(Has(r.Dump()["panels"], "eula"));
+  EXPECT_FALSE(banner()) << "over the agreement";
+  Do("tap AcceptBtn");
+  Do("until-game");
+  r.Wait(1);
+  ASSERT_NE(TutorialManager::instance, nullptr);
+  EXPECT_FALSE(banner()) << "over the tutorial";
+  PlayTutorial(r);
+  r.Wait(1.5);
+  EXPECT_EQ(r.Dump()["level"], 0);
+  EXPECT_TRUE(banner()) << "at level 1";
+  // A returning player sees it from the menu on, but not over the splash.
+  Runner& again = Restart(Options());
+  EXPECT_TRUE(banner());
+  again.Wait(0.1);
 }
 
 TEST_F(FirstRun, EachTutorialStepShowsOnlyItsOwnGuideText) {
