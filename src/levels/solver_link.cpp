@@ -60,18 +60,28 @@ void ShowStuckHelp() {
   if (GameManager::GM != nullptr && GameManager::GM->scene().screens != nullptr) GameManager::GM->scene().screens->NoMovesLeftHelp();
 }
 
-// Runs `solve` on a worker within `bounds` and `seconds` of wall time, stopped early by the
-// job's cancel flag.
+// Runs the exact search on a worker (or in slices of the main loop where there are no threads)
+// within `bounds` and `seconds` of its own time, stopped early by the job's cancel flag; `use`
+// turns its result into the job's.
 template <class T>
 void StartExact(platform::BackgroundJob<T>& job, SolverBoard board, OptimalOptions bounds, double seconds,
-                T (*solve)(const SolverBoard&, const OptimalOptions&)) {
+                T (*use)(const OptimalResult&)) {
   bounds.stop = platform::StopAfter(seconds);
-  job.Start([board = std::move(board), bounds = std::move(bounds), solve](const std::atomic<bool>& cancel) {
-    OptimalOptions o = bounds;
-    o.cancel = &cancel;
-    return solve(board, o);
+  auto search = std::make_shared<std::optional<OptimalSearch>>();
+  job.StartResumable([board = std::move(board), bounds = std::move(bounds), use, search](
+                         const std::atomic<bool>& cancel, const std::function<bool()>& pause) -> std::optional<T> {
+    if (!*search) {
+      OptimalOptions o = bounds;
+      o.cancel = &cancel;
+      search->emplace(board, std::move(o));
+    }
+    std::optional<OptimalResult> result = (*search)->Run(pause);
+    if (!result) return std::nullopt;
+    return use(*result);
   });
 }
+
+OptimalResult WholeResult(const OptimalResult& result) { return result; }
 
 }  // namespace
 
@@ -96,7 +106,7 @@ void SolverLink::ConfirmStuck() {
   }
   if (confirming_ && *confirming_ == cm->state) return;  // already being confirmed
   confirming_ = cm->state;
-  StartExact(confirmJob_, solver_board::FromState(cm->state), confirmBounds, confirmSeconds, &SolveOptimal);
+  StartExact(confirmJob_, solver_board::FromState(cm->state), confirmBounds, confirmSeconds, &WholeResult);
   StartCoroutine(AwaitConfirmation(cm->state));
 }
 
@@ -132,7 +142,7 @@ void SolverLink::StartOptimum() {
   const ContainerManager* cm = ContainerManager::CM;
   if (cm == nullptr || optimumJob_.Running()) return;
   solver_->optimalMoves = -1;
-  StartExact(optimumJob_, solver_board::FromState(cm->state), optimumBounds, optimumSeconds, &OptimalMoveCount);
+  StartExact(optimumJob_, solver_board::FromState(cm->state), optimumBounds, optimumSeconds, &OptimalCountOf);
 }
 
 void SolverLink::Update() {

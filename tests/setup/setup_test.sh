@@ -33,6 +33,8 @@ check "no sudo: says what to run" 1 "as root, run:  apt-get update && apt-get in
   env PATH="$bin" TUBESORT_SETUP_ASSUME_MISSING="libcli11-dev" "$bin/bash" "$setup" play
 check "play leaves the test tools out" 0 "1 of 14 packages missing: libsdl2-image-dev" \
   env TUBESORT_SETUP_ASSUME_MISSING="libsdl2-image-dev xvfb" bash "$setup" --dry-run play
-check "test adds them" 0 "2 of 25 packages missing: libsdl2-image-dev xvfb" \
+check "test adds them" 0 "2 of 35 packages missing: libsdl2-image-dev xvfb" \
   env TUBESORT_SETUP_ASSUME_MISSING="libsdl2-image-dev xvfb" bash "$setup" --dry-run test
+check "web wants only the web page's toolchain" 0 "1 of 12 packages missing: wasi-libc" \
+  env TUBESORT_SETUP_ASSUME_MISSING="wasi-libc libsdl2-image-dev" bash "$setup" --dry-run web
 exit $fail
