@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= release
 
-.PHONY: setup setup-play setup-web build build-play build-web play web serve test bench clean
+.PHONY: setup setup-play setup-web build build-play build-web play web serve test bench package clean
 
 setup:
 	@bash scripts/setup test
@@ -42,6 +42,12 @@ test: build build-web
 
 bench: build
 	@for b in build/$(PRESET)/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# The Debian package, build/$(PRESET)/tubesort_VERSION_ARCH.deb (CPack).
+package: setup-play
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+	@cd build/$(PRESET) && cpack -G DEB
 
 clean:
 	@rm -rf build

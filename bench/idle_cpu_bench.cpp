@@ -1,13 +1,15 @@
-// What the game costs while nothing happens on screen: the windowed game is started on a fresh
-// data folder under the virtual X display, left alone to settle, and the processor time it
-// uses over the next seconds is read from /proc (user + system time of the process).
+// What the game costs while a player rests on a screen: the windowed game is started on a
+// fresh data folder under the virtual X display, led to the screen by a script, left alone to
+// settle, and the processor time it uses over the next seconds is read from /proc (user +
+// system time of the process). A screen may keep a gentle animation running (an attention
+// pulse): it should cost only its own tiles at its own frame rate.
 //
-//   bench_idle_cpu_bench [--game PATH] [--seconds N] [--settle N]
+//   bench_idle_cpu_bench [--game PATH] [--seconds N] [--settle N] [--screen WORD]
 //
-// Two screens: level 1 at rest (a returning player's data folder; nothing moves) and a fresh
-// install's first screen, the user agreement. One line per screen and way of showing frames
-// (window surface, accelerated renderer):
-//   idle CPU, level 1 at rest, software: 0.40 % of a core over 10 s
+// Every screen a player can rest on (--screen keeps those whose name holds WORD), each on both
+// ways of showing frames (window surface; the accelerated renderer where the machine has one
+// that draws on a graphics processor, else what the game takes instead):
+//   idle CPU, main menu, software: 0.40 % of a core over 10 s
 // Starts itself again under xvfb-run when no display is set.
 #include <signal.h>
 #include <sys/wait.h>
@@ -42,8 +44,8 @@ double CpuSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double Measure(const std::string& game, bool software, const std::string& script, double settle, double seconds) {
-  const bool returning = !script.empty();
+double Measure(const std::string& game, bool software, bool returning, const std::string& script, double settle,
+               double seconds) {
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("tubesort-idle-" + std::to_string(getpid()) + (software ? "-s" : "-a"));
   std::filesystem::remove_all(data);
@@ -98,24 +100,51 @@ int main(int argc, char** argv) {
   self.resize(n > 0 ? static_cast<size_t>(n) : 0);
   std::string game = (std::filesystem::path(self).parent_path() / "tubesort").string();
   double seconds = 10, settle = 4;
+  std::string only;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
     if (key == "--game") game = argv[i + 1];
     if (key == "--seconds") seconds = std::atof(argv[i + 1]);
     if (key == "--settle") settle = std::atof(argv[i + 1]);
+    if (key == "--screen") only = argv[i + 1];
   }
-  const std::filesystem::path script =
-      std::filesystem::temp_directory_path() / ("tubesort-idle-" + std::to_string(getpid()) + ".txt");
-  std::ofstream(script) << "wait 3\ntap PlayBtn\nwait 100000\n";
+  // Level 1 of the shipped catalogue is won in three pours (tubes from 0).
+  const std::string win = "tap PlayBtn\nwait 1\ntap tube 0\nwait 0.6\ntap tube 2\nwait 0.8\ntap tube 1\nwait 0.6\n"
+                          "tap tube 2\nwait 0.8\ntap tube 0\nwait 0.6\ntap tube 1\nwait 5\n";
   struct Screen {
     const char* name;
-    std::string script;
+    bool returning;      // a returning player's data folder (else a fresh install)
+    std::string script;  // how to get there from the start
   };
-  for (const Screen& screen : {Screen{"level 1 at rest", script.string()}, Screen{"fresh install, the user agreement", ""}}) {
+  const std::vector<Screen> screens{
+      {"main menu", true, "wait 3\n"},
+      {"menu, levels page", true, "wait 3\ntap LevelsTab\nwait 1\n"},
+      {"menu, spin page", true, "wait 3\ntap SpinTab\nwait 1\n"},
+      {"menu, settings page", true, "wait 3\ntap SettingsTab\nwait 1\n"},
+      {"store", true, "wait 3\ntap StoreTab\nwait 1\n"},
+      {"level grid", true, "wait 3\ntap LevelsTab\nwait 1\ntap OpenLevelsBtn\nwait 1\n"},
+      {"spin panel", true, "wait 3\ntap SpinBtn\nwait 1\n"},
+      {"level 1 at rest", true, "wait 3\ntap PlayBtn\nwait 1\n"},
+      {"pause", true, "wait 3\ntap PlayBtn\nwait 1\ntap PauseBtn\nwait 1\n"},
+      {"level complete", true, "wait 3\n" + win},
+      {"fresh install, the user agreement", false, ""},
+  };
+  const std::filesystem::path script =
+      std::filesystem::temp_directory_path() / ("tubesort-idle-" + std::to_string(getpid()) + ".txt");
+  for (const Screen& screen : screens) {
+    if (!only.empty() && std::string(screen.name).find(only) == std::string::npos) continue;
+    double lead = 0;  // the script's own waits come before the settling
+    std::istringstream words(screen.script);
+    for (std::string word; words >> word;) {
+      double wait = 0;
+      if (word == "wait" && words >> wait) lead += wait;
+    }
     for (bool software : {true, false}) {
-      const double percent = Measure(game, software, screen.script, settle, seconds);
-      std::printf("idle CPU, %s, %s: %.2f %% of a core over %.0f s\n", screen.name,
-                  software ? "software" : "accelerated", percent, seconds);
+      if (!screen.script.empty()) std::ofstream(script) << screen.script << "wait 100000\n";
+      const double percent = Measure(game, software, screen.returning, screen.script.empty() ? "" : script.string(),
+                                     settle + lead, seconds);
+      std::printf("idle CPU, %s, %s: %.2f %% of a core over %.0f s\n", screen.name, software ? "software" : "accelerated",
+                  percent, seconds);
       std::fflush(stdout);
     }
   }

@@ -1,20 +1,92 @@
 // The exact solver on every benchmark board (time, positions, memory, and the answer against
 // the known optimum of the board file), then on every level of the shipped catalogue: median
-// and worst time and search memory of each set.
+// and worst time and search memory of each set. Last, the game's two background searches (the
+// stuck check and the least move count) within the bounds the game gives them, on the hardest
+// boards: the heap each one really takes at its largest.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
+
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "bench_boards.h"
 #include "levels/levels_data.h"
+#include "levels/solver_link.h"
 #include "platform/data_folder.h"
 #include "solver/optimal_solver.h"
 
+// The heap held by the searching thread, counted while `counting` is set.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace heap {
+thread_local bool counting = false;
+thread_local long long held = 0;
+thread_local long long peak = 0;
+}  // namespace heap
+
+void* operator new(std::size_t bytes) {
+  void* p = std::malloc(bytes != 0 ? bytes : 1);
+  if (p == nullptr) throw std::bad_alloc();
+  if (heap::counting) {
+    heap::held += static_cast<long long>(malloc_usable_size(p));
+    heap::peak = std::max(heap::peak, heap::held);
+  }
+  return p;
+}
+void* operator new[](std::size_t bytes) { return operator new(bytes); }
+void operator delete(void* p) noexcept {
+  if (p != nullptr && heap::counting) heap::held -= static_cast<long long>(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
 namespace {
+
+// The heap one search takes at its largest, in MiB.
+double HeapPeakMiB(const SolverBoard& board, const OptimalOptions& options, OptimalResult* result) {
+  heap::held = heap::peak = 0;
+  heap::counting = true;
+  *result = SolveOptimal(board, options);
+  heap::counting = false;
+  return static_cast<double>(heap::peak) / (1024.0 * 1024.0);
+}
+
+// Each background search of the game on each board: the largest heap, and the board it took.
+void PrintBackgroundSearches(const std::vector<std::pair<std::string, SolverBoard>>& hard) {
+  const SolverLink link;
+  struct Search {
+    const char* name;
+    OptimalOptions bounds;
+  };
+  std::printf("\nthe game's background searches on %zu hard boards, within their bounds\n", hard.size());
+  for (const Search& search : {Search{"stuck check", link.confirmBounds}, Search{"least move count", link.optimumBounds}}) {
+    double worst = 0;
+    std::string worstBoard;
+    int gaveUp = 0;
+    for (const auto& [name, board] : hard) {
+      OptimalResult r;
+      const double mib = HeapPeakMiB(board, search.bounds, &r);
+      gaveUp += r.outcome == OptimalResult::Outcome::kGaveUp ? 1 : 0;
+      if (mib > worst) {
+        worst = mib;
+        worstBoard = name;
+      }
+    }
+    std::printf("%-17s bound %6.2f MiB, %7zu positions: heap at its largest %6.2f MiB (%s), %d gave up\n", search.name,
+                static_cast<double>(search.bounds.maxBytes) / (1024.0 * 1024.0), search.bounds.maxPositions, worst,
+                worstBoard.c_str(), gaveUp);
+  }
+}
 
 // Wall time, and the processor time of this process: the part of the wall time the search ran,
 // which a busy machine does not inflate by taking the core away.
@@ -116,6 +188,28 @@ int main(int argc, char** argv) {
   boards.Print("boards");
   levels.Print("levels");
   std::printf("%d of %zu shipped levels not solved\n", unsolved, data->levels.size());
+
+  // The hardest boards for the background searches: the benchmark boards, and random deals of
+  // 16 colours in 18 tubes of 8 and 12 balls whose searches, unbounded, take 50 to 160 MB.
+  std::vector<std::pair<std::string, SolverBoard>> hard;
+  for (const auto& row : rows) hard.emplace_back(row.id, row.board);
+  const std::pair<const char*, int> deals[] = {
+      {"hmipnibkjpma,oafehhbplhfe,lbcfloipgldo,oiccioimdfdk,hnmobcolkkee,ohijdmhlecpi,jcpajbjgkapd,ajpaedmnocom,"
+       "jchabmlkjlgn,empcoggkeacn,bdhpgflmjkba,ngedjjgjinkn,nagpnfkmdfki,hmbhnogdeffn,aefcdfhllebg,liabbdkipcgf,,", 12},
+      {"cfcckofhohdf,hpohnheichfo,oiblipdogbji,edocfachdfjn,kndbfeagngll,gkgembahookk,dikpjjbeophl,eolkbfmliboc,"
+       "mniemddadchi,clgnephnfajm,cpahjakligmi,cbmgpegfmifj,bakgelemjgja,mfpabblandpn,pimanlbdgjcp,nnkkdemkpjlj,,", 12},
+      {"nipooanjgpkl,ejciocngkiab,mdpmnhompndi,machbljdibbj,ogjkflnahmbk,leodakjiapmi,mgpalkndcidh,dhjenegchmpl,"
+       "ajgokefcbgel,jfdelfmkfeag,ohbmhbaokfbp,cpkgleppekkm,dhccjiiepbah,mcbadflddlnn,hfhgefciiojg,jobgffflnonc,,", 12},
+      {"abfakdmb,mnofdceb,eakdalan,lpcbanbd,mejgckho,pipmhjne,ielgofnp,jhohmkhd,pgojifol,ghcljljp,ckfnmddc,ipiggfhp,"
+       "aoeihifi,lmgkgckj,aodjeenk,mlcnfbbb,,", 8},
+  };
+  int dealt = 0;
+  for (const auto& [text, capacity] : deals) {
+    if (auto board = solver_board::ParseBoardText(text, capacity, nullptr)) {
+      hard.emplace_back("deal " + std::to_string(++dealt) + " (18 tubes of " + std::to_string(capacity) + ")", *board);
+    }
+  }
+  PrintBackgroundSearches(hard);
   if (unsolved > 0) return 1;
   return wrong == 0 ? 0 : 1;
 }

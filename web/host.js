@@ -213,6 +213,20 @@
       store([[to, data]], [from]);
       return 0;
     },
+    file_commit(l, ln, data, size) {
+      const lines = text(l, ln).split("\n");
+      const puts = [];
+      let at = data;
+      for (let i = 0; i + 1 < lines.length; i += 2) {
+        const path = lines[i], length = parseInt(lines[i + 1], 10);
+        if (!writable(path)) return -1;
+        puts.push([path, bytes().slice(at, at + length)]);
+        at += length;
+      }
+      for (const [path, copy] of puts) files.set(path, copy);
+      store(puts, []);
+      return 0;
+    },
     file_list(p, n, out, cap) {
       const folder = text(p, n).replace(/\/$/, "") + "/";
       const names = [];

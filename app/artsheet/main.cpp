@@ -1,6 +1,7 @@
 // Writes contact sheets of the generated pictures, a mock board, every picture as its own PNG
 // and every sound as a WAV file into a folder, so the look and the sound can be checked.
-//   tubesort-artsheet [folder]   (default: build/artsheet)
+//   tubesort-artsheet [FOLDER]         (default: build/artsheet)
+//   tubesort-artsheet --icons FOLDER   the application icon in the hicolor sizes, FOLDER/NxN/apps
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli.h"
 #include "content/art.h"
+#include "content/art_icon.h"
 #include "content/art_raster.h"
 #include "content/sound.h"
 #include "platform/sdl/png_file.h"
@@ -131,8 +134,35 @@ ArtImage MockBoard(const content::ArtMap& art, int background, ShapeType skin, i
 
 }  // namespace
 
+// The hicolor theme's sizes the icon is made in.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+int WriteIcons(const fs::path& out) {
+  for (const int size : kIconSizes) {
+    const ArtImage icon = content::AppIcon(size);
+    const fs::path path = out / (std::to_string(size) + "x" + std::to_string(size)) / "apps" / "tubesort.png";
+    const std::vector<uint8_t> png = platform::sdl::EncodePng(icon.width, icon.height, icon.rgba);
+    if (png.empty() || !WriteFile(path, png)) {
+      std::fprintf(stderr, "tubesort-artsheet: cannot write %s\n", path.string().c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
-  const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::path("build/artsheet");
+  CLI::App cli("tubesort-artsheet: contact sheets of every generated picture, mock boards, each picture as a PNG\n"
+               "and each sound as a WAV file, written into FOLDER.",
+               "tubesort-artsheet");
+  std::string folder = "build/artsheet";
+  std::string icons;
+  cli.add_option("FOLDER", folder, "where to write (default build/artsheet)")->type_name("FOLDER");
+  cli.add_option("--icons", icons, "write only the application icon, FOLDER/NxN/apps/tubesort.png in the hicolor sizes")
+      ->type_name("FOLDER");
+  cli::AddVersion(cli);
+  if (const int code = cli::Parse(cli, argc, argv); code >= 0) return code;
+  if (!icons.empty()) return WriteIcons(icons);
+  const fs::path out = folder;
   const auto t0 = std::chrono::steady_clock::now();
   const content::ArtMap art = content::GenerateArt();
   const auto t1 = std::chrono::steady_clock::now();

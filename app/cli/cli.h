@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
+
+#include "cli/version.h"
 
 namespace cli {
 
@@ -22,10 +25,18 @@ inline int Parse(CLI::App& app, int argc, char** argv) {
     return app.exit(e, std::cout, std::cerr);
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e, std::cout, std::cerr);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e, std::cout, std::cerr);
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "%s: %s\n(see %s --help)\n", app.get_name().c_str(), e.what(), app.get_name().c_str());
     return kUsageError;
   }
+}
+
+// --version: "tubesort-levels 1.0.0 (commit 0123456789ab)" on standard output, exit 0.
+inline void AddVersion(CLI::App& app) {
+  app.set_version_flag("--version", [&app] { return app.get_name() + " " + VersionText(); },
+                       "print the version and exit");
 }
 
 // A whole number in [lo, hi], checked before CLI11 converts it: "must be a whole number from lo
@@ -42,7 +53,7 @@ inline CLI::Validator WholeNumber(long long lo, long long hi) {
         }
         return {};
       },
-      range);
+      "");  // no description: the help shows the option's own label, not "N:from 0 to 9"
 }
 
 // A number in [lo, hi] (decimals allowed).
@@ -60,7 +71,7 @@ inline CLI::Validator Number(double lo, double hi) {
         }
         return {};
       },
-      range);
+      "");  // no description: the help shows the option's own label, not "N:from 0 to 9"
 }
 
 // KEY=VALUE with a key: "--pref takes KEY=VALUE, not 'x'".
@@ -70,7 +81,29 @@ inline CLI::Validator KeyValue(const std::string& option) {
         const size_t eq = kv.find('=');
         return eq == std::string::npos || eq == 0 ? option + " takes KEY=VALUE, not '" + kv + "'" : std::string();
       },
-      "KEY=VALUE");
+      "");
+}
+
+// A file to write whose folder must be there already: nothing makes folders on the way.
+inline CLI::Validator InExistingFolder() {
+  return CLI::Validator(
+      [](std::string& path) -> std::string {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        std::error_code ec;
+        if (folder.empty() || std::filesystem::is_directory(folder, ec)) return {};
+        return "the folder " + folder.string() + " does not exist";
+      },
+      "");
+}
+
+// A file to read that is not a folder (a folder opens, reads as nothing and would run nothing).
+inline CLI::Validator NotAFolder(const std::string& what) {
+  return CLI::Validator(
+      [=](std::string& path) -> std::string {
+        std::error_code ec;
+        return std::filesystem::is_directory(path, ec) ? path + " is a folder, not " + what : std::string();
+      },
+      "");
 }
 
 // A window or picture size written WxH.
@@ -95,7 +128,7 @@ inline CLI::Validator SizeValidator(int minW, int minH, int maxW, int maxH) {
         }
         return {};
       },
-      "WxH");
+      "");
 }
 
 }  // namespace cli

@@ -1,5 +1,6 @@
 #pragma once
 // A picture as plain pixels: RGBA8, straight (not premultiplied) alpha, rows top to bottom.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,8 +1,11 @@
 #include "content/game_scene.h"
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "ads/ads_manager_sort.h"
 #include "ads/ads_placement.h"
@@ -61,6 +64,7 @@ namespace content {
 
 using platform::Color;
 using platform::GameObject;
+using platform::Vec2;
 using platform::Vec3;
 
 namespace {
@@ -214,6 +218,19 @@ SplashSettings& CurrentSplashSettings() {
   return settings;
 }
 
+void StartLevelWriterAt(int target) {
+  Options().randomizeItemSpawning = true;
+  LevelWriter* writer = LevelWriter::instance;
+  if (writer == nullptr) {
+    platform::LogWarning("No level writer in this run");
+    return;
+  }
+  writer->levelsToWrite = target;
+  // The next scene load runs the first step (LevelWriter::OnSceneLoaded).
+  writer->levelWriterStarted = true;
+  platform::Log("Level writer started: new levels up to level " + std::to_string(target));
+}
+
 void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options) {
   Options() = options;
   platform::RegisterTemplate("Board/Tube", MakeTube);
@@ -257,10 +274,10 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   // The scene's layout for the screen's shape; the builders below add their hooks.
   auto* shape = platform::CreateGameObject("ScreenShape")->AddComponent<ScreenShapeLayout>();
   // Chest-animation marker: just beyond the right edge of each view, below the top bar.
-  auto placeMarkers = [cameraController](platform::Vec2 screen) {
+  auto placeMarkers = [cameraController](platform::Vec2 screen, float bottomEdge) {
     for (int marker = 1; marker <= 5; ++marker) {
       const int tubes = marker == 1 ? 4 : marker == 2 ? 5 : marker == 3 ? 8 : marker == 4 ? 10 : 18;
-      const float size = board_layout::FitBoard(tubes, screen).viewSize;
+      const float size = board_layout::FitBoard(tubes, screen, bottomEdge).viewSize;
       const float halfWidth = size * screen.x / screen.y;
       const Vec3 at{halfWidth + 1.0f, size - size * 2 * 420.0f / 1920.0f, 10.0f};
       (marker == 1 ? cameraController->f1
@@ -270,7 +287,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
                      : cameraController->f5) = at;
     }
   };
-  placeMarkers(platform::ScreenSize());
+  placeMarkers(platform::ScreenSize(), board_layout::kNoBottomEdge);
   GameObject* bgObj = platform::CreateGameObject("Background", &camObj->transform());
   bgObj->transform().localPosition = {0, 0, 20};
   auto* bgSprite = bgObj->AddComponent<platform::SpriteRenderer>();
@@ -311,6 +328,10 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->container = platform::LoadTemplate("Board/Tube");
   cm->item = platform::LoadTemplate("Board/Ball");
   cm->keyGameplay = platform::LoadTemplate("Board/Key");
+  if (Options().levelWriterTarget > 0) {
+    const int target = std::exchange(Options().levelWriterTarget, 0);
+    StartLevelWriterAt(target);
+  }
   cm->randomizeItemSpawning = Options().randomizeItemSpawning;
   cm->containerPosList = layouts;
   cm->inputLock = inputLock;
@@ -318,18 +339,28 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->listener = boardFlow;
   cm->palette = &gm->colorManager;
 
-  // A new screen shape: the anchors of every layout move, and a board already built goes to
-  // its new places (balls ride in their tubes) under the view for that shape.
-  shape->AddHook([layouts, cm, cameraController, placeMarkers](platform::Vec2 screen) {
+  // The board's place: a new screen shape, or what stands at the bottom of the screen changing
+  // (a banner shown or hidden, a stuck-help alert), moves the anchors of every layout, and a
+  // board already built goes to its new places (balls ride in their tubes) under the view for
+  // them. The bottom's edge is the game screen's to say (set by BuildGameplay below).
+  struct BoardPlace {
+    Vec2 screen{0, 0};
+    float bottomEdge = board_layout::kNoBottomEdge;
+  };
+  auto place = std::make_shared<BoardPlace>();
+  auto layOutBoard = [layouts, cm, cameraController, placeMarkers, place](Vec2 screen, float bottomEdge) {
+    place->screen = screen;
+    place->bottomEdge = bottomEdge;
+    cameraController->bottomEdge = bottomEdge;
     for (int n = board_layout::kMinTubes; n <= board_layout::kMaxTubes; ++n) {
       ContainerPos* layout = layouts->ForTubeCount(n);
       if (layout == nullptr) continue;
-      const std::vector<Vec3> anchors = board_layout::FitBoard(n, screen).anchors;
+      const std::vector<Vec3> anchors = board_layout::FitBoard(n, screen, bottomEdge).anchors;
       for (size_t i = 0; i < anchors.size() && i < layout->positionList.size(); ++i) {
         layout->positionList[i]->localPosition = anchors[i];
       }
     }
-    placeMarkers(screen);
+    placeMarkers(screen, bottomEdge);
     if (ContainerManager::CM != cm || cm->containers.empty()) return;
     const ContainerPos* layout = layouts->ForTubeCount(cm->containerCount);
     if (layout == nullptr) return;
@@ -339,6 +370,10 @@ void BuildGameScene(platform::Scene& /*scene*/) {
     }
     cm->EnableItemsTrailRenderer();
     cameraController->UpdateCameraSize();
+  };
+  auto bottomEdge = std::make_shared<std::function<float(Vec2)>>();
+  shape->AddHook([layOutBoard, bottomEdge](Vec2 screen) {
+    layOutBoard(screen, *bottomEdge ? (*bottomEdge)(screen) : board_layout::kNoBottomEdge);
   });
 
   // Level manager.
@@ -366,6 +401,14 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   context.inputLock = inputLock;
   context.profile = &gm->playerInfo;
   BuildGameplay(canvases, context);
+  *bottomEdge = canvases.boardBottom;
+  // Checked every frame after the screen's shape: the board moves in the frame the bottom did.
+  platform::CreateGameObject("BoardPlace")->AddComponent<FrameHook>()->onUpdate = [layOutBoard, bottomEdge, place] {
+    const Vec2 screen = platform::ScreenSize();
+    const float edge = *bottomEdge ? (*bottomEdge)(screen) : board_layout::kNoBottomEdge;
+    if (screen.x == place->screen.x && screen.y == place->screen.y && std::fabs(edge - place->bottomEdge) < 0.5f) return;
+    layOutBoard(screen, edge);
+  };
   BuildMainMenu(canvases, context);
   BuildStorePanels(canvases, context);
   BuildLevelsPanel(canvases, context);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace content {
@@ -17,7 +18,15 @@ struct GameContentOptions {
   std::string catalogueText;
   // Make up the ball arrangement instead of the catalogue's (ContainerManager setting).
   bool randomizeItemSpawning = false;
+  // Above 0: the level writer runs from the first game scene on, dealing at random, and writes
+  // the grown catalogue to "/LevelsData.json" of the data folder once it has kept this level.
+  int levelWriterTarget = 0;
 };
+
+// Starts the level writer on the game scene that loads next: every board from then on is dealt
+// at random, each the solver solves is kept as a new level, and the catalogue is written once
+// the level numbered `target` is kept.
+void StartLevelWriterAt(int target);
 
 // Registers the pictures, sounds and templates of the game and both scenes with `engine`.
 void RegisterGameContent(platform::Engine& engine, const GameContentOptions& options = {});
@@ -29,9 +38,7 @@ std::optional<std::string> ReadCatalogueFile(const std::string& path, std::strin
 void BuildSplashScene(platform::Scene& scene);
 void BuildGameScene(platform::Scene& scene);
 
-#ifdef TUBESORT_ASSETS_DIR
-// The shipped catalogue file (apps and tests know the assets folder).
-inline std::string DefaultCataloguePath() { return std::string(TUBESORT_ASSETS_DIR) + "/levels/LevelsData.json"; }
-#endif
+// The shipped catalogue file, in the assets folder found at run time.
+inline std::string DefaultCataloguePath() { return platform::AssetPath("levels/LevelsData.json"); }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 // rebuilt or extended without touching the others. Each builder makes its objects under the
 // given canvas, puts the panel components on them and registers each in the scene context
 // (whose ui, gm and lm are set before the builders run).
+#include <functional>
 #include <string>
 
 #include "platform/scene.h"
@@ -27,6 +28,9 @@ struct SceneCanvases {
   // Filled by the builders for the ones that follow.
   platform::Transform* storePage = nullptr;  // the store page of the page strip (main menu)
   platform::GameObject* tutorial = nullptr;  // the tutorial's object (misc panels)
+  // The top of what stands at the bottom of the game screen now, for a screen of this size
+  // (canvas units): the board keeps above it (board_layout::BoardArea). Set by BuildGameplay.
+  std::function<float(platform::Vec2 screen)> boardBottom;
 };
 
 // panels_main_menu.cpp: page strip (home, levels entry, store page frame), bottom bar, gems bar,
@@ -34,7 +38,7 @@ struct SceneCanvases {
 void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene);
 // panels_gameplay.cpp: level caption, moves, booster buttons with count badges, gems bar, pause
 // button and pause panel, stuck-help alerts, the booster shop panel of the game screen.
-void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene);
+void BuildGameplay(SceneCanvases& canvases, SceneContext& scene);
 // panels_rewards.cpp: spin, chest, gift-box panels and the HUD chest animation.
 void BuildRewardPanels(const SceneCanvases& canvases, SceneContext& scene);
 // panels_spin.cpp: the spin wheel panel with its layouts. panels_chest.cpp: the chest panel.

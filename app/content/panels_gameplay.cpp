@@ -1,5 +1,6 @@
 // The game screen: level caption, moves, pause and restart, gems, the four booster buttons with
 // their count badges, the stuck-help alerts and the booster shop panel.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,9 +80,13 @@ GameObject* MakeAlert(platform::Transform* parent, const std::string& name, cons
   return &card->gameObject();
 }
 
+// The booster bar's rest on a portrait screen (its centre, its height).
+constexpr float kBarRestY = -790;
+constexpr float kBarHeight = 340;
+
 }  // namespace
 
-void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene) {
+void BuildGameplay(SceneCanvases& canvases, SceneContext& scene) {
   UiManager* u = scene.ui;
   GameManager& gm = *scene.gm;
   GameManager* g = &gm;
@@ -118,11 +123,11 @@ void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene) {
   platform::Transform* d = &dock->transform();
 
   // Booster bar.
-  GameObject* bar = MakeNode(d, "PowerUpGameplayBtns", {0, -790}, {1080, 340});
+  GameObject* bar = MakeNode(d, "PowerUpGameplayBtns", {0, kBarRestY}, {1080, kBarHeight});
   hud.powerUpGameplayBtns = bar;
   AddPulse(*bar, 1.06f, 0.45f);
   platform::Transform* bb = &bar->transform();
-  MakeImage(bb, "Shade", {0, 0}, {1080, 340}, platform::Color(0.05f, 0.06f, 0.12f, 0.55f));
+  MakeImage(bb, "Shade", {0, 0}, {1080, kBarHeight}, platform::Color(0.05f, 0.06f, 0.12f, 0.55f));
   const BoosterLook looks[] = {
       {"UndoBtn", "UNDO", content::paths::kBoosterUndo, BoostersType::undo, colors::kBlue},
       {"HintBtn", "HINT", content::paths::kBoosterHint, BoostersType::hint, colors::kAccent},
@@ -143,7 +148,7 @@ void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene) {
   // landscape screen the booster column leaves to the right.
   struct BarPlaces {
     Vec2 top{0, 795};
-    Vec2 bar{0, -790};
+    Vec2 bar{0, kBarRestY};
     bool column = false;
   };
   auto places = std::make_shared<BarPlaces>();
@@ -189,9 +194,9 @@ void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene) {
         boosters[i]->localPosition = {0, 525.0f - 350.0f * static_cast<float>(i), 0};
       }
     } else {
-      places->bar = {0, -790};
-      barRect->size = {1080, 340};
-      barShade->size = {1080, 340};
+      places->bar = {0, kBarRestY};
+      barRect->size = {1080, kBarHeight};
+      barShade->size = {1080, kBarHeight};
       barShade->transform().localPosition = {0, 0, 0};
       for (size_t i = 0; i < boosters.size(); ++i) boosters[i]->localPosition = {xs[i], 20, 0};
     }
@@ -203,6 +208,20 @@ void BuildGameplay(const SceneCanvases& canvases, SceneContext& scene) {
   hud.addTubeAlert = MakeAlert(d, "AddTubeAlert", "Add a tube to keep going.", [u] { u->EnableAddTubeAlert(false); });
   hud.noAddTubeAlert =
       MakeAlert(d, "NoAddTubeAlert", "Undo a move or restart the level.", [u] { u->EnableNoAddTubeAlert(false); });
+
+  // What the board keeps above: the booster bar where it rests (portrait; on a landscape screen
+  // the column stands beside the board and the banner's strip is below it) and a stuck-help
+  // alert while it shows, all lifted with the dock by the banner.
+  canvases.boardBottom = [alerts = std::vector<GameObject*>{hud.addTubeAlert, hud.noAddTubeAlert}](Vec2 screenSize) {
+    const float lift = BannerSafeArea::Room();
+    float edge = platform::IsLandscape(screenSize) ? -screenSize.y * 0.5f + lift + 20 : kBarRestY + kBarHeight * 0.5f + lift;
+    for (GameObject* alert : alerts) {
+      if (!alert->activeSelf()) continue;
+      const auto* rect = alert->GetComponent<platform::RectTransform>();
+      edge = std::max(edge, alert->transform().localPosition.y + rect->size.y * 0.5f + lift);
+    }
+    return edge;
+  };
 
   // The booster shop panel of the game screen.
   GameObject* box = nullptr;

@@ -49,8 +49,11 @@ platform::Image* MakeFillBar(platform::Transform* parent, const std::string& nam
   return bar;
 }
 
-// The authored animation: the box pops in, the stars fill and the gems are set, the reward box
-// steps and the star value is stored, then the reward screen shows the buttons.
+// The star bar's fill, as CheckStars animates it.
+constexpr float kStarFill = 1.0f;
+
+// The authored animation: the box pops in, the stars fill and the gems are set; once they are
+// full the reward box steps, the star value is stored and the reward screen shows the buttons.
 void DressAnimation(GameObject* root, GameObject* box, GameObject* buttons, LevelCompletePanel* panel) {
   auto* animator = root->AddComponent<platform::Animator>();
   animator->defaultState = "Show";
@@ -64,10 +67,12 @@ void DressAnimation(GameObject* root, GameObject* box, GameObject* buttons, Leve
     platform::DOSequence(root)
         .Append(platform::DOScale(box->transform(), 1.0f, 0.3f).SetEase(platform::Ease::OutBack))
         .AppendCallback([panel] { panel->CheckStars(); })
-        .AppendInterval(1.1f)
-        .AppendCallback([panel] { panel->CalculateStars(); })
-        .AppendInterval(1.1f)
-        .AppendCallback([panel] { panel->TriggerRewardAnim(); });
+        .AppendInterval(kStarFill)
+        // The stars have filled: the reward box steps while the ways on come up at once.
+        .AppendCallback([panel] {
+          panel->CalculateStars();
+          panel->TriggerRewardAnim();
+        });
   });
   animator->OnTrigger(LevelCompletePanel::kRewardScreenTrigger, [buttons, group] {
     buttons->SetActive(true);
@@ -146,6 +151,10 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, SceneContext& scene)
 
   panel->CollectBtn = MakeButton(bt, "CollectBtn", {0, -130}, {560, 140}, colors::kAccent, "COLLECT", 60,
                                  [panel] { panel->CollectAndContinue(); });
+  // The prompt under the collect button comes and goes with it.
+  panel->tapToContinueText = MakeText(&panel->CollectBtn->transform(), "TapCollectText", {0, -105}, {560, 60}, "TAP COLLECT",
+                                      36, colors::kOnPanel, true);
+  panel->tapToContinueText->raycastTarget = false;
 
   DressAnimation(root, box, buttons, panel);
 
@@ -165,9 +174,31 @@ void BuildLevelCompletePanels(const SceneCanvases& canvases, SceneContext& scene
   GameObject* done = MakeModal(canvases.panels, "AllLevelsDonePanel", {920, 900}, "ALL LEVELS DONE", &doneBox);
   MakeText(&doneBox->transform(), "Message", {0, 120}, {820, 220}, "You have finished every level!", 54, colors::kOnPanel,
            true);
-  MakeButton(&doneBox->transform(), "ReplayBtn", {0, -220}, {640, 170}, colors::kGreen, "PLAY FROM LEVEL 1", 56,
+  MakeButton(&doneBox->transform(), "ReplayBtn", {0, -130}, {640, 150}, colors::kGreen, "PLAY FROM LEVEL 1", 56,
              [l] { l->ReplayFromFirstLevel(); });
+  UiManager* u = scene.ui;
+  MakeButton(&doneBox->transform(), "HomeBtn", {0, -310}, {400, 120}, colors::kBlue, "HOME", 50, [u, done] {
+    u->PlaySimpleButtonClickSound();
+    u->ClosePanel(done);
+    u->HomeButton();
+  });
   l->allLevelsDonePanel = done;
+
+  // A catalogue level the game cannot build: why, and the ways on.
+  GameObject* refusedBox = nullptr;
+  GameObject* refused = MakeModal(canvases.panels, "LevelRefusedPanel", {920, 900}, "LEVEL UNAVAILABLE", &refusedBox);
+  l->refusedReasonText = MakeText(&refusedBox->transform(), "Message", {0, 110}, {820, 260}, "", 44, colors::kOnPanel, true);
+  MakeButton(&refusedBox->transform(), "SkipBtn", {0, -130}, {640, 150}, colors::kGreen, "SKIP LEVEL", 56, [u, l, refused] {
+    u->PlaySimpleButtonClickSound();
+    u->ClosePanel(refused);
+    l->LoadNextLevel();
+  });
+  MakeButton(&refusedBox->transform(), "HomeBtn", {0, -310}, {400, 120}, colors::kBlue, "HOME", 50, [u, refused] {
+    u->PlaySimpleButtonClickSound();
+    u->ClosePanel(refused);
+    u->HomeButton();
+  });
+  l->levelRefusedPanel = refused;
 }
 
 }  // namespace content

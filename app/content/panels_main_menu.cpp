@@ -17,6 +17,7 @@
 #include "levels/set_background.h"
 #include "levels/ui_manager.h"
 #include "platform/device.h"
+#include "levels/level_manager.h"
 #include "presentation/audio_manager.h"
 #include "presentation/banner_safe_area.h"
 #include "presentation/setting_panel.h"
@@ -38,7 +39,8 @@ class PlayCaption : public platform::Component {
       caption_ = t != nullptr ? t->gameObject().GetComponent<platform::Text>() : nullptr;
     }
     if (caption_ == nullptr) return;
-    const int level = prefs_table::currentLevel.Get() + 1;
+    // Past the catalogue's end PLAY starts it again from level 1.
+    const int level = LevelManager::CatalogueDone() ? 1 : prefs_table::currentLevel.Get() + 1;
     if (level == shown_) return;
     shown_ = level;
     caption_->text = "PLAY LEVEL " + std::to_string(level);
@@ -167,8 +169,13 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
     key->raycastTarget = false;
     pagesUi.menuChesskeyesImages.push_back(key);
   }
-  platform::Button* play = MakeButton(h, "PlayBtn", {0, -380}, {640, 210}, colors::kGreen, "PLAY", 76, [u] {
+  LevelManager* lm = scene.lm;
+  platform::Button* play = MakeButton(h, "PlayBtn", {0, -380}, {640, 210}, colors::kGreen, "PLAY", 76, [u, lm] {
     u->PlaySimpleButtonClickSound();
+    if (LevelManager::CatalogueDone()) {
+      lm->ReplayFromFirstLevel();
+      return;
+    }
     u->SetPlayButtonClick();
     u->GamePlay();
   });

@@ -6,6 +6,8 @@
 #include "content/panels_splash.h"
 #include "content/ui_kit.h"
 #include "levels/ui_manager.h"
+#include "platform/purchases.h"
+#include "purchases/my_iap_manager.h"
 #include "presentation/setting_panel.h"
 
 namespace content {
@@ -71,7 +73,18 @@ SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, Gam
     u->PlaySimpleButtonClickSound();
     s->OpenRemoveAdPanel();
   });
-  MakeButton(b, "CloseBtn", {0, -450}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
+  // Stores that give owned products back only when asked (Apple's) get a restore button.
+  if (platform::Purchases().NeedsRestoreButton()) {
+    MakeButton(b, "RestorePurchasesBtn", {0, -385}, {760, 100}, colors::kBlue, "RESTORE PURCHASES", 40, [u] {
+      u->PlaySimpleButtonClickSound();
+      if (MyIAPManager* iap = MyIAPManager::Instance) {
+        iap->RestorePurchases([](const std::string& said) {
+          if (UiManager* ui = UiManager::instance) ui->ShowToast(said);
+        });
+      }
+    });
+  }
+  MakeButton(b, "CloseBtn", {0, -520}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
   return s;
 }
 

@@ -104,6 +104,7 @@ GameObject* BuildWheel(platform::Transform* parent, const std::string& name, con
                                     look.picture);
     pic->preserveAspect = true;
     platform::Text* label = MakeText(s, "Label", labelAt, {130, 50}, look.label, 38, colors::kText, true);
+    prize->label = label;
     const Prize p = layout[static_cast<size_t>(i)];
     if (p == Prize::SmallGems && spin.smallGemsText == nullptr) spin.smallGemsText = label;
     if (p == Prize::LargeGems && spin.largeGemsText == nullptr) spin.largeGemsText = label;

@@ -226,9 +226,14 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   MakeText(c, "BoostersTitle", {0, ShopY(kBoostersTitleTop, 80)}, {900, 80}, "BOOSTERS", 52, colors::kAccent, true);
   const float boosterRow1 = ShopY(kBoosterRowsTop, kShopTileHeight);
   const float boosterRow2 = ShopY(kBoosterRowsTop + kShopRow, kShopTileHeight);
+  platform::Text* freeBooster = nullptr;
   GameObject* watch = MakeShopTile(c, "powerUpWatchBtn", {ThreeAcross(0), boosterRow1}, std::string(paths::kVideo),
-                                   "FREE BOOSTER", "Count", nullptr, colors::kBlue);
+                                   "FREE BOOSTER", "Count", &freeBooster, colors::kBlue);
   watch->AddComponent<platform::Button>();
+  // A rewarded video for one hint booster, as its count line says.
+  freeBooster->text = "+1 HINT";
+  watch->AddComponent<WatchVideoButton>();
+  watch->AddComponent<RewardButton>()->myRewardType = RewardType::hint;
   store.powerUpWatchBtn = watch;
   AddPulse(*watch, 1.05f, 0.6f);
   GameObject* shop = MakeShopTile(c, "powerUpShopBtn", {ThreeAcross(0), boosterRow2}, std::string(paths::kShop),
@@ -320,6 +325,12 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   shopPanel->specialOfferDummyTextValue = doubled[0];
   shopPanel->jumboOfferDummyTextValue = doubled[1];
   shopPanel->megaOfferDummyTextValue = doubled[2];
+  // Every button of the list (the purchases, the free booster, the booster packs) clicks as a
+  // store button.
+  GameStorePanel* s = &store;
+  for (platform::Button* b : content->GetComponentsInChildren<platform::Button>(true)) {
+    b->onClick.AddListener([s] { s->ShopUIBtnClickSound(); });
+  }
 }
 
 // The three tabs with the marker of the chosen one.

@@ -27,8 +27,10 @@ namespace content {
 
 void ResetWorld(uint64_t seed) {
   GameManager::GM = nullptr;
+  GameManager::ResetRun();
   ContainerManager::CM = nullptr;
   LevelManager::LM = nullptr;
+  LevelManager::ResetRun();
   UiManager::instance = nullptr;
   MyIAPManager::Instance = nullptr;
   MyIAPManager::m_StoreController = nullptr;

@@ -44,6 +44,7 @@
 #include "rewards/chest_panel.h"
 #include "solver/buy_powerup_gameplay_panel.h"
 #include "solver/power_up_manager.h"
+#include "solver/level_writer.h"
 #include "solver/puzzle_solver.h"
 
 namespace content {
@@ -58,7 +59,21 @@ constexpr double kMaxStartSeconds = 10.0;
 const char* const kCommandHelp =
     "tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] | pref KEY |\n"
     "set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | drag NAME DX DY |\n"
-    "until-game [MAX] | pause | resume | help\n";
+    "until-game [MAX] | pause | resume | start-level-writer TARGET | help\n";
+
+// The form of each command, for a known command given the wrong words.
+std::string_view CommandUsage(std::string_view command) {
+  static const std::pair<std::string_view, std::string_view> kForms[] = {
+      {"tap", "tap NAME | tap tube N"}, {"key", "key K"}, {"list", "list"}, {"wait", "wait SECONDS"},
+      {"frames", "frames N"}, {"until-idle", "until-idle [MAX]"}, {"pref", "pref KEY"},
+      {"set-pref", "set-pref KEY VALUE"}, {"reload", "reload"}, {"dump", "dump"}, {"play-plan", "play-plan"},
+      {"advance-clock", "advance-clock SECONDS"}, {"drag", "drag NAME DX DY"}, {"until-game", "until-game [MAX]"},
+      {"pause", "pause"}, {"resume", "resume"}, {"help", "help"}};
+  for (const auto& [name, form] : kForms) {
+    if (name == command) return form;
+  }
+  return {};
+}
 
 bool IsFloatKey(std::string_view key) { return key == AppConstant::AdTimer; }
 bool IsTextKey(std::string_view key) { return key == prefs_table::LastCollectedTime.key; }
@@ -159,6 +174,8 @@ Json RewardsDump(UiManager* ui) {
 
 }  // namespace
 
+const char* RunnerCommandList() { return kCommandHelp; }
+
 Runner::Runner(RunnerOptions options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
@@ -166,26 +183,33 @@ Runner::~Runner() {
   platform::prefs::Save();
 }
 
-bool Runner::SetTypedPref(const std::string& key, const std::string& value, std::string* error) {
-  if (IsTextKey(key)) {
-    platform::prefs::SetString(key, value);
-    return true;
-  }
+bool Runner::CheckTypedPref(const std::string& key, const std::string& value, std::string* error) {
+  if (IsTextKey(key)) return true;
   if (IsFloatKey(key)) {
     double v = 0;
-    if (!ParseDouble(value, v)) {
-      Fail(error, "preference " + key + " takes a number, not '" + value + "'");
-      return false;
-    }
-    platform::prefs::SetFloat(key, static_cast<float>(v));
-    return true;
-  }
-  int v = 0;
-  if (!ParseInt(value, v)) {
-    Fail(error, "preference " + key + " takes an integer, not '" + value + "'");
+    if (ParseDouble(value, v)) return true;
+    Fail(error, "preference " + key + " takes a number, not '" + value + "'");
     return false;
   }
-  platform::prefs::SetInt(key, v);
+  int v = 0;
+  if (ParseInt(value, v)) return true;
+  Fail(error, "preference " + key + " takes an integer, not '" + value + "'");
+  return false;
+}
+
+bool Runner::SetTypedPref(const std::string& key, const std::string& value, std::string* error) {
+  if (!CheckTypedPref(key, value, error)) return false;
+  if (IsTextKey(key)) {
+    platform::prefs::SetString(key, value);
+  } else if (IsFloatKey(key)) {
+    double v = 0;
+    ParseDouble(value, v);
+    platform::prefs::SetFloat(key, static_cast<float>(v));
+  } else {
+    int v = 0;
+    ParseInt(value, v);
+    platform::prefs::SetInt(key, v);
+  }
   return true;
 }
 
@@ -208,9 +232,9 @@ bool Runner::Start() {
   }
   ResetWorld(options_.seed);
   // Before anything reads the folder (the store reads it on first use).
-  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
+  platform::OpenDataFolder(platform::PersistentDataPath());
   platform::InstallServices(
-      {options_.remoteConfigUrl, options_.analyticsUrl, options_.simAds, options_.adsPlacementUrl, options_.simStore, false});
+      {options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl, options_.simStore, false});
   platform::UseSystemClock();
   if (!options_.clock.empty()) {
     if (auto at = platform::ParseIsoTime(options_.clock)) {
@@ -365,6 +389,26 @@ void Runner::Reload() {
   app_->Step(1);
 }
 
+bool Runner::StartLevelWriter(int target, std::string* error) {
+  StartLevelWriterAt(target);
+  if (LevelWriter::instance == nullptr) {
+    Fail(error, "no level writer in this run");
+    return false;
+  }
+  Reload();  // dealt at random; the writer's first step runs on it
+  const auto reached = [target] {
+    const LevelsData& data = LevelWriter::instance->levelsData;
+    return !data.levels.empty() && data.levels.back().levelNumber >= target;
+  };
+  const int frames = static_cast<int>(kMaxScriptWaitSeconds / static_cast<double>(app_->fixedStep()));
+  for (int i = 0; i < frames && !reached(); ++i) app_->Step(1);
+  if (!reached()) {
+    Fail(error, "the level writer did not reach level " + std::to_string(target));
+    return false;
+  }
+  return true;
+}
+
 void Runner::CollectLog() {
   for (platform::LogLine& line : platform::TakeLogLines()) {
     switch (line.level) {
@@ -465,6 +509,7 @@ Json Runner::Dump() {
     add(ui->notices()->toast);
     for (platform::GameObject* o : ui->notices()->popUpInAppPanels) objects.push_back(o);
     if (lm != nullptr) objects.push_back(lm->allLevelsDonePanel);
+    if (lm != nullptr) objects.push_back(lm->levelRefusedPanel);
     if (gm != nullptr) objects.push_back(gm->tutorialManager);
     for (platform::GameObject* o : objects) {
       if (Shown(o)) panels.push_back(o->name);
@@ -574,6 +619,9 @@ std::optional<RunnerCommand> ParseRunnerCommand(std::string_view rawLine, std::s
   } else if ((cmd == "pause" || cmd == "resume") && words.size() == 1) {
     c.kind = Kind::AppPause;
     c.number = cmd == "pause" ? 1 : 0;
+  } else if (cmd == "start-level-writer" && words.size() == 2) {
+    c.kind = Kind::StartLevelWriter;
+    if (!ParseInt(words[1], c.number) || c.number < 1) return fail("start-level-writer takes the level number to stop at");
   } else if (cmd == "key" && words.size() == 2) {
     c.kind = Kind::Key;
     c.name = words[1];
@@ -581,6 +629,8 @@ std::optional<RunnerCommand> ParseRunnerCommand(std::string_view rawLine, std::s
     c.kind = Kind::List;
   } else if (cmd == "help" && words.size() == 1) {
     c.kind = Kind::Help;
+  } else if (const std::string_view usage = CommandUsage(cmd); !usage.empty()) {
+    return fail("usage: " + std::string(usage));
   } else {
     return fail("unknown command: " + std::string(rawLine));
   }
@@ -634,6 +684,7 @@ bool Runner::Execute(std::string_view rawLine, std::ostream& out) {
         app_->engine().SendApplicationPause(c->number == 1);
         app_->Step(1);
         break;
+      case Kind::StartLevelWriter: ok = StartLevelWriter(c->number, &error); break;
     }
   }
   if (!ok) out << "error: " << error << "\n";

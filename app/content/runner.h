@@ -29,7 +29,7 @@ struct RunnerOptions {
   // moves with the fixed step and with the command advance-clock.
   std::string clock;
   std::string remoteConfigUrl;  // empty: the simulated remote configuration
-  std::string analyticsUrl;     // empty: analytics only recorded
+  std::vector<std::string> analyticsUrls;  // [SERVICE=]URL each; none: analytics only recorded
   std::vector<std::string> simAds;  // the ad simulator's KEY=VALUE settings
   std::string adsPlacementUrl;      // empty: the simulated ad placement data
   std::vector<std::string> simStore;  // settings of the simulated store, KEY=VALUE
@@ -37,11 +37,11 @@ struct RunnerOptions {
 
 // One script line, parsed: what Runner::Execute carries out.
 struct RunnerCommand {
-  enum class Kind { None, TapTube, Tap, Wait, Frames, UntilIdle, Pref, SetPref, Reload, Dump, PlayPlan, Key, List, Help, AdvanceClock, Drag, UntilGame, AppPause };
+  enum class Kind { None, TapTube, Tap, Wait, Frames, UntilIdle, Pref, SetPref, Reload, Dump, PlayPlan, Key, List, Help, AdvanceClock, Drag, UntilGame, AppPause, StartLevelWriter };
   Kind kind = Kind::None;  // None: an empty line or a comment
   std::string name;        // Tap: the object; Pref, SetPref: the key; Key: the key name
   std::string value;       // SetPref: the value as written
-  int number = 0;          // TapTube: the tube; Frames: the count
+  int number = 0;          // TapTube: the tube; Frames: the count; StartLevelWriter: the target
   double seconds = 0;      // Wait: the time; UntilIdle, UntilGame: the limit
   double dx = 0, dy = 0;   // Drag: the pointer's travel in canvas units
 };
@@ -54,6 +54,9 @@ inline constexpr int kMaxScriptFrames = 1'000'000;
 
 // The command of one line; nullopt with the message in `error` for a line that is none.
 std::optional<RunnerCommand> ParseRunnerCommand(std::string_view line, std::string* error);
+
+// Every command, as `help` prints it (and the runner's --help).
+const char* RunnerCommandList();
 
 class Runner {
  public:
@@ -87,6 +90,9 @@ class Runner {
   void Frames(int frames);
   bool UntilIdle(double maxSeconds = 120.0);
   void Reload();  // loads the game scene again and runs until it is up
+  // Runs the level writer from a freshly dealt board until it has kept level `target` and
+  // written the catalogue (false with `error` when it did not within its bound).
+  bool StartLevelWriter(int target, std::string* error = nullptr);
   // Plays the solver's current plan move by move (each to its end) until the level is won, or
   // `maxMoves` moves when given.
   bool PlayPlan(std::string* error = nullptr, int maxMoves = -1);
@@ -106,6 +112,8 @@ class Runner {
 
   // Stores a preference typed as the preference table says (float, text, else int).
   static bool SetTypedPref(const std::string& key, const std::string& value, std::string* error);
+  // Whether `value` is of the key's type (the check SetTypedPref makes), without storing it.
+  static bool CheckTypedPref(const std::string& key, const std::string& value, std::string* error);
   // The stored value of a key as text ("(absent)" when absent).
   static std::string PrefText(const std::string& key);
 

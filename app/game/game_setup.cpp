@@ -1,6 +1,7 @@
 #include "game_setup.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <optional>
@@ -90,6 +91,12 @@ bool WritePng(const std::string& path, const platform::Picture& picture) {
     platform::LogWarning("Screenshot: no frame to write");
     return false;
   }
+  // A screenshot goes into a folder that is there; none is made on the way.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (std::error_code ec; !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    platform::LogWarning("Screenshot: the folder " + folder.string() + " does not exist");
+    return false;
+  }
   if (!platform::sdl::SavePng(path, picture)) return false;
   platform::Log("Screenshot: " + path);
   return true;
@@ -118,6 +125,8 @@ void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
     return;
   }
   content::GameContentOptions gameContent;
+  gameContent.randomizeItemSpawning = options.randomize;
+  gameContent.levelWriterTarget = options.levelWriterTarget;
   const std::string catalogue = options.catalogueFile.empty() ? content::DefaultCataloguePath() : options.catalogueFile;
   if (std::optional<std::string> text = platform::ReadWholeFile(catalogue)) {
     gameContent.catalogueText = std::move(*text);

@@ -25,6 +25,10 @@ struct SetupOptions {
   int demoTubes = 18;
   // The level catalogue to play; empty: the shipped one.
   std::string catalogueFile;
+  // Deal every board at random (GameContentOptions::randomizeItemSpawning).
+  bool randomize = false;
+  // Above 0: run the level writer up to this level (GameContentOptions::levelWriterTarget).
+  int levelWriterTarget = 0;
   // Made beforehand (see above), registered before the first scene; what is not there is made
   // on first use.
   std::vector<std::future<PreparedArt>>* art = nullptr;

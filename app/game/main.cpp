@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/service_options.h"
 #include "content/game_scene.h"
+#include "levels/levels_data.h"
 #include "game_setup.h"
 #include "script.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "platform/sdl/desktop_notifications.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/scene_renderer.h"
 
@@ -34,6 +37,7 @@ struct Options {
   std::string screenshot;
   double after = 1.5;
   long frames = 0;
+  double seconds = 0;
   bool demo = false;
   int tubes = 18;
   float fixedStep = 0;
@@ -44,10 +48,12 @@ struct Options {
   bool redraw = false;
   std::string script;
   std::string catalogue;
+  bool randomize = false;
+  int levelWriterTarget = 0;
   std::string remoteConfigUrl;
   std::vector<std::string> simAds;
   std::string adsPlacementUrl;
-  std::string analyticsUrl;
+  std::vector<std::string> analyticsUrls;
   std::vector<std::string> simStore;
 };
 
@@ -57,15 +63,29 @@ int ParseOptions(int argc, char** argv, Options& o) {
                "arrows move the focus, Return or Space press the focused button, Escape closes a panel or pauses.",
                "tubesort");
   std::string size;
-  cli.add_option("--data-dir", o.dataDir, "the data folder (saves, preferences)")->type_name("DIR");
+  cli.add_option("--data-dir", o.dataDir, "the data folder (saves, preferences)")->type_name("DIR")
+      ->check(cli::NotEmpty("a folder"));
   cli.add_option("--catalogue", o.catalogue, "play the levels of this catalogue (tubesort-levels generate)")
       ->type_name("FILE");
-  cli.add_option("--size", size, "window size in pixels (default 540x960; a window wider than tall plays in landscape)")->check(cli::SizeValidator(90, 160, 8192, 8192));
-  cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame and exit")->type_name("FILE");
+  cli.add_flag("--randomize", o.randomize, "deal the balls of every level at random, not in catalogue order");
+  cli.add_option("--level-writer", o.levelWriterTarget,
+                 "run the level writer: deal boards at random, keep each the solver solves as a new level\n"
+                 "after the catalogue's last, and write them with the catalogue to LevelsData.json in the data\n"
+                 "folder once level TARGET is kept (it plays through the levels: give it a data folder of its own)")
+      ->type_name("TARGET")->check(cli::WholeNumber(1, 1'000'000));
+  cli.add_option("--size", size, "window size in pixels (default 540x960; a window wider than tall plays in landscape)")
+      ->type_name("WxH")->check(cli::SizeValidator(90, 160, 8192, 8192));
+  cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame and exit (into a folder that exists)")
+      ->type_name("FILE");
   cli.add_option("--after", o.after, "seconds before the screenshot (default 1.5)")->type_name("SECONDS")
       ->check(cli::Number(0, 3600));
-  cli.add_option("--frames", o.frames, "stop after N frames")->type_name("N")->check(cli::WholeNumber(0, 1'000'000'000));
-  cli.add_option("--script", o.script, "player actions to run, one a line")->type_name("FILE");
+  cli.add_option("--frames", o.frames,
+                 "stop after N passes of the main loop: a frame, or at rest a wait of up to 0.5 s for input")
+      ->type_name("N")->check(cli::WholeNumber(0, 1'000'000'000));
+  cli.add_option("--seconds", o.seconds, "stop after this much time (at rest, within 0.5 s of it)")->type_name("SECONDS")
+      ->check(cli::Number(0, 1e9));
+  cli.add_option("--script", o.script, "player actions to run, one a line")->type_name("FILE")
+      ->check(cli::NotAFolder("a script"));
   auto* demo = cli.add_flag("--demo", o.demo, "a busy board of balls in flight instead of the game");
   cli.add_option("--tubes", o.tubes, "tubes on the --demo board (3 to 18, default 18)")->type_name("N")
       ->check(cli::WholeNumber(3, 18))->needs(demo);
@@ -79,13 +99,17 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--timing", o.timing, "print frame times, start-up time and peak memory at exit");
   cli.add_flag("--redraw", o.redraw, "compose and show every frame whole, changed or not (to measure a screen)");
   cli.add_option("--remote-config", o.remoteConfigUrl, "fetch the tuning values from this address")->type_name("URL");
-  cli.add_option("--analytics-url", o.analyticsUrl, "also send the analytics events to this address")->type_name("URL");
+  cli.add_option("--analytics-url", o.analyticsUrls,
+                 "also send the events of a service to an address ([SERVICE=]URL, repeatable; SERVICE analytics, "
+                 "app_events, attribution or progression)")->type_name("[SERVICE=]URL")->allow_extra_args(false);
   cli.add_option("--sim-ads", o.simAds, "an ad simulator setting (repeatable; see services.json)")->type_name("KEY=VALUE")
-      ->allow_extra_args(false)->check(cli::KeyValue("--sim-ads"));
+      ->allow_extra_args(false)->check(cli::SimAdsValidator());
   cli.add_option("--ads-placement", o.adsPlacementUrl, "fetch the ad placement data from this address")->type_name("URL");
   cli.add_option("--sim-store", o.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
-      ->allow_extra_args(false)->check(cli::KeyValue("--sim-store"));
-  cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | quit");
+      ->allow_extra_args(false)->check(cli::SimStoreValidator());
+  cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | pause | resume | quit\n"
+             "(a tap or drag waits up to 5 s for its object to be shown, e.g. the agreement's AcceptBtn at the start)");
+  cli::AddVersion(cli);
   const int code = cli::Parse(cli, argc, argv);
   if (code < 0 && !size.empty()) cli::ParseSize(size, o.width, o.height);
   o.vsync = !noVsync;
@@ -120,6 +144,10 @@ Spread SpreadOf(std::vector<double> v) {
 int main(int argc, char** argv) {
   Options o;
   if (const int code = ParseOptions(argc, argv, o); code >= 0) return code;
+  if (!o.demo && o.catalogue.empty() && platform::FindAssets().dir.empty()) {
+    std::fprintf(stderr, "tubesort: %s\n", platform::AssetsNotFoundMessage().c_str());
+    return 2;
+  }
   if (!o.demo) {
     std::string error;
     if (!content::ReadCatalogueFile(o.catalogue.empty() ? content::DefaultCataloguePath() : o.catalogue, &error)) {
@@ -128,8 +156,21 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.dataDir.empty()) platform::SetPersistentDataPath(o.dataDir);
-  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
-  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrl, o.simAds, o.adsPlacementUrl, o.simStore, true});
+  platform::OpenDataFolder(platform::PersistentDataPath());
+  // Checked once the data folder exists: a screenshot may go into a fresh one.
+  if (!o.screenshot.empty()) {
+    std::string shot = o.screenshot;
+    if (const std::string why = cli::InExistingFolder()(shot); !why.empty()) {
+      std::fprintf(stderr, "tubesort: --screenshot: %s\n(see tubesort --help)\n", why.c_str());
+      return 2;
+    }
+  }
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrls, o.simAds, o.adsPlacementUrl, o.simStore, true});
+  if (!o.demo) {
+    if (std::unique_ptr<platform::NotificationService> n = platform::sdl::MakeDesktopNotifications()) {
+      platform::SetNotificationService(std::move(n));
+    }
+  }
   game::Script script;
   if (!o.script.empty()) {
     std::string error;
@@ -167,6 +208,8 @@ int main(int argc, char** argv) {
   setup.demo = o.demo;
   setup.demoTubes = o.tubes;
   setup.catalogueFile = o.catalogue;
+  setup.randomize = o.randomize;
+  setup.levelWriterTarget = o.levelWriterTarget;
   setup.art = &art;
   setup.sounds = &sounds;
   game::SetUpGame(app, setup);
@@ -196,7 +239,8 @@ int main(int argc, char** argv) {
     }
   };
   int64_t frames = 0;
-  while ((o.frames <= 0 || frames < o.frames) && script.Step(app) && app.RunFrame()) {
+  const auto timeLeft = [&o] { return o.seconds <= 0 || platform::Time().realtimeSinceStartup < o.seconds; };
+  while ((o.frames <= 0 || frames < o.frames) && timeLeft() && script.Step(app) && app.RunFrame()) {
     ++frames;
     if (o.timing && frames > 1 && app.lastFrameTiming().composed) {
       presentMs.push_back(app.lastFrameTiming().present);
@@ -204,11 +248,22 @@ int main(int argc, char** argv) {
     }
   }
   app.engine().SendApplicationQuit();
+  if (o.levelWriterTarget > 0) {
+    const std::string written = platform::PersistentDataPath() + "/LevelsData.json";
+    const std::optional<std::string> text = platform::ReadWholeFile(written);
+    const std::optional<LevelsData> levels = text ? levels_json::ReadLevelsData(*text) : std::nullopt;
+    if (levels && !levels->levels.empty() && levels->levels.back().levelNumber >= o.levelWriterTarget) {
+      std::printf("tubesort: the level writer wrote %zu levels to %s\n", levels->levels.size(), written.c_str());
+    } else {
+      std::printf("tubesort: the level writer did not reach level %d; nothing written\n", o.levelWriterTarget);
+    }
+  }
 
   if (o.timing) {
     const double firstMs =
         std::chrono::duration<double, std::milli>(app.firstPresentTime() - kProcessStart).count();
     const auto& s = app.renderer().stats();
+    std::printf("frames shown through the %s\n", app.presentPath().c_str());
     std::printf("frames %lld\n", static_cast<long long>(frames));
     std::printf("first frame %.1f ms after start\n", firstMs);
     for (const auto& [name, ms] : sceneFirstFrames) std::printf("first frame of scene %s %.1f ms after start\n", name.c_str(), ms);
@@ -226,5 +281,6 @@ int main(int argc, char** argv) {
   // The scene goes (the game saves its profile as it does), then the preferences are written.
   holder.reset();
   platform::prefs::Save();
+  platform::SetNotificationService(nullptr);  // a desktop scheduler keeps a reminder set at the quit
   return shotStatus != 0 || script.failed() ? 1 : 0;
 }

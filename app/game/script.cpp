@@ -38,7 +38,7 @@ bool Known(const std::vector<std::string>& w) {
   if (c == "key") return w.size() == 2 && ParseKey(w[1]) != KeyCode::None;
   if (c == "wait") return w.size() == 2 && ParseNumber(w[1], n) && n >= 0;
   if (c == "screenshot") return w.size() == 2;
-  if (c == "quit") return w.size() == 1;
+  if (c == "quit" || c == "pause" || c == "resume") return w.size() == 1;
   return false;
 }
 
@@ -80,9 +80,19 @@ bool Script::Execute(const Line& line, platform::sdl::SdlApp& app) {
     platform::GameObject* target = Target(w);
     platform::Vec2 at;
     if (target == nullptr || !app.ObjectToWindow(*target, at)) {
+      // The first screens come a few frames in (the splash, then its panels): a tap waits a
+      // little for its target to be shown before it fails.
+      const double now = platform::Time().realtimeSinceStartup;
+      if (targetWaitStart_ < 0) targetWaitStart_ = now;
+      if (now - targetWaitStart_ < kTargetWaitSeconds) {
+        retry_ = true;
+        return true;
+      }
+      targetWaitStart_ = -1;
       platform::LogWarning(where + "nothing shown to " + w[0] + " at " + w.back());
       return false;
     }
+    targetWaitStart_ = -1;
     if (w[0] == "tap") {
       app.InjectClick(at);
       return true;
@@ -111,6 +121,11 @@ bool Script::Execute(const Line& line, platform::sdl::SdlApp& app) {
     shotPath_ = w[1];
     return true;
   }
+  if (w[0] == "pause" || w[0] == "resume") {
+    // The game going to the background and back, as a lost and regained focus sends it.
+    app.engine().SendApplicationPause(w[0] == "pause");
+    return true;
+  }
   quit_ = true;
   return true;
 }
@@ -132,7 +147,11 @@ bool Script::Step(platform::sdl::SdlApp& app) {
   if (waitUntil_ >= 0 && platform::Time().time < waitUntil_) return true;
   waitUntil_ = -1;
   while (next_ < lines_.size() && waitUntil_ < 0 && !pendingShot_ && dragFrames_ == 0 && !quit_) {
-    if (!Execute(lines_[next_++], app)) {
+    retry_ = false;
+    const bool ok = Execute(lines_[next_], app);
+    if (retry_) return true;  // the same line again after the next frame
+    ++next_;
+    if (!ok) {
       failed_ = true;
       return false;
     }

@@ -2,7 +2,8 @@
 // A script of player actions for the windowed game (demos, screenshots, bug reports). Clicks and
 // keys go in as window events, so they take the same way as a player's.
 //
-//   tap NAME         click a shown object (a name or a path, as FindObject takes it)
+//   tap NAME         click a shown object (a name or a path, as FindObject takes it); a tap
+//                    (or drag) waits up to kTargetWaitSeconds for its object to be shown
 //   tap tube N       click tube N (0 = the first)
 //   drag NAME DX DY  press on the object and move the pointer by DX, DY canvas units
 //   key K            press a key: 0-9, a-z, escape, space, return
@@ -34,6 +35,7 @@ class Script {
     int number = 0;
     std::vector<std::string> words;
   };
+  static constexpr double kTargetWaitSeconds = 5;
   bool Execute(const Line& line, platform::sdl::SdlApp& app);
   std::vector<Line> lines_;
   size_t next_ = 0;
@@ -42,6 +44,9 @@ class Script {
   std::string shotPath_;
   bool failed_ = false;
   bool quit_ = false;
+  // A tap waiting for its object: since when (real time), and whether to run the line again.
+  double targetWaitStart_ = -1;
+  bool retry_ = false;
   // A drag in progress: the pointer moves over a few frames.
   int dragFrames_ = 0;
   platform::Vec2 dragFrom_, dragTo_;

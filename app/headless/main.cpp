@@ -12,6 +12,7 @@
 
 #include "board/container_manager.h"
 #include "cli/cli.h"
+#include "cli/service_options.h"
 #include "content/game_scene.h"
 #include "content/runner.h"
 #include "platform/clock.h"
@@ -25,6 +26,7 @@ struct Options {
   std::string script;
   int level = 1;
   bool printBoard = false;
+  bool catalogueIsDefault = true;
 };
 
 // The options, one a line: name, what it sets, the check of its value.
@@ -33,9 +35,16 @@ int ParseOptions(int argc, char** argv, Options& o) {
                "tubesort-headless");
   o.runner.catalogueFile = content::DefaultCataloguePath();
   cli.add_option("--data-dir", o.runner.dataDir, "the data folder (default: a fresh temporary one, removed at exit)")
-      ->type_name("DIR");
+      ->type_name("DIR")->check(cli::NotEmpty("a folder"));
   cli.add_option("--pref", o.prefs, "store a preference before start (repeatable)")->type_name("KEY=VALUE")
-      ->allow_extra_args(false)->check(cli::KeyValue("--pref"));
+      ->allow_extra_args(false)->check(cli::KeyValue("--pref"))
+      ->check(CLI::Validator(
+          [](std::string& kv) -> std::string {
+            std::string error;
+            const size_t eq = kv.find('=');
+            return content::Runner::CheckTypedPref(kv.substr(0, eq), kv.substr(eq + 1), &error) ? "" : error;
+          },
+          ""));
   cli.add_option("--catalogue", o.runner.catalogueFile, "the level catalogue (default: the shipped one)")->type_name("FILE");
   cli.add_option("--seed", o.runner.seed, "the random seed (default 1)")->type_name("N")
       ->check(cli::WholeNumber(0, INT64_MAX));
@@ -45,26 +54,31 @@ int ParseOptions(int argc, char** argv, Options& o) {
           [](std::string& t) -> std::string {
             return platform::ParseIsoTime(t) ? std::string() : "--clock takes an ISO-8601 time, not '" + t + "'";
           },
-          "ISO-TIME"));
+          ""));
   cli.add_option("--remote-config", o.runner.remoteConfigUrl, "fetch the tuning values from this address (default: simulated)")
       ->type_name("URL");
-  cli.add_option("--analytics-url", o.runner.analyticsUrl, "also send the analytics events to this address")
-      ->type_name("URL");
+  cli.add_option("--analytics-url", o.runner.analyticsUrls,
+                 "also send the events of a service to an address ([SERVICE=]URL, repeatable; SERVICE analytics, "
+                 "app_events, attribution or progression)")
+      ->type_name("[SERVICE=]URL")->allow_extra_args(false);
   cli.add_option("--sim-ads", o.runner.simAds, "an ad simulator setting (repeatable; see services.json)")
-      ->type_name("KEY=VALUE")->allow_extra_args(false)->check(cli::KeyValue("--sim-ads"));
+      ->type_name("KEY=VALUE")->allow_extra_args(false)->check(cli::SimAdsValidator());
   cli.add_option("--ads-placement", o.runner.adsPlacementUrl, "fetch the ad placement data from this address (default: simulated)")
       ->type_name("URL");
   cli.add_option("--sim-store", o.runner.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
-      ->allow_extra_args(false)->check(cli::KeyValue("--sim-store"));
+      ->allow_extra_args(false)->check(cli::SimStoreValidator());
   cli.add_flag("--randomize", o.runner.randomizeItemSpawning, "deal the balls at random, not in catalogue order");
   auto* print = cli.add_flag("--print-board", o.printBoard, "print the tubes of --level, bottom to top, and exit");
   cli.add_option("--level", o.level, "with --print-board: the level, 1 = the first")->type_name("N")
       ->check(cli::WholeNumber(1, 1'000'000))->needs(print);
-  cli.add_option("SCRIPT", o.script, "a file of commands (default: standard input); the command list prints them");
-  cli.footer(
-      "Commands: tap tube N | tap NAME | key K | list | wait SECONDS | frames N | until-idle [MAX] |\n"
-      "          pref KEY | set-pref KEY VALUE | reload | dump | play-plan | advance-clock SECONDS | help");
-  return cli::Parse(cli, argc, argv);
+  cli.add_option("SCRIPT", o.script, "a file of commands (default: standard input); the command list prints them")
+      ->type_name("FILE")->check(cli::NotAFolder("a script"));
+  cli.footer(std::string("Commands, one a line (a tap waits for nothing: after PlayBtn, until-idle lets the board come in):\n") +
+             content::RunnerCommandList());
+  cli::AddVersion(cli);
+  const int code = cli::Parse(cli, argc, argv);
+  o.catalogueIsDefault = cli.count("--catalogue") == 0;
+  return code;
 }
 
 std::string TempDataDir() {
@@ -87,6 +101,10 @@ int main(int argc, char** argv) {
   for (const std::string& kv : o.prefs) {
     const size_t eq = kv.find('=');
     options.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+  }
+  if (o.catalogueIsDefault && platform::FindAssets().dir.empty()) {
+    std::fprintf(stderr, "tubesort-headless: %s\n", platform::AssetsNotFoundMessage().c_str());
+    return 2;
   }
   {
     std::string error;

@@ -7,14 +7,22 @@
 //   rate      the difficulty of every level of a catalogue (a table, or JSON)
 //
 // Exit codes: 0 done, 1 a negative answer (no plan, a level not solved, gave up), 2 bad
-// arguments or unreadable input.
+// arguments or unreadable input, 3 optimal gave up at its position or memory limit.
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/cli.h"
@@ -32,6 +40,15 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kNegative = 1;
 constexpr int kUsage = 2;
+constexpr int kGaveUp = 3;
+
+// The default memory limit of one exact search: a quarter of the machine's memory, at most 2 GiB.
+long long DefaultMaxMemoryMiB() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  const long long machine = pages > 0 && pageSize > 0 ? static_cast<long long>(pages) * pageSize >> 20 : 8192;
+  return std::clamp(machine / 4, 64LL, 2048LL);
+}
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "tubesort-levels: %s\n(see tubesort-levels --help)\n", message.c_str());
@@ -171,6 +188,7 @@ int Solve(const SolveArgs& args) {
 struct OptimalArgs {
   BoardArgs board;
   long long maxPositions = 30'000'000;
+  long long maxMemoryMiB = DefaultMaxMemoryMiB();
   bool json = false;
 };
 
@@ -180,11 +198,14 @@ int Optimal(const OptimalArgs& args) {
   if (!LoadBoard(args.board, board, error)) return Usage(error);
   OptimalOptions options;
   options.maxPositions = static_cast<size_t>(args.maxPositions);
+  options.maxBytes = static_cast<size_t>(args.maxMemoryMiB) << 20;
   const OptimalResult r = SolveOptimal(board, options);
   if (r.outcome == OptimalResult::Outcome::kInvalid) return Usage("bad board: " + r.error);
   if (r.outcome == OptimalResult::Outcome::kGaveUp) {
-    std::fprintf(stderr, "tubesort-levels: %s (raise --max-positions)\n", r.error.c_str());
-    return kNegative;
+    const bool memory = r.error.find("memory") != std::string::npos;
+    std::fprintf(stderr, "tubesort-levels: optimal: %s (raise %s)\n", r.error.c_str(),
+                 memory ? "--max-memory" : "--max-positions");
+    return kGaveUp;
   }
   const bool solvable = r.outcome == OptimalResult::Outcome::kSolved;
   std::vector<std::pair<int32_t, int32_t>> moves;
@@ -296,6 +317,26 @@ std::string RatingRow(int level, const LevelRating& r) {
   return line;
 }
 
+// Runs fn(0) .. fn(count - 1) on `jobs` threads (0: one a core this process may use), each
+// index once, the last first (a catalogue's hardest levels are at its end) as threads come free.
+void ForEachOnCores(size_t count, int jobs, const std::function<void(size_t)>& fn) {
+  size_t threads = jobs > 0 ? static_cast<size_t>(jobs) : 0;
+  if (threads == 0) {
+    cpu_set_t set;
+    threads = sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<size_t>(CPU_COUNT(&set))
+                                                          : std::max(1u, std::thread::hardware_concurrency());
+  }
+  threads = std::clamp<size_t>(threads, 1, std::max<size_t>(1, count));
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k = next++; k < count; k = next++) fn(count - 1 - k);
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
 struct RateArgs {
   std::string file;
   int capacity = 4;
@@ -303,6 +344,7 @@ struct RateArgs {
   long long maxPositions = 4'000'000;
   bool json = false;
   std::string out = "-";
+  int jobs = 0;  // threads; 0: one a core
 };
 
 int Rate(const RateArgs& args) {
@@ -318,14 +360,19 @@ int Rate(const RateArgs& args) {
   platform::Json list = platform::Json::array();
   std::string table = std::string(kRatingHeader);
   size_t bad = 0;
+  // The levels are rated side by side, each on its own, and reported in order.
+  std::vector<LevelRating> ratings(data.levels.size());
+  std::vector<std::string> whys(data.levels.size());
+  ForEachOnCores(data.levels.size(), args.jobs, [&](size_t i) {
+    auto board = solver_board::BoardFromLevel(data.levels[i], static_cast<int>(capacity), &whys[i]);
+    if (board) ratings[i] = RateBoard(*board, options);
+    if (board && !ratings[i].valid) whys[i] = ratings[i].error;
+  });
   for (size_t i = 0; i < data.levels.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    std::string why;
-    auto board = solver_board::BoardFromLevel(data.levels[i], static_cast<int>(capacity), &why);
-    LevelRating r;
-    if (board) r = RateBoard(*board, options);
-    if (!board || !r.valid) {
-      std::fprintf(stderr, "tubesort-levels: level %d: invalid: %s\n", number, board ? r.error.c_str() : why.c_str());
+    const LevelRating& r = ratings[i];
+    if (!r.valid) {
+      std::fprintf(stderr, "tubesort-levels: level %d: invalid: %s\n", number, whys[i].c_str());
       ++bad;
       continue;
     }
@@ -538,6 +585,9 @@ int main(int argc, char** argv) {
   rate->add_option("--max-positions", rateArgs.maxPositions, "the exact search gives up after this many positions")
       ->check(cli::WholeNumber(1, 2'000'000'000));
   rate->add_flag("--json", rateArgs.json, "one JSON array of the levels' ratings");
+  rate->add_option("--jobs", rateArgs.jobs, "levels rated at once (default: one a core this process may use)")
+      ->type_name("N")
+      ->check(cli::WholeNumber(1, 1024));
   rate->add_option("--out", rateArgs.out, "write there instead of standard output")->type_name("FILE");
 
   // solve
@@ -565,8 +615,15 @@ int main(int argc, char** argv) {
   AddBoardOptions(*optimal, optimalArgs.board);
   optimal->add_option("--max-positions", optimalArgs.maxPositions, "give up after this many positions")
       ->check(cli::WholeNumber(1, 2'000'000'000));
+  optimal->add_option("--max-memory", optimalArgs.maxMemoryMiB,
+                      "give up before the search takes more than this many MiB (default " +
+                          std::to_string(optimalArgs.maxMemoryMiB) +
+                          ", a quarter of this machine's memory, at most 2048); giving up exits with status 3")
+      ->type_name("MIB")
+      ->check(cli::WholeNumber(1, 1'048'576));
   optimal->add_flag("--json", optimalArgs.json, "{\"solvable\": bool, \"moves\": N, \"solution\": [[from, to], ...]}");
 
+  cli::AddVersion(cli);
   if (argc < 2) {
     std::fputs(cli.help().c_str(), stderr);
     return kUsage;
@@ -592,5 +649,10 @@ int main(int argc, char** argv) {
   if (solve->parsed()) return Solve(solveArgs);
   if (rate->parsed()) return Rate(rateArgs);
   if (check->parsed()) return Check(checkArgs);
-  return Optimal(optimalArgs);
+  try {
+    return Optimal(optimalArgs);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "tubesort-levels: optimal: out of memory (lower --max-memory)\n");
+    return kGaveUp;
+  }
 }

@@ -34,7 +34,7 @@ std::unique_ptr<platform::web::WebApp>& App() {
 // pixels. 0 on success.
 TUBESORT_EXPORT(tubesort_start) int tubesort_start(int width, int height, int demoTubes) {
   if (App()) return 1;
-  platform::RemoveStaleTempFiles(platform::PersistentDataPath());
+  platform::OpenDataFolder(platform::PersistentDataPath());
   platform::InstallServices({});
   App() = std::make_unique<platform::web::WebApp>(width, height);
   if (!web::SetUpGame(*App(), demoTubes)) return 2;

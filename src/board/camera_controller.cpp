@@ -28,8 +28,7 @@ platform::Camera* CameraController::Cam() const { return gameObject().GetCompone
 void CameraController::UpdateCameraSize() {
   const int n = ContainerManager::CM != nullptr ? ContainerManager::CM->containerCount : 0;
   const ViewCase view = ViewFor(n);
-  // The table's size on a portrait screen; a landscape screen comes nearer to the board.
-  const float size = n > 0 ? board_layout::FitBoard(n, platform::ScreenSize()).viewSize : view.size;
+  const float size = n > 0 ? board_layout::FitBoard(n, platform::ScreenSize(), bottomEdge).viewSize : view.size;
   if (platform::Camera* cam = Cam()) {
     platform::DOFloat(
         &gameObject(), [cam] { return cam->orthographicSize; }, [cam](float v) { cam->orthographicSize = v; },

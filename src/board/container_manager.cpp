@@ -38,8 +38,10 @@ std::optional<std::string> ContainerManager::CheckLevelLimits() const {
 }
 
 bool ContainerManager::InitLevel() {
+  refusal.clear();
   if (std::optional<std::string> reason = CheckLevelLimits()) {
     platform::LogWarning((levelLabel.empty() ? std::string("Board") : levelLabel) + " refused: " + *reason);
+    refusal = *reason;
     return false;
   }
   SpawnTubes();
@@ -64,6 +66,7 @@ bool ContainerManager::InitLevel() {
     }
     if (!reason.empty()) {
       platform::LogWarning((levelLabel.empty() ? std::string("Board") : levelLabel) + " refused: " + reason);
+      refusal = reason;
       for (Container* c : containers) platform::Destroy(&c->gameObject());
       containers.clear();
       return false;

@@ -85,6 +85,8 @@ class ContainerManager : public platform::Component {
 
   // Names the level in the refusal log line ("Level 7 (catalogue index 6)").
   std::string levelLabel;
+  // Why the last InitLevel refused its board (empty when it built one).
+  std::string refusal;
   // The key placed by SpawnKey (nullptr when none).
   platform::GameObject* spawnedKey = nullptr;
 };

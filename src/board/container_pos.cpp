@@ -29,31 +29,7 @@ std::vector<int> RowsFor(int tubeCount) {
   return {(tubeCount + 1) / 2, tubeCount / 2};
 }
 
-std::vector<platform::Vec3> Anchors(int tubeCount) {
-  const std::vector<int> rows = RowsFor(tubeCount);
-  if (rows.empty()) return {};
-  const float viewHalfHeight = CameraController::ViewFor(tubeCount).size;
-  const float viewHalfWidth = viewHalfHeight * platform::kReferenceCanvasSize.x / platform::kReferenceCanvasSize.y;
-  const int widest = *std::max_element(rows.begin(), rows.end());
-  const float spacing =
-      widest > 1 ? std::min(kMaxSpacing, (2 * viewHalfWidth - 2 * kSideMargin - kTubeWidth) / static_cast<float>(widest - 1))
-                 : 0.0f;
-  // The board's box (foot of the glass to a hovering ball) is centred on the view's centre,
-  // which lies midway between the HUD bars.
-  const float centreY = -(kTubeFootY + kTubeReachY) * 0.5f;
-  std::vector<platform::Vec3> anchors;
-  anchors.reserve(static_cast<size_t>(tubeCount));
-  const int rowCount = static_cast<int>(rows.size());
-  for (int r = 0; r < rowCount; ++r) {
-    const float y = centreY + (static_cast<float>(rowCount - 1) * 0.5f - static_cast<float>(r)) * kRowPitch;
-    const int n = rows[static_cast<size_t>(r)];
-    for (int i = 0; i < n; ++i) {
-      const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * spacing;
-      anchors.emplace_back(x, y, 0.0f);
-    }
-  }
-  return anchors;
-}
+std::vector<platform::Vec3> Anchors(int tubeCount) { return FitBoard(tubeCount, platform::kReferenceCanvasSize).anchors; }
 
 namespace {
 
@@ -61,6 +37,7 @@ namespace {
 std::vector<platform::Vec3> Place(const std::vector<int>& rows, float spacing, platform::Vec2 centre) {
   const float centreY = centre.y - (kTubeFootY + kTubeReachY) * 0.5f;
   std::vector<platform::Vec3> anchors;
+  anchors.reserve(16);
   const int rowCount = static_cast<int>(rows.size());
   for (int r = 0; r < rowCount; ++r) {
     const float y = centreY + (static_cast<float>(rowCount - 1) * 0.5f - static_cast<float>(r)) * kRowPitch;
@@ -72,6 +49,9 @@ std::vector<platform::Vec3> Place(const std::vector<int>& rows, float spacing, p
   return anchors;
 }
 
+// Foot of the glass to the top of a ball hovering over the top row.
+float BoardHeight(size_t rowCount) { return static_cast<float>(rowCount - 1) * kRowPitch + (kTubeReachY - kTubeFootY); }
+
 }  // namespace
 
 platform::Rect LandscapeBoardArea(platform::Vec2 screen) {
@@ -82,18 +62,40 @@ platform::Rect LandscapeBoardArea(platform::Vec2 screen) {
   return {left, bottom, std::max(1.0f, right - left), std::max(1.0f, top - bottom)};
 }
 
-BoardFit FitBoard(int tubeCount, platform::Vec2 screen) {
+platform::Rect BoardArea(platform::Vec2 screen, float bottomEdge) {
+  platform::Rect area = platform::IsLandscape(screen)
+                            ? LandscapeBoardArea(screen)
+                            : platform::Rect{-screen.x * 0.5f, -screen.y * 0.5f + kHudBottom, screen.x,
+                                             screen.y - kHudTop - kHudBottom};
+  const float top = area.yMax();
+  // A little air between the feet of the glasses and the bar under them (the landscape area
+  // keeps its own above the banner's strip).
+  const float gap = platform::IsLandscape(screen) ? 0.0f : 16.0f;
+  area.y += gap;
+  if (bottomEdge + gap > area.y) area.y = std::min(bottomEdge + gap, top - 1.0f);
+  area.height = top - area.y;
+  return area;
+}
+
+BoardFit FitBoard(int tubeCount, platform::Vec2 screen, float bottomEdge) {
   BoardFit fit;
   fit.rows = RowsFor(tubeCount);
   if (fit.rows.empty()) return fit;
   const float table = CameraController::ViewFor(tubeCount).size;
+  const platform::Rect area = BoardArea(screen, bottomEdge);
   if (!platform::IsLandscape(screen)) {
-    fit.anchors = Anchors(tubeCount);
-    fit.viewSize = table;
+    // The table's view, or a wider one when the board's rows would not fit the free band.
+    fit.viewSize = std::max(table, BoardHeight(fit.rows.size()) * screen.y * 0.5f / area.height);
+    const float viewHalfWidth = fit.viewSize * screen.x / screen.y;
+    const int widest = *std::max_element(fit.rows.begin(), fit.rows.end());
+    const float spacing =
+        widest > 1 ? std::min(kMaxSpacing, (2 * viewHalfWidth - 2 * kSideMargin - kTubeWidth) / static_cast<float>(widest - 1))
+                   : 0.0f;
+    const float unitsPerCanvas = 2 * fit.viewSize / screen.y;
+    fit.anchors = Place(fit.rows, spacing, {0, area.center().y * unitsPerCanvas});
     return fit;
   }
   // One long row, or two: whichever lets the view come nearest (fewer rows on a tie).
-  const platform::Rect area = LandscapeBoardArea(screen);
   constexpr float kRim = 0.12f;  // the rims reach a little past the glass
   float best = 0;
   for (int rowCount = 1; rowCount <= 2; ++rowCount) {
@@ -101,9 +103,11 @@ BoardFit FitBoard(int tubeCount, platform::Vec2 screen) {
         rowCount == 1 ? std::vector<int>{tubeCount} : std::vector<int>{(tubeCount + 1) / 2, tubeCount / 2};
     const int widest = *std::max_element(rows.begin(), rows.end());
     const float width = static_cast<float>(widest - 1) * kMaxSpacing + kTubeWidth + 2 * kRim;
-    const float height = static_cast<float>(rowCount - 1) * kRowPitch + (kTubeReachY - kTubeFootY);
-    const float unitsPerCanvas = std::max(width / area.width, height / area.height);
-    const float size = std::clamp(unitsPerCanvas * screen.y * 0.5f, kLandscapeNearestView, std::max(table, kLandscapeNearestView));
+    const float unitsPerCanvas = std::max(width / area.width, BoardHeight(rows.size()) / area.height);
+    // Nearer than the table where the wide screen leaves room; farther only when the band is
+    // too low for the board at the table's view.
+    const float needed = unitsPerCanvas * screen.y * 0.5f;
+    const float size = std::max(needed, std::clamp(needed, kLandscapeNearestView, std::max(table, kLandscapeNearestView)));
     if (best == 0 || size < best - 1e-3f) {
       best = size;
       fit.rows = rows;

@@ -45,9 +45,9 @@ inline constexpr float kTubeFootY = -228.0f * kPixel;
 inline constexpr float kTubeReachY = kTubeOpenY + kBallDiameter * 0.5f;
 
 // Screen share (canvas units of the 1920-high reference screen) the HUD keeps free at the top
-// and at the bottom.
+// (the top bar) and at the bottom (the booster bar, before a banner lifts it).
 inline constexpr float kHudTop = 330.0f;
-inline constexpr float kHudBottom = 330.0f;
+inline constexpr float kHudBottom = 340.0f;
 
 // A landscape screen (wider than tall, 1920 canvas units high): the HUD keeps a bar across the
 // top, the booster column along the right edge and a strip at the bottom (the banner); the
@@ -63,21 +63,31 @@ inline constexpr float kLandscapeNearestView = 5.5f;
 // The board's free rectangle on a landscape screen (canvas units, origin at the centre).
 platform::Rect LandscapeBoardArea(platform::Vec2 screen);
 
+// No edge at the bottom beyond the HUD's own (BoardArea, FitBoard).
+inline constexpr float kNoBottomEdge = -1e9f;
+
+// The board's free rectangle (canvas units, origin at the centre): below the top bar, above the
+// booster bar (portrait) or beside the booster column (landscape), and above `bottomEdge`, the
+// top of what stands at the bottom of the screen now (the bar lifted by a banner, an alert).
+platform::Rect BoardArea(platform::Vec2 screen, float bottomEdge = kNoBottomEdge);
+
 // Where the tubes of a board go on a screen of `screen` canvas units, and the view that shows
-// them. Portrait screens get Anchors / RowsFor and the view table's size; landscape screens put
-// the tubes in one or two long rows inside LandscapeBoardArea, with the view size (never wider
-// than the table's) that makes them largest.
+// them: every tube, with a ball lifted over it, inside BoardArea(screen, bottomEdge), centred
+// in it. Portrait screens keep RowsFor's rows and the view table's size where the board fits it,
+// else the view widens just enough; landscape screens put the tubes in one or two long rows,
+// with the view size that makes them largest (no wider than the table's while the board fits).
 struct BoardFit {
   std::vector<int> rows;
   std::vector<platform::Vec3> anchors;
   float viewSize = 7.1f;  // orthographic half-height
 };
-BoardFit FitBoard(int tubeCount, platform::Vec2 screen);
+BoardFit FitBoard(int tubeCount, platform::Vec2 screen, float bottomEdge = kNoBottomEdge);
 
 // Rows of a board: tubes per row (top row first, the top row takes the extra tube).
 std::vector<int> RowsFor(int tubeCount);
-// Anchor positions (scene units) of every tube of a board, in tube order: left to right, top
-// row first. Empty for a count outside kMinTubes..kMaxTubes.
+// Anchor positions (scene units) of every tube of a board on the portrait reference screen with
+// nothing at the bottom but the booster bar, in tube order: left to right, top row first. Empty
+// for a count outside kMinTubes..kMaxTubes.
 std::vector<platform::Vec3> Anchors(int tubeCount);
 
 }  // namespace board_layout

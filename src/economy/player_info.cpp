@@ -110,10 +110,12 @@ bool PlayerInfo::Save(const PlayerInfo& playerInfo) {
 }
 
 bool PlayerInfo::SaveProgress(const PlayerInfo& playerInfo) {
+  // One commit: a kill leaves both files as they were before or both as they are now.
+  platform::FileAction action("progress");
   const bool profile = Save(playerInfo);
   const bool prefs = platform::prefs::Save();
   if (!prefs) platform::LogWarning("preferences not saved: " + platform::prefs::FilePath());
-  return profile && prefs;
+  return action.Commit() && profile && prefs;
 }
 
 PlayerInfo PlayerInfo::Load(const PlayerInfo& initial) {

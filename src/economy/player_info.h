@@ -44,9 +44,10 @@ struct PlayerInfo {
   // Writes the profile file atomically (a crash leaves the old file or the new one) and logs
   // "File saved at  :  " + path. False, with a log line, when it could not be written.
   static bool Save(const PlayerInfo& playerInfo);
-  // Progress made or currency changed: the profile and then the preference store reach the disk
-  // now, each written atomically, so a kill at any later moment keeps them. The one call for every
-  // place that stores progress or currency.
+  // Progress made or currency changed: the profile and the preference store reach the disk now,
+  // committed together (one platform::FileAction, or the action the caller has open), so a kill
+  // at any moment leaves both before or both after. The one call for every place that stores
+  // progress or currency.
   static bool SaveProgress(const PlayerInfo& playerInfo);
 
   // Reads the profile file. Without a file, saves `initial` and returns it. A file that cannot be

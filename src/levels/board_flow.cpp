@@ -16,8 +16,10 @@ bool BoardFlow::TapsAllowed() const { return !AppConstant::isMainMenu() && AppCo
 
 std::vector<Move>* BoardFlow::History() { return scene_.powerUps != nullptr ? &scene_.powerUps->moves : nullptr; }
 
+// A refused pour carries nothing and never enters the history, so the moves counter never
+// shows it.
 void BoardFlow::MoveStarted(const Pour& pour) {
-  if (std::vector<Move>* moves = History()) moves->push_back(Move{pour, {}});
+  if (std::vector<Move>* moves = History(); moves != nullptr && pour.count > 0) moves->push_back(Move{pour, {}});
 }
 
 void BoardFlow::TubeSorted() {
@@ -25,7 +27,8 @@ void BoardFlow::TubeSorted() {
 }
 
 void BoardFlow::MoveEnded(const Pour& pour) {
-  if (std::vector<Move>* moves = History(); moves != nullptr && !moves->empty() && moves->back().moveItems.empty()) {
+  if (std::vector<Move>* moves = History();
+      moves != nullptr && pour.count > 0 && !moves->empty() && moves->back().moveItems.empty()) {
     moves->pop_back();
   }
   // The tube gave back its move hold before this, so a stuck-help alert the solver shows keeps
@@ -33,6 +36,7 @@ void BoardFlow::MoveEnded(const Pour& pour) {
   if (scene_.gm != nullptr && scene_.gm->puzzleSolver != nullptr) {
     scene_.gm->puzzleSolver->CheckPlayingMoveFromSolver(pour.origin, pour.destination);
   }
+  if (scene_.gm != nullptr) scene_.gm->RunBoostersWaitingForTheMove();
 }
 
 void BoardFlow::PlayCue(BoardCue cue) {

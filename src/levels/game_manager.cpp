@@ -10,6 +10,7 @@
 #include "levels/screen_flow.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "solver/power_up_manager.h"
@@ -39,6 +40,10 @@ void GameManager::OnGameSceneLoaded() {
   }
   rewardPanelOpenAtLastSceneEnd_ = false;
   if (scene_.gameScreen != nullptr) scene_.gameScreen->UpdatePowerButtonsUI();
+  // A second game on the same data folder plays on, saving nothing: said on every scene start.
+  if (platform::DataFolderReadOnly() && screens != nullptr) {
+    screens->ShowToast("Another game is open: progress is not saved");
+  }
 }
 
 void GameManager::Start() {

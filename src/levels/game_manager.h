@@ -3,6 +3,7 @@
 // the tutorial and a level, runs the moves counter and the play-time counter, applies the chosen
 // skin and background, and leads from the level-complete panel to the next level.
 #include <cstdint>
+#include <vector>
 
 #include "board/color_manager.h"
 #include "economy/player_info.h"
@@ -60,12 +61,20 @@ class GameManager : public platform::Component {
   void SkipLevel();
   void UndoMove();
   void Hint();
+  // Undo and hint taps made while a move ran wait for its end: the move is over, so they are
+  // taken now, in the order they were made (the board's flow calls this).
+  void RunBoostersWaitingForTheMove();
 
   // "MOVES " + moves made + " / " + the solver's bestMoves.
   void UpdateMovesText();
 
+  // A new run (a fresh process, or the next test in one): no reward panel left open.
+  static void ResetRun() { rewardPanelOpenAtLastSceneEnd_ = false; }
+
  private:
   SceneContext scene_;
+  // Undo or hint taps made during the running move, oldest first.
+  std::vector<void (GameManager::*)()> waitingForTheMove_;
   void OnGameSceneLoaded();
   uint64_t sceneLoadedListener_ = 0;
   // anyRewardPanelOpen of the controller of the scene that ended last.

@@ -7,6 +7,7 @@
 #include "levels/level_manager.h"
 #include "levels/game_screen.h"
 #include "levels/screen_flow.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/game_store_panel.h"
@@ -60,26 +61,42 @@ void ResetSolver(GameManager& gm) {
 
 // Undo and hint change the board and the history under a running move, whose later balls
 // would then be recorded against the wrong move: they wait until the move has ended.
-bool RefusedDuringMove(const GameManager& gm, const char* booster) {
+bool MoveRunning(const GameManager& gm, const char* booster) {
   const ContainerManager* cm = gm.scene().cm;
   if (cm == nullptr) return false;
   for (const Container* c : cm->containers) {
     const auto* tube = dynamic_cast<const Tube*>(c);
     if (tube != nullptr && tube->IsMoving()) {
-      platform::Log(std::string(booster) + " refused: a move is in progress");
+      platform::Log(std::string(booster) + " waits for the move in progress");
       return true;
     }
   }
   return false;
 }
 
+// A tap beyond this many waiting ones is not taken (its click sounded; the log says so).
+constexpr size_t kMaxWaitingTaps = 4;
+
 LevelManager* Levels(GameManager& gm) { return gm.levelManager != nullptr ? gm.levelManager : gm.scene().lm; }
 
 }  // namespace
 
+void GameManager::RunBoostersWaitingForTheMove() {
+  std::vector<void (GameManager::*)()> waiting;
+  waiting.swap(waitingForTheMove_);
+  for (auto handler : waiting) {
+    if (isLevelCompleted || MoveRunning(*this, "A waiting booster")) return;
+    (this->*handler)();
+  }
+}
+
 void GameManager::UndoMove() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::undo);
-  if (RefusedDuringMove(*this, "Undo")) return;
+  platform::FileAction action("booster");  // bought with gems and used: one commit
+  if (MoveRunning(*this, "Undo")) {
+    if (waitingForTheMove_.size() < kMaxWaitingTaps) waitingForTheMove_.push_back(&GameManager::UndoMove);
+    return;
+  }
   if (!BuyWhenAffordable(booster, BoostersType::undo)) {
     if (scene_.screens != nullptr) scene_.screens->OpenBuyPowerGameplayPanel(PowerupType::Undo);
     return;
@@ -96,7 +113,21 @@ void GameManager::UndoMove() {
 
 void GameManager::Hint() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::hint);
-  if (RefusedDuringMove(*this, "Hint")) return;
+  platform::FileAction action("booster");  // bought with gems and used: one commit
+  if (MoveRunning(*this, "Hint")) {
+    if (waitingForTheMove_.size() < kMaxWaitingTaps) waitingForTheMove_.push_back(&GameManager::Hint);
+    return;
+  }
+  ContainerManager* board = scene_.cm;
+  // The board has not changed since the last hint: the same hint again, paid once.
+  if (board != nullptr && powerUpManager != nullptr && powerUpManager->HintPaidFor(board->state)) {
+    if (board->selectedContainer != nullptr) board->selectedContainer->DeSelectCointainer();
+    if (powerUpManager->PerformHint()) {
+      platform::Log("Hint shown again: the board is as it was");
+      UpdatePowerButtonsUI(*this);
+      return;
+    }
+  }
   if (!BuyWhenAffordable(booster, BoostersType::hint)) {
     if (scene_.screens != nullptr) scene_.screens->OpenBuyPowerGameplayPanel(PowerupType::Hint);
     return;
@@ -121,6 +152,7 @@ void GameManager::Hint() {
 
 void GameManager::AddTube() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::addTube);
+  platform::FileAction action("booster");  // bought with gems and used: one commit
   // No layout exists past the limit: refused before anything is bought or used.
   const ContainerManager* cm = scene_.cm;
   const LevelManager* lm = Levels(*this);
@@ -154,6 +186,7 @@ void GameManager::AddTube() {
 
 void GameManager::SkipLevel() {
   Booster* booster = BeginBoosterHandler(*this, BoostersType::skipelevel);
+  platform::FileAction action("booster");  // bought with gems and used: one commit
   if (!IsAvailable(booster)) {
     platform::Log("rewarded ad for powerup");
     return;
@@ -164,5 +197,10 @@ void GameManager::SkipLevel() {
   LogCustomEvent("powers_used_skip");
   UpdateBoosterUI(*this, BoostersType::skipelevel);
   if (powerUpManager != nullptr) powerUpManager->SkipLevelPowerUp();
+  // The level skipped to is stored with the booster spent.
+  if (LevelManager* lm = Levels(*this)) {
+    lm->StoreLevelReached();
+    PlayerInfo::SaveProgress(playerInfo);
+  }
   UpdatePowerButtonsUI(*this);
 }

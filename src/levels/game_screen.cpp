@@ -1,5 +1,7 @@
 #include "levels/game_screen.h"
 
+#include "board/board_listener.h"
+#include "board/container_manager.h"
 #include "board/input_lock.h"
 #include "economy/app_constant.h"
 #include "economy/player_info.h"
@@ -34,8 +36,8 @@ void GameScreen::UpdatePowerButtonsUI() {
   for (BoosterButtonView* button : boosterButtons) button->UpdateButtonUI();
 }
 
-void GameScreen::UpdateLevelTextUI() {
-  SetText(levelText, "LEVEL: " + std::to_string(prefs_table::currentLevel.Get() + 1));
+void GameScreen::UpdateLevelTextUI(bool catalogueDone) {
+  SetText(levelText, catalogueDone ? std::string("ALL LEVELS DONE") : "LEVEL: " + std::to_string(prefs_table::currentLevel.Get() + 1));
 }
 
 void GameScreen::UpdateGameplayGemsUI() {
@@ -61,7 +63,11 @@ void GameScreen::ShowAlert(platform::GameObject* alert, LockReason reason, const
 void GameScreen::EnableAddTubeAlert(bool enable) {
   ShowAlert(addTubeAlert, LockReason::AddTubeAlert, "EnableAddTubeAlert ", enable);
   SetInteractable(hintBtn, !enable);
-  SetInteractable(undoBtn, !enable);
+  // A slip that led here can always be taken back.
+  BoardListener* flow = scene_.cm != nullptr ? scene_.cm->listener : nullptr;
+  const std::vector<Move>* history = flow != nullptr ? flow->History() : nullptr;
+  const bool movesMade = history != nullptr && !history->empty();
+  SetInteractable(undoBtn, !enable || movesMade);
   SetInteractable(skipBtn, !enable);
 }
 

@@ -50,7 +50,8 @@ class GameScreen : public ScenePanel {
 
   void UpdateBoosterUI(BoostersType type);
   void UpdatePowerButtonsUI();
-  void UpdateLevelTextUI();
+  // "LEVEL: " and the stored level; past the catalogue's end (catalogueDone) no level number.
+  void UpdateLevelTextUI(bool catalogueDone = false);
   void UpdateGameplayGemsUI();
   void AddBoosterText(int n);
   void SubtractBoosterText(int n);

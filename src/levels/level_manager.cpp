@@ -43,9 +43,11 @@ void LevelManager::SetLevel() {
   }
   if (currentLevel >= static_cast<int>(levelsData->levels.size())) {
     platform::Log("Game Ended");
-    if (allLevelsDonePanel != nullptr) allLevelsDonePanel->SetActive(true);
+    if (catalogueJustDone_ && allLevelsDonePanel != nullptr) allLevelsDonePanel->SetActive(true);
+    catalogueJustDone_ = false;
     return;
   }
+  catalogueJustDone_ = false;
   ContainerManager* cm = scene_.cm;
   const LevelContainers& level = levelsData->levels[static_cast<size_t>(currentLevel)];
   const int n = currentLevel + 1;
@@ -53,7 +55,11 @@ void LevelManager::SetLevel() {
   cm->itemCount = level.itemCount;
   cm->items = level.items;
   cm->levelLabel = "Level " + std::to_string(n) + " (catalogue index " + std::to_string(currentLevel) + ")";
-  if (!cm->InitLevel()) return;
+  if (!cm->InitLevel()) {
+    // Said on the game screen when it is entered (ShowRefusal).
+    refusal_ = "Level " + std::to_string(n) + " cannot be played:\n" + cm->refusal;
+    return;
+  }
 
   platform::Log("Level Started " + std::to_string(n));
   platform::ProgressionAnalytics().DesignEvent("Level Started " + std::to_string(n), std::nullopt);
@@ -95,8 +101,18 @@ void LevelManager::LoadNextLevel() {
   Invoke([this] { Advance(); }, 0.3f);
 }
 
+void LevelManager::StoreLevelReached() {
+  if (storedLevelReached_ >= 0) return;
+  const int a = prefs_table::currentLevel.Get();
+  if (a >= static_cast<int>(levelsData->levels.size())) return;
+  storedLevelReached_ = a + 1;
+  prefs_table::currentLevel.Set(a + 1);
+  prefs_table::maxLevelsPlayed.Set(std::max(a + 1, prefs_table::maxLevelsPlayed.Get()));
+}
+
 void LevelManager::Advance() {
-  int a = prefs_table::currentLevel.Get();
+  // Stored already with the level's reward: the advance goes on from the level won.
+  int a = storedLevelReached_ >= 0 ? storedLevelReached_ - 1 : prefs_table::currentLevel.Get();
   const int b = prefs_table::maxLevelsPlayed.Get();
   if (a < static_cast<int>(levelsData->levels.size())) {
     a = a + 1;
@@ -106,6 +122,7 @@ void LevelManager::Advance() {
     platform::ProgressionAnalytics().ProgressionEvent(platform::ProgressionStatus::Complete, "Level " + n);
     prefs_table::currentLevel.Set(a);
     prefs_table::maxLevelsPlayed.Set(std::max(a, b));
+    catalogueJustDone_ = a == static_cast<int>(levelsData->levels.size());
     SaveProgress();
     LoadActiveSceneAgain();
   } else {
@@ -121,6 +138,16 @@ platform::Task LevelManager::LevelCompleteSequence() {
   panel_widgets::Show(scene_.mainMenu->GemsBar(), true);
   if (levelCompletepanel != nullptr) levelCompletepanel->SetActive(true);
   prefs_table::InAppPanelPopUp.Set(prefs_table::InAppPanelPopUp.Get() + 1);
+}
+
+void LevelManager::ShowRefusal() {
+  if (refusal_.empty()) return;
+  if (refusedReasonText != nullptr) refusedReasonText->text = refusal_;
+  if (levelRefusedPanel != nullptr) levelRefusedPanel->SetActive(true);
+}
+
+bool LevelManager::CatalogueDone() {
+  return prefs_table::currentLevel.Get() >= static_cast<int>(level_writer_link::Catalogue().levels.size());
 }
 
 void LevelManager::ReplayFromFirstLevel() {

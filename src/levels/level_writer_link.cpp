@@ -29,6 +29,8 @@ void LevelWriterKeeper::OnDestroy() {
 }
 
 const BoardState* LevelWriterKeeper::Board() const {
+  // A tutorial board is no level: the tool goes on with the first level after it.
+  if (GameManager::GM != nullptr && GameManager::GM->isTutorialOn) return nullptr;
   return ContainerManager::CM != nullptr ? &ContainerManager::CM->state : nullptr;
 }
 

@@ -44,11 +44,14 @@ void LevelsPanel::SetSelectorButtons() {
   const int group = CurrentGroup(maxLevelsPlayed);
   platform::Log("selectorIndex " + std::to_string(group));
 
+  // Every level won: the last group is completed too, and no caption names a level past the end.
+  const int levelCount = static_cast<int>(level_writer_link::Catalogue().levels.size());
+  const bool allDone = levelCount > 0 && maxLevelsPlayed >= levelCount;
   const int count = static_cast<int>(selectorButtons.size());
   for (int i = 0; i < count; ++i) {
     LevelsSelectorButton* button = selectorButtons[static_cast<size_t>(i)];
     if (button == nullptr) continue;
-    if (i < group) {
+    if (i < group || (allDone && i == group)) {
       button->SetButtons(completedBG, "COMPLETED", true);
     } else if (i == group) {
       button->SetButtons(currentBG, "CURRENT LEVEL " + std::to_string(maxLevelsPlayed + 1), true);

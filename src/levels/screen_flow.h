@@ -2,6 +2,7 @@
 // The screen changes a panel may ask for, without knowing the screen manager that makes them
 // (it implements this). Page positions are x of the page on the main menu's page strip.
 #include <cstdint>
+#include <string_view>
 
 // The booster a purchase prompt offers.
 enum class PowerupType : int32_t { Skip = 0, Undo = 1, Hint = 2, AddTube = 3 };
@@ -32,4 +33,7 @@ class ScreenFlow {
   virtual void UpdateChestClaimBtn() = 0;
   virtual void UpdateProgressBarRewardBox() = 0;
   virtual void UpdateSpinClaimBtn() = 0;
+
+  // A short message over the screen.
+  virtual void ShowToast(std::string_view message) = 0;
 };

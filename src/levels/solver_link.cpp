@@ -1,5 +1,7 @@
 #include "levels/solver_link.h"
 
+#include <type_traits>
+
 #include "board/container_manager.h"
 #include "levels/game_manager.h"
 #include "levels/screen_flow.h"
@@ -60,15 +62,16 @@ void ShowStuckHelp() {
   if (GameManager::GM != nullptr && GameManager::GM->scene().screens != nullptr) GameManager::GM->scene().screens->NoMovesLeftHelp();
 }
 
-// Runs the exact search on a worker (or in slices of the main loop where there are no threads)
-// within `bounds` and `seconds` of its own time, stopped early by the job's cancel flag; `use`
-// turns its result into the job's.
+// Runs `solve` on a worker within `bounds` and `seconds` of wall time, stopped early by the
+// job's cancel flag.
 template <class T>
 void StartExact(platform::BackgroundJob<T>& job, SolverBoard board, OptimalOptions bounds, double seconds,
-                T (*use)(const OptimalResult&)) {
+                T (*solve)(const SolverBoard&, const OptimalOptions&)) {
   bounds.stop = platform::StopAfter(seconds);
+#if defined(TUBESORT_JOBS_IN_SLICES)
+  // No threads: the same search in slices of the main loop (the whole result, then `solve`'s).
   auto search = std::make_shared<std::optional<OptimalSearch>>();
-  job.StartResumable([board = std::move(board), bounds = std::move(bounds), use, search](
+  job.StartResumable([board = std::move(board), bounds = std::move(bounds), search](
                          const std::atomic<bool>& cancel, const std::function<bool()>& pause) -> std::optional<T> {
     if (!*search) {
       OptimalOptions o = bounds;
@@ -77,11 +80,21 @@ void StartExact(platform::BackgroundJob<T>& job, SolverBoard board, OptimalOptio
     }
     std::optional<OptimalResult> result = (*search)->Run(pause);
     if (!result) return std::nullopt;
-    return use(*result);
+    if constexpr (std::is_same_v<T, OptimalResult>) {
+      return *result;
+    } else {
+      return OptimalCountOf(*result);
+    }
   });
+  (void)solve;
+#else
+  job.Start([board = std::move(board), bounds = std::move(bounds), solve](const std::atomic<bool>& cancel) {
+    OptimalOptions o = bounds;
+    o.cancel = &cancel;
+    return solve(board, o);
+  });
+#endif
 }
-
-OptimalResult WholeResult(const OptimalResult& result) { return result; }
 
 }  // namespace
 
@@ -106,7 +119,7 @@ void SolverLink::ConfirmStuck() {
   }
   if (confirming_ && *confirming_ == cm->state) return;  // already being confirmed
   confirming_ = cm->state;
-  StartExact(confirmJob_, solver_board::FromState(cm->state), confirmBounds, confirmSeconds, &WholeResult);
+  StartExact(confirmJob_, solver_board::FromState(cm->state), confirmBounds, confirmSeconds, &SolveOptimal);
   StartCoroutine(AwaitConfirmation(cm->state));
 }
 
@@ -142,7 +155,7 @@ void SolverLink::StartOptimum() {
   const ContainerManager* cm = ContainerManager::CM;
   if (cm == nullptr || optimumJob_.Running()) return;
   solver_->optimalMoves = -1;
-  StartExact(optimumJob_, solver_board::FromState(cm->state), optimumBounds, optimumSeconds, &OptimalCountOf);
+  StartExact(optimumJob_, solver_board::FromState(cm->state), optimumBounds, optimumSeconds, &OptimalMoveCount);
 }
 
 void SolverLink::Update() {

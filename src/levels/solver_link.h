@@ -60,8 +60,9 @@ class SolverLink : public platform::Component {
   std::optional<std::pair<int32_t, int32_t>> ConfirmedMove() const;
   // An exact search is running for the board as it stood.
   bool Confirming() const { return confirming_.has_value(); }
-  // The bounds of one exact search (and its time, in seconds).
-  OptimalOptions confirmBounds{1'000'000, nullptr, 0, {}};
+  // The bounds of one exact search (and its time, in seconds); memory is held at the
+  // allocation that would cross its bound.
+  OptimalOptions confirmBounds{1'000'000, nullptr, 32u << 20, {}};
   double confirmSeconds = 3.0;
 
   // The level has started (its first plan is set): its least move count is searched on a

@@ -121,6 +121,7 @@ void UiManager::EnterGameScreen() {
   UpdateGameplayGemsUI();
   // The first plan of the scene sets bestMoves; the solver's host then refreshes the moves text.
   if (GameManager* gm = scene_.gm; gm != nullptr && gm->puzzleSolver != nullptr) gm->puzzleSolver->PlayPuzzleSolver();
+  if (scene_.lm != nullptr) scene_.lm->ShowRefusal();
 }
 
 void UiManager::SetPlayButtonClick() {
@@ -287,7 +288,7 @@ void UiManager::UpdateKeysUI() { scene_.mainMenu->UpdateKeysUI(); }
 void UiManager::UpdateChestClaimBtn() { scene_.mainMenu->UpdateChestClaimBtn(); }
 void UiManager::UpdateProgressBarRewardBox() { scene_.mainMenu->UpdateProgressBarRewardBox(); }
 void UiManager::UpdateSpinClaimBtn() { scene_.mainMenu->UpdateSpinClaimBtn(); }
-void UiManager::UpdateLevelTextUI() { scene_.gameScreen->UpdateLevelTextUI(); }
+void UiManager::UpdateLevelTextUI() { scene_.gameScreen->UpdateLevelTextUI(LevelManager::CatalogueDone()); }
 void UiManager::UpdateGemsUI() { scene_.mainMenu->UpdateGemsUI(); }
 void UiManager::UpdateGameplayGemsUI() { scene_.gameScreen->UpdateGameplayGemsUI(); }
 void UiManager::SetStatsText() { scene_.mainMenu->SetStatsText(); }

@@ -85,7 +85,7 @@ class UiManager : public platform::Component, public ScreenFlow {
   void OpenEULA(bool open);
   void AceptEULA(bool accept);
   void ShowInAppPopUpPanel();
-  void ShowToast(std::string_view message);
+  void ShowToast(std::string_view message) override;
   void StatsAnimation();
   void PlaySimpleButtonClickSound();
   void PlayClosePanelSound();

@@ -34,6 +34,16 @@ std::unique_ptr<T> Swap(std::unique_ptr<T> service) {
 
 AnalyticsService& Analytics() { return Get<AnalyticsService, RecordingAnalytics>(); }
 AppEventsService& AppEvents() { return Get<AppEventsService, SimAppEvents>(); }
+namespace {
+std::string& AttributionKey() {
+  static std::string key;
+  return key;
+}
+}  // namespace
+
+const std::string& AttributionPublicKey() { return AttributionKey(); }
+void SetAttributionPublicKey(std::string key) { AttributionKey() = std::move(key); }
+
 AttributionService& Attribution() { return Get<AttributionService, SimAttribution>(); }
 ProgressionAnalyticsService& ProgressionAnalytics() {
   return Get<ProgressionAnalyticsService, RecordingProgressionAnalytics>();

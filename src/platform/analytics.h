@@ -71,6 +71,12 @@ class AttributionService {
   virtual void ValidateAndSendInAppPurchase(const InAppPurchaseValidation& purchase) = 0;
 };
 
+// The store public key the attribution service validates purchases with: a setting
+// ("attribution": {"public_key": ...} in services.json), never a value in the code. Empty: none
+// set (the store key setting stands in).
+const std::string& AttributionPublicKey();
+void SetAttributionPublicKey(std::string key);
+
 enum class ProgressionStatus { Start, Complete };
 
 class ProgressionAnalyticsService {

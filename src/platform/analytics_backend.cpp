@@ -56,7 +56,7 @@ std::string AnalyticsBatchBody(const std::vector<std::string>& events) {
   return body;
 }
 
-struct AnalyticsBackend::Impl {
+struct AnalyticsUploader::Impl {
   AnalyticsBackendOptions options;
   std::string queuePath;
   std::string runId;
@@ -117,13 +117,13 @@ struct AnalyticsBackend::Impl {
 
   void Rewrite() { WriteFileAtomic(queuePath, AnalyticsQueueText({lines.begin(), lines.end()})); }
 
-  void Add(std::string_view name, const AnalyticsParameters& parameters) {
+  void Add(std::string_view name, Json params) {
     Json e = Json::object();
     std::lock_guard<std::mutex> lock(mutex);
     e["id"] = runId + "-" + std::to_string(nextSeq++);
     e["time"] = UnixTimeMs();
     e["name"] = name;
-    e["params"] = ParametersJson(parameters);
+    e["params"] = std::move(params);
     std::string line = DumpJson(e);
     lines.push_back(line);
     if (Trim()) {
@@ -179,8 +179,26 @@ struct AnalyticsBackend::Impl {
   }
 };
 
+AnalyticsUploader::AnalyticsUploader(AnalyticsBackendOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+AnalyticsUploader::~AnalyticsUploader() = default;
+
+void AnalyticsUploader::Add(std::string_view name, std::string_view paramsJson) {
+  std::optional<Json> params = ParseJson(paramsJson);
+  impl_->Add(name, params && params->is_object() ? std::move(*params) : Json::object());
+}
+
+size_t AnalyticsUploader::queued() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->lines.size();
+}
+
+size_t AnalyticsUploader::dropped() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->dropped;
+}
+
 AnalyticsBackend::AnalyticsBackend(std::unique_ptr<AnalyticsService> inner, AnalyticsBackendOptions options)
-    : inner_(std::move(inner)), impl_(std::make_unique<Impl>(std::move(options))) {}
+    : inner_(std::move(inner)), uploader_(std::move(options)) {}
 
 AnalyticsBackend::~AnalyticsBackend() = default;
 
@@ -191,18 +209,53 @@ void AnalyticsBackend::CheckReadiness(std::function<void(bool available, std::st
 void AnalyticsBackend::SetDebugLogLevel(bool debug) { inner_->SetDebugLogLevel(debug); }
 
 void AnalyticsBackend::LogEvent(std::string_view name, const AnalyticsParameters& parameters) {
-  impl_->Add(name, parameters);
+  uploader_.Add(name, DumpJson(ParametersJson(parameters)));
   inner_->LogEvent(name, parameters);
 }
 
-size_t AnalyticsBackend::queued() const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->lines.size();
+AppEventsBackend::AppEventsBackend(std::unique_ptr<AppEventsService> inner, AnalyticsBackendOptions options)
+    : inner_(std::move(inner)), uploader_(std::move(options)) {}
+
+void AppEventsBackend::LogAppEvent(std::string_view name) {
+  uploader_.Add("log_app_event", DumpJson(Json{{"name", name}}));
+  inner_->LogAppEvent(name);
 }
 
-size_t AnalyticsBackend::dropped() const {
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->dropped;
+void AppEventsBackend::LogPurchase(float amount, std::string_view currency, const AnalyticsParameters& parameters) {
+  Json params = ParametersJson(parameters);
+  params["amount"] = amount;
+  params["currency"] = currency;
+  uploader_.Add("log_purchase", DumpJson(params));
+  inner_->LogPurchase(amount, currency, parameters);
+}
+
+AttributionBackend::AttributionBackend(std::unique_ptr<AttributionService> inner, AnalyticsBackendOptions options)
+    : inner_(std::move(inner)), uploader_(std::move(options)) {}
+
+void AttributionBackend::ValidateAndSendInAppPurchase(const InAppPurchaseValidation& purchase) {
+  Json additional = Json::object();
+  for (const auto& [k, v] : purchase.additionalParameters) additional[k] = v;
+  // The validation needs the signed purchase data: it goes to the attribution service only.
+  const Json params = {{"publicKey", purchase.publicKey}, {"signature", purchase.signature},
+                       {"purchaseData", purchase.purchaseData}, {"price", purchase.price},
+                       {"currency", purchase.currency}, {"additionalParameters", additional}};
+  uploader_.Add("validate_and_send_in_app_purchase", DumpJson(params));
+  inner_->ValidateAndSendInAppPurchase(purchase);
+}
+
+ProgressionBackend::ProgressionBackend(std::unique_ptr<ProgressionAnalyticsService> inner, AnalyticsBackendOptions options)
+    : inner_(std::move(inner)), uploader_(std::move(options)) {}
+
+void ProgressionBackend::DesignEvent(std::string_view text, std::optional<float> value) {
+  Json params = {{"text", text}};
+  if (value) params["value"] = *value;
+  uploader_.Add("design_event", DumpJson(params));
+  inner_->DesignEvent(text, value);
+}
+
+void ProgressionBackend::ProgressionEvent(ProgressionStatus status, std::string_view text) {
+  uploader_.Add(status == ProgressionStatus::Start ? "progression_start" : "progression_complete", DumpJson(Json{{"text", text}}));
+  inner_->ProgressionEvent(status, text);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
-// A real back end for the analytics service: every event is also sent to an address as JSON
-// batches by HTTP POST.
+// Real back ends for the analytics services (A, B, C and progression): every call is also sent
+// to the service's own address as JSON batches by HTTP POST, each service with its own queue.
 //
 // An event is appended to a queue file in the data folder before LogEvent returns, so nothing
 // is lost when the game is offline or killed; a worker thread posts the oldest events as
@@ -9,6 +9,7 @@
 // doubling back-off. Past `maxQueued` events the oldest are dropped, with a log line. An event
 // may arrive twice (a kill between the answer and the queue's rewrite): its id is unique.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,61 @@ std::string AnalyticsQueueText(const std::vector<std::string>& events);
 // The body that posts `events` (queued lines): {"events": [...]}.
 std::string AnalyticsBatchBody(const std::vector<std::string>& events);
 
+// The disk queue and the uploader of one service's events (the scheme above).
+class AnalyticsUploader {
+ public:
+  explicit AnalyticsUploader(AnalyticsBackendOptions options);
+  ~AnalyticsUploader();
+  AnalyticsUploader(const AnalyticsUploader&) = delete;
+  AnalyticsUploader& operator=(const AnalyticsUploader&) = delete;
+  // `paramsJson`: a JSON object's text.
+  void Add(std::string_view name, std::string_view paramsJson);
+  size_t queued() const;
+  size_t dropped() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The services other than A: the call goes to `inner` and to the uploader, named by its
+// operation ("log_app_event", "log_purchase", "validate_and_send_in_app_purchase",
+// "design_event", "progression_start", "progression_complete"), the name and values in params.
+class AppEventsBackend : public AppEventsService {
+ public:
+  AppEventsBackend(std::unique_ptr<AppEventsService> inner, AnalyticsBackendOptions options);
+  void Initialize() override { inner_->Initialize(); }
+  bool IsInitialized() const override { return inner_->IsInitialized(); }
+  void LogAppEvent(std::string_view name) override;
+  void LogPurchase(float amount, std::string_view currency, const AnalyticsParameters& parameters) override;
+  const AnalyticsUploader& uploader() const { return uploader_; }
+
+ private:
+  std::unique_ptr<AppEventsService> inner_;
+  AnalyticsUploader uploader_;
+};
+
+class AttributionBackend : public AttributionService {
+ public:
+  AttributionBackend(std::unique_ptr<AttributionService> inner, AnalyticsBackendOptions options);
+  void ValidateAndSendInAppPurchase(const InAppPurchaseValidation& purchase) override;
+
+ private:
+  std::unique_ptr<AttributionService> inner_;
+  AnalyticsUploader uploader_;
+};
+
+class ProgressionBackend : public ProgressionAnalyticsService {
+ public:
+  ProgressionBackend(std::unique_ptr<ProgressionAnalyticsService> inner, AnalyticsBackendOptions options);
+  void DesignEvent(std::string_view text, std::optional<float> value) override;
+  void ProgressionEvent(ProgressionStatus status, std::string_view text) override;
+
+ private:
+  std::unique_ptr<ProgressionAnalyticsService> inner_;
+  AnalyticsUploader uploader_;
+};
+
 class AnalyticsBackend : public AnalyticsService {
  public:
   // `inner` gets every call as well (readiness and log level are its answers).
@@ -44,13 +100,12 @@ class AnalyticsBackend : public AnalyticsService {
   void LogEvent(std::string_view name, const AnalyticsParameters& parameters) override;
 
   AnalyticsService& inner() { return *inner_; }
-  size_t queued() const;
-  size_t dropped() const;
+  size_t queued() const { return uploader_.queued(); }
+  size_t dropped() const { return uploader_.dropped(); }
 
  private:
-  struct Impl;
   std::unique_ptr<AnalyticsService> inner_;
-  std::unique_ptr<Impl> impl_;
+  AnalyticsUploader uploader_;
 };
 
 }  // namespace platform

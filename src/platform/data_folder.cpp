@@ -9,7 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <set>
+#include <sys/file.h>
 #include <mutex>
 #include <sstream>
 #include <utility>
@@ -25,6 +30,11 @@ std::string g_path;
 bool g_pathSet = false;
 WriteFaultHook g_faultHook;
 SyncFaultHook g_syncHook;
+FileStepHook g_stepHook;
+std::string g_readOnlyFolder;
+std::set<std::string> g_refusedLogged;
+int g_lockFd = -1;
+std::string g_lockedFolder;
 
 std::string DefaultPath() {
   if (const char* d = std::getenv("TUBESORT_DATA_DIR"); d != nullptr && *d != '\0') return d;
@@ -53,37 +63,138 @@ void SetPersistentDataPath(std::string path) {
   g_pathSet = true;
 }
 
+
+namespace {
+
+bool StepAllowed(FileStep step, const std::string& path) {
+  FileStepHook hook;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    hook = g_stepHook;
+  }
+  return !hook || hook(step, path);
+}
+
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The data folder while another process holds it: nothing is written into it.
+bool WritesRefused(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_readOnlyFolder.empty() || ParentOf(path) != g_readOnlyFolder) return false;
+  if (g_refusedLogged.insert(NameOf(path)).second) {
+    LogWarning("not saved: " + path + " (another game uses the data folder)");
+  }
+  return true;
+}
+
+void SyncFolderOf(const std::string& path) {
+  const std::string folder = ParentOf(path);
+  if (!StepAllowed(FileStep::SyncFolder, folder)) return;
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+// Removes a file (a step the fault hook sees) and syncs its folder; false when it stays.
+bool RemoveFile(const std::string& path) {
+  if (!StepAllowed(FileStep::Remove, path)) return false;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+  SyncFolderOf(path);
+  return true;
+}
+
+// One staged file of an open action.
+struct Staged {
+  std::string bytes;
+  std::vector<std::function<void(bool)>> done;
+};
+
+// The action open on this thread.
+struct OpenAction {
+  int depth = 0;
+  std::string name;
+  std::string folder;
+  std::map<std::string, Staged> files;  // by path
+};
+thread_local OpenAction t_action;
+
+const Staged* StagedFile(const std::string& path) {
+  if (t_action.depth == 0) return nullptr;
+  auto it = t_action.files.find(path);
+  return it != t_action.files.end() ? &it->second : nullptr;
+}
+
+}  // namespace
+
 bool FileExists(const std::string& path) {
+  if (StagedFile(path) != nullptr) return true;
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  return ReadWholeFile(path, std::numeric_limits<size_t>::max(), nullptr);
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes, std::string* error) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    if (error != nullptr) *error = "cannot read the file";
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (error != nullptr) *error = std::move(why);
     return std::nullopt;
+  };
+  if (const Staged* staged = StagedFile(path)) {
+    if (staged->bytes.size() > maxBytes) return fail("file of " + std::to_string(staged->bytes.size()) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
+    return staged->bytes;
   }
+  // Not blocking on a FIFO; refused below unless it is a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail("cannot read the file");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("not a regular file");
+  }
+  const auto size = static_cast<uint64_t>(st.st_size);
   if (size > maxBytes) {
-    if (error != nullptr) {
-      *error = "file of " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
-    }
-    return std::nullopt;
+    ::close(fd);
+    return fail("file of " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
   }
-  std::optional<std::string> bytes = ReadWholeFile(path);
-  // It may have grown since.
-  if (bytes && bytes->size() > maxBytes) bytes.reset();
-  if (!bytes && error != nullptr) *error = "cannot read the file";
+  std::string bytes;
+  bytes.resize(static_cast<size_t>(size));
+  size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) {
+      // It may have grown since: read on, up to the cap.
+      if (bytes.size() >= maxBytes) {
+        char probe = 0;
+        const ssize_t r = ::read(fd, &probe, 1);
+        if (r == 0) break;
+        ::close(fd);
+        return fail("file grew past the " + std::to_string(maxBytes) + " bytes allowed");
+      }
+      bytes.resize(std::min<size_t>(maxBytes, std::max<size_t>(bytes.size() * 2, 4096)));
+    }
+    const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return fail("cannot read the file");
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  bytes.resize(got);
   return bytes;
 }
 
@@ -97,7 +208,29 @@ void SetWriteFaultHook(WriteFaultHook hook) {
   g_faultHook = std::move(hook);
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+void SetFileStepHook(FileStepHook hook) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_stepHook = std::move(hook);
+}
+
+std::string_view FileStepName(FileStep step) {
+  switch (step) {
+    case FileStep::Create: return "create";
+    case FileStep::Write: return "write";
+    case FileStep::Sync: return "sync";
+    case FileStep::Rename: return "rename";
+    case FileStep::SyncFolder: return "sync folder";
+    case FileStep::Remove: return "remove";
+  }
+  return "?";
+}
+
+std::string TempPathFor(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
+
+namespace {
+
+bool WriteDirect(const std::string& path, std::string_view bytes) {
+  if (WritesRefused(path)) return false;
   WriteFaultHook hook;
   SyncFaultHook syncHook;
   {
@@ -108,7 +241,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   std::filesystem::path target(path);
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string tmp = path + ".tmp";
+  const std::string tmp = TempPathFor(path);
+  if (!StepAllowed(FileStep::Create, tmp)) return false;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     LogWarning("cannot write " + path + ": " + std::strerror(errno));
@@ -117,7 +251,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   size_t written = 0;
   constexpr size_t kChunk = 4096;
   while (written < bytes.size()) {
-    if (hook && !hook(written)) {
+    if ((hook && !hook(written)) || !StepAllowed(FileStep::Write, tmp)) {
       ::close(fd);
       LogWarning("write of " + path + " interrupted");
       return false;
@@ -133,30 +267,208 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     }
     written += static_cast<size_t>(r);
   }
+  if (!StepAllowed(FileStep::Sync, tmp)) {
+    ::close(fd);
+    return false;
+  }
   const bool synced = (!syncHook || syncHook()) && ::fsync(fd) == 0;
   const int syncErrno = synced ? 0 : (errno != 0 ? errno : EIO);
   const bool closed = ::close(fd) == 0;  // closed whether or not the sync worked
   if (!synced || !closed) {
     LogWarning("cannot sync " + path + ": " + std::strerror(synced ? errno : syncErrno));
-    ::unlink(tmp.c_str());
+    if (StepAllowed(FileStep::Remove, tmp)) ::unlink(tmp.c_str());
     return false;
   }
+  if (!StepAllowed(FileStep::Rename, path)) return false;
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     LogWarning("cannot replace " + path + ": " + std::strerror(errno));
     ::unlink(tmp.c_str());
     return false;
   }
-  if (target.has_parent_path()) {
-    int dfd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
-  }
+  if (target.has_parent_path()) SyncFolderOf(path);
   return true;
 }
 
+uint64_t Fnv1a(std::string_view bytes) {
+  uint64_t h = 1469598103934665603ULL;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+constexpr std::string_view kJournalHeader = "tubesort action journal 1\n";
+// The largest journal read back: the largest files an action writes, together.
+constexpr size_t kMaxJournalBytes = 64u << 20;
+
+bool ValidJournalName(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return c != '/' && c != '\n' && c != '\0'; });
+}
+
+// Files left unwritten by a commit that failed: written with the next commit, so that the
+// journal kept for the next start never rolls a newer file back.
+std::map<std::string, std::string> g_unfinished;  // by path; main thread only
+
+bool CommitFiles(const std::string& name, const std::string& folder, std::map<std::string, std::string> files) {
+  for (auto& [path, bytes] : g_unfinished) files.emplace(path, bytes);
+  if (files.empty()) return true;
+  if (files.size() == 1) {
+    const bool ok = WriteDirect(files.begin()->first, files.begin()->second);
+    if (ok) g_unfinished.clear();
+    return ok;
+  }
+  ActionJournal journal{name, {}};
+  for (const auto& [path, bytes] : files) journal.files.emplace(NameOf(path), bytes);
+  const std::string journalPath = folder + "/" + std::string(kJournalName);
+  if (!WriteDirect(journalPath, JournalText(journal))) {
+    LogWarning("action " + name + " not saved: its journal could not be written");
+    return false;
+  }
+  bool all = true;
+  for (const auto& [path, bytes] : files) all = WriteDirect(path, bytes) && all;
+  if (!all) {
+    // The journal finishes it at the next start; the next commit writes these files again.
+    g_unfinished = std::move(files);
+    LogWarning("action " + name + " not finished: its journal finishes it at the next start");
+    return false;
+  }
+  g_unfinished.clear();
+  return RemoveFile(journalPath);
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  if (t_action.depth > 0 && ParentOf(path) == t_action.folder) {
+    Staged& s = t_action.files[path];
+    s.bytes.assign(bytes);
+    return true;
+  }
+  return WriteDirect(path, bytes);
+}
+
+FileAction::FileAction(std::string_view name) {
+  outermost_ = t_action.depth == 0;
+  if (outermost_) {
+    t_action.name = std::string(name);
+    t_action.folder = PersistentDataPath();
+    t_action.files.clear();
+  }
+  ++t_action.depth;
+}
+
+FileAction::~FileAction() {
+  if (!committed_) Commit();
+  --t_action.depth;
+}
+
+void FileAction::Stage(const std::string& path, std::string bytes, std::function<void(bool)> done) {
+  if (ParentOf(path) != t_action.folder) {
+    const bool ok = WriteDirect(path, bytes);
+    if (done) done(ok);
+    return;
+  }
+  Staged& s = t_action.files[path];
+  s.bytes = std::move(bytes);
+  if (done) s.done.push_back(std::move(done));
+}
+
+bool FileAction::Commit() {
+  if (committed_) return true;
+  committed_ = true;
+  if (!outermost_) return true;
+  std::map<std::string, Staged> staged = std::move(t_action.files);
+  t_action.files.clear();
+  std::map<std::string, std::string> files;
+  for (auto& [path, s] : staged) files.emplace(path, std::move(s.bytes));
+  const bool landed = CommitFiles(t_action.name, t_action.folder, std::move(files));
+  for (auto& [path, s] : staged) {
+    for (auto& done : s.done) done(landed);
+  }
+  return landed;
+}
+
+bool FileAction::Open() { return t_action.depth > 0; }
+
+std::string JournalText(const ActionJournal& journal) {
+  std::string text(kJournalHeader);
+  text += "action " + journal.action + "\n";
+  for (const auto& [name, bytes] : journal.files) {
+    text += "file " + std::to_string(bytes.size()) + " " + name + "\n";
+    text += bytes;
+    text += "\n";
+  }
+  char sum[40];
+  std::snprintf(sum, sizeof sum, "end %016llx\n", static_cast<unsigned long long>(Fnv1a(text)));
+  return text + sum;
+}
+
+std::optional<ActionJournal> ParseJournal(std::string_view text, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<ActionJournal> {
+    if (error != nullptr) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (text.substr(0, kJournalHeader.size()) != kJournalHeader) return fail("no journal header");
+  constexpr size_t kEndLine = 21;  // "end " + 16 hex digits + "\n"
+  if (text.size() < kJournalHeader.size() + kEndLine) return fail("incomplete");
+  const std::string_view body = text.substr(0, text.size() - kEndLine);
+  const std::string_view end = text.substr(text.size() - kEndLine);
+  char sum[40];
+  std::snprintf(sum, sizeof sum, "end %016llx\n", static_cast<unsigned long long>(Fnv1a(body)));
+  if (end != sum) return fail("incomplete or damaged (no matching end line)");
+  ActionJournal journal;
+  size_t at = kJournalHeader.size();
+  auto line = [&](std::string_view& out) {
+    const size_t nl = body.find('\n', at);
+    if (nl == std::string_view::npos) return false;
+    out = body.substr(at, nl - at);
+    at = nl + 1;
+    return true;
+  };
+  std::string_view l;
+  if (!line(l) || l.substr(0, 7) != "action ") return fail("no action line");
+  journal.action = std::string(l.substr(7));
+  while (at < body.size()) {
+    if (!line(l) || l.substr(0, 5) != "file ") return fail("a file entry without its line");
+    const std::string_view rest = l.substr(5);
+    const size_t space = rest.find(' ');
+    if (space == std::string_view::npos) return fail("a file line without a name");
+    size_t size = 0;
+    const auto [p, ec] = std::from_chars(rest.data(), rest.data() + space, size);
+    if (ec != std::errc() || p != rest.data() + space) return fail("a file line without a size");
+    const std::string name(rest.substr(space + 1));
+    if (!ValidJournalName(name)) return fail("a file name that is not in the folder");
+    if (size > body.size() - at || body.size() - at - size < 1 || body[at + size] != '\n') return fail("a file entry cut short");
+    if (!journal.files.emplace(name, std::string(body.substr(at, size))).second) return fail("a file twice");
+    at += size + 1;
+  }
+  return journal;
+}
+
+bool FinishInterruptedAction(const std::string& folder) {
+  const std::string path = folder + "/" + std::string(kJournalName);
+  if (!FileExists(path)) return true;
+  std::string error;
+  std::optional<ActionJournal> journal;
+  if (std::optional<std::string> text = ReadWholeFile(path, kMaxJournalBytes, &error)) journal = ParseJournal(*text, &error);
+  if (!journal) {
+    Log("discarded the journal of an action that did not finish writing it (" + error + ")");
+    return RemoveFile(path);
+  }
+  bool all = true;
+  for (const auto& [name, bytes] : journal->files) all = WriteDirect(folder + "/" + name, bytes) && all;
+  if (!all) {
+    LogWarning("the interrupted action " + journal->action + " could not be finished; its journal stays");
+    return false;
+  }
+  Log("finished the interrupted action " + journal->action + " (" + std::to_string(journal->files.size()) + " files)");
+  return RemoveFile(path);
+}
+
 bool AppendToFile(const std::string& path, std::string_view bytes) {
+  if (WritesRefused(path) || !StepAllowed(FileStep::Write, path)) return false;
   std::filesystem::path target(path);
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
@@ -208,6 +520,7 @@ std::string MoveAside(const std::string& path, std::string_view suffix) {
   std::sort(kept.begin(), kept.end());
   std::string candidate = base.string();
   if (!kept.empty()) candidate += "." + std::to_string(kept.back().first + 1);
+  if (WritesRefused(path) || !StepAllowed(FileStep::Rename, candidate)) return {};
   if (::rename(path.c_str(), candidate.c_str()) != 0) {
     LogWarning("cannot move " + path + " aside: " + std::strerror(errno));
     return {};
@@ -215,7 +528,7 @@ std::string MoveAside(const std::string& path, std::string_view suffix) {
   // The new one and the newest kKeptAside - 1 before it stay.
   const size_t keepOld = static_cast<size_t>(kKeptAside - 1);
   for (size_t i = 0; kept.size() > keepOld && i < kept.size() - keepOld; ++i) {
-    if (std::filesystem::remove(kept[i].second, ec)) {
+    if (StepAllowed(FileStep::Remove, kept[i].second.string()) && std::filesystem::remove(kept[i].second, ec)) {
       Log("removed the old kept file " + kept[i].second.string() + " (the newest " + std::to_string(kKeptAside) + " stay)");
     }
   }
@@ -230,8 +543,57 @@ void RemoveStaleTempFiles(const std::string& folder) {
     if (p.extension() == ".tmp" && p.stem() != "" && entry.is_regular_file(ec)) stale.push_back(p);
   }
   for (const auto& p : stale) {
-    if (std::filesystem::remove(p, ec)) Log("removed the temporary file " + p.string() + " of an interrupted write");
+    if (StepAllowed(FileStep::Remove, p.string()) && std::filesystem::remove(p, ec)) Log("removed the temporary file " + p.string() + " of an interrupted write");
   }
+}
+
+bool OpenDataFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_lockFd >= 0 && g_lockedFolder != folder) {
+      ::close(g_lockFd);
+      g_lockFd = -1;
+      g_lockedFolder.clear();
+    }
+  }
+  if (g_lockFd < 0) {
+    const std::string lockPath = folder + "/tubesort.lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      std::lock_guard<std::mutex> lock(g_mutex);
+      g_readOnlyFolder = folder;
+      g_refusedLogged.clear();
+      LogWarning("Another game is using the data folder " + folder + ": this one plays without saving");
+      return false;
+    }
+    // A folder that cannot hold a lock file is used unlocked (the write errors say why).
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_lockFd = fd;
+    g_lockedFolder = folder;
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_readOnlyFolder.clear();
+  }
+  RemoveStaleTempFiles(folder);
+  FinishInterruptedAction(folder);
+  return true;
+}
+
+bool DataFolderReadOnly() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return !g_readOnlyFolder.empty();
+}
+
+void CloseDataFolder() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_lockFd >= 0) ::close(g_lockFd);
+  g_lockFd = -1;
+  g_lockedFolder.clear();
+  g_readOnlyFolder.clear();
 }
 
 }  // namespace platform

@@ -26,6 +26,16 @@ std::unique_ptr<NotificationService> SetNotificationService(std::unique_ptr<Noti
   return service;
 }
 
+namespace {
+std::optional<double>& DelayOverride() {
+  static std::optional<double> seconds;
+  return seconds;
+}
+}  // namespace
+
+std::optional<double> ReminderDelayOverride() { return DelayOverride(); }
+void SetReminderDelayOverride(std::optional<double> seconds) { DelayOverride() = seconds; }
+
 SimNotificationService* SimNotifications() { return dynamic_cast<SimNotificationService*>(&Notifications()); }
 
 }  // namespace platform

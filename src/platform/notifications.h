@@ -1,10 +1,12 @@
 #pragma once
 // The local notification service, as the game uses it: cancel every scheduled notification of
-// the app; schedule one to show after a delay. The app installs a desktop back end (libnotify,
-// when a session bus is there); otherwise, and in headless runs, a recorder (platform/sim) keeps
-// what was scheduled and when it is due.
+// the app; schedule one to show after a delay. The game installs the desktop back end when a
+// session bus is there (platform/sdl: a systemd user timer, else a timer in the game shown
+// through libnotify); otherwise, and in headless runs, a recorder (platform/sim) keeps what was
+// scheduled and when it is due.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/math.h"
@@ -27,9 +29,12 @@ class NotificationService {
   virtual void CancelAllNotifications() = 0;
   // Shows `notification` `delaySeconds` of real time from now.
   virtual void ScheduleNotification(const LocalNotification& notification, double delaySeconds) = 0;
-  // Called once per frame by the app: shows what has come due (back ends that keep the timer).
-  virtual void Poll() {}
 };
+
+// A delay that stands for every reminder's (seconds; "notifications": {"delay_seconds": N} in
+// services.json), to try reminders out without waiting the tuned minutes. nullopt: none.
+std::optional<double> ReminderDelayOverride();
+void SetReminderDelayOverride(std::optional<double> seconds);
 
 NotificationService& Notifications();
 // Installs `service` (nullptr: a fresh recorder); returns the previous one.

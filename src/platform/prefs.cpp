@@ -22,6 +22,7 @@ struct Store {
   std::mutex mutex;
   bool loaded = false;
   bool dirty = false;
+  uint64_t generation = 0;  // counts the saves staged in actions
   std::string path;
   Values values;
 };
@@ -132,6 +133,18 @@ bool Save() {
   std::lock_guard<std::mutex> lock(s.mutex);
   LoadLocked(s);
   if (!s.dirty && FileExists(s.path)) return true;
+  if (FileAction::Open()) {
+    // Lands with the action; still to be written when the action does not.
+    ++s.generation;
+    FileAction joined("preferences");
+    joined.Stage(s.path, FileText(s.values), [generation = s.generation](bool landed) {
+      Store& store = TheStore();
+      std::lock_guard<std::mutex> relock(store.mutex);
+      if (!landed && store.generation == generation) store.dirty = true;
+    });
+    s.dirty = false;
+    return true;
+  }
   if (!WriteFileAtomic(s.path, FileText(s.values))) {
     LogWarning("preferences not saved to " + s.path);
     return false;

@@ -7,7 +7,10 @@
 // Receipts have the store's shape: {"Store", "TransactionID", "Payload"}, the payload itself a
 // JSON text {"json": purchase data, "signature": base64 RSA signature of that data}. The
 // purchase data holds "orderId", "productId", "purchaseTime" and "purchaseState" (0 purchased),
-// and for subscriptions "expiryTime" (milliseconds since 1970, UTC).
+// and for subscriptions "autoRenewing" (Google's form); receipts written by older simulators
+// carry "expiryTime" (milliseconds since 1970, UTC) instead. "Store" is "GooglePlay" or
+// "AppleAppStore". Whether a subscription is current is the store's answer
+// (GetSubscriptionInfo), never a field of the receipt read against the local clock.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,12 +93,16 @@ class StoreListener {
   virtual void OnPurchaseDeferred(const Product& product) = 0;
 };
 
-// Subscription information read from a receipt.
+// Subscription information: the store's record of a subscription (GetSubscriptionInfo), or
+// what a receipt holds (ReadSubscriptionInfo).
 struct SubscriptionInfo {
   std::string productId;
   int64_t purchaseDateMs = 0;
   int64_t expireDateMs = 0;
-  bool isSubscribed = false;  // not expired at the service's current time
+  bool isSubscribed = false;   // not expired at the store's current time
+  bool isAutoRenewing = false;  // renews at its expiry
+  bool isCancelled = false;     // the player turned renewing off (it runs to its expiry)
+  bool fromStore = false;       // the store's own record, not read from the receipt
 };
 
 // The subscription information of a receipt (none when it holds no readable purchase data);
@@ -120,8 +127,15 @@ class PurchaseService {
   // Restores the store's owned products: each comes through ProcessPurchase again.
   virtual void RestoreTransactions(std::function<void(bool)> done) = 0;
   virtual void UpgradeSubscription(std::string_view oldProductId, std::string_view newProductId) = 0;
-  // The service's current time, milliseconds since 1970 (UTC), for subscription expiry.
+  // The service's current time, milliseconds since 1970 (UTC): the store's clock, which the
+  // device's clock does not move.
   virtual int64_t NowMs() const = 0;
+  // The store's subscription information of an owned subscription (none when the product is
+  // not a subscription the store reports owned).
+  virtual std::optional<SubscriptionInfo> GetSubscriptionInfo(std::string_view productId) const = 0;
+  // Stores where owned products come back only when the player asks (Apple's) need a restore
+  // button.
+  virtual bool NeedsRestoreButton() const { return false; }
 };
 
 // The game's catalogue asset (assets/store/IAPProductCatalog.json): every valid product.

@@ -821,13 +821,14 @@ bool Engine::HasPendingWork() const {
 double Engine::SecondsUntilNextWork() const {
   const Impl& im = *impl_;
   if (!im.destroyQueue.empty() || !im.loads.empty() || !im.pendingStart.empty()) return 0;
-  for (const SystemEntry& s : systems_) {
-    if (s.system->NeedsNextFrame()) return 0;
-  }
   constexpr double kNever = std::numeric_limits<double>::infinity();
+  double next = kNever;
+  for (const SystemEntry& s : systems_) {
+    next = std::min(next, s.system->SecondsToNextChange());
+    if (next <= 0) return 0;
+  }
   const double scale = im.timeScale;
   auto gameSeconds = [&](double due) { return scale > 0 ? std::max(0.0, (due - time_.time) / scale) : kNever; };
-  double next = kNever;
   for (const TaskEntry& e : im.tasks) {
     if (e.dead) continue;
     if (e.wait == WaitKind::GameTime) {

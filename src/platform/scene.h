@@ -25,6 +25,7 @@
 // Everything here runs on the main loop only.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -320,6 +321,11 @@ class FrameSystem {
   virtual bool HasPendingWork() const { return false; }
   // Whether the next frame changes something (an endless tween counts, unlike HasPendingWork).
   virtual bool NeedsNextFrame() const { return HasPendingWork(); }
+  // Seconds of real time until a frame changes something: 0 for the next frame, infinity for
+  // never (until something else happens).
+  virtual double SecondsToNextChange() const {
+    return NeedsNextFrame() ? 0.0 : std::numeric_limits<double>::infinity();
+  }
 };
 
 // Input runs first in the frame, trigger areas next, tweens after tasks and delayed calls.

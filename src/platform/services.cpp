@@ -11,6 +11,7 @@
 #include "platform/json.h"
 #include "platform/sim/sim_game_services.h"
 #include "platform/log.h"
+#include "platform/notifications.h"
 #include "platform/remote_config.h"
 #include "platform/sim/sim_ads.h"
 #include "platform/sim/sim_analytics.h"
@@ -115,7 +116,23 @@ ServicesFile ReadServicesFile(std::string_view text) {
   }
   const Json& root = *j;
   Take(root, "remote_config_url", file.remoteConfigUrl, "services");
-  Take(root, "analytics_url", file.analyticsUrl, "services");
+  if (auto it = root.find("analytics_url"); it != root.end()) {
+    if (it->is_string()) {
+      file.analyticsUrls["analytics"] = it->get<std::string>();
+    } else if (it->is_object()) {
+      for (const auto& [service, url] : it->items()) {
+        const bool known = std::find_if(std::begin(kAnalyticsServiceNames), std::end(kAnalyticsServiceNames),
+                                        [&](const char* n) { return service == n; }) != std::end(kAnalyticsServiceNames);
+        if (!known || !url.is_string()) {
+          LogWarning("services.json: analytics_url." + service + " is not a known service with an address; ignored");
+          continue;
+        }
+        file.analyticsUrls[service] = url.get<std::string>();
+      }
+    } else {
+      LogWarning("services.json: analytics_url is neither an address nor an object; ignored");
+    }
+  }
 
   const Json s = Section(root, "remote_config");
   SimRemoteConfigSettings& rc = file.remoteConfig;
@@ -143,19 +160,57 @@ ServicesFile ReadServicesFile(std::string_view text) {
   }
   Take(Section(root, "app_events"), "initializes", file.appEventsInitialize, "app_events");
   Take(Section(root, "game_services"), "throw", file.gameServicesThrow, "game_services");
+  Take(Section(root, "attribution"), "public_key", file.attributionPublicKey, "attribution");
+  Take(Section(root, "notifications"), "delay_seconds", file.reminderDelaySeconds, "notifications");
+  if (file.reminderDelaySeconds) file.reminderDelaySeconds = std::clamp(*file.reminderDelaySeconds, 0.0, 24.0 * 3600);
   ReadAds(Section(root, "ads"), file.ads, file.simAds);
   ApplySimStoreSettings(file.store, Section(root, "store"));
   return file;
 }
 
+std::optional<std::pair<std::string, std::string>> SplitAnalyticsUrl(std::string_view entry) {
+  const size_t eq = entry.find('=');
+  const size_t scheme = entry.find("://");
+  // An address alone (its query may hold '='): the analytics service's.
+  if (eq == std::string_view::npos || (scheme != std::string_view::npos && scheme < eq)) {
+    return std::make_pair(std::string("analytics"), std::string(entry));
+  }
+  const std::string_view service = entry.substr(0, eq);
+  for (const char* n : kAnalyticsServiceNames) {
+    if (service == n) return std::make_pair(std::string(service), std::string(entry.substr(eq + 1)));
+  }
+  return std::nullopt;
+}
+
 void InstallServices(const ServiceOptions& options) {
   const std::optional<std::string> text = ReadWholeFile(PersistentDataPath() + "/services.json");
-  ServicesFile file = text ? ReadServicesFile(*text) : ServicesFile{};
+  ServicesFile file;
+  if (text) file = ReadServicesFile(*text);
 
   const std::string remoteUrl =
       CheckedUrl(options.remoteConfigUrl.empty() ? file.remoteConfigUrl : options.remoteConfigUrl, "remote config");
-  const std::string analyticsUrl =
-      CheckedUrl(options.analyticsUrl.empty() ? file.analyticsUrl : options.analyticsUrl, "analytics");
+  // The command line's addresses over the file's, service by service.
+  std::map<std::string, std::string> analyticsUrls = file.analyticsUrls;
+  for (const std::string& entry : options.analyticsUrls) {
+    if (auto split = SplitAnalyticsUrl(entry)) {
+      analyticsUrls[split->first] = split->second;
+    } else {
+      LogWarning("--analytics-url " + entry + ": not [SERVICE=]URL with a known service; ignored");
+    }
+  }
+  for (auto& [service, url] : analyticsUrls) url = CheckedUrl(url, service + " analytics");
+  auto urlOf = [&analyticsUrls](const char* service) {
+    auto it = analyticsUrls.find(service);
+    return it == analyticsUrls.end() ? std::string() : it->second;
+  };
+  // One queue per service, beside the analytics service's own.
+  auto backendFor = [&urlOf](const char* service) {
+    AnalyticsBackendOptions o;
+    o.url = urlOf(service);
+    if (std::string_view(service) != "analytics") o.queueFile = PersistentDataPath() + "/" + service + "_queue.jsonl";
+    return o;
+  };
+  const std::string analyticsUrl = urlOf("analytics");
 
   if (!remoteUrl.empty()) {
     SetRemoteConfigService(MakeHttpRemoteConfig(remoteUrl));
@@ -171,20 +226,32 @@ void InstallServices(const ServiceOptions& options) {
     AnalyticsBackendOptions backend;
     backend.url = analyticsUrl;
     SetAnalyticsService(std::make_unique<AnalyticsBackend>(std::move(sim), std::move(backend)));
+    Log("Analytics: the analytics events also go to " + analyticsUrl);
   } else {
     SetAnalyticsService(std::move(sim));
   }
 
   auto appEvents = std::make_unique<SimAppEvents>();
   if (file.appEventsInitialize) appEvents->initializes = *file.appEventsInitialize;
-  SetAppEventsService(std::move(appEvents));
+  if (!urlOf("app_events").empty()) {
+    SetAppEventsService(std::make_unique<AppEventsBackend>(std::move(appEvents), backendFor("app_events")));
+  } else {
+    SetAppEventsService(std::move(appEvents));
+  }
 
   auto core = std::make_unique<SimGameServicesCore>();
   if (file.gameServicesThrow) core->throwMessage = *file.gameServicesThrow;
   SetGameServicesCore(std::move(core));
 
-  SetAttributionService(nullptr);
-  SetProgressionAnalyticsService(nullptr);
+  SetAttributionService(urlOf("attribution").empty()
+                            ? nullptr
+                            : std::make_unique<AttributionBackend>(std::make_unique<SimAttribution>(), backendFor("attribution")));
+  SetAttributionPublicKey(file.attributionPublicKey);
+  SetReminderDelayOverride(file.reminderDelaySeconds);
+  SetProgressionAnalyticsService(
+      urlOf("progression").empty()
+          ? nullptr
+          : std::make_unique<ProgressionBackend>(std::make_unique<RecordingProgressionAnalytics>(), backendFor("progression")));
   InstallAds(std::move(file.ads), std::move(file.simAds), options);
 
   SimStoreSettings store = std::move(file.store);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/log.h"
 
@@ -78,6 +79,11 @@ double RunPosition(double local, double length, int64_t& run) {
   return pos;
 }
 
+// The time of the last step at or before `local` for a tween moving `perSecond` steps a second.
+double SteppedTime(double local, float perSecond) {
+  return std::floor(local * perSecond + kTweenTimeEpsilon) / perSecond;
+}
+
 }  // namespace
 
 // ---- handles ----
@@ -128,6 +134,15 @@ Tween& Tween::SetRelative(bool relative) {
 Tween& Tween::SetUpdate(bool independentOfTimeScale) {
   if (TweenSystem* s = TweenSystem::Find(system_)) {
     if (auto* slot = s->Resolve(*this)) slot->unscaled = independentOfTimeScale;
+  }
+  return *this;
+}
+
+Tween& Tween::SetFrameRate(float perSecond) {
+  if (TweenSystem* s = TweenSystem::Find(system_)) {
+    if (auto* slot = s->Resolve(*this); slot && !slot->isSequence && slot->parent == TweenSystem::kNoParent) {
+      slot->frameRate = perSecond > 0 ? perSecond : 0;
+    }
   }
   return *this;
 }
@@ -319,6 +334,7 @@ uint32_t TweenSystem::Allocate() {
   s.isSequence = false;
   s.relative = false;
   s.unscaled = false;
+  s.frameRate = 0;
   s.captured = false;
   s.childDead = false;
   s.sequenceStarted = false;
@@ -555,7 +571,8 @@ void TweenSystem::Write(Slot& s, float p) {
 bool TweenSystem::ApplyAt(uint32_t index, double local) {
   Slot& s = slots_[index];
   s.elapsed = local;
-  const TweenSample sample = s.timing.At(local);
+  TweenSample sample = s.timing.At(local);
+  if (s.frameRate > 0 && !sample.finished) sample = s.timing.At(SteppedTime(local, s.frameRate));
   if (!sample.started) return false;
   if (s.childDead) return sample.finished;
   if (!s.captured) Capture(s);
@@ -790,6 +807,22 @@ bool TweenSystem::NeedsNextFrame() const {
     if (!(plainTransform && hidden && s.timing.loops < 0)) return true;
   }
   return false;
+}
+
+double TweenSystem::SecondsToNextChange() const {
+  double next = std::numeric_limits<double>::infinity();
+  const float scale = Engine::HasCurrent() ? Engine::Current().time().timeScale : 1.0f;
+  for (const Slot& s : slots_) {
+    if (s.state != State::Live || s.parent != kNoParent) continue;
+    const bool plainTransform = !s.isSequence && s.property < Property::CustomFloat && !s.onComplete;
+    const bool hidden = s.target != nullptr && !s.target->activeInHierarchy();
+    if (plainTransform && hidden && s.timing.loops < 0) continue;
+    if (s.frameRate <= 0 || s.isSequence || s.bornFrame >= frame_) return 0;
+    double wait = (std::floor(s.elapsed * s.frameRate + kTweenTimeEpsilon) + 1.0) / s.frameRate - s.elapsed;
+    if (!s.unscaled) wait = scale > 0 ? wait / scale : std::numeric_limits<double>::infinity();
+    next = std::min(next, wait);
+  }
+  return next;
 }
 
 int TweenSystem::FiniteCount() const {

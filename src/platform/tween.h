@@ -53,6 +53,11 @@ class Tween {
   // true: real time, unaffected by the time scale.
   Tween& SetUpdate(bool independentOfTimeScale);
   Tween& OnComplete(std::function<void()> callback);
+  // The value moves in steps of 1 / perSecond of the tween's own time (a gentle endless pulse
+  // needs no more): the frames between steps change nothing on screen, and the loop sleeps
+  // through them. The last step of a tween that ends is its end value. 0: every frame (the
+  // default). Not for tweens inside a sequence.
+  Tween& SetFrameRate(float perSecond);
   // Owner for KillTweens and destruction (mainly for sequences).
   Tween& SetTarget(GameObject* owner);
 
@@ -163,6 +168,9 @@ class TweenSystem : public FrameSystem {
   // Any live tween, except endless ones that only move a hidden object: those change nothing
   // seen until the object shows again, and the clock carries them on meanwhile.
   bool NeedsNextFrame() const override;
+  // 0 while a tween changes its value every frame; else the time to the next step of the
+  // stepped ones (SetFrameRate), or infinity.
+  double SecondsToNextChange() const override;
 
   // Live top-level tweens and sequences (children of sequences are not counted).
   int ActiveCount() const;
@@ -227,6 +235,7 @@ class TweenSystem : public FrameSystem {
     bool isSequence = false;
     bool relative = false;
     bool unscaled = false;
+    float frameRate = 0;       // > 0: the value moves in steps of 1 / frameRate seconds
     bool captured = false;     // start value read (a sequence: its timeline has been swept)
     bool childDead = false;    // a child whose target went away: it no longer writes
     bool sequenceStarted = false;

@@ -40,7 +40,11 @@ void Tutorial::OnEnable() {
   Invoke([this] { EnableStep(); }, kNextStepDelay, "EnableStep");
 }
 
-void Tutorial::OnDisable() { CancelInvoke(); }
+void Tutorial::OnDisable() {
+  CancelInvoke();
+  // The guide texts live on the shared text canvas, not under the board: they go with it.
+  DisableAllSteps();
+}
 
 void Tutorial::BuildBoard() {
   ContainerManager* cm = ContainerManager::CM;

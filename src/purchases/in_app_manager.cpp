@@ -9,6 +9,7 @@
 #include "levels/game_screen.h"
 #include "levels/notice_panels.h"
 #include "levels/ui_manager.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -211,6 +212,7 @@ void RemoveAdPanel::SpiralRotation() {
 void VIPMembershipPanel::SubscribeSucess() {
   GameManager* gm = GameManager::GM;
   if (gm == nullptr) return;
+  platform::FileAction action("membership");  // the snapshot, the unlocks and IsSubscribed together
   Commodities& c = gm->playerInfo.economy.commodities;
   // The snapshot of what was locked is taken when a membership starts, never over a running one.
   if (prefs_table::IsSubscribed.Get() == 0) {
@@ -227,15 +229,16 @@ void VIPMembershipPanel::SubscribeSucess() {
   prefs_table::IsSubscribed.Set(1);
   if (UiManager* ui = UiManager::instance) ui->ShowToast("Subscription successful");
   SaveProfile();
-  platform::Engine& engine = platform::Engine::Current();
-  asyncScene = engine.LoadSceneAsync(engine.activeScene()->buildIndex());
-  asyncScene->allowSceneActivation = false;
-  StartCoroutine(AllowReload(asyncScene));
-}
-
-platform::Task VIPMembershipPanel::AllowReload(std::shared_ptr<platform::AsyncOperation> load) {
-  co_await platform::WaitForSeconds{2.0f};
-  load->allowSceneActivation = true;
+  // The reload comes 2 s later, asked for then rather than held back now: a held load blocks
+  // every later one, and this panel may be inactive (a membership restored at start, a deferred
+  // one approved after the panel closed), where no task of it would ever release it. A delayed
+  // call runs on an inactive object too, and dies with the scene if another load came first.
+  Invoke(
+      [this] {
+        platform::Engine& engine = platform::Engine::Current();
+        asyncScene = engine.LoadSceneAsync(engine.activeScene()->buildIndex());
+      },
+      2.0f, "reload");
 }
 
 void VIPMembershipPanel::SubscribeRestore() {
@@ -245,6 +248,7 @@ void VIPMembershipPanel::SubscribeRestore() {
 void VIPMembershipPanel::Unsubscribe() {
   GameManager* gm = GameManager::GM;
   if (prefs_table::IsSubscribed.Get() == 0 || gm == nullptr) return;  // nothing was granted
+  platform::FileAction action("membership ended");
   std::optional<VIPUnsub> vip = VIPUnsub::Load();
   // A remove-ads bought on its own stays.
   const bool adsBought = MyIAPManager::Instance != nullptr && MyIAPManager::Instance->OwnsProduct("buy_pro");

@@ -87,6 +87,4 @@ class VIPMembershipPanel : public platform::Component {
   void SubscribeRestore();
   void Unsubscribe();
 
- private:
-  platform::Task AllowReload(std::shared_ptr<platform::AsyncOperation> load);
 };

@@ -5,6 +5,9 @@
 #include "ads/ads_manager_sort.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
+#include "economy/app_constant.h"
+#include "platform/clock.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "purchases/receipt_check.h"
 #include "services/analytic_events_sort.h"
@@ -166,20 +169,86 @@ void MyIAPManager::OnInitialized() {
   m_StoreController = &platform::Purchases();
   m_StoreExtensionProvider = m_StoreController;
   initializationComplete = true;
+  TakeOwned();
+  ReGrantOwned();
+}
+
+void MyIAPManager::TakeOwned() {
   owned_.clear();
+  reGranted_.clear();
   RefreshButtons();
   for (const Product& item : m_StoreController->AllProducts()) {
     if (!item.hasReceipt()) continue;
     if (item.type == ProductType::Subscription) {
-      if (auto info = platform::ReadSubscriptionInfo(item.receipt, m_StoreController->NowMs())) {
+      if (auto info = m_StoreController->GetSubscriptionInfo(item.id)) {
         platform::Log("SubInfo: " + item.id);
-        platform::Log("getExpireDate: " + std::to_string(info->expireDateMs));
+        platform::Log("getExpireDate: " + platform::IsoUtcText(platform::DateTime(std::chrono::milliseconds(info->expireDateMs))));
         platform::Log(std::string("isSubscribed: ") + (info->isSubscribed ? "True" : "False"));
+        platform::Log(std::string("isAutoRenewing: ") + (info->isAutoRenewing ? "True" : "False") +
+                      ", isCancelled: " + (info->isCancelled ? "True" : "False"));
       }
     }
     if (item.type != ProductType::Consumable) owned_.push_back(item);
   }
-  ReGrantOwned();
+  withdrawDue_ = true;
+}
+
+bool MyIAPManager::SubscriptionCurrent(const Product& item) const {
+  if (m_StoreController == nullptr) return false;
+  const std::optional<platform::SubscriptionInfo> info = m_StoreController->GetSubscriptionInfo(item.id);
+  return info.has_value() && info->isSubscribed;
+}
+
+void MyIAPManager::WithdrawNotOwned() {
+  GameManager* gm = GameManager::GM;
+  if (!withdrawDue_ || gm == nullptr || m_StoreController == nullptr || IAPButtonDemo::Live().empty()) return;
+  withdrawDue_ = false;
+  const bool hadNoAds = prefs_table::RemoveAd.Get() == 1;
+  // The store's products as they are now: a purchase re-delivered since the owned pass counts.
+  bool membership = false;
+  for (const Product& p : m_StoreController->AllProducts()) {
+    membership = membership || (p.type == ProductType::Subscription && p.hasReceipt() && SubscriptionCurrent(p));
+  }
+  if (prefs_table::IsSubscribed.Get() == 1 && !membership) {
+    platform::LogWarning("Membership withdrawn: the store no longer reports a current subscription (refunded, revoked or gone)");
+    for (IAPButtonDemo* b : IAPButtonDemo::Live()) {
+      if (b->productId != MONTHLY && b->productId != YEARLY) continue;
+      Product gone;
+      gone.id = b->productId;
+      gone.type = ProductType::Subscription;
+      b->Unsubscribe(gone);
+      break;
+    }
+  }
+  if (hadNoAds && prefs_table::IsSubscribed.Get() == 0 && !OwnsProduct("buy_pro")) {
+    platform::LogWarning("Remove-ads withdrawn: the store no longer reports it owned (refunded, revoked or gone)");
+    prefs_table::RemoveAd.Set(0);
+    SaveProfile();
+  }
+  if (hadNoAds && prefs_table::RemoveAd.Get() == 0) {
+    if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ShowBanner();
+  }
+}
+
+void MyIAPManager::RestorePurchases(std::function<void(const std::string&)> done) {
+  if (restoring_ || m_StoreController == nullptr) return;
+  restoring_ = true;
+  platform::Log("Restoring purchases...");
+  m_StoreController->RestoreTransactions([this, done = std::move(done)](bool ok) {
+    restoring_ = false;
+    if (m_StoreController == nullptr) return;
+    TakeOwned();
+    ReGrantOwned();
+    WithdrawNotOwned();
+    std::string restored;
+    for (const Product& p : owned_) {
+      if (p.type == ProductType::Subscription && !SubscriptionCurrent(p)) continue;
+      restored += (restored.empty() ? "" : ", ") + (p.metadata.localizedTitle.empty() ? p.id : p.metadata.localizedTitle);
+    }
+    const std::string said = !ok ? "Restore failed" : restored.empty() ? "Nothing to restore" : "Restored: " + restored;
+    platform::Log(said);
+    if (done) done(said);
+  });
 }
 
 void MyIAPManager::ReGrantOwned() {
@@ -232,8 +301,7 @@ void MyIAPManager::CheckSubscription(const Product& item) {
   CheckedReceipt c;
   IAPButtonDemo* b = RestorableButton(subscriptionButtons, "Subscription", item, c);
   if (b == nullptr) return;
-  const int64_t now = m_StoreController != nullptr ? m_StoreController->NowMs() : 0;
-  if (c.expiryMs > now) {
+  if (SubscriptionCurrent(item)) {
     b->Restore(item);
   } else {
     platform::Log("Subscription lapsed: " + item.id);
@@ -243,11 +311,10 @@ void MyIAPManager::CheckSubscription(const Product& item) {
 
 bool MyIAPManager::OwnsProduct(std::string_view idPart) const {
   if (m_StoreController == nullptr) return false;
-  const int64_t now = m_StoreController->NowMs();
   for (const Product& p : m_StoreController->AllProducts()) {
     if (p.id.find(idPart) == std::string::npos || !p.hasReceipt() || p.type == ProductType::Consumable) continue;
     const CheckedReceipt c = CheckReceipt(p.receipt, p.id, PublicKey());
-    if (c.valid && (p.type != ProductType::Subscription || c.expiryMs > now)) return true;
+    if (c.valid && (p.type != ProductType::Subscription || SubscriptionCurrent(p))) return true;
   }
   return false;
 }
@@ -283,8 +350,16 @@ PurchaseProcessingResult MyIAPManager::ProcessPurchase(const Product& product) {
     platform::LogWarning("Purchase refused: " + product.id + " - " + product.transactionID + ": " + c.reason);
     return PurchaseProcessingResult::Pending;
   }
+  const bool owned = product.type != ProductType::Consumable;
   if (ledger_.Contains(c.transactionId)) {
     platform::LogWarning("Purchase already granted: " + product.id + " - " + c.transactionId);
+    // What it gives lasts: given again through its restore path (no gems), in case it was taken.
+    if (owned) RestoreThroughButton(product);
+    return PurchaseProcessingResult::Complete;
+  }
+  if (owned && restoring_) {
+    RestoreThroughButton(product);
+    ledger_.Add(c.transactionId);
     return PurchaseProcessingResult::Complete;
   }
   if (!Grant(product, c.transactionId)) {
@@ -303,11 +378,22 @@ PurchaseProcessingResult MyIAPManager::ProcessPurchase(const Product& product) {
 bool MyIAPManager::Grant(const Product& product, const std::string& transactionId) {
   IAPButtonDemo* b = PurchaseButtonFor(product.id);
   if (b == nullptr) return false;
+  // The goods and the ledger's record of them land in one commit: a kill never grants twice.
+  platform::FileAction action("purchase");
   b->ProcessPurchase(product);
   // Granted and saved, then on record, then the store hears "complete".
   SaveProfile();
   ledger_.Add(transactionId);
   return true;
+}
+
+void MyIAPManager::RestoreThroughButton(const Product& item) {
+  RefreshButtons();
+  if (item.type == ProductType::Subscription) {
+    if (ListButtonFor(subscriptionButtons, item.id) != nullptr) CheckSubscription(item);
+  } else if (ListButtonFor(nonConsumeableButtons, item.id) != nullptr) {
+    RestoreItem(item);
+  }
 }
 
 void MyIAPManager::OnPurchaseFailed(const Product& product, platform::PurchaseFailureReason reason) {
@@ -321,6 +407,7 @@ void MyIAPManager::Update() {
   if (Instance != this || !initializationComplete) return;
   RefreshButtons();
   if (reGranted_.size() < owned_.size()) ReGrantOwned();
+  if (withdrawDue_) WithdrawNotOwned();
   if (!waiting_.empty()) DeliverWaiting();
 }
 

@@ -117,8 +117,15 @@ class MyIAPManager : public platform::Component, public platform::StoreListener 
   void ListProducts();
 
   // True when a product whose id contains `idPart` is owned with a valid receipt (and, for a
-  // subscription, not expired).
+  // subscription, current by the store's subscription information).
   bool OwnsProduct(std::string_view idPart) const;
+  // Whether a subscription is current: the store's answer, never the local clock.
+  bool SubscriptionCurrent(const platform::Product& item) const;
+
+  // The RESTORE PURCHASES button (stores that need one): one restore at a time; `done` gets
+  // what it restored ("Restored: ..." or "Nothing to restore").
+  void RestorePurchases(std::function<void(const std::string&)> done);
+  bool restoring() const { return restoring_; }
 
   // The store listener.
   void OnInitialized() override;
@@ -140,6 +147,13 @@ class MyIAPManager : public platform::Component, public platform::StoreListener 
   // Grants a checked purchase through its button, records it, saves; false when no button.
   bool Grant(const platform::Product& product, const std::string& transactionId);
   void ReGrantOwned();
+  // The owned pass: what the store reports owned, from its product list.
+  void TakeOwned();
+  // Takes back what the store no longer reports owned (refunded, revoked, gone from the
+  // catalogue): the membership and remove-ads, as a lapse does. Once the scene's buttons are up.
+  void WithdrawNotOwned();
+  // A non-consumable or subscription re-delivered (restored): granted through its restore path.
+  void RestoreThroughButton(const platform::Product& item);
   // The button lists from the live buttons; purchases and re-grants waiting for their button.
   void RefreshButtons();
   void DeliverWaiting();
@@ -148,4 +162,6 @@ class MyIAPManager : public platform::Component, public platform::StoreListener 
   std::vector<platform::Product> owned_;              // reported owned at initialisation
   std::vector<std::string> reGranted_;                // this run
   grant_ledger::GrantLedger ledger_;
+  bool withdrawDue_ = false;  // the owned pass ran; withdrawals wait for the scene
+  bool restoring_ = false;
 };

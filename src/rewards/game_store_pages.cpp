@@ -112,9 +112,12 @@ void GameStorePanel::Start() {
       },
       0.1f);
   const auto tuning = CurrentRemoteData();
-  if (backgroundWatchAdBtn != nullptr) {
-    backgroundWatchAdBtn->gemsCount = tuning->gems_skin_reward;
-    SetLabel(&backgroundWatchAdBtn->gameObject(), "+" + std::to_string(tuning->gems_skin_reward));
+  // Both skin pages' video buttons pay what their label says.
+  WatchVideoButton* ballWatch = ballWatchAdBtn != nullptr ? ballWatchAdBtn->GetComponent<WatchVideoButton>() : nullptr;
+  for (WatchVideoButton* watch : {backgroundWatchAdBtn, ballWatch}) {
+    if (watch == nullptr) continue;
+    watch->gemsCount = tuning->gems_skin_reward;
+    SetLabel(&watch->gameObject(), "+" + std::to_string(tuning->gems_skin_reward));
   }
   SetLabel(randomUnlockSkins, "+" + std::to_string(tuning->gems_skin_unlock));
 }

@@ -49,9 +49,9 @@ const RewardData* GiftBoxPanel::ChoosePrize(std::vector<RewardData>& rewards, bo
 void GiftBoxPanel::OnEnable() {
   // A frame left small by the last close comes back at full size.
   if (panel != nullptr && platform::TweenCount(*panel) == 0) panel->transform().localScale = {1, 1, 1};
-  if (shownOnce_) return;
-  shownOnce_ = true;
-  UpdateProgress();
+  // The box may have filled since it was last shown (a level won in this scene): every show
+  // reads the stored progress. A claim still opening keeps its state.
+  if (!claiming_) UpdateProgress();
 }
 
 void GiftBoxPanel::Update() {
@@ -155,6 +155,10 @@ void GiftBoxPanel::CloseBtn() {
   const auto hide = [this] {
     PanelClose();
     if (scene().gm != nullptr) scene().gm->anyRewardPanelOpen = false;
+    // Closed over the level-complete card: the card offers its way on, box claimed or not.
+    if (LevelCompletePanel* card = scene().levelComplete; card != nullptr && card->gameObject().activeInHierarchy()) {
+      card->RewardPanelClosed();
+    }
   };
   if (panel == nullptr) {
     hide();

@@ -55,7 +55,6 @@ class GiftBoxPanel : public ScenePanel {
  private:
   void ShowFull();
   void SetClaimInteractable(bool interactable);
-  bool shownOnce_ = false;
   bool claiming_ = false;
   platform::Tween pulse_;
 };

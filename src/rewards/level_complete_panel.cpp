@@ -13,6 +13,7 @@
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
 #include "levels/screen_flow.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "services/in_app_review.h"
 #include "presentation/audio_manager.h"
@@ -165,8 +166,9 @@ void LevelCompletePanel::UpdateRewardBoxProgress(int newBoxProgress) {
 
 void LevelCompletePanel::ShowRewardBox(int oldProgress, int newProgress, bool full) {
   if (rewardBoxProgressText != nullptr) rewardBoxProgressText->text = std::to_string(newProgress) + "%";
+  // A full box is opened first (as CheckGiftClaimBtn says); its claim brings the collect button.
   SetShown(claimGiftBoxBtn, full);
-  if (!full) SetShown(CollectBtn, true);
+  SetShown(CollectBtn, !full);
   if (claimProgressBox != nullptr) {
     if (auto* attention = claimProgressBox->GetComponent<platform::Animator>()) attention->SetEnabled(full);
   }
@@ -202,14 +204,22 @@ void LevelCompletePanel::CollectAndContinue() {
   if (levelLeft_) return;
   levelLeft_ = true;
   if (CollectBtn != nullptr) CollectBtn->interactable = false;
-  ClaimBtnClick(0);
+  {
+    platform::FileAction action("level won");
+    if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
+    ClaimBtnClick(0);
+  }
   LevelDone();
 }
 
 void LevelCompletePanel::WatchAdClaimBtnClick() {
   if (levelLeft_) return;
   levelLeft_ = true;
-  crediting::CreditGems(SetCoin);
+  {
+    platform::FileAction action("level won");
+    if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
+    crediting::CreditGems(SetCoin);
+  }
   if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(1.3f);
 }
 
@@ -218,6 +228,8 @@ void LevelCompletePanel::GiftBoxClaimBtn() {
   if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
   if (scene_.screens != nullptr) scene_.screens->OpenGiftPanelBtn();
 }
+
+void LevelCompletePanel::RewardPanelClosed() { SetShown(CollectBtn, true); }
 
 void LevelCompletePanel::ChestClaimBtn() {
   if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;

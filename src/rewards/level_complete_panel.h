@@ -68,6 +68,8 @@ class LevelCompletePanel : public ScenePanel {
   void GiftBoxClaimBtn();
   void ChestClaimBtn();
   void SpinClaimBtn();
+  // A reward panel opened from the card has closed: the collect button is offered again.
+  void RewardPanelClosed();
 
   // The collect button: credits the plain claim and loads the next level, once.
   void CollectAndContinue();

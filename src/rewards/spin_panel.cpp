@@ -5,6 +5,7 @@
 #include "board/input_lock.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "presentation/audio_manager.h"
@@ -98,6 +99,7 @@ void SpinPanel::OnEnable() {
   availableTime = static_cast<float>(tuning->spin_wheel_time);
   SetText(smallGemsText, "+" + std::to_string(tuning->level_up_gems / 2));
   SetText(largeGemsText, "+" + std::to_string(tuning->level_up_gems));
+  LabelGemSegments();
   LoadSpinWheel();
   SpinWheel();
   UpdateCooldown();
@@ -180,10 +182,13 @@ void SpinPanel::StopWheel() {
       .SetRelative()
       .SetEase(stopEaseTypes)
       .OnComplete([this] {
+        // The spin spent, its prize and the cooldown it starts land in one commit.
+        platform::FileAction action("spin");
         GiveReward();
         wheelSpinning = false;
         EnableClick(true);
         CollectSpinWheel();
+        action.Commit();
         SpinWheel();
       });
 }
@@ -215,6 +220,20 @@ void SpinPanel::ApplyGemLabels(SpinReward& segment) const {
   }
 }
 
+void SpinPanel::LabelGemSegments() const {
+  std::vector<platform::GameObject*> layouts = spinWheels;
+  layouts.insert(layouts.end(), {NoSkinSpin, noBackgrounSpin, bothNullSpin});
+  for (platform::GameObject* layout : layouts) {
+    if (layout == nullptr) continue;
+    for (platform::Transform* child : layout->transform().children()) {
+      auto* segment = child->gameObject().GetComponent<SpinReward>();
+      if (segment == nullptr || !segment->reward.isCurrency || segment->reward.currency == nullptr) continue;
+      ApplyGemLabels(*segment);
+      SetText(segment->label, "+" + std::to_string(segment->reward.currency->Count()));
+    }
+  }
+}
+
 void SpinPanel::GiveReward() {
   prefs_table::SpinWheelIndex.Set(
       reward_rules::NextWheelIndex(prefs_table::SpinWheelIndex.Get(), static_cast<int>(spinWheels.size())));
@@ -224,6 +243,8 @@ void SpinPanel::GiveReward() {
   restSegment_ = reward != nullptr ? reward->gameObject().name : std::string();
   OpenRewardPanel();
   CheckSpinsForReward();
+  // The next spin turns the next layout (behind the claim panel, at the same angle).
+  LoadSpinWheel();
   if (SpinsHeld() == 0 && scene().gm != nullptr && scene().gm->anyRewardPanelOpen) {
     scene().gm->anyRewardPanelOpen = false;
     CloseBtn();

@@ -21,6 +21,7 @@ class SpinPanel;
 class SpinReward : public platform::Component {
  public:
   RewardData reward;
+  platform::Text* label = nullptr;  // what the segment pays, as drawn on the wheel (optional)
 };
 
 // The pointer over the wheel: each segment entering its trigger area while the wheel comes to
@@ -113,6 +114,8 @@ class SpinPanel : public ScenePanel {
   // deleted and counts as the cooldown being over.
   void ReadLastCollectedTime();
   void ApplyGemLabels(SpinReward& segment) const;
+  // Every gem segment of every layout pays and reads what the tuning says now.
+  void LabelGemSegments() const;
   void UpdateCooldown();
   bool readOnce_ = false;
   bool cooldownOverByUnreadable_ = false;

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/main_loop.h"
 #include "platform/prefs.h"
+#include "platform/purchases.h"
 #include "services/remote_config_sort.h"
 
 struct AnalyticEventsSort::Shared {
@@ -207,8 +208,23 @@ GooglePurchasePayload AnalyticEventsSort::ReadReceipt(std::string_view receipt) 
   return {};
 }
 
+const std::string& AnalyticEventsSort::PublicKey() const {
+  if (!_publicKey.empty()) return _publicKey;
+  if (!platform::AttributionPublicKey().empty()) return platform::AttributionPublicKey();
+  return platform::StorePublicKey();
+}
+
 void AnalyticEventsSort::InAppVerifyEvent(std::string_view pid, double price, std::string_view currencySymbol,
                                           std::string_view transactionId, const PurchaseEventArgs& args) {
+  const std::string& key = PublicKey();
+  if (key.empty()) {
+    // Sent with an empty key it would only be refused.
+    if (!toldNoKey_) {
+      toldNoKey_ = true;
+      platform::LogWarning("Attribution: no store public key is set (\"attribution\": {\"public_key\": ...} in services.json); purchase validation skipped");
+    }
+    return;
+  }
   platform::InAppPurchaseValidation purchase;
   // The device's culture is the invariant one here: both price texts read the same.
   purchase.additionalParameters = {{"productId", std::string(pid)},
@@ -216,7 +232,7 @@ void AnalyticEventsSort::InAppVerifyEvent(std::string_view pid, double price, st
                                    {"currencySymbol", std::string(currencySymbol)},
                                    {"transactionId", std::string(transactionId)}};
   GooglePurchasePayload payload = ReadReceipt(args.receipt);
-  purchase.publicKey = _publicKey;
+  purchase.publicKey = key;
   purchase.signature = std::move(payload.signature);
   purchase.purchaseData = std::move(payload.json);
   purchase.price = PriceText(price);

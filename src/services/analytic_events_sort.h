@@ -31,8 +31,10 @@ class AnalyticEventsSort : public platform::Component {
   static inline AnalyticEventsSort* Instance = nullptr;
 
   bool isDubg = false;
-  // The store's public key for purchase verification: a setting, never a committed value.
+  // The store's public key for purchase verification: a setting, never a committed value. Empty:
+  // the attribution key setting, else the store key setting; with none, validation is skipped.
   std::string _publicKey;
+  const std::string& PublicKey() const;
 
   void Awake() override;
   void Start() override;
@@ -75,6 +77,7 @@ class AnalyticEventsSort : public platform::Component {
   struct Shared;
 
  private:
+  bool toldNoKey_ = false;  // the missing key is logged once
   // An event without parameters to the analytics service, if it is ready.
   void SendToAnalytics(std::string_view name) const;
   // Shared with the readiness answer, which arrives on a worker thread.

@@ -29,6 +29,12 @@ void Notifications::OnApplicationPause(bool paused) {
   if (paused) ScheduleReminder();
 }
 
+void Notifications::OnApplicationQuit() {
+  if (Instance != this) return;
+  platform::Notifications().CancelAllNotifications();
+  ScheduleReminder();
+}
+
 void Notifications::ScheduleReminder() {
   if (prefs_table::NotificationsOn.Get() != 1) {
     platform::Log("Notifications are switched off: no reminder");
@@ -51,6 +57,11 @@ void Notifications::ScheduleReminder() {
   n.message = chosen.message;
   n.smallIconColor = notficationColor;
   n.smallIcon = smallIcon;
+  if (const std::optional<double> seconds = platform::ReminderDelayOverride()) {
+    platform::Notifications().ScheduleNotification(n, *seconds);
+    platform::Log("Reminder set for " + std::to_string(*seconds) + " s from now (the services file's delay)");
+    return;
+  }
   platform::Notifications().ScheduleNotification(n, minutesAfterPause * 60.0);
   platform::Log("Reminder set for " + std::to_string(static_cast<int>(minutesAfterPause)) + " minutes from now");
 }

@@ -27,6 +27,8 @@ class Notifications : public platform::Component {
   void Start() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  // Quitting is leaving too: the reminder is set (a desktop scheduler keeps it after the game).
+  void OnApplicationQuit() override;
 
  private:
   // Reads the tuning now, so that a remote answer that came after the start applies.

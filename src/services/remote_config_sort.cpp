@@ -37,7 +37,7 @@ void ReadRecord(const platform::RemoteConfigService& service, const std::string&
     platform::Log("remoteData could not be read (" + error + "); the current values stay.");
     return;
   }
-  remote_data_json::KeepDefaultsForNegatives(*record);
+  remote_data_json::KeepCurrentForOutOfRange(*record, *CurrentRemoteData());
   CurrentRemoteDataHolder().Publish(*record);
   platform::Log("remoteData = " + remote_data_json::Write(*record));
 }
@@ -108,7 +108,7 @@ void RemoteConfigSort::Awake() {
   const std::string cached = platform::RemoteConfig().GetValue(fetchKey);
   if (cached.empty()) return;
   if (std::optional<RemoteData> record = remote_data_json::Read(cached)) {
-    remote_data_json::KeepDefaultsForNegatives(*record);
+    remote_data_json::KeepCurrentForOutOfRange(*record, *CurrentRemoteData());
     CurrentRemoteDataHolder().Publish(*record);
     platform::Log("remoteData (last activated) = " + remote_data_json::Write(*record));
   }

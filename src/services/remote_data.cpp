@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -16,11 +17,12 @@ struct Field {
   bool RemoteData::*b = nullptr;
   int32_t RemoteData::*i = nullptr;
   float RemoteData::*f = nullptr;
+  double lo = 0, hi = 0;
 };
 
 constexpr Field B(const char* n, bool RemoteData::*m) { return {n, m, nullptr, nullptr}; }
-constexpr Field I(const char* n, int32_t RemoteData::*m) { return {n, nullptr, m, nullptr}; }
-constexpr Field F(const char* n, float RemoteData::*m) { return {n, nullptr, nullptr, m}; }
+constexpr Field I(const char* n, int32_t RemoteData::*m, double lo, double hi) { return {n, nullptr, m, nullptr, lo, hi}; }
+constexpr Field F(const char* n, float RemoteData::*m, double lo, double hi) { return {n, nullptr, nullptr, m, lo, hi}; }
 
 using R = RemoteData;
 constexpr std::array<Field, kRemoteDataFieldCount> kFields = {
@@ -29,45 +31,45 @@ constexpr std::array<Field, kRemoteDataFieldCount> kFields = {
     B("pause", &R::pause),
     B("play", &R::play),
     B("restart", &R::restart),
-    I("notificationTime", &R::notificationTime),
-    I("inter_first_level", &R::inter_first_level),
-    F("inter_first_delay", &R::inter_first_delay),
-    F("inter_pause_after_RV", &R::inter_pause_after_RV),
-    I("level_up_gems", &R::level_up_gems),
-    I("level_up_gems_2_stars", &R::level_up_gems_2_stars),
-    I("level_up_gems_1_star", &R::level_up_gems_1_star),
-    I("giftbox_fill_after_levels", &R::giftbox_fill_after_levels),
-    I("spin_wheel_time", &R::spin_wheel_time),
-    I("gems_undo", &R::gems_undo),
-    I("gems_hint", &R::gems_hint),
-    I("gems_addTube", &R::gems_addTube),
-    I("gems_skip", &R::gems_skip),
-    I("gems_skin_reward", &R::gems_skin_reward),
-    I("special_undo", &R::special_undo),
-    I("special_hint", &R::special_hint),
-    I("special_skip", &R::special_skip),
-    I("special_addTube", &R::special_addTube),
-    I("special_gems", &R::special_gems),
-    I("jumbo_undo", &R::jumbo_undo),
-    I("jumbo_hint", &R::jumbo_hint),
-    I("jumbo_skip", &R::jumbo_skip),
-    I("jumbo_addTube", &R::jumbo_addTube),
-    I("jumbo_gems", &R::jumbo_gems),
-    I("mega_undo", &R::mega_undo),
-    I("mega_hint", &R::mega_hint),
-    I("mega_skip", &R::mega_skip),
-    I("mega_addTube", &R::mega_addTube),
-    I("mega_gems", &R::mega_gems),
-    I("fistOfGems", &R::fistOfGems),
-    I("potOfGems", &R::potOfGems),
-    I("sackOfGems", &R::sackOfGems),
-    I("chestOfGems", &R::chestOfGems),
-    I("hint_shop", &R::hint_shop),
-    I("undo_shop", &R::undo_shop),
-    I("skipLevel_shop", &R::skipLevel_shop),
-    I("addTube_shop", &R::addTube_shop),
-    I("gems_skin_unlock", &R::gems_skin_unlock),
-    I("key_in_tube_after_level", &R::key_in_tube_after_level),
+    I("notificationTime", &R::notificationTime, 1, 43200),
+    I("inter_first_level", &R::inter_first_level, 0, 10000),
+    F("inter_first_delay", &R::inter_first_delay, 0, 3600),
+    F("inter_pause_after_RV", &R::inter_pause_after_RV, 0, 3600),
+    I("level_up_gems", &R::level_up_gems, 0, 10000),
+    I("level_up_gems_2_stars", &R::level_up_gems_2_stars, 0, 10000),
+    I("level_up_gems_1_star", &R::level_up_gems_1_star, 0, 10000),
+    I("giftbox_fill_after_levels", &R::giftbox_fill_after_levels, 1, 100),
+    I("spin_wheel_time", &R::spin_wheel_time, 1, 720),
+    I("gems_undo", &R::gems_undo, 0, 100000),
+    I("gems_hint", &R::gems_hint, 0, 100000),
+    I("gems_addTube", &R::gems_addTube, 0, 100000),
+    I("gems_skip", &R::gems_skip, 0, 100000),
+    I("gems_skin_reward", &R::gems_skin_reward, 0, 10000),
+    I("special_undo", &R::special_undo, 0, 1000),
+    I("special_hint", &R::special_hint, 0, 1000),
+    I("special_skip", &R::special_skip, 0, 1000),
+    I("special_addTube", &R::special_addTube, 0, 1000),
+    I("special_gems", &R::special_gems, 0, 100000),
+    I("jumbo_undo", &R::jumbo_undo, 0, 1000),
+    I("jumbo_hint", &R::jumbo_hint, 0, 1000),
+    I("jumbo_skip", &R::jumbo_skip, 0, 1000),
+    I("jumbo_addTube", &R::jumbo_addTube, 0, 1000),
+    I("jumbo_gems", &R::jumbo_gems, 0, 100000),
+    I("mega_undo", &R::mega_undo, 0, 1000),
+    I("mega_hint", &R::mega_hint, 0, 1000),
+    I("mega_skip", &R::mega_skip, 0, 1000),
+    I("mega_addTube", &R::mega_addTube, 0, 1000),
+    I("mega_gems", &R::mega_gems, 0, 100000),
+    I("fistOfGems", &R::fistOfGems, 0, 100000),
+    I("potOfGems", &R::potOfGems, 0, 100000),
+    I("sackOfGems", &R::sackOfGems, 0, 100000),
+    I("chestOfGems", &R::chestOfGems, 0, 100000),
+    I("hint_shop", &R::hint_shop, 0, 1000),
+    I("undo_shop", &R::undo_shop, 0, 1000),
+    I("skipLevel_shop", &R::skipLevel_shop, 0, 1000),
+    I("addTube_shop", &R::addTube_shop, 0, 1000),
+    I("gems_skin_unlock", &R::gems_skin_unlock, 0, 100000),
+    I("key_in_tube_after_level", &R::key_in_tube_after_level, 0, 100),
 };
 
 // The shortest decimal of a float, so 0.1f is written 0.1.
@@ -156,22 +158,30 @@ std::optional<RemoteData> Read(std::string_view text, std::string* error) {
   return data;
 }
 
-int KeepDefaultsForNegatives(RemoteData& data) {
-  const RemoteData defaults;
+std::optional<FieldRange> RangeOf(std::string_view name) {
+  for (const Field& f : kFields) {
+    if (name == f.name && f.b == nullptr) return FieldRange{f.lo, f.hi};
+  }
+  return std::nullopt;
+}
+
+int KeepCurrentForOutOfRange(RemoteData& data, const RemoteData& current) {
   int kept = 0;
   for (const Field& f : kFields) {
-    std::string value;
-    if (f.i != nullptr && data.*f.i < 0) {
-      value = std::to_string(data.*f.i);
-      data.*f.i = defaults.*f.i;
-    } else if (f.f != nullptr && data.*f.f < 0) {
-      value = std::to_string(data.*f.f);
-      data.*f.f = defaults.*f.f;
+    if (f.b != nullptr) continue;
+    const double v = f.i != nullptr ? static_cast<double>(data.*f.i) : static_cast<double>(data.*f.f);
+    if (v >= f.lo && v <= f.hi) continue;
+    std::string value = f.i != nullptr ? std::to_string(data.*f.i) : std::to_string(data.*f.f);
+    if (f.i != nullptr) {
+      data.*f.i = current.*f.i;
     } else {
-      continue;
+      data.*f.f = current.*f.f;
     }
     ++kept;
-    platform::LogWarning(std::string("remote data: ") + f.name + " is negative (" + value + "); default kept");
+    char range[64];
+    std::snprintf(range, sizeof range, "%g .. %g", f.lo, f.hi);
+    platform::LogWarning(std::string("remote data: ") + f.name + " = " + value + " is outside " + range +
+                         "; the current value stays");
   }
   return kept;
 }

@@ -168,8 +168,9 @@ class AStar {
   int64_t Begin(const Word* start) {
     packer_.Pack(start, packed_.data());
     const uint32_t root = Insert(packed_.data(), KeyHash(start, n_), kNoParent, 0, Bound(start));
+    if (root == kNoParent) return -2;
     if (IsGoal(start)) return root;
-    Push(root);
+    if (!Push(root)) return -2;
     return kPaused;
   }
 
@@ -271,7 +272,7 @@ class AStar {
           const auto c = static_cast<uint32_t>(found);
           if (!Closed(c) && g + 1 < G(c)) {
             Reparent(c, node, g + 1);
-            Push(c);
+            if (!Push(c)) return -2;
           }
           continue;
         }
@@ -286,13 +287,14 @@ class AStar {
           bound = childRuns - childBottoms;
         }
         const uint32_t c = Insert(packed_.data(), h, node, g + 1, bound);
+        if (c == kNoParent) return -2;
         // With the bound, a goal reached from a node taken at the lowest f is optimal.
         if (bounded_ && bound == 0) {
           MergeChild(cur.data(), o, d, no, nd, child.data());
           if (IsGoal(child.data())) return c;
         }
         if (size_ > options_.maxPositions) return -2;
-        Push(c);
+        if (!Push(c)) return -2;
       }
     }
   }
@@ -311,10 +313,8 @@ class AStar {
 
   size_t expanded() const { return expanded_; }
   size_t stored() const { return size_; }
-  size_t peakBytes() {
-    peakBytes_ = std::max(peakBytes_, Bytes());
-    return peakBytes_;
-  }
+  size_t peakBytes() const { return peakBytes_; }
+  bool overBound() const { return overBound_; }
 
  private:
   // One pour out of the position being expanded, made before any is looked up.
@@ -434,10 +434,16 @@ class AStar {
     return -1;
   }
 
+  // The new node, or kNoParent when its memory would cross the bound.
   uint32_t Insert(const uint64_t* key, uint64_t hash, uint32_t parent, int g, int bound) {
-    if ((size_ + 1) * 10 > slots_.size() * 7) Grow();  // at most 70% full
+    if ((size_ + 1) * 10 > slots_.size() * 7 && !Grow()) return kNoParent;  // at most 70% full
+    if ((size_ & (kBlockNodes - 1)) == 0) {
+      if (blocks_.size() == blocks_.capacity() && !Take(blocks_.capacity() * sizeof(blocks_[0]))) return kNoParent;
+      if (!Take(kBlockNodes * stride_ * sizeof(uint64_t))) return kNoParent;
+      if (blocks_.size() == blocks_.capacity()) blocks_.reserve(std::max<size_t>(16, blocks_.capacity() * 2));
+      blocks_.push_back(std::make_unique_for_overwrite<uint64_t[]>(kBlockNodes * stride_));
+    }
     const auto node = static_cast<uint32_t>(size_++);
-    if ((node & (kBlockNodes - 1)) == 0) blocks_.push_back(std::make_unique_for_overwrite<uint64_t[]>(kBlockNodes * stride_));
     uint64_t* r = Record(node);
     r[0] = hash;
     r[1] = Meta(parent, std::min(g, 0xffff), std::min(bound, 0x7fff));
@@ -453,26 +459,61 @@ class AStar {
     slots_[i] = (hash >> 32 << 32) | (static_cast<uint64_t>(node) + 1);
   }
 
-  void Grow() {
-    peakBytes_ = std::max(peakBytes_, Bytes() + std::max<size_t>(1 << 12, slots_.size() * 2) * sizeof(uint64_t));
-    slots_.assign(std::max<size_t>(1 << 12, slots_.size() * 2), 0);
+  // The table twice as large (the old one is there until the new one is filled).
+  bool Grow() {
+    const size_t slots = std::max<size_t>(1 << 12, slots_.size() * 2);
+    if (!Take(slots * sizeof(uint64_t))) return false;
+    const size_t old = Capacity(slots_);
+    std::vector<uint64_t>(slots, 0).swap(slots_);
+    Give(old);
     for (uint32_t v = 0; v < size_; ++v) Place(v, HashOf(v));
+    return true;
   }
 
-  // Open positions by f, then by g; the deepest of the lowest f is taken first.
-  void Push(uint32_t node) {
+  // Every allocation of the search goes through here first: false (and nothing allocated)
+  // when it would take the search's memory past the bound.
+  bool Take(size_t bytes) {
+    if (options_.maxBytes != 0 && bytes_ + bytes > options_.maxBytes) {
+      overBound_ = true;
+      return false;
+    }
+    bytes_ += bytes;
+    peakBytes_ = std::max(peakBytes_, bytes_);
+    return true;
+  }
+  void Give(size_t bytes) { bytes_ -= bytes; }
+
+  // Makes room for one more element in `v` (doubling it), within the bound.
+  template <class V>
+  bool Room(V& v, size_t least = 8) {
+    if (v.size() < v.capacity()) return true;
+    const size_t grown = std::max(least, v.capacity() * 2);
+    if (!Take((grown - v.capacity()) * sizeof(v[0]))) return false;
+    v.reserve(grown);
+    return true;
+  }
+
+  // Open positions by f, then by g; the deepest of the lowest f is taken first. False when
+  // the entry's memory would cross the bound.
+  bool Push(uint32_t node) {
     const auto g = static_cast<size_t>(G(node));
     const size_t f = g + static_cast<size_t>(BoundOf(node));
-    if (open_.size() <= f) {
-      open_.resize(f + 1);
-      deepest_.resize(f + 1, 0);
+    while (open_.size() <= f) {
+      if (!Room(open_, 64) || !Room(deepest_, 64)) return false;
+      open_.emplace_back();
+      deepest_.push_back(0);
     }
     auto& byG = open_[f];
-    if (byG.size() <= g) byG.resize(g + 1);
+    while (byG.size() <= g) {
+      if (!Room(byG, 64)) return false;
+      byG.emplace_back();
+    }
+    if (!Room(byG[g])) return false;
     byG[g].push_back(node);
     deepest_[f] = std::max(deepest_[f], g);
     if (f < lowestOpen_) lowestOpen_ = f;
     ++openEntries_;
+    return true;
   }
 
   int64_t Pop() {
@@ -490,24 +531,15 @@ class AStar {
         if (g == 0) break;
         --g;
       }
+      size_t freed = Capacity(byG);
+      for (const auto& list : byG) freed += Capacity(list);
       std::vector<std::vector<uint32_t>>().swap(byG);  // this f is done: its lists go
+      Give(freed);
     }
     return -1;
   }
 
-  size_t Bytes() const {
-    size_t open = 0;
-    for (const auto& byG : open_) {
-      open += Capacity(byG);
-      for (const auto& list : byG) open += Capacity(list);
-    }
-    return blocks_.size() * kBlockNodes * stride_ * sizeof(uint64_t) + Capacity(blocks_) + Capacity(slots_) + open +
-           Capacity(open_) + Capacity(deepest_);
-  }
-
   bool OverBudget() {
-    const size_t bytes = peakBytes();
-    if (options_.maxBytes != 0 && bytes > options_.maxBytes) return true;
     if (options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed)) return true;
     return options_.stop && options_.stop();
   }
@@ -530,7 +562,9 @@ class AStar {
   size_t lowestOpen_ = 0;
   size_t openEntries_ = 0;
   size_t expanded_ = 0;
+  size_t bytes_ = 0;      // the search's memory now, as taken through Take
   size_t peakBytes_ = 0;
+  bool overBound_ = false;  // an allocation would have crossed maxBytes
 };
 
 bool Fail(std::string* error, std::string why) {
@@ -648,6 +682,10 @@ OptimalResult OptimalSearch::Impl::Finish(int64_t goal) {
     result.outcome = OptimalResult::Outcome::kGaveUp;
     result.error = "gave up after " + std::to_string(result.stored) + " positions (" +
                    std::to_string(result.peakBytes / 1024) + " KiB)";
+    if (search->overBound()) {
+      result.error += ": the next step would take the search past its memory bound of " +
+                      std::to_string(options.maxBytes / 1024) + " KiB";
+    }
     return result;
   }
 

@@ -60,6 +60,7 @@ bool PowerUpManager::PerformHint() {
   hintOrigin->SelectCointainer();
   hintDestination->PlayShakeAnimationRepeat();
   hintShownFrame = platform::Time().frameCount;
+  if (const ContainerManager* cm = ContainerManager::CM) hintBoard = cm->state;
   return true;
 }
 

@@ -2,9 +2,11 @@
 // The move history of the level attempt, the boosters carried out on the board, and the
 // detection of legal moves.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "board/board_state.h"
 #include "board/move.h"
 #include "levels/scene_context.h"
 #include "platform/scene.h"
@@ -33,6 +35,8 @@ class PowerUpManager : public platform::Component {
   void CheckPossibleMoves();
   // Ends the hint on a press after the frame it was shown in.
   void StopHintOnPress();
+  // Whether the last hint was shown on this very board (it was paid for there).
+  bool HintPaidFor(const BoardState& board) const { return hintBoard && *hintBoard == board; }
 
  private:
   Container* hintOrigin = nullptr;
@@ -40,5 +44,7 @@ class PowerUpManager : public platform::Component {
   // The frame the current hint was shown in: a press of that same frame (the one that asked for
   // it) does not end it.
   int64_t hintShownFrame = -1;
+  // The board the last hint was shown on.
+  std::optional<BoardState> hintBoard;
   SceneContext scene_;
 };

@@ -358,3 +358,104 @@ TEST(SimAdSettings, KeyValueSettingsAreChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string PathOf(platform::GameObject& o) {
+  std::string path = o.name;
+  for (platform::Transform* t = o.transform().parent(); t != nullptr; t = t->parent()) path = t->gameObject().name + "/" + path;
+  return path;
+}
+
+// Every caption under a button, in order.
+std::string LabelOf(platform::GameObject& o) {
+  std::string label;
+  for (platform::Text* t : o.GetComponentsInChildren<platform::Text>(true)) {
+    if (!t->text.empty()) label += (label.empty() ? "" : " ") + t->text;
+  }
+  return label;
+}
+
+std::string Paid(const Goods& before, const Goods& after) {
+  std::string out;
+  auto add = [&out](const char* what, int n) {
+    if (n != 0) out += (out.empty() ? "" : ", ") + std::string(n > 0 ? "+" : "") + std::to_string(n) + " " + what;
+  };
+  add("gems", after.gems - before.gems);
+  add("keys", after.keys - before.keys);
+  add("spins", after.spins - before.spins);
+  add("undo", after.undo - before.undo);
+  add("hint", after.hint - before.hint);
+  add("skip", after.skip - before.skip);
+  add("add tube", after.addTube - before.addTube);
+  if (after.box != before.box) out += (out.empty() ? "" : ", ") + std::string("gift box ") + std::to_string(after.box) + "%";
+  return out.empty() ? "nothing" : out;
+}
+
+}  // namespace
+
+// Every rewarded button of the game scene pays what its label says: each is shown as the player
+// would see it (its panels opened), its label read, its video watched to the end.
+TEST_F(AdsRunTest, EveryRewardedButtonPaysWhatItsLabelSays) {
+  ASSERT_TRUE(Start(Options()));
+  run().Wait(2);
+  const struct {
+    const char* where;  // a part of the button's path
+    const char* label;  // a part of its caption
+    const char* paid;
+  } table[] = {
+      {"ballWatchAdBtn", "+50", "+50 gems"},
+      {"backgroundWatchAdBtn", "+50", "+50 gems"},
+      {"powerUpWatchBtn", "+1 HINT", "+1 hint"},
+      {"ChestPanel/", "+1 KEY", "+1 keys"},
+      {"SpinPanel/", "+1 SPIN", "+1 spins"},
+      {"GiftBoxPanel/", "FILL NOW", "gift box 100%"},
+      {"AdButton", "100", "+100 gems"},
+      {"WatchAdButton", "+50", "+50 gems"},
+      {"UndoBtn/WatchVideo", "FREE", "+1 undo"},
+      {"HintBtn/WatchVideo", "FREE", "+1 hint"},
+      {"SkipBtn/WatchVideo", "FREE", "+1 skip"},
+      {"AddTubeBtn/WatchVideo", "FREE", "+1 add tube"},
+  };
+  std::vector<RewardButton*> buttons;
+  platform::Engine::Current().ForEachObject([&buttons](platform::GameObject& o) {
+    if (auto* b = o.GetComponent<RewardButton>()) buttons.push_back(b);
+  });
+  ASSERT_FALSE(buttons.empty());
+  std::vector<bool> seen(std::size(table), false);
+  for (RewardButton* b : buttons) {
+    const std::string path = PathOf(b->gameObject());
+    SCOPED_TRACE(path);
+    // Shown as the player reaches it: every closed ancestor opened (its panel fills its amounts).
+    std::vector<platform::GameObject*> opened;
+    for (platform::Transform* t = &b->transform(); t != nullptr; t = t->parent()) {
+      if (!t->gameObject().activeSelf()) {
+        t->gameObject().SetActive(true);
+        opened.push_back(&t->gameObject());
+      }
+    }
+    run().Wait(1.6);  // a video loaded again after the last one
+    ASSERT_TRUE(b->rvLoaded);
+    const std::string label = LabelOf(b->gameObject());
+    platform::prefs::SetString("LastCollectedTime", "2024-01-01 10:00:00");
+    const Goods before = CurrentGoods();
+    b->WatchRewardedVideo();
+    run().Wait(1.5);
+    const std::string paid = Paid(before, CurrentGoods());
+    std::cout << "rewarded button " << path << " [" << label << "] paid " << paid << "\n";
+    int row = -1;
+    for (size_t i = 0; i < std::size(table); ++i) {
+      if (path.find(table[i].where) != std::string::npos) row = static_cast<int>(i);
+    }
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it) (*it)->SetActive(false);
+    run().Frames(2);
+    if (row < 0) {
+      ADD_FAILURE() << "a rewarded button the table does not know";
+      continue;
+    }
+    seen[static_cast<size_t>(row)] = true;
+    EXPECT_NE(label.find(table[row].label), std::string::npos) << label;
+    EXPECT_EQ(paid, table[row].paid) << label;
+  }
+  for (size_t i = 0; i < std::size(table); ++i) EXPECT_TRUE(seen[i]) << table[i].where << " is not in the scene";
+}

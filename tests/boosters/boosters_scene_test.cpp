@@ -38,25 +38,49 @@ TEST_F(BoostersSceneTest, UndoTakesBackAThreeBallMoveWhole) {
   EXPECT_EQ(EventCount("powers_used_undo"), 1);
 }
 
-TEST_F(BoostersSceneTest, UndoAndHintWaitForTheMoveInProgress) {
+// Taps on UNDO and HINT while balls are on their way are taken when the move ends, never lost.
+TEST_F(BoostersSceneTest, UndoAndHintTappedDuringAMoveAreTakenWhenItEnds) {
   StartOn(0);
   std::string error;
-  ASSERT_TRUE(runner_->TapTube(0, &error)) << error;
-  ASSERT_TRUE(runner_->TapTube(2, &error)) << error;  // three balls start across
+  const std::vector<C> start = Colors(0);
   const int undos = Stock(BoostersType::undo).Count();
   const int hints = Stock(BoostersType::hint).Count();
+  ASSERT_TRUE(runner_->TapTube(0, &error)) << error;
+  ASSERT_TRUE(runner_->TapTube(2, &error)) << error;  // three balls start across
   Tap("UndoBtn");
-  EXPECT_TRUE(Logged("Undo refused: a move is in progress"));
-  Gm().Hint();
-  EXPECT_TRUE(Logged("Hint refused: a move is in progress"));
-  EXPECT_EQ(Stock(BoostersType::undo).Count(), undos);
-  EXPECT_EQ(Stock(BoostersType::hint).Count(), hints);
+  EXPECT_TRUE(Logged("Undo waits for the move in progress"));
+  EXPECT_EQ(Stock(BoostersType::undo).Count(), undos) << "nothing is taken back under the running move";
   ASSERT_TRUE(runner_->UntilIdle(10));
+  EXPECT_EQ(Colors(0), start) << "the move ended and was taken back whole";
+  EXPECT_TRUE(Colors(2).empty());
+  EXPECT_EQ(Boosters().moves.size(), 0u);
+  EXPECT_EQ(Stock(BoostersType::undo).Count(), undos - 1);
+
+  // A hint tapped under the next move shows once the move is over.
+  ASSERT_TRUE(runner_->TapTube(0, &error)) << error;
+  ASSERT_TRUE(runner_->TapTube(2, &error)) << error;
+  Tap("HintBtn");
+  EXPECT_EQ(Board().selectedContainer, nullptr);
+  runner_->Wait(1.5);  // the move ends; the hint's shake then goes on
   ASSERT_EQ(Boosters().moves.size(), 1u);
   EXPECT_EQ(Boosters().moves.back().moveItems.size(), 3u) << "the move was recorded whole";
-  Tap("UndoBtn");
-  EXPECT_TRUE(Colors(2).empty());
-  EXPECT_EQ(Stock(BoostersType::undo).Count(), undos - 1);
+  EXPECT_NE(Board().selectedContainer, nullptr) << "the hint lifts its ball after the move";
+  EXPECT_EQ(Stock(BoostersType::hint).Count(), hints - 1);
+}
+
+// A refused pour (top colours differ) never shows on the moves counter, not even for a frame.
+TEST_F(BoostersSceneTest, ARefusedPourNeverCountsAsAMove) {
+  StartOn(0);
+  std::string error;
+  const std::string before = Gm().movesText->text;
+  ASSERT_EQ(before.rfind("MOVES 0 /", 0), 0u) << before;
+  ASSERT_TRUE(runner_->TapTube(0, &error)) << error;
+  ASSERT_TRUE(runner_->TapTube(1, &error)) << error;
+  for (int frame = 0; frame < 30; ++frame) {
+    EXPECT_EQ(Gm().movesText->text, before) << "frame " << frame;
+    EXPECT_TRUE(Boosters().moves.empty()) << "frame " << frame;
+    runner_->Frames(1);
+  }
 }
 
 TEST_F(BoostersSceneTest, HintTwiceShowsTheSameMoveThenThePlayerPlaysIt) {
@@ -74,8 +98,8 @@ TEST_F(BoostersSceneTest, HintTwiceShowsTheSameMoveThenThePlayerPlaysIt) {
   Tap("HintBtn");
   ASSERT_NE(Board().selectedContainer, nullptr);
   EXPECT_EQ(Board().selectedContainer->id, origin) << "the same move";
-  EXPECT_EQ(Stock(BoostersType::hint).Count(), hints - 2);
-  EXPECT_EQ(EventCount("powers_used_hint"), 2);
+  EXPECT_EQ(Stock(BoostersType::hint).Count(), hints - 1) << "the same board: the hint is not paid again";
+  EXPECT_EQ(EventCount("powers_used_hint"), 1);
   EXPECT_EQ(solver.movesPlayedFromSolver, 0) << "showing a hint does not use the move";
 
   // The player taps the shaking tube: the lifted ball goes there and the plan advances.
@@ -90,6 +114,31 @@ TEST_F(BoostersSceneTest, HintTwiceShowsTheSameMoveThenThePlayerPlaysIt) {
   Tap("HintBtn");
   EXPECT_FALSE(Logged("Solved in moves")) << "the next hint comes from the kept plan";
   EXPECT_EQ(Board().selectedContainer->id, (*solver.answers)[1].origin.id);
+}
+
+// Without stock, five taps on HINT on an unchanged board buy one hint; the next board's hint is
+// paid again.
+TEST_F(BoostersSceneTest, RepeatedHintOnTheSameBoardIsBoughtOnce) {
+  StartOn(0);
+  Stock(BoostersType::hint).SetCount(0);
+  Gems().SetCount(500);
+  const int price = CurrentRemoteData()->gems_hint;
+  int lifted = -1;
+  for (int tap = 0; tap < 5; ++tap) {
+    Tap("HintBtn");
+    ASSERT_NE(Board().selectedContainer, nullptr) << "tap " << tap;
+    if (lifted < 0) lifted = Board().selectedContainer->id;
+    EXPECT_EQ(Board().selectedContainer->id, lifted) << "tap " << tap;
+    if (tap == 2) Board().selectedContainer->DeSelectCointainer();  // the player put the ball back
+  }
+  EXPECT_EQ(Gems().Count(), 500 - price);
+  EXPECT_EQ(EventCount("buy_item_hint"), 1);
+  const int destination = (*Gm().puzzleSolver->answers)[0].destination.id;
+  std::string error;
+  ASSERT_TRUE(runner_->TapTube(destination, &error)) << error;
+  ASSERT_TRUE(runner_->UntilIdle(10));
+  Tap("HintBtn");
+  EXPECT_EQ(Gems().Count(), 500 - 2 * price) << "a new board, a new hint";
 }
 
 TEST_F(BoostersSceneTest, WithoutStockTheExactPriceBuysOneThatIsUsedAtOnce) {

@@ -44,11 +44,13 @@ class RunnerFixture : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  // Starts the game on level `level` (catalogue index) and enters the game screen.
+  // Starts the game on level `level` (catalogue index) and enters the game screen. `catalogue`:
+  // a file of this folder's data, or a full path.
   void StartOn(int level, const std::string& catalogue = "boosters_levels.json") {
     content::RunnerOptions options;
     options.dataDir = dir_;
-    options.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/boosters/data/" + catalogue;
+    options.catalogueFile =
+        catalogue.front() == '/' ? catalogue : std::string(TUBESORT_SOURCE_DIR) + "/tests/boosters/data/" + catalogue;
     options.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}, {"currentLevel", std::to_string(level)}};
     runner_ = std::make_unique<content::Runner>(options);
     ASSERT_TRUE(runner_->Start());

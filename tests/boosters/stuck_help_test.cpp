@@ -67,6 +67,22 @@ TEST_F(StuckHelpTest, SolvableBoardTheBudgetGivesUpOnShowsNoAlertAndTheNextHintL
   EXPECT_TRUE(Gm().isLevelCompleted);
 }
 
+// The shipped level 4: tube 1 onto tube 4 leaves a board that cannot be solved. The alert shows,
+// UNDO stays usable under it, and the undo takes the slip back and the alert away.
+TEST_F(StuckHelpTest, TheSlipThatLedToTheAlertCanBeUndone) {
+  StartOn(3, std::string(TUBESORT_ASSETS_DIR) + "/levels/LevelsData.json");
+  const std::vector<ColorCode> start = Colors(0);
+  Move(0, 3);
+  AwaitStuckCheck();
+  ASSERT_TRUE(AnyAlert(runner_->Dump())) << "the board cannot be solved";
+  EXPECT_TRUE(UiManager::instance->gameScreen()->undoBtn->IsInteractable()) << "UNDO disabled under the alert";
+  Tap("UndoBtn");
+  const auto dump = runner_->Dump();
+  EXPECT_FALSE(AnyAlert(dump));
+  EXPECT_EQ(Colors(0), start);
+  EXPECT_TRUE(dump["isEnableSelection"].get<bool>());
+}
+
 TEST_F(StuckHelpTest, BoardThatCannotBeSolvedGetsTheAlert) {
   StartOn(1, "stuck_levels.json");
   std::string printed;

@@ -64,6 +64,18 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
       {"tubesort", {"--fps", "-1"}, "--fps: must be a whole number from 0 to 1000"},
       {"tubesort", {"--bogus"}, "not expected: --bogus"},
       {"tubesort", {"--catalogue", File("broken.json")}, File("broken.json") + " is not a level catalogue"},
+      {"tubesort", {"--screenshot", "/nonexistent/dir/x.png"}, "--screenshot: the folder /nonexistent/dir does not exist"},
+      // Values the run used to warn about and go on past.
+      {"tubesort-headless", {"--pref", "EulaAccepted=abc"}, "--pref: preference EulaAccepted takes an integer, not 'abc'"},
+      {"tubesort-headless", {"--sim-ads", "fill_rate=2"}, "--sim-ads: fill_rate=2: takes a chance from 0 to 1"},
+      {"tubesort-headless", {"--sim-ads", "foo=bar"}, "--sim-ads: foo=bar: unknown setting"},
+      {"tubesort-headless", {"--sim-store", "outcome=maybe"}, "--sim-store: outcome: unknown outcome maybe"},
+      {"tubesort-headless", {"--data-dir", ""}, "--data-dir: takes a folder, not an empty text"},
+      {"tubesort", {"--sim-ads", "foo=bar"}, "--sim-ads: foo=bar: unknown setting"},
+      {"tubesort", {"--sim-store", "outcome=maybe"}, "--sim-store: outcome: unknown outcome maybe"},
+      {"tubesort", {"--data-dir", ""}, "--data-dir: takes a folder, not an empty text"},
+      {"tubesort-headless", {dir_.string()}, dir_.string() + " is a folder, not a script"},
+      {"tubesort", {"--script", dir_.string()}, dir_.string() + " is a folder, not a script"},
       {"tubesort-levels", {"solve", "--bogus", "ab,"}, "not expected: --bogus"},
       {"tubesort-levels", {"generate", "--seed", "abc"}, "--seed: must be a whole number"},
       {"tubesort-levels", {"solve", "--catalogue", File("two.json"), "--level", "abc"}, "--level: must be a whole number"},
@@ -78,13 +90,22 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
   }
 }
 
-TEST_F(CommandLine, HelpGoesToStandardOutputAndExitsZero) {
-  for (const std::string program : {"tubesort", "tubesort-headless", "tubesort-levels"}) {
+TEST_F(CommandLine, HelpAndVersionGoToStandardOutputAndExitZero) {
+  for (const std::string program : {"tubesort", "tubesort-headless", "tubesort-levels", "tubesort-artsheet"}) {
     const platform::ProcessResult r = RunTool(program, {"--help"});
     EXPECT_EQ(r.exitCode, 0) << program;
     EXPECT_NE(r.out.find("Usage: " + program), std::string::npos) << program << ": " << r.out;
     EXPECT_TRUE(r.err.empty()) << program;
+    // Labels only: no "TEXT", no validator's range glued on ("N:from 0 to 9").
+    EXPECT_EQ(r.out.find("TEXT"), std::string::npos) << program << ": " << r.out;
+    EXPECT_EQ(r.out.find(":from"), std::string::npos) << program << ": " << r.out;
+    EXPECT_EQ(r.out.find("KEY=VALUE:"), std::string::npos) << program << ": " << r.out;
+    const platform::ProcessResult v = RunTool(program, {"--version"});
+    EXPECT_EQ(v.exitCode, 0) << program;
+    EXPECT_EQ(v.out.rfind(program + " " + TUBESORT_VERSION, 0), 0u) << program << ": " << v.out;
   }
+  // --help is not a folder to write the art sheet into.
+  EXPECT_FALSE(fs::exists("--help"));
 }
 
 // Levels are counted from 1 by both tools, and the runner's --level 2 is the level the tool's

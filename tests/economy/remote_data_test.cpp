@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/json.h"
 #include "platform/log.h"
 #include "services/remote_data_holder.h"
 
@@ -22,6 +23,62 @@ TEST(RemoteData, DefaultTextNamesEveryMemberInDeclarationOrder) {
             R"("fistOfGems":800,"potOfGems":2000,"sackOfGems":3000,"chestOfGems":4500,)"
             R"("hint_shop":20,"undo_shop":30,"skipLevel_shop":10,"addTube_shop":10,"gems_skin_unlock":250,)"
             R"("key_in_tube_after_level":50})");
+}
+
+// Every number at its bounds is taken; one step outside, or the 32-bit extremes, keeps the value
+// current before (not the default) with a log line; a bool given a number keeps its default.
+TEST(RemoteData, EveryValueIsCheckedAgainstItsRangeWithTheExtremes) {
+  const platform::Json names = platform::Json::parse(remote_data_json::Write(RemoteData{}));
+  ASSERT_EQ(names.size(), static_cast<size_t>(kRemoteDataFieldCount));
+  // The current record: every number at its upper bound, so "kept" is told apart from "default".
+  platform::Json top = platform::Json::object();
+  for (const auto& [name, value] : names.items()) {
+    if (auto r = remote_data_json::RangeOf(name)) top[name] = r->hi;
+  }
+  const std::optional<RemoteData> current = remote_data_json::Read(top.dump());
+  ASSERT_TRUE(current);
+  int checked = 0;
+  for (const auto& [name, value] : names.items()) {
+    SCOPED_TRACE(name);
+    const std::optional<remote_data_json::FieldRange> r = remote_data_json::RangeOf(name);
+    if (!r) {
+      ASSERT_TRUE(value.is_boolean());
+      for (const platform::Json& v : {platform::Json(!value.get<bool>()), platform::Json(2), platform::Json(-2147483648LL)}) {
+        std::optional<RemoteData> d = remote_data_json::Read(platform::Json{{name, v}}.dump());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(platform::Json::parse(remote_data_json::Write(*d))[name], v.is_boolean() ? v : value);
+      }
+      ++checked;
+      continue;
+    }
+    ASSERT_LT(r->lo, r->hi);
+    const bool isFloat = value.is_number_float();
+    const double step = isFloat ? 0.5 : 1;
+    const struct {
+      double v;
+      bool taken;
+    } extremes[] = {{r->lo, true}, {r->hi, true}, {r->lo - step, false}, {r->hi + step, false},
+                    {-2147483648.0, false}, {2147483647.0, false}, {isFloat ? 3.0e38 : r->hi * 2, false}};
+    for (const auto& e : extremes) {
+      std::optional<RemoteData> d = remote_data_json::Read(platform::Json{{name, e.v}}.dump());
+      ASSERT_TRUE(d);
+      platform::TakeLogLines();
+      const int kept = remote_data_json::KeepCurrentForOutOfRange(*d, *current);
+      const double got = platform::Json::parse(remote_data_json::Write(*d))[name].get<double>();
+      EXPECT_EQ(kept, e.taken ? 0 : 1) << e.v;
+      EXPECT_EQ(got, e.taken ? e.v : r->hi) << e.v;
+      if (!e.taken) {
+        bool logged = false;
+        for (const auto& l : platform::TakeLogLines()) logged = logged || l.text.find(name + " = ") != std::string::npos;
+        EXPECT_TRUE(logged) << e.v;
+      }
+    }
+    // The defaults are inside their ranges.
+    EXPECT_GE(value.get<double>(), r->lo);
+    EXPECT_LE(value.get<double>(), r->hi);
+    ++checked;
+  }
+  EXPECT_EQ(checked, kRemoteDataFieldCount);
 }
 
 TEST(RemoteData, OneMemberChangesThatValueAlone) {

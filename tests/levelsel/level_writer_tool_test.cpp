@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -153,6 +154,29 @@ TEST_F(LevelWriterInTheRun, TheToolKeepsSolvableDealsNumberedOnAndWritesAtTheTar
   runner_->Reload();
   runner_->Wait(1.0);
   EXPECT_EQ(LevelWriter::instance->levelsData.levels.size(), 3u);
+}
+
+// The runner's command starts the tool on a catalogue dealt in order: from then on the boards
+// are dealt at random, and the command returns once the target level is written.
+TEST_F(LevelWriterInTheRun, TheRunnersCommandDealsAtRandomUpToTheTarget) {
+  LevelsData seed;
+  seed.levels.push_back(Shipped().levels[4]);
+  seed.levels[0].levelNumber = 1;
+  const std::string seedFile = dir_.string() + "/seed.json";
+  ASSERT_TRUE(platform::WriteFileAtomic(seedFile, levels_json::WriteLevelsData(seed)));
+  Start(seedFile, false);
+  std::ostringstream out;
+  ASSERT_TRUE(runner_->Execute("start-level-writer 4", out)) << out.str();
+  const auto written = levels_json::ReadLevelsData(platform::ReadWholeFile(DataFile("/LevelsData.json")).value_or(""));
+  ASSERT_TRUE(written.has_value()) << "the catalogue was written when the command returned";
+  ASSERT_EQ(written->levels.size(), 4u);
+  int dealtAnew = 0;
+  for (size_t i = 1; i < written->levels.size(); ++i) {
+    EXPECT_EQ(written->levels[i].levelNumber, static_cast<int>(i) + 1);
+    dealtAnew += written->levels[i].items != seed.levels[0].items ? 1 : 0;
+  }
+  EXPECT_GE(dealtAnew, 2) << "the kept boards are dealt at random, not copies of the catalogue's";
+  EXPECT_FALSE(runner_->Execute("start-level-writer x", out));
 }
 
 TEST_F(LevelWriterInTheRun, WithoutABoardTheToolKeepsNothing) {

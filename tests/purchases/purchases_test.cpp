@@ -12,6 +12,7 @@
 #include "content/runner.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
+#include "levels/ui_manager.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/main_loop.h"
@@ -45,9 +46,10 @@ class Purchases : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  void Start(std::vector<std::string> store = {}) {
+  void Start(std::vector<std::string> store = {}, std::string clock = {}) {
     runner_.reset();
     content::RunnerOptions o;
+    o.clock = std::move(clock);
     o.dataDir = dir_;
     o.catalogueFile = std::string(TUBESORT_SOURCE_DIR) + "/tests/purchases/data/levels.json";
     o.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}};  // a returning player
@@ -83,16 +85,46 @@ class Purchases : public ::testing::Test {
   static Holdings Plus(Holdings h, Holdings d) {
     return {h.gems + d.gems, h.hint + d.hint, h.undo + d.undo, h.skip + d.skip, h.addTube + d.addTube};
   }
-  static bool Logged(const std::string& fragment) {
-    for (const platform::LogLine& l : platform::TakeLogLines()) {
-      if (l.text.find(fragment) != std::string::npos) return true;
+  // Whether a line with `fragment` was logged since the last look (the runner's copy included).
+  bool Logged(const std::string& fragment) {
+    bool found = false;
+    for (const platform::LogLine& l : platform::TakeLogLines()) found = found || l.text.find(fragment) != std::string::npos;
+    if (runner_) {
+      for (const std::string& l : runner_->TakeLog()) found = found || l.find(fragment) != std::string::npos;
     }
-    return false;
+    return found;
   }
+
+  // A new install: the data folder emptied (the store keeps what it sold).
+  void Reinstall(bool keepStore) {
+    runner_.reset();
+    const std::string ledger = platform::ReadWholeFile(dir_ + "/SimStore.json").value_or("");
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    if (keepStore && !ledger.empty()) {
+      ASSERT_TRUE(platform::WriteFileAtomic(dir_ + "/SimStore.json", ledger));
+    }
+  }
+  // Whether a scene load asked for now is carried out (nothing held back blocks it).
+  bool LoadsGoThrough() {
+    platform::Engine& engine = platform::Engine::Current();
+    int loads = 0;
+    const uint64_t id = engine.AddSceneLoadedListener([&loads](platform::Scene&) { ++loads; });
+    engine.LoadScene(engine.activeScene()->buildIndex());
+    runner_->Frames(5);
+    engine.RemoveSceneLoadedListener(id);
+    return loads == 1 && GameManager::GM != nullptr;
+  }
+  static bool Member() {
+    return prefs_table::IsSubscribed.Get() == 1 &&
+           GameManager::GM->playerInfo.economy.GetBooster(BoostersType::hint)->isUnlimited &&
+           GameManager::GM->playerInfo.GetLockedSkins(true).empty();
+  }
+  static platform::GameObject* VipPanel() { return platform::FindObject("VIPMembershipPanel", true); }
 
   static bool BannerShown() { return platform::SimAds()->record().bannerShown; }
   // Asks for a level-complete interstitial: whether the ad manager refused it for remove-ads.
-  static bool InterstitialRefusedForRemoveAds() {
+  bool InterstitialRefusedForRemoveAds() {
     platform::TakeLogLines();
     AdsManagerSort::instance->ShowInterstitial("level_complete");
     return Logged("RemoveAdsPurchased no inter AD to be shown");
@@ -139,16 +171,34 @@ TEST_F(Purchases, EachProductGrantsItsGoodsOnce) {
   EXPECT_TRUE(platform::SimStore()->ledger().pending.empty());
 }
 
-TEST_F(Purchases, RefusedOutcomesGrantNothing) {
-  for (const char* outcome : {"cancelled", "declined", "unavailable", "duplicate", "deferred_decline"}) {
-    SCOPED_TRACE(outcome);
-    Start({std::string("outcome=") + outcome, "deferred_seconds=0"});
+TEST_F(Purchases, RefusedOutcomesGrantNothingAndNameTheirReason) {
+  const struct {
+    const char* outcome;
+    const char* reason;
+  } cases[] = {{"cancelled", "UserCancelled"},         {"declined", "PaymentDeclined"},
+               {"unavailable", "ProductUnavailable"},   {"duplicate", "DuplicateTransaction"},
+               {"deferred_decline", "PaymentDeclined"}, {"pending", "ExistingPurchasePending"},
+               {"signature_invalid", "SignatureInvalid"}, {"unknown", "Unknown"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    Start({std::string("outcome=") + c.outcome, "deferred_seconds=0"});
     const Holdings before = Held();
+    platform::TakeLogLines();
     Buy("gems1");
     runner_->Wait(1);
     Settle();
     EXPECT_EQ(Held(), before);
+    EXPECT_TRUE(Logged(std::string("PurchaseFailureReason: ") + c.reason));
   }
+  // A second purchase while the first waits for approval.
+  Start({"outcome=deferred_approve", "deferred_seconds=1"});
+  Logged("");
+  IAPButtonDemo* buy = platform::FindObject("gems1/BuyBtn", true)->GetComponent<IAPButtonDemo>();
+  buy->PurchaseProduct();
+  runner_->Frames(5);
+  buy->PurchaseProduct();
+  runner_->Frames(5);
+  EXPECT_TRUE(Logged("PurchaseFailureReason: ExistingPurchasePending"));
 }
 
 TEST_F(Purchases, BadReceiptsGrantNothingAndAreLogged) {
@@ -161,15 +211,14 @@ TEST_F(Purchases, BadReceiptsGrantNothingAndAreLogged) {
     EXPECT_EQ(Held(), before);
     EXPECT_TRUE(Logged("Purchase refused: gems_fist"));
   }
-  // A replayed receipt: a transaction granted already.
+  // A replayed receipt, at a later run: the store's ledger kept the product's last receipt.
   Start();
   Buy("gems1");
   const Holdings once = Held();
-  platform::SimStore()->settings().tamper = "replay";
+  Start({"tamper=replay"});
   platform::TakeLogLines();
   Buy("gems1");
-  const Holdings after = Held();
-  EXPECT_EQ(after.gems, once.gems);
+  EXPECT_EQ(Held().gems, once.gems);
   EXPECT_TRUE(Logged("Purchase already granted: gems_fist"));
 }
 
@@ -289,7 +338,7 @@ TEST_F(Purchases, MembershipThenLapseLocksExactlyWhatWasLockedAndKeepsBoughtRemo
   auto l = platform::ParseSimLedger(ledger);
   ASSERT_TRUE(l.has_value());
   for (auto& t : l->owned) {
-    if (t.productId == "sub_monthly") t.expiryMs = 1;
+    if (t.productId == "sub_monthly") t = {t.transactionId, t.productId, 0, 1, false, false, true};  // cancelled, ran out
   }
   ASSERT_TRUE(platform::WriteFileAtomic(platform::PersistentDataPath() + "/SimStore.json", platform::SimLedgerText(*l)));
   Start();
@@ -300,6 +349,144 @@ TEST_F(Purchases, MembershipThenLapseLocksExactlyWhatWasLockedAndKeepsBoughtRemo
   EXPECT_EQ(prefs_table::RemoveAd.Get(), 1);
   EXPECT_FALSE(BannerShown());
   EXPECT_TRUE(InterstitialRefusedForRemoveAds());
+}
+
+// The reload after a membership is granted never holds up a later load, whichever object was
+// active when it came.
+TEST_F(Purchases, MembershipNeverFreezesTheGame) {
+  SCOPED_TRACE("restored at start");
+  Start({"owned=sub_monthly"});
+  runner_->Wait(3);
+  EXPECT_TRUE(Member());
+  EXPECT_TRUE(LoadsGoThrough());
+  {
+    SCOPED_TRACE("lapsed, then restored");
+    Start({"owned=sub_monthly@2020-01-01T00:00:00Z@2020-02-01T00:00:00Z"});
+    EXPECT_EQ(prefs_table::IsSubscribed.Get(), 0);
+    EXPECT_TRUE(LoadsGoThrough());
+    Start({"owned=sub_monthly"});
+    runner_->Wait(3);
+    EXPECT_TRUE(Member());
+    EXPECT_TRUE(LoadsGoThrough());
+  }
+  for (const bool panelShown : {false, true}) {
+    SCOPED_TRACE(panelShown ? "approved while the panel shows" : "approved after the panel closed");
+    Reinstall(false);
+    Start({"outcome.sub_monthly=deferred_approve", "deferred_seconds=0.5"});
+    UiManager::instance->OpenPanel(VipPanel());
+    runner_->Frames(30);
+    FindAndBuy("VIPMembershipPanel/Box/purchaseBtn");
+    if (!panelShown) UiManager::instance->ClosePanel(VipPanel());
+    runner_->Wait(1);
+    Settle();
+    runner_->Wait(3);
+    EXPECT_TRUE(Member());
+    EXPECT_TRUE(LoadsGoThrough());
+  }
+}
+
+// Whether a membership is current is the store's answer: a renewing subscription owned without
+// an expiry in the receipt is current, the local clock set back revives nothing, a cancelled
+// one runs to its expiry; for either store's receipts.
+TEST_F(Purchases, MembershipFollowsTheStoresSubscriptionInformation) {
+  const struct {
+    const char* name;
+    std::vector<std::string> store;
+    const char* clock;
+    bool member;
+    bool renewing;
+  } cases[] = {
+      {"renewing, no expiry in the receipt", {"owned=sub_monthly"}, "", true, true},
+      {"yearly, bought a year and a half ago", {"owned=sub_yearly@2025-06-01T00:00:00Z", "store_clock=2026-12-01T00:00:00Z"}, "", true, true},
+      {"expired", {"owned=sub_monthly@2020-01-01T00:00:00Z@2020-02-01T00:00:00Z"}, "", false, false},
+      {"expired, the local clock set back",
+       {"owned=sub_monthly@2026-01-01T00:00:00Z@2026-02-01T00:00:00Z", "store_clock=2026-06-01T00:00:00Z"},
+       "2026-01-15T00:00:00Z", false, false},
+      {"cancelled, before its expiry",
+       {"owned=sub_monthly@2026-05-20T00:00:00Z@2026-06-20T00:00:00Z", "store_clock=2026-06-01T00:00:00Z", "cancel=sub_monthly"},
+       "", true, false},
+  };
+  for (const char* storeName : {"GooglePlay", "AppleAppStore"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(storeName) + ": " + c.name);
+      Reinstall(false);
+      std::vector<std::string> settings = c.store;
+      settings.push_back(std::string("store=") + storeName);
+      Start(settings, c.clock);
+      const auto info = platform::Purchases().GetSubscriptionInfo(c.store[0].find("yearly") != std::string::npos ? "sub_yearly" : "sub_monthly");
+      ASSERT_TRUE(info.has_value());
+      EXPECT_TRUE(info->fromStore);
+      EXPECT_EQ(info->isSubscribed, c.member);
+      EXPECT_EQ(info->isAutoRenewing, c.renewing);
+      EXPECT_EQ(Member(), c.member);
+    }
+  }
+}
+
+// What the store no longer reports owned is taken back at the next start, as a lapse takes it.
+TEST_F(Purchases, RefundedRevokedOrVanishedGoodsAreWithdrawnAtStart) {
+  for (const char* how : {"refund", "revoke", "vanish"}) {
+    for (const char* product : {"tubesort_buy_pro", "sub_monthly"}) {
+      SCOPED_TRACE(std::string(how) + " " + product);
+      Reinstall(false);
+      Start();
+      const size_t locked = GameManager::GM->playerInfo.GetLockedSkins(true).size();
+      const bool membership = std::string(product) == "sub_monthly";
+      if (membership) {
+        FindAndBuy("VIPMembershipPanel/Box/purchaseBtn");
+        runner_->Wait(3);
+        Settle();
+        ASSERT_TRUE(Member());
+      } else {
+        Buy("RemoveAdPanel/Box");
+      }
+      ASSERT_EQ(prefs_table::RemoveAd.Get(), 1);
+      platform::TakeLogLines();
+      Start({std::string(how) + "=" + product});
+      runner_->Wait(3);
+      EXPECT_TRUE(Logged(membership ? "Membership withdrawn" : "Remove-ads withdrawn"));
+      EXPECT_EQ(prefs_table::RemoveAd.Get(), 0);
+      EXPECT_EQ(prefs_table::IsSubscribed.Get(), 0);
+      EXPECT_EQ(GameManager::GM->playerInfo.GetLockedSkins(true).size(), locked);
+      EXPECT_FALSE(GameManager::GM->playerInfo.economy.GetBooster(BoostersType::hint)->isUnlimited);
+      EXPECT_TRUE(BannerShown());
+      EXPECT_FALSE(InterstitialRefusedForRemoveAds());
+    }
+  }
+}
+
+// Apple's store gives owned products back only when asked: the settings panel's button asks
+// once and says what came back; a refund found by the restore takes the goods back.
+TEST_F(Purchases, RestoreButtonRestoresOnceAndSaysWhat) {
+  Start();
+  EXPECT_EQ(platform::FindObject("SettingsPanel/Box/RestorePurchasesBtn", true), nullptr);  // Google's store: none
+  Start({"store=AppleAppStore"});
+  Buy("RemoveAdPanel/Box");
+  Reinstall(true);
+  Start({"store=AppleAppStore"});
+  platform::GameObject* restore = platform::FindObject("SettingsPanel/Box/RestorePurchasesBtn", true);
+  ASSERT_NE(restore, nullptr);
+  const int gems = Held().gems;
+  platform::TakeLogLines();
+  restore->GetComponent<platform::Button>()->onClick.Invoke();
+  restore->GetComponent<platform::Button>()->onClick.Invoke();  // while the first runs: nothing more
+  Settle();
+  int restores = 0;
+  bool said = false;
+  for (const platform::LogLine& l : platform::TakeLogLines()) {
+    restores += l.text == "Restoring purchases..." ? 1 : 0;
+    said = said || l.text == "Restored: Remove Ads";
+  }
+  EXPECT_EQ(restores, 1);
+  EXPECT_TRUE(said);
+  EXPECT_EQ(prefs_table::RemoveAd.Get(), 1);
+  EXPECT_EQ(Held().gems, gems);  // a restore grants no gems
+  EXPECT_FALSE(BannerShown());
+  platform::SimStore()->Refund("tubesort_buy_pro");
+  restore->GetComponent<platform::Button>()->onClick.Invoke();
+  Settle();
+  EXPECT_TRUE(Logged("Nothing to restore"));
+  EXPECT_EQ(prefs_table::RemoveAd.Get(), 0);
 }
 
 TEST_F(Purchases, PurchaseEventsCarryTheReducedPrice) {

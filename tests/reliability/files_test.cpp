@@ -133,9 +133,9 @@ TEST_F(FilesTest, TemporaryFilesOfAnInterruptedWriteAreRemovedAtStart) {
   platform::SetWriteFaultHook([](size_t) { return false; });
   EXPECT_FALSE(platform::WriteFileAtomic(Path("PlayerInfo.txt"), "new bytes"));
   platform::SetWriteFaultHook(nullptr);
-  ASSERT_EQ(Read("PlayerInfo.txt.tmp"), "");
+  ASSERT_EQ(Read(TmpName("PlayerInfo.txt")), "");
   platform::RemoveStaleTempFiles(dir_);
-  EXPECT_EQ(Read("PlayerInfo.txt.tmp"), "<missing>");
+  EXPECT_EQ(Read(TmpName("PlayerInfo.txt")), "<missing>");
   EXPECT_EQ(Read("prefs.json"), "{}");
   EXPECT_NE(AllLog().find("removed the temporary file"), std::string::npos);
 }
@@ -156,7 +156,7 @@ TEST_F(FilesTest, AFailedSyncClosesTheFileAndKeepsTheOldOne) {
   for (int i = 0; i < 20; ++i) EXPECT_FALSE(platform::WriteFileAtomic(Path("StarsData.json"), "new"));
   EXPECT_EQ(OpenDescriptors(), before);
   EXPECT_EQ(Read("StarsData.json"), "old");
-  EXPECT_EQ(Read("StarsData.json.tmp"), "<missing>");
+  EXPECT_EQ(Read(TmpName("StarsData.json")), "<missing>");
 }
 
 TEST_F(FilesTest, JsonObjectsFarBeyondWhatTheGameWritesAreRefused) {

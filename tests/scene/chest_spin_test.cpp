@@ -153,6 +153,47 @@ TEST_F(ChestSpinTest, ASeededSpinGrantsTheSegmentAtRestAndStartsTheCooldown) {
   }
 }
 
+TEST_F(ChestSpinTest, EveryGemLabelShowsWhatItsSegmentPaysAndEachSpinTurnsTheNextLayout) {
+  content::Runner& r = StartAt();
+  RemoteData tuning;
+  tuning.level_up_gems = 100;
+  CurrentRemoteDataHolder().Publish(tuning);
+  SetSpins(2);
+  ASSERT_TRUE(Do("tap SpinBtn"));
+  r.Wait(1);
+  SpinPanel* spin = UiManager::instance->spinPanel();
+  std::vector<platform::GameObject*> layouts = spin->spinWheels;
+  layouts.insert(layouts.end(), {spin->NoSkinSpin, spin->noBackgrounSpin, spin->bothNullSpin});
+  int gemSegments = 0;
+  for (platform::GameObject* layout : layouts) {
+    for (platform::Transform* child : layout->transform().children()) {
+      const auto* segment = child->gameObject().GetComponent<SpinReward>();
+      if (segment == nullptr || !segment->reward.isCurrency) continue;
+      ++gemSegments;
+      const bool small = segment->reward.currency->name.find("Small") != std::string::npos;
+      const std::string pays = small ? "+50" : "+100";
+      EXPECT_EQ(segment->label->text, pays) << layout->name << "/" << child->gameObject().name;
+    }
+  }
+  EXPECT_GT(gemSegments, 6);
+
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(spin->wheel, spin->spinWheels[static_cast<size_t>(i)]) << "spin " << i << " turns layout " << i;
+    platform::GameObject* turned = spin->wheel;
+    ASSERT_TRUE(Do("tap spin"));
+    r.Wait(3.2);
+    const SpinReward* rest = turned->transform().Find(spin->restSegment())->gameObject().GetComponent<SpinReward>();
+    ASSERT_TRUE(spin->lastPrize().has_value());
+    if (spin->lastPrize()->isCurrency) {
+      EXPECT_EQ("+" + std::to_string(spin->lastPrize()->currency->Count()), rest->label->text) << "paid as labelled";
+    }
+    ASSERT_TRUE(Do("tap ClaimRewardpanel/Box/closeBtn"));
+    r.Wait(0.3);
+  }
+  EXPECT_EQ(spin->wheel, spin->spinWheels[2]);
+}
+
 TEST_F(ChestSpinTest, StoredTimesOfOtherLocalesZonesAndGarbage) {
   struct Case {
     const char* stored;

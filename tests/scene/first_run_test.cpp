@@ -142,6 +142,31 @@ TEST_F(FirstRun, TheTutorialPlayedWhereTheHandPointsEndsInLevelOne) {
   EXPECT_EQ(progression, 8) << "a design and a progression event at each start and end";
 }
 
+TEST_F(FirstRun, EachTutorialStepShowsOnlyItsOwnGuideText) {
+  Runner& r = Start(Options({{"EulaAccepted", "1"}}));
+  int secondBoardSteps = 0;
+  for (int taps = 0; taps < 40 && TutorialManager::instance != nullptr; ++taps) {
+    r.Wait(0.3);
+    Tutorial* t = TutorialManager::instance->CurrentTutorial();
+    ASSERT_NE(t, nullptr);
+    if (t->Finished()) continue;
+    const Step& s = t->steps[static_cast<size_t>(t->currStepIndex)];
+    std::vector<std::string> shown;
+    for (const char* name : {"Tutorial1GuideText", "Tutorial2GuideText"}) {
+      const platform::GameObject* o = platform::FindObject(name, true);
+      ASSERT_NE(o, nullptr) << name;
+      if (o->activeInHierarchy()) shown.push_back(name);
+    }
+    ASSERT_EQ(shown.size(), 1u) << "board " << TutorialManager::instance->currentTutorialIndex << " step " << t->currStepIndex;
+    EXPECT_EQ(&platform::FindObject(shown[0])->GetComponent<platform::Text>()->gameObject(), &s.guideText->gameObject());
+    secondBoardSteps += TutorialManager::instance->currentTutorialIndex == 1;
+    std::string error;
+    ASSERT_TRUE(r.TapOver(*s.toClickOn, "step tube", &error)) << error;
+    r.UntilIdle(5);
+  }
+  EXPECT_EQ(secondBoardSteps, 6);
+}
+
 TEST_F(FirstRun, AFastSecondTapOnTheLastStepIsIgnored) {
   Runner& r = Start(Options({{"EulaAccepted", "1"}}));
   Tutorial* t = TutorialManager::instance->CurrentTutorial();

@@ -131,12 +131,13 @@ TEST_F(SceneTest, ProfileIsWrittenAtSceneEndAndReadAtTheNextStart) {
 }
 
 TEST_F(SceneTest, EndOfTheCatalogue) {
+  // A start past the end opens on the menu; its PLAY starts the catalogue again.
   content::Runner& r = Start(Options({{"IsTutorialOn", "0"}, {"currentLevel", "3"}}));
   Json d = r.Dump();
   EXPECT_TRUE(LogHas(d, "Game Ended"));
   EXPECT_TRUE(d["tubes"].empty());
-  EXPECT_TRUE(Has(d["panels"], "AllLevelsDonePanel"));
-  Do("tap ReplayBtn");
+  EXPECT_FALSE(Has(d["panels"], "AllLevelsDonePanel"));
+  Do("tap PlayBtn");
   Do("wait 0.5");
   d = r.Dump();
   EXPECT_EQ(d["level"], 0);

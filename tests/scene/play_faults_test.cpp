@@ -48,9 +48,10 @@ TEST_F(PlayFaults, ABoosterPressedDuringAMoveLetsNoSecondMoveStart) {
     EXPECT_FALSE(r.Dump()["isEnableSelection"].get<bool>()) << "the move still holds the tubes";
     Do("tap tube 1");
     Do("tap tube 3");
-    Do("until-idle");
+    Do("wait 2");  // a hint's shake goes on
     const Json d = r.Dump();
-    EXPECT_EQ(d["moves"], 1);
+    // An undo pressed during the move takes it back once it has ended.
+    EXPECT_EQ(d["moves"], std::string(booster) == "UndoBtn" ? 0 : 1);
     EXPECT_EQ(d["tubes"][1], before["tubes"][1]) << "no second move started";
     EXPECT_EQ(d["tubes"][3], Json::array());
     EXPECT_TRUE(d["isEnableSelection"].get<bool>());

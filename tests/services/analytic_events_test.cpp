@@ -1,6 +1,8 @@
 // The analytics sender's operations: what each sends to which service, with which parameters.
 #include "economy/app_constant.h"
 #include "platform/headless/headless_app.h"
+#include "platform/purchases.h"
+#include "platform/services.h"
 #include "platform/sim/sim_analytics.h"
 #include "services/analytic_events_sort.h"
 #include "services_fixture.h"
@@ -134,6 +136,29 @@ TEST_F(AnalyticEventsTest, PurchaseVerificationReadsTheReceipt) {
     EXPECT_EQ(platform::LogContains("No receipt"), !good);
     platform::ClearLogLines();
   }
+}
+
+// The key comes from the settings; with none set the validation is skipped, said once.
+TEST_F(AnalyticEventsTest, PurchaseVerificationKeyIsASettingAndWithoutOneNothingIsSent) {
+  const std::string payload = platform::Json({{"json", "{\"orderId\":\"GPA.1\"}"}, {"signature", "c2ln"}}).dump();
+  const PurchaseEventArgs receipt{platform::Json({{"Store", "GooglePlay"}, {"Payload", payload}}).dump()};
+  sender_->_publicKey.clear();
+  platform::SetStorePublicKey("");
+  const platform::ServicesFile file = platform::ReadServicesFile(R"({"attribution": {"public_key": "MIIBsetting"}})");
+  EXPECT_EQ(file.attributionPublicKey, "MIIBsetting");
+  platform::SetAttributionPublicKey(file.attributionPublicKey);
+  sender_->InAppVerifyEvent("gems_pack_1", 4.99, "EUR", "T-1", receipt);
+  ASSERT_EQ(Lines("attribution").size(), 1u);
+  EXPECT_EQ(Lines("attribution")[0]["params"]["publicKey"], "MIIBsetting");
+  std::filesystem::remove(dir_ + "/analytics.jsonl");
+  platform::SetAttributionPublicKey("");
+  platform::ClearLogLines();
+  sender_->InAppVerifyEvent("gems_pack_1", 4.99, "EUR", "T-1", receipt);
+  sender_->InAppVerifyEvent("gems_pack_1", 4.99, "EUR", "T-2", receipt);
+  EXPECT_TRUE(Lines("attribution").empty());
+  int told = 0;
+  for (const auto& l : platform::TakeLogLines()) told += l.text.find("no store public key is set") != std::string::npos;
+  EXPECT_EQ(told, 1);
 }
 
 TEST_F(AnalyticEventsTest, NothingGoesToAnAnalyticsServiceThatIsNotReady) {

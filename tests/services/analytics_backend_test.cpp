@@ -3,9 +3,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <map>
 #include <set>
 
 #include "platform/analytics_backend.h"
+#include "platform/services.h"
 #include "platform/sim/sim_analytics.h"
 #include "services_fixture.h"
 
@@ -107,6 +109,58 @@ TEST_F(AnalyticsBackendTest, EveryQueuedLineKeptMakesABatchTheServerCanRead) {
   const std::optional<platform::Json> body = platform::ParseJson(platform::AnalyticsBatchBody(events));
   ASSERT_TRUE(body);
   EXPECT_EQ((*body)["events"].size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Each analytics service given its own address posts its own calls there (the command line's
+// SERVICE=URL entries over the services file's), each with its own queue.
+TEST_F(AnalyticsBackendTest, EachServicePostsToItsOwnAddress) {
+  LoopbackServer server;
+  std::mutex mutex;
+  std::map<std::string, std::vector<std::string>> got;  // path -> event names
+  for (const char* path : {"/a", "/b", "/c", "/p", "/file"}) {
+    server.server().Post(path, [&mutex, &got, path](const httplib::Request& req, httplib::Response& res) {
+      const platform::Json batch = platform::Json::parse(req.body);
+      std::lock_guard<std::mutex> lock(mutex);
+      for (const auto& e : batch["events"]) got[path].push_back(e["name"].get<std::string>());
+      res.status = 200;
+    });
+  }
+  server.Run();
+  std::ofstream(dir_ + "/services.json") << platform::Json{{"analytics_url", {{"progression", server.Url("/file")}, {"attribution", server.Url("/file")}}}}.dump();
+  EXPECT_EQ(platform::SplitAnalyticsUrl("https://x.test/e?k=v")->first, "analytics");
+  EXPECT_FALSE(platform::SplitAnalyticsUrl("nosuch=https://x.test").has_value());
+  platform::ServiceOptions options;
+  options.analyticsUrls = {server.Url("/a"), "app_events=" + server.Url("/b"), "attribution=" + server.Url("/c")};
+  platform::InstallServices(options);
+  platform::Analytics().LogEvent("level_start", {});
+  platform::AppEvents().LogAppEvent("app_launch");
+  platform::AppEvents().LogPurchase(1.5f, "USD", {});
+  platform::Attribution().ValidateAndSendInAppPurchase({"MIIBkey", "sig", "{}", "1.99", "USD", {}});
+  platform::ProgressionAnalytics().DesignEvent("Level Started 1", std::nullopt);
+  platform::ProgressionAnalytics().ProgressionEvent(platform::ProgressionStatus::Start, "Level 1");
+  const std::map<std::string, std::vector<std::string>> want = {
+      {"/a", {"level_start"}},
+      {"/b", {"log_app_event", "log_purchase"}},
+      {"/c", {"validate_and_send_in_app_purchase"}},
+      {"/file", {"design_event", "progression_start"}},
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (got == want || std::chrono::steady_clock::now() > deadline) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(got, want);
+  for (const char* queue : {"app_events_queue.jsonl", "attribution_queue.jsonl", "progression_queue.jsonl"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + queue)) << queue;
+  }
 }
 
 }  // namespace

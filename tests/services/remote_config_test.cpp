@@ -77,6 +77,7 @@ TEST_F(RemoteConfigTest, HttpAnswersAndWhatTheyDoToTheRecord) {
   levelCompleteOff.levelComplete = false;
   RemoteData gems77;
   gems77.level_up_gems = 77;
+  gems77.gems_undo = custom.gems_undo;
   struct Case {
     const char* what;
     Served served;
@@ -92,7 +93,9 @@ TEST_F(RemoteConfigTest, HttpAnswersAndWhatTheyDoToTheRecord) {
       {"key absent", {200, R"({"other": "1"})", ""}, FetchedState::SUCCESS, RemoteData{}, {"remoteData is null = {"}, 0},
       {"text not JSON", {200, R"({"sort_data": "{level_up_gems"})", ""}, FetchedState::SUCCESS, custom, {"the current values stay"}, 0},
       {"negative price", {200, R"({"sort_data": "{\"gems_undo\": -5, \"level_up_gems\": 77}"})", ""}, FetchedState::SUCCESS,
-       gems77, {"gems_undo is negative (-5); default kept"}, 0},
+       gems77, {"gems_undo = -5 is outside 0 .. 100000; the current value stays"}, 0},
+      {"reward that overflows when doubled", {200, R"({"sort_data": "{\"level_up_gems\": 2147483647, \"gems_undo\": 99}"})", ""},
+       FetchedState::SUCCESS, custom, {"level_up_gems = 2147483647 is outside 0 .. 10000; the current value stays"}, 0},
       {"throttled", {429, "", "120"}, FetchedState::FAILED, custom, {"Fetch encountered an error.", "Fetch throttled until 20"}, 1},
       {"server error", {503, "", ""}, FetchedState::FAILED, custom, {"Fetch encountered an error.", "Fetch failed for unknown reason"}, 1},
       {"document of numbers", {200, R"({"sort_data": 5})", ""}, FetchedState::FAILED, custom, {"the document is invalid"}, 1},

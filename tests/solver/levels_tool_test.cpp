@@ -86,6 +86,27 @@ TEST_F(LevelsTool, OptimalPrintsTheLeastMoves) {
   EXPECT_EQ(o.out, "{\"solvable\":false,\"moves\":-1,\"solution\":[]}\n");
 }
 
+// A search past its limits gives up with one line naming the limit to raise and exit status 3
+// (not 1, the negative answer, nor an abort).
+TEST_F(LevelsTool, OptimalGivesUpAtItsLimitsWithItsOwnStatus) {
+  const std::string big = "famlmb,hglmmf,hicjeb,inicna,afcdee,chkeid,njhlkl,bdnncf,fihlig,bdkheg,gkajad,jdmacg,gflejb,"
+                          "nbjkkm,, --capacity 6";
+  Outcome o = Run("optimal --max-memory 1 " + big);
+  EXPECT_EQ(o.code, 3) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_NE(o.err.find("memory bound of 1024 KiB"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("raise --max-memory"), std::string::npos) << o.err;
+  o = Run("optimal --max-positions 100 " + big);
+  EXPECT_EQ(o.code, 3) << o.err;
+  EXPECT_NE(o.err.find("raise --max-positions"), std::string::npos) << o.err;
+  o = Run("optimal --max-memory 64 " + big);
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out.rfind("moves 75\n", 0), 0u) << o.out;
+  o = Run("optimal --help");
+  EXPECT_NE(o.out.find("--max-memory"), std::string::npos);
+  EXPECT_NE(o.out.find("status 3"), std::string::npos);
+}
+
 TEST_F(LevelsTool, GenerateIsReproducibleAndCheckAgrees) {
   const std::string a = File("a.json");
   const std::string b = File("b.json");
@@ -119,6 +140,8 @@ TEST_F(LevelsTool, CurveIsReproducibleAndRateAgrees) {
   EXPECT_EQ(o.out, platform::ReadWholeFile(File("curve.txt")).value_or("")) << "generate rates as rate does";
   EXPECT_EQ(o.out.rfind("level tubes colours optimal positions first dead optimal1 plans  plan  rating\n", 0), 0u);
   EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 13);
+  // Rated on one thread or several, byte for byte the same.
+  for (const char* jobs : {"1", "5"}) EXPECT_EQ(Run(std::string("rate --jobs ") + jobs + " " + a).out, o.out) << jobs;
 
   o = Run("rate --json " + a);
   ASSERT_EQ(o.code, 0) << o.err;
@@ -184,6 +207,7 @@ TEST_F(LevelsTool, BadArgumentsAndFilesExitWithTwo) {
       {"generate --seed -4", "--seed"},
       {"generate --out", "--out: 1 required FILE missing"},
       {"optimal --max-positions 0 ab,", "--max-positions"},
+      {"optimal --max-memory 0 ab,", "--max-memory"},
   };
   for (const Case& c : cases) {
     const Outcome o = Run(c.args);

@@ -21,10 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The game program with the software renderer and no sound; standard error goes with the output.
-platform::ProcessResult RunGame(std::vector<std::string> args) {
+platform::ProcessResult RunGame(std::vector<std::string> args, bool softwareDriver = true) {
   args.insert(args.begin(), (fs::path(TUBESORT_BINARY_DIR) / "tubesort").string());
   platform::ProcessOptions options;
-  options.env = {{"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}};
+  options.env = {{"SDL_AUDIODRIVER", "dummy"}};
+  if (softwareDriver) options.env.emplace_back("SDL_RENDER_DRIVER", "software");
   options.mergeErr = true;
   return platform::RunProcess(args, options);
 }
@@ -51,6 +52,22 @@ TEST(Executable, StartsOnAFreshFolderAndTakesAScreenshot) {
   fs::remove_all(dir);
 }
 
+// `--level-writer TARGET` plays through freshly dealt levels and writes the grown catalogue to
+// the data folder, saying where.
+TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("writer-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  ASSERT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), R"({"EulaAccepted": 1, "IsTutorialOn": 0})"));
+  const platform::ProcessResult run = RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640",
+                                               "--level-writer", "1002", "--fixed-step", "0.05", "--frames", "300", "--fps", "0", "--no-vsync"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const fs::path written = dir / "data" / "LevelsData.json";
+  EXPECT_NE(run.out.find("the level writer wrote 1002 levels to " + written.string()), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(written));
+  fs::remove_all(dir);
+}
+
 // The benchmark's busy board: 18 tubes with balls in flight, drawn by the game program.
 TEST(Executable, DrawsTheBusyBoard) {
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("demo-" + std::to_string(getpid()));
@@ -67,6 +84,24 @@ TEST(Executable, DrawsTheBusyBoard) {
   const std::optional<platform::Picture> image = platform::sdl::LoadPng(shot.string());
   ASSERT_TRUE(image.has_value());
   Harness::KeepPicture(*image, "busy_board");
+  fs::remove_all(dir);
+}
+
+// The virtual display's OpenGL draws on the processor (llvmpipe), or there is none: either way
+// the frames go through the window surface, --timing says why, and the frame is the game's.
+TEST(Executable, ARendererDrawingOnTheProcessorGivesWayToTheWindowSurface) {
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("path-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const fs::path shot = dir / "shot.png";
+  const platform::ProcessResult run =
+      RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640", "--screenshot", shot.string(), "--after",
+               "1", "--timing"},
+              false);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("frames shown through the window surface ("), std::string::npos) << run.out;
+  const std::optional<platform::Picture> image = platform::sdl::LoadPng(shot.string());
+  ASSERT_TRUE(image.has_value()) << "no screenshot";
+  EXPECT_GT(InkShare(*image, 0, 0, image->width, image->height, 40.0f), 0.05f) << "a blank screen";
   fs::remove_all(dir);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/ads_manager_sort.h"
 #include "board/container.h"
 #include "board/container_manager.h"
 #include "board/container_pos.h"
@@ -95,6 +96,30 @@ TEST(ScreenLayout, WideBoardsKeepCaptionAndTubesClear) {
     const float spacing = anchors[1].x - anchors[0].x;
     EXPECT_GE(spacing - board_layout::kTubeWidth, 0.15f * board_layout::kTubeWidth) << "tubes pressed together";
   }
+}
+
+// Level 30 (two rows of three) with the banner up: the lower row stands above the booster bar,
+// and a real click near the foot of its lowest tube lifts that tube's ball.
+TEST(ScreenLayout, LowestTubeAboveTheBannerLiftedDockTakesClicks) {
+  Harness h(PlayerAt(29));
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  ASSERT_TRUE(OpenBoard(h));
+  ASSERT_TRUE(AdsManagerSort::instance != nullptr && AdsManagerSort::instance->isBannerShowing);
+  h.RunFor(0.6);
+  h.Keep(h.Screenshot(), "level30_banner");
+  const Container* lowest = nullptr;
+  for (const Container* t : ContainerManager::CM->containers) {
+    if (!t->items.empty() && (lowest == nullptr || t->transform().position().y < lowest->transform().position().y)) lowest = t;
+  }
+  ASSERT_NE(lowest, nullptr);
+  const platform::Vec3 p = lowest->transform().position();
+  platform::Vec2 foot;
+  ASSERT_TRUE(h.app().WorldToWindow({p.x, p.y + board_layout::kTubeFootY + 0.25f, 0}, foot));
+  const Box bar = WindowBox(h, Named("PowerUpGameplayBtns/Shade"));
+  EXPECT_LT(foot.y, bar.y0) << "the tube's foot lies under the booster bar";
+  ASSERT_TRUE(h.ClickAt(foot));
+  ASSERT_TRUE(h.RunUntil([lowest] { return ContainerManager::CM->selectedContainer == lowest; }, 2.0))
+      << "the click did not reach the lowest tube";
 }
 
 // The prompt shows what a pack costs even when the gems are short, with the booster's icon

@@ -196,7 +196,11 @@ try {
     return s.screen === "game" && s.level === 1 && s.atRest ? s : null;
   }, 15);
   check(onLevel1.level === 1, "the tutorial's end opens level 1");
-  await sleep(500);
+  // At rest twice, a second apart: the drop-in may start a moment after the board is shown.
+  for (let still = 0; still < 2;) {
+    await sleep(1000);
+    still = (await probe("state")).atRest ? still + 1 : 0;
+  }
 
   // The board of level 1: every ball drawn in its colour.
   await screenshot("web_level");

@@ -1,10 +1,16 @@
 #include "platform/sdl/desktop_notifications.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/process.h"
 
 #ifdef TUBESORT_HAVE_LIBNOTIFY
 #include <libnotify/notify.h>
@@ -12,10 +18,11 @@
 
 namespace platform::sdl {
 
-#ifdef TUBESORT_HAVE_LIBNOTIFY
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// One reminder at a time: a stable unit name lets a later start (the player back) cancel the
+// reminder an earlier run left behind.
+constexpr const char* kUnit = "tubesort-reminder";
 
 const char* IconName(NotificationIcon icon) {
   switch (icon) {
@@ -26,40 +33,119 @@ const char* IconName(NotificationIcon icon) {
   return "dialog-information";
 }
 
-class DesktopNotifications : public NotificationService {
+std::string SessionBus() {
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  return bus != nullptr ? bus : "";
+}
+
+// A reminder the game may no longer be running for: a systemd user timer that shows it through
+// the notification service (notify-send) when it comes due.
+class SystemdReminders : public NotificationService {
  public:
-  ~DesktopNotifications() override {
-    CloseShown();
+  void CancelAllNotifications() override {
+    // Stopping a transient timer unloads it; one that is not there fails quietly.
+    RunProcess({"systemctl", "--user", "stop", std::string(kUnit) + ".timer", std::string(kUnit) + ".service"});
+  }
+
+  void ScheduleNotification(const LocalNotification& n, double delaySeconds) override {
+    const long seconds = std::max(1L, static_cast<long>(delaySeconds + 0.5));
+    ProcessOptions merged;
+    merged.mergeErr = true;
+    const ProcessResult r = RunProcess(
+        {"systemd-run", "--user", "--quiet", "--collect", std::string("--unit=") + kUnit,
+         "--on-active=" + std::to_string(seconds) + "s", "--timer-property=AccuracySec=1s",
+         "--timer-property=RemainAfterElapse=no", "--setenv=DBUS_SESSION_BUS_ADDRESS=" + SessionBus(), "notify-send",
+         "--app-name=tubesort", std::string("--icon=") + IconName(n.smallIcon), n.title, n.message},
+        merged);
+    if (r.exitCode != 0) {
+      LogWarning("Notifications: systemd-run did not take the reminder (" + r.out + ")");
+      return;
+    }
+    Log("Notifications: the reminder is a systemd user timer (" + std::string(kUnit) + ".timer) due in " +
+        std::to_string(seconds) + " s");
+  }
+};
+
+#ifdef TUBESORT_HAVE_LIBNOTIFY
+// Without a desktop scheduler the reminder is kept here: a thread of its own waits for it and
+// shows it through libnotify (every libnotify call is made on that thread), and it dies with the
+// game.
+class InProcessReminders : public NotificationService {
+ public:
+  InProcessReminders() : thread_([this] { Run(); }) {}
+  ~InProcessReminders() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pending_.clear();
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    // What shows stays on the desktop after the game.
+    for (NotifyNotification* n : shown_) g_object_unref(G_OBJECT(n));
     notify_uninit();
   }
 
   void CancelAllNotifications() override {
-    pending_.clear();
-    CloseShown();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pending_.clear();
+      closeShown_ = true;
+    }
+    wake_.notify_all();
   }
 
   void ScheduleNotification(const LocalNotification& notification, double delaySeconds) override {
     const auto delay = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, delaySeconds)));
-    pending_.push_back({notification, Clock::now() + delay});
-  }
-
-  void Poll() override {
-    const Clock::time_point now = Clock::now();
-    for (size_t i = 0; i < pending_.size();) {
-      if (pending_[i].due > now) {
-        ++i;
-        continue;
-      }
-      Show(pending_[i].notification);
-      pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pending_.push_back({notification, Clock::now() + delay});
     }
+    wake_.notify_all();
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
   struct Pending {
     LocalNotification notification;
     Clock::time_point due;
   };
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (closeShown_) {
+        closeShown_ = false;
+        lock.unlock();
+        CloseShown();
+        lock.lock();
+      }
+      if (stop_) return;
+      std::vector<LocalNotification> due;
+      Clock::time_point next = Clock::time_point::max();
+      const Clock::time_point now = Clock::now();
+      for (size_t i = 0; i < pending_.size();) {
+        if (pending_[i].due <= now) {
+          due.push_back(pending_[i].notification);
+          pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+          next = std::min(next, pending_[i].due);
+          ++i;
+        }
+      }
+      if (!due.empty()) {
+        lock.unlock();
+        for (const LocalNotification& n : due) Show(n);
+        lock.lock();
+        continue;
+      }
+      if (next == Clock::time_point::max()) {
+        wake_.wait(lock);
+      } else {
+        wake_.wait_until(lock, next);
+      }
+    }
+  }
 
   void Show(const LocalNotification& n) {
     NotifyNotification* shown = notify_notification_new(n.title.c_str(), n.message.c_str(), IconName(n.smallIcon));
@@ -71,6 +157,7 @@ class DesktopNotifications : public NotificationService {
       g_object_unref(G_OBJECT(shown));
       return;
     }
+    Log("Notifications: the reminder was shown");
     shown_.push_back(shown);
   }
 
@@ -82,29 +169,48 @@ class DesktopNotifications : public NotificationService {
     shown_.clear();
   }
 
+  std::mutex mutex_;
+  std::condition_variable wake_;
   std::vector<Pending> pending_;
-  std::vector<NotifyNotification*> shown_;
+  bool closeShown_ = false;
+  bool stop_ = false;
+  std::vector<NotifyNotification*> shown_;  // the thread's own
+  std::thread thread_;
 };
+#endif
+
+bool UserSystemdRuns() {
+  if (!OnPath("systemd-run") || !OnPath("systemctl") || !OnPath("notify-send")) return false;
+  return RunProcess({"systemctl", "--user", "show-environment"}).exitCode == 0;
+}
 
 }  // namespace
 
 std::unique_ptr<NotificationService> MakeDesktopNotifications() {
-  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (bus == nullptr || *bus == '\0') {
+  if (SessionBus().empty()) {
     Log("Notifications: no session bus; reminders are only recorded");
     return nullptr;
   }
-  if (!notify_init("tubesort")) {
-    Log("Notifications: libnotify did not start; reminders are only recorded");
-    return nullptr;
-  }
-  return std::make_unique<DesktopNotifications>();
-}
+  std::unique_ptr<NotificationService> service;
+  if (UserSystemdRuns()) {
+    Log("Notifications: reminders go to the desktop's scheduler (systemd user timers)");
+    service = std::make_unique<SystemdReminders>();
+  } else {
+#ifdef TUBESORT_HAVE_LIBNOTIFY
+    if (!notify_init("tubesort")) {
+      Log("Notifications: libnotify did not start; reminders are only recorded");
+      return nullptr;
+    }
+    Log("Notifications: no user systemd; a reminder is kept in the game and shows only while it runs");
+    service = std::make_unique<InProcessReminders>();
 #else
-std::unique_ptr<NotificationService> MakeDesktopNotifications() {
-  Log("Notifications: built without libnotify; reminders are only recorded");
-  return nullptr;
-}
+    Log("Notifications: no user systemd and built without libnotify; reminders are only recorded");
+    return nullptr;
 #endif
+  }
+  // Starting the game is coming back: a reminder left by the last run is cancelled.
+  service->CancelAllNotifications();
+  return service;
+}
 
 }  // namespace platform::sdl

@@ -1,14 +1,16 @@
 #pragma once
-// Local notifications on the desktop through libnotify: the timer is kept here and polled by the
-// frame loop, and a due notification is shown by the desktop's notification daemon.
+// Reminders on the desktop. Where a systemd user manager runs, a reminder is a transient user
+// timer (systemd-run --user) that shows it with notify-send when due, whether the game still runs
+// or not; elsewhere the game keeps the timer on a thread of its own and shows it through
+// libnotify (it dies with the game). Cancelling stops the timer and closes what was shown.
 #include <memory>
 
 #include "platform/notifications.h"
 
 namespace platform::sdl {
 
-// The libnotify back end, or nullptr when there is no session bus or no notification daemon
-// answers (the app then keeps the recorder).
+// The desktop back end, or nullptr when there is no session bus (the app then keeps the
+// recorder). A reminder left by an earlier run is cancelled: starting the game is coming back.
 std::unique_ptr<NotificationService> MakeDesktopNotifications();
 
 }  // namespace platform::sdl

@@ -63,6 +63,31 @@ KeyCode ToKeyCode(SDL_Keycode k) {
   }
 }
 
+// The OpenGL renderer's own name for what draws (GL_RENDERER), when the renderer is an OpenGL one
+// and its context is current.
+std::string RasterizerName(const SDL_RendererInfo& info) {
+  const std::string name = info.name != nullptr ? info.name : "";
+  if (name.rfind("opengl", 0) != 0) return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get == nullptr) return "";
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* text = get(kGlRenderer);
+  return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+// The rasterizer that makes a renderer draw on the processor (SDL's own, Mesa's llvmpipe,
+// softpipe or swrast), or nullptr for one that draws on a graphics processor.
+const char* SoftwareRasterizer(const SDL_RendererInfo& info, const std::string& rasterizer) {
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name != nullptr && SDL_strcasecmp(info.name, "software") == 0)) {
+    return "SDL's software renderer";
+  }
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast"}) {
+    if (SDL_strcasestr(rasterizer.c_str(), cpu) != nullptr) return cpu;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 struct SdlApp::Impl {
@@ -93,6 +118,7 @@ struct SdlApp::Impl {
   bool fingerDown = false;
   bool keepAwakeApplied = false;
   bool vsyncOn = false;
+  std::string presentPath;  // how frames are shown, and why
   bool drewLast = false;     // the last frame composed something
   bool idleWaited = false;   // the last frame ended sleeping until an event or a timer
 
@@ -144,19 +170,33 @@ void SdlApp::Impl::Start() {
   SDL_SetWindowMinimumSize(window, 180, 320);
 
   // The frame is composed on the CPU either way; an accelerated renderer only shows it (and
-  // gives vsync). SDL_RENDER_DRIVER=software asks for the window surface.
+  // gives vsync). SDL_RENDER_DRIVER=software asks for the window surface, and so does a
+  // renderer that rasterizes on the CPU itself: it would draw the whole frame again each time.
   const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
   const bool software = options.windowSurface || (driver != nullptr && SDL_strcasecmp(driver, "software") == 0);
-  std::string how = "window surface";
-  if (!software) {
+  if (options.windowSurface) {
+    presentPath = "window surface (asked for)";
+  } else if (software) {
+    presentPath = "window surface (SDL_RENDER_DRIVER=software)";
+  } else {
     Uint32 rflags = SDL_RENDERER_ACCELERATED;
     if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
     sdlRenderer = SDL_CreateRenderer(window, -1, rflags);
-    if (sdlRenderer != nullptr) {
+    if (sdlRenderer == nullptr) {
+      presentPath = std::string("window surface (no accelerated renderer: ") + SDL_GetError() + ")";
+    } else {
       SDL_RendererInfo info{};
       SDL_GetRendererInfo(sdlRenderer, &info);
-      vsyncOn = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-      how = std::string("renderer ") + info.name + (vsyncOn ? ", vsync" : "");
+      const std::string rasterizer = RasterizerName(info);
+      if (const char* cpu = SoftwareRasterizer(info, rasterizer)) {
+        presentPath = std::string("window surface (renderer ") + info.name + " draws on the processor: " + cpu + ")";
+        SDL_DestroyRenderer(sdlRenderer);
+        sdlRenderer = nullptr;
+      } else {
+        vsyncOn = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        presentPath = std::string("renderer ") + info.name + (rasterizer.empty() ? "" : " (" + rasterizer + ")") +
+                      (vsyncOn ? ", vsync" : "") + ", changed tiles uploaded";
+      }
     }
   }
   if (sdlRenderer == nullptr) {
@@ -172,7 +212,7 @@ void SdlApp::Impl::Start() {
   FrameSize(w, h);
   renderer->SetFrameSize(w, h);
   SetScreenSize(CanvasSizeFor(w, h));
-  Log("Window: " + std::to_string(w) + "x" + std::to_string(h) + ", " + how);
+  Log("Window: " + std::to_string(w) + "x" + std::to_string(h) + ", " + presentPath);
 
   if (options.audio) {
     if (std::unique_ptr<MixerAudioDevice> device = MixerAudioDevice::Open()) {
@@ -432,17 +472,8 @@ void SdlApp::Impl::WaitForFrameCap() {
   if (minimized) fps = fps > 0 ? std::min(fps, 15) : 15;  // nothing to show: stay light
   if (fps <= 0) return;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-  const Clock::time_point due = frameStart + period;
-  for (;;) {
-    const Clock::time_point now = Clock::now();
-    if (now >= due) return;
-    const auto left = due - now;
-    if (left > std::chrono::milliseconds(2)) {
-      std::this_thread::sleep_for(left - std::chrono::milliseconds(1));
-    } else {
-      std::this_thread::yield();
-    }
-  }
+  // A sleep to the moment: spinning on the last millisecond would cost a core's tenth at 60 fps.
+  std::this_thread::sleep_until(frameStart + period);
 }
 
 void SdlApp::Impl::WaitWhileIdle() {
@@ -461,7 +492,7 @@ void SdlApp::Impl::WaitWhileIdle() {
   constexpr double kLongestSleep = 0.5;
   const double seconds = std::min(next, kLongestSleep);
   idleWaited = true;
-  SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
+  SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(seconds * 1000.0))));
 }
 
 // ---- SdlApp ----
@@ -485,6 +516,7 @@ bool SdlApp::quitRequested() const { return impl_->quit; }
 bool SdlApp::hasSound() const { return impl_->sound; }
 bool SdlApp::paused() const { return impl_->pausedSent; }
 const SdlApp::FrameTiming& SdlApp::lastFrameTiming() const { return impl_->timing; }
+const std::string& SdlApp::presentPath() const { return impl_->presentPath; }
 int64_t SdlApp::framesDrawn() const { return impl_->framesDrawn; }
 std::chrono::steady_clock::time_point SdlApp::firstPresentTime() const { return impl_->firstPresent; }
 

@@ -116,6 +116,9 @@ class SdlApp {
   const FrameTiming& lastFrameTiming() const;
   // Frames in which something changed and was composed.
   int64_t framesDrawn() const;
+  // How frames reach the screen and why that way, e.g. "window surface (renderer opengl draws
+  // on the processor: llvmpipe)".
+  const std::string& presentPath() const;
   // When the first frame was shown (steady clock), or the epoch when none was yet.
   std::chrono::steady_clock::time_point firstPresentTime() const;
 

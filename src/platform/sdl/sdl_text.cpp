@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,34 +11,46 @@
 
 #include "platform/data_folder.h"
 #include "platform/log.h"
-#include "platform/process.h"
 
 namespace platform::sdl {
 namespace {
 
-std::string FcMatch(const char* pattern) {
-  if (!OnPath("fc-match")) return {};
-  std::string out = RunProcess({"fc-match", "-f", "%{file}", pattern}).out;
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return FileExists(out) ? out : std::string();
+// The file fontconfig picks for a pattern ("DejaVu Sans:bold"), when it is one of `family`.
+std::string FcMatch(const char* pattern, const char* family) {
+  if (FcInit() == FcFalse) return {};
+  std::string path;
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  if (want == nullptr) return {};
+  FcConfigSubstitute(nullptr, want, FcMatchPattern);
+  FcDefaultSubstitute(want);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, want, &result); match != nullptr) {
+    FcChar8* file = nullptr;
+    FcChar8* got = nullptr;
+    const bool familyOk = family == nullptr || (FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch &&
+                                                std::string(reinterpret_cast<const char*>(got)) == family);
+    if (familyOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      path = reinterpret_cast<const char*>(file);
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(want);
+  return FileExists(path) ? path : std::string();
 }
 
 }  // namespace
 
 std::string FindFontFile(bool bold) {
   const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-  std::vector<std::string> dirs;
-  if (const char* env = std::getenv("TUBESORT_FONT_DIR"); env != nullptr && *env != '\0') dirs.emplace_back(env);
-  dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
-  dirs.emplace_back("/usr/share/fonts/dejavu");
-  dirs.emplace_back("/usr/share/fonts/TTF");
-  dirs.emplace_back("/usr/local/share/fonts");
-  for (const std::string& dir : dirs) {
-    const std::string path = dir + "/" + name;
-    if (FileExists(path)) return path;
+  if (const char* env = std::getenv("TUBESORT_FONT_DIR"); env != nullptr && *env != '\0') {
+    if (const std::string path = std::string(env) + "/" + name; FileExists(path)) return path;
   }
-  if (std::string found = FcMatch(bold ? "DejaVu Sans:bold" : "DejaVu Sans"); !found.empty()) return found;
-  return FcMatch(bold ? "sans-serif:bold" : "sans-serif");
+  if (std::string found = FcMatch(bold ? "DejaVu Sans:bold" : "DejaVu Sans", "DejaVu Sans"); !found.empty()) return found;
+  // Without a fontconfig answer: the usual folders, then whatever sans face it has.
+  for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"}) {
+    if (const std::string path = std::string(dir) + "/" + name; FileExists(path)) return path;
+  }
+  return FcMatch(bold ? "sans-serif:bold" : "sans-serif", nullptr);
 }
 
 TextCache::TextCache() {

@@ -16,8 +16,8 @@ struct _TTF_Font;
 
 namespace platform::sdl {
 
-// Finds a font file: $TUBESORT_FONT_DIR, the usual DejaVu folders, then fontconfig
-// (`fc-match`). Empty when none is found.
+// Finds a font file: $TUBESORT_FONT_DIR, fontconfig's DejaVu Sans, the usual DejaVu folders,
+// then fontconfig's sans-serif face. Empty when none is found.
 std::string FindFontFile(bool bold);
 
 enum class TextAlign { Left, Center, Right };

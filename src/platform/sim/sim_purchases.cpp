@@ -1,3 +1,4 @@
+#include "platform/assets.h"
 #include "platform/sim/sim_purchases.h"
 
 #include <algorithm>
@@ -34,8 +35,9 @@ const signing::Key& RunKey(bool forger) {
   return other;
 }
 
-const char* const kOutcomes[] = {"success",   "cancelled", "declined",         "unavailable",
-                                 "duplicate", "deferred_approve", "deferred_decline"};
+const char* const kOutcomes[] = {"success",          "cancelled",        "declined", "unavailable",      "duplicate",
+                                 "deferred_approve", "deferred_decline", "pending",  "signature_invalid", "unknown"};
+const char* const kStores[] = {"GooglePlay", "AppleAppStore"};
 const char* const kTampers[] = {"", "forge", "alter", "other_product", "replay", "not_purchased"};
 
 bool OneOf(std::string_view v, const auto& list) {
@@ -50,9 +52,22 @@ std::optional<bool> BoolText(std::string_view v) {
 
 int64_t ToMs(DateTime t) { return t.time_since_epoch().count(); }
 
+int64_t SystemMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 constexpr size_t kMaxLedgerBytes = 256 * 1024;
 constexpr size_t kMaxLedgerEntries = 1000;
 constexpr size_t kMaxIdBytes = 128;
+constexpr size_t kMaxReceiptBytes = 16 * 1024;
+constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+
+// A subscription's period: a year for the yearly ones, else a month.
+int64_t PeriodMs(std::string_view productId) { return productId.find("year") != std::string_view::npos ? 365 * kDayMs : 30 * kDayMs; }
+
+bool Listed(const std::vector<std::string>& list, std::string_view id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 std::string LedgerPath() { return PersistentDataPath() + "/SimStore.json"; }
 
@@ -69,7 +84,7 @@ struct SimPurchases::Alive {};
 
 void SetPurchaseConfirmation(PurchaseConfirmation show) { Confirmation() = std::move(show); }
 
-std::string DefaultStoreCataloguePath() { return std::string(TUBESORT_ASSETS_DIR) + "/store/IAPProductCatalog.json"; }
+std::string DefaultStoreCataloguePath() { return AssetPath("store/IAPProductCatalog.json"); }
 
 std::vector<ProductDefinition> DefaultProductCatalog() {
   std::string error;
@@ -160,6 +175,30 @@ bool ApplySimStoreSetting(SimStoreSettings& s, std::string_view key, std::string
     s.cataloguePath = value;
     return true;
   }
+  if (key == "refund" || key == "revoke" || key == "vanish" || key == "cancel") {
+    std::vector<std::string>& list = key == "refund" ? s.refund : key == "revoke" ? s.revoke : key == "vanish" ? s.vanish : s.cancel;
+    list.clear();
+    std::string_view rest = value;
+    while (!rest.empty()) {
+      const size_t comma = rest.find(',');
+      const std::string id(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      if (!IdOk(id)) return fail("not a product id: " + id);
+      list.push_back(id);
+    }
+    return true;
+  }
+  if (key == "store") {
+    if (!OneOf(value, kStores)) return fail("unknown store " + std::string(value));
+    s.store = value;
+    return true;
+  }
+  if (key == "store_clock") {
+    auto at = ParseIsoTime(value);
+    if (!at) return fail("not an ISO-8601 time: " + std::string(value));
+    s.storeClockMs = ToMs(*at);
+    return true;
+  }
   return fail("unknown setting");
 }
 
@@ -201,6 +240,12 @@ std::optional<std::string> TextOr(const Json& o, const char* key, std::string fa
   if (!o.is_object()) return std::nullopt;
   if (Field(o, key) == nullptr) return fallback;
   return TextField(o, key);
+}
+std::optional<bool> FlagOr(const Json& o, const char* key, bool fallback) {
+  const Json* v = Field(o, key);
+  if (v == nullptr) return fallback;
+  if (!v->is_boolean()) return std::nullopt;
+  return v->get<bool>();
 }
 std::optional<double> NumberField(const Json& o, const char* key) {
   const Json* v = Field(o, key);
@@ -284,7 +329,7 @@ std::optional<SimLedger> ParseSimLedger(std::string_view text, std::string* erro
   };
   if (text.size() > kMaxLedgerBytes) return fail("too large");
   std::string why;
-  std::optional<Json> j = ParseJson(text, &why, JsonLimits{.maxBytes = kMaxLedgerBytes, .maxObjectKeys = 8, .maxDepth = 4});
+  std::optional<Json> j = ParseJson(text, &why, JsonLimits{.maxBytes = kMaxLedgerBytes, .maxObjectKeys = 128, .maxDepth = 4});
   if (!j) return fail(why);
   if (!j->is_object()) return fail("not an object");
   SimLedger l;
@@ -303,7 +348,11 @@ std::optional<SimLedger> ParseSimLedger(std::string_view text, std::string* erro
       std::optional<int64_t> purchase = WholeField(e, "purchase");
       std::optional<int64_t> expiry = WholeField(e, "expiry");
       const Json* deferred = Field(e, "deferred");
-      if (!transaction || !product || !purchase || !expiry || deferred == nullptr || !deferred->is_boolean()) {
+      // Written since renewing subscriptions; older ledgers have neither.
+      const std::optional<bool> autoRenewing = FlagOr(e, "auto_renewing", false);
+      const std::optional<bool> cancelled = FlagOr(e, "cancelled", false);
+      if (!transaction || !product || !purchase || !expiry || deferred == nullptr || !deferred->is_boolean() ||
+          !autoRenewing || !cancelled) {
         return fail(std::string("wrong shape: an entry of ") + list);
       }
       t.transactionId = std::move(*transaction);
@@ -311,8 +360,19 @@ std::optional<SimLedger> ParseSimLedger(std::string_view text, std::string* erro
       t.purchaseMs = *purchase;
       t.expiryMs = *expiry;
       t.deferred = deferred->get<bool>();
+      t.autoRenewing = *autoRenewing;
+      t.cancelled = *cancelled;
       if (!IdOk(t.transactionId) || !IdOk(t.productId)) return fail("bad id");
       (std::string_view(list) == "pending" ? l.pending : l.owned).push_back(std::move(t));
+    }
+  }
+  if (const Json* receipts = Field(*j, "receipts")) {
+    if (!receipts->is_object()) return fail("receipts is not an object");
+    for (const auto& [product, receipt] : receipts->items()) {
+      if (!receipt.is_string()) return fail("wrong shape: a receipt is not text");
+      const std::string r = receipt.get<std::string>();
+      if (!IdOk(product) || r.empty() || r.size() > kMaxReceiptBytes) return fail("bad receipt entry");
+      l.lastReceipts[product] = r;
     }
   }
   return l;
@@ -324,21 +384,76 @@ std::string SimLedgerText(const SimLedger& l) {
   for (const auto* list : {&l.pending, &l.owned}) {
     Json a = Json::array();
     for (const SimTransaction& t : *list) {
-      a.push_back({{"transaction", t.transactionId}, {"product", t.productId}, {"purchase", t.purchaseMs},
-                   {"expiry", t.expiryMs}, {"deferred", t.deferred}});
+      Json e = {{"transaction", t.transactionId}, {"product", t.productId}, {"purchase", t.purchaseMs},
+                {"expiry", t.expiryMs}, {"deferred", t.deferred}};
+      if (t.autoRenewing) e["auto_renewing"] = true;
+      if (t.cancelled) e["cancelled"] = true;
+      a.push_back(std::move(e));
     }
     j[list == &l.pending ? "pending" : "owned"] = std::move(a);
   }
+  if (!l.lastReceipts.empty()) j["receipts"] = l.lastReceipts;
   return DumpJson(j);
 }
 
-SimPurchases::SimPurchases(SimStoreSettings settings) : settings_(std::move(settings)), alive_(std::make_shared<Alive>()) {
+SimPurchases::SimPurchases(SimStoreSettings settings)
+    : settings_(std::move(settings)), clockStartMs_(SystemMs()), alive_(std::make_shared<Alive>()) {
   SetStorePublicKeySource([] { return RunKey(false).PublicText(); });
 }
 
 SimPurchases::~SimPurchases() = default;
 
-int64_t SimPurchases::NowMs() const { return ToMs(Now()); }
+// The store's clock is its own: the device's clock (Now(), which the player or --clock sets)
+// does not move it.
+int64_t SimPurchases::NowMs() const {
+  if (settings_.storeClockMs == 0) return SystemMs();
+  return settings_.storeClockMs + (SystemMs() - clockStartMs_);
+}
+
+const SimTransaction* SimPurchases::OwnedRecord(std::string_view productId) const {
+  for (const auto* list : {&ledger_.owned, &reported_}) {
+    for (auto it = list->rbegin(); it != list->rend(); ++it) {
+      if (it->productId == productId) return &*it;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<SubscriptionInfo> SimPurchases::GetSubscriptionInfo(std::string_view productId) const {
+  const Product* p = WithID(productId);
+  if (p == nullptr || p->type != ProductType::Subscription || !p->hasReceipt()) return std::nullopt;
+  const SimTransaction* t = OwnedRecord(productId);
+  if (t == nullptr) return std::nullopt;
+  // The store's record, whichever receipt form the product carries.
+  SubscriptionInfo info;
+  info.productId = t->productId;
+  info.purchaseDateMs = t->purchaseMs;
+  info.isAutoRenewing = t->autoRenewing && !t->cancelled;
+  info.isCancelled = t->cancelled;
+  info.fromStore = true;
+  const int64_t now = NowMs();
+  int64_t expiry = t->expiryMs;
+  if (expiry == 0) expiry = t->purchaseMs + PeriodMs(t->productId);
+  // A renewing subscription is renewed period by period up to now.
+  if (info.isAutoRenewing && expiry <= now) {
+    const int64_t period = PeriodMs(t->productId);
+    expiry += ((now - expiry) / period + 1) * period;
+  }
+  info.expireDateMs = expiry;
+  info.isSubscribed = expiry > now;
+  return info;
+}
+
+void SimPurchases::Refund(std::string_view productId) {
+  std::erase_if(ledger_.owned, [&](const SimTransaction& t) { return t.productId == productId; });
+  std::erase_if(reported_, [&](const SimTransaction& t) { return t.productId == productId; });
+  if (Product* p = Find(productId)) {
+    p->receipt.clear();
+    p->transactionID.clear();
+  }
+  SaveLedger();
+  Log("SimStore: " + std::string(productId) + " taken back");
+}
 
 void SimPurchases::Later(std::function<void()> fn) {
   std::weak_ptr<Alive> alive = alive_;
@@ -368,6 +483,10 @@ void SimPurchases::AddProducts(const std::vector<ProductDefinition>& defs) {
   if (auto text = ReadWholeFile(path, 1 << 20, nullptr)) console = ParseStoreCatalogue(*text);
   for (const ProductDefinition& d : defs) {
     if (Find(d.id) != nullptr) continue;
+    if (Listed(settings_.vanish, d.id)) {
+      Log("SimStore: " + d.id + " is gone from the catalogue");
+      continue;
+    }
     const ProductDefinition* meta = &d;
     for (const ProductDefinition& c : console) {
       if (c.id == d.id) meta = &c;
@@ -393,11 +512,12 @@ std::string SimPurchases::MakeReceipt(const SimTransaction& t, std::string_view 
   data["purchaseTime"] = t.purchaseMs;
   data["purchaseState"] = 0;
   data["purchaseToken"] = "token." + t.transactionId;
-  if (t.expiryMs != 0) data["expiryTime"] = t.expiryMs;
+  const Product* p = WithID(t.productId);
+  if (p != nullptr && p->type == ProductType::Subscription) data["autoRenewing"] = t.autoRenewing && !t.cancelled;
   if (!accountId_.empty()) data["obfuscatedAccountId"] = accountId_;
   const std::string json = DumpJson(data);
   Json payload = {{"json", json}, {"signature", RunKey(forge).Sign(json)}};
-  Json receipt = {{"Store", "GooglePlay"}, {"TransactionID", t.transactionId}, {"Payload", DumpJson(payload)}};
+  Json receipt = {{"Store", settings_.store}, {"TransactionID", t.transactionId}, {"Payload", DumpJson(payload)}};
   return DumpJson(receipt);
 }
 
@@ -428,17 +548,35 @@ void SimPurchases::Initialize(StoreListener* listener, std::vector<ProductDefini
         MoveAside(LedgerPath(), ".bad");
       }
     }
-    // Owned products carry their receipts from the start.
-    auto own = [&](const SimTransaction& t) {
-      if (Product* p = Find(t.productId)) {
-        p->transactionID = t.transactionId;
-        p->receipt = MakeReceipt(t, t.productId, false);
+    // Refunds and revocations: the store no longer owns those.
+    for (const auto* list : {&settings_.refund, &settings_.revoke}) {
+      for (const std::string& id : *list) {
+        if (std::erase_if(ledger_.owned, [&](const SimTransaction& t) { return t.productId == id; }) > 0) {
+          Log("SimStore: " + id + (list == &settings_.refund ? " refunded" : " revoked"));
+          SaveLedger();
+        }
       }
-    };
-    for (const SimTransaction& t : ledger_.owned) own(t);
+    }
+    reported_.clear();
     for (const SimOwnedProduct& o : settings_.owned) {
-      SimTransaction t{"GPA.owned-" + o.productId, o.productId, o.purchaseMs != 0 ? o.purchaseMs : NowMs(), o.expiryMs, false};
-      own(t);
+      if (Listed(settings_.refund, o.productId) || Listed(settings_.revoke, o.productId)) continue;
+      // Owned without an expiry: a subscription renewing since its purchase.
+      reported_.push_back({"GPA.owned-" + o.productId, o.productId, o.purchaseMs != 0 ? o.purchaseMs : NowMs(), o.expiryMs,
+                           false, o.expiryMs == 0, false});
+    }
+    for (auto* list : {&ledger_.owned, &reported_}) {
+      for (SimTransaction& t : *list) {
+        if (Listed(settings_.cancel, t.productId)) t.cancelled = true;
+      }
+    }
+    // Owned products carry their receipts from the start.
+    for (const auto* list : {&ledger_.owned, &reported_}) {
+      for (const SimTransaction& t : *list) {
+        if (Product* p = Find(t.productId)) {
+          p->transactionID = t.transactionId;
+          p->receipt = MakeReceipt(t, t.productId, false);
+        }
+      }
     }
     initialized_ = true;
     if (listener_ != nullptr) listener_->OnInitialized();
@@ -501,6 +639,11 @@ void SimPurchases::Go(const std::string& id) {
   if (outcome == "declined") return failWith(PurchaseFailureReason::PaymentDeclined);
   if (outcome == "unavailable") return failWith(PurchaseFailureReason::ProductUnavailable);
   if (outcome == "duplicate") return failWith(PurchaseFailureReason::DuplicateTransaction);
+  if (outcome == "signature_invalid") return failWith(PurchaseFailureReason::SignatureInvalid);
+  if (outcome == "unknown") return failWith(PurchaseFailureReason::Unknown);
+  const bool waiting = std::any_of(ledger_.pending.begin(), ledger_.pending.end(),
+                                   [&](const SimTransaction& t) { return t.productId == id && t.deferred; });
+  if (outcome == "pending" || waiting) return failWith(PurchaseFailureReason::ExistingPurchasePending);
   const Product* p = WithID(id);
   if (p->type != ProductType::Consumable) {
     for (const SimTransaction& t : ledger_.owned) {
@@ -517,8 +660,9 @@ void SimPurchases::Charge(const std::string& id, bool deferred) {
   t.purchaseMs = NowMs();
   const Product* p = WithID(id);
   if (p->type == ProductType::Subscription) {
-    const int64_t day = 24LL * 3600 * 1000;
-    t.expiryMs = t.purchaseMs + (id.find("year") != std::string::npos ? 365 * day : 30 * day);
+    t.expiryMs = t.purchaseMs + PeriodMs(id);
+    t.autoRenewing = true;
+    t.cancelled = Listed(settings_.cancel, id);
   }
   t.deferred = deferred;
   // Charged: on record before the game hears of it.
@@ -567,15 +711,18 @@ void SimPurchases::Deliver(SimTransaction t, bool fresh) {
   Product* p = Find(t.productId);
   if (p == nullptr || listener_ == nullptr) return;
   std::string receipt;
-  const std::string tamper = fresh ? settings_.tamper : std::string();
-  if (fresh) settings_.tamper.clear();
+  std::string tamper = fresh ? settings_.tamper : std::string();
+  // A replay needs an earlier receipt of the product: until there is one it stays armed.
+  if (tamper == "replay" && ledger_.lastReceipts.count(t.productId) == 0) tamper.clear();
+  if (!tamper.empty()) settings_.tamper.clear();
   if (tamper == "forge") {
     receipt = MakeReceipt(t, t.productId, true);
   } else if (tamper == "other_product") {
     const std::string other = t.productId == "gold50" ? "sub_monthly" : "gold50";
     receipt = MakeReceipt(t, other, false);
-  } else if (tamper == "replay" && lastReceipt_.count(t.productId) != 0) {
-    receipt = lastReceipt_[t.productId];
+  } else if (tamper == "replay") {
+    receipt = ledger_.lastReceipts[t.productId];
+    Log("SimStore: the receipt of an earlier " + t.productId + " replayed");
   } else {
     receipt = MakeReceipt(t, t.productId, false);
     if (tamper == "alter" || tamper == "not_purchased") {
@@ -595,7 +742,10 @@ void SimPurchases::Deliver(SimTransaction t, bool fresh) {
       receipt = DumpJson(*r);
     }
   }
-  if (tamper != "replay") lastReceipt_[t.productId] = receipt;
+  if (tamper != "replay") {
+    ledger_.lastReceipts[t.productId] = receipt;
+    SaveLedger();
+  }
   p->receipt = receipt;
   p->transactionID = t.transactionId;
   const Product delivered = *p;
@@ -628,6 +778,7 @@ void SimPurchases::FetchAdditionalProducts(std::vector<ProductDefinition> produc
 void SimPurchases::RestoreTransactions(std::function<void(bool)> done) {
   Later([this, done = std::move(done)] {
     std::vector<SimTransaction> owned = ledger_.owned;
+    owned.insert(owned.end(), reported_.begin(), reported_.end());
     for (const SimTransaction& t : owned) {
       if (Product* p = Find(t.productId)) {
         p->receipt = MakeReceipt(t, t.productId, false);

@@ -7,13 +7,22 @@
 //
 // Settings (the "store" section of services.json, or --sim-store KEY=VALUE):
 //   outcome            success | cancelled | declined | unavailable | duplicate |
-//                      deferred_approve | deferred_decline (every purchase)
+//                      deferred_approve | deferred_decline | pending | signature_invalid |
+//                      unknown (every purchase)
 //   outcome.PRODUCT    the same for one product
 //   init_failure       PurchasingUnavailable | NoProductsAvailable | AppNotKnown
 //   owned              "PRODUCT[@PURCHASE_ISO[@EXPIRY_ISO]],..." reported owned at start
 //   deferred_seconds   when a deferred purchase is settled (real time, default 1)
 //   tamper             forge | alter | other_product | replay | not_purchased: the receipt of
-//                      the next purchase
+//                      the next purchase (replay: the product's last receipt, kept in the
+//                      ledger across runs; armed until there is one)
+//   refund, revoke     "PRODUCT,...": the store takes these back at start (no longer owned)
+//   vanish             "PRODUCT,...": gone from the store's catalogue
+//   cancel             "PRODUCT,...": subscriptions whose renewing the player turned off
+//   store              GooglePlay | AppleAppStore: the receipts' store (Apple's needs a
+//                      restore button)
+//   store_clock        ISO-8601: the store's clock starts there (default: the system clock); the
+//                      game's clock (--clock, advance-clock) never moves it
 //   lose_answer        true: the answer to a purchase never reaches the store (the app was
 //                      killed before it answered), so it comes again at the next start
 //   confirm            true: each purchase waits for the player on the confirmation card
@@ -47,6 +56,9 @@ struct SimStoreSettings {
   bool loseAnswer = false;
   bool confirm = false;
   std::string cataloguePath;  // empty: DefaultStoreCataloguePath()
+  std::vector<std::string> refund, revoke, vanish, cancel;
+  std::string store = "GooglePlay";
+  int64_t storeClockMs = 0;  // 0: the system clock
 };
 
 // Applies one KEY=VALUE setting; false (with the reason) for an unknown key or a bad value.
@@ -72,11 +84,14 @@ struct SimTransaction {
   int64_t purchaseMs = 0;
   int64_t expiryMs = 0;
   bool deferred = false;
+  bool autoRenewing = false;  // subscriptions: renewed at expiry while not cancelled
+  bool cancelled = false;
 };
 struct SimLedger {
   std::vector<SimTransaction> pending;
   std::vector<SimTransaction> owned;  // non-consumables and subscriptions bought
   int64_t nextNumber = 1;
+  std::map<std::string, std::string> lastReceipts;  // product id -> its latest receipt
 };
 // Strict, bounded: nullopt (with the reason) for anything but a ledger this simulator wrote.
 std::optional<SimLedger> ParseSimLedger(std::string_view text, std::string* error = nullptr);
@@ -100,6 +115,12 @@ class SimPurchases : public PurchaseService {
   void RestoreTransactions(std::function<void(bool)> done) override;
   void UpgradeSubscription(std::string_view oldProductId, std::string_view newProductId) override;
   int64_t NowMs() const override;
+  std::optional<SubscriptionInfo> GetSubscriptionInfo(std::string_view productId) const override;
+  bool NeedsRestoreButton() const override { return settings_.store == "AppleAppStore"; }
+
+  // The store takes a product back (a refund, or a revoked family share): it is no longer
+  // owned; the game hears of it at its next start or restore.
+  void Refund(std::string_view productId);
 
   const SimStoreSettings& settings() const { return settings_; }
   SimStoreSettings& settings() { return settings_; }
@@ -116,6 +137,7 @@ class SimPurchases : public PurchaseService {
   void Go(const std::string& productId);
   void Charge(const std::string& productId, bool deferred);
   void Deliver(SimTransaction t, bool fresh);
+  const SimTransaction* OwnedRecord(std::string_view productId) const;
   void SettleDeferred(const std::string& transactionId, bool approve);
   void SaveLedger();
   void Later(std::function<void()> fn);
@@ -124,8 +146,9 @@ class SimPurchases : public PurchaseService {
   StoreListener* listener_ = nullptr;
   bool initialized_ = false;
   std::vector<Product> products_;
-  std::map<std::string, std::string> lastReceipt_;  // product id -> its latest receipt
   SimLedger ledger_;
+  std::vector<SimTransaction> reported_;  // owned by the settings (another device's purchases)
+  int64_t clockStartMs_ = 0;              // the system clock when the store clock was set
   std::string accountId_;
   std::shared_ptr<Alive> alive_;
 };

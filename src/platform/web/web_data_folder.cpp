@@ -1,7 +1,11 @@
 // The data folder of the web build: files kept by the page (web/host.js) in memory and in
-// IndexedDB. An atomic write is as on disk: the bytes go to "NAME.tmp", then one rename puts
-// them in place (one IndexedDB transaction: a reload mid-save finds the old file or the new one).
+// IndexedDB. An atomic write is as on disk: the bytes go to a temporary file, then one rename
+// puts them in place (one IndexedDB transaction: a reload mid-save finds the old file or the new
+// one). A player action's files (FileAction) land in one transaction together, so the page needs
+// no journal; and one page owns its storage (a second tab of the game shares it, unlocked).
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +20,28 @@ namespace {
 std::string g_path = "/data";
 WriteFaultHook g_faultHook;
 SyncFaultHook g_syncHook;
+FileStepHook g_stepHook;
+
+bool StepAllowed(FileStep step, const std::string& path) { return !g_stepHook || g_stepHook(step, path); }
+
+// The open action's staged files (the page has one thread).
+struct Staged {
+  std::string bytes;
+  std::vector<std::function<void(bool)>> done;
+};
+struct OpenAction {
+  int depth = 0;
+  std::string name;
+  std::string folder;
+  std::map<std::string, Staged> files;
+};
+OpenAction g_action;
+
+const Staged* StagedFile(const std::string& path) {
+  if (g_action.depth == 0) return nullptr;
+  auto it = g_action.files.find(path);
+  return it != g_action.files.end() ? &it->second : nullptr;
+}
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -73,9 +99,12 @@ void SetPersistentDataPath(std::string path) {
   g_path = std::move(path);
 }
 
-bool FileExists(const std::string& path) { return web_file_size(path.data(), path.size()) >= 0; }
+bool FileExists(const std::string& path) {
+  return StagedFile(path) != nullptr || web_file_size(path.data(), path.size()) >= 0;
+}
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
+  if (const Staged* staged = StagedFile(path)) return staged->bytes;
   const int32_t size = web_file_size(path.data(), path.size());
   if (size < 0) return std::nullopt;
   std::string bytes(static_cast<size_t>(size), '\0');
@@ -86,7 +115,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes, std::string* error) {
-  const int32_t size = web_file_size(path.data(), path.size());
+  const Staged* staged = StagedFile(path);
+  const int32_t size = staged != nullptr ? static_cast<int32_t>(staged->bytes.size()) : web_file_size(path.data(), path.size());
   if (size < 0) {
     if (error != nullptr) *error = "cannot read the file";
     return std::nullopt;
@@ -104,10 +134,27 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxByte
 
 void SetSyncFaultHook(SyncFaultHook hook) { g_syncHook = std::move(hook); }
 void SetWriteFaultHook(WriteFaultHook hook) { g_faultHook = std::move(hook); }
+void SetFileStepHook(FileStepHook hook) { g_stepHook = std::move(hook); }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  const std::string tmp = path + ".tmp";
-  if (g_faultHook && !g_faultHook(0)) {
+std::string_view FileStepName(FileStep step) {
+  switch (step) {
+    case FileStep::Create: return "create";
+    case FileStep::Write: return "write";
+    case FileStep::Sync: return "sync";
+    case FileStep::Rename: return "rename";
+    case FileStep::SyncFolder: return "sync folder";
+    case FileStep::Remove: return "remove";
+  }
+  return "?";
+}
+
+std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+
+namespace {
+
+bool WriteDirect(const std::string& path, std::string_view bytes) {
+  const std::string tmp = TempPathFor(path);
+  if ((g_faultHook && !g_faultHook(0)) || !StepAllowed(FileStep::Write, tmp)) {
     LogWarning("write of " + path + " interrupted");
     return false;
   }
@@ -120,13 +167,96 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     Remove(tmp);
     return false;
   }
-  if (!Rename(tmp, path)) {
+  if (!StepAllowed(FileStep::Rename, path) || !Rename(tmp, path)) {
     LogWarning("cannot replace " + path);
     Remove(tmp);
     return false;
   }
   return true;
 }
+
+// The files of an action in one transaction: every one of them lands, or none.
+bool CommitFiles(const std::map<std::string, std::string>& files) {
+  if (files.empty()) return true;
+  std::string list;  // "path\nsize\n" per file, then the bytes one after another
+  std::string bytes;
+  for (const auto& [path, data] : files) {
+    list += path + "\n" + std::to_string(data.size()) + "\n";
+    bytes += data;
+  }
+  return web_file_commit(list.data(), list.size(), bytes.data(), bytes.size()) == 0;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  if (g_action.depth > 0 && FolderOf(path) == g_action.folder) {
+    g_action.files[path].bytes.assign(bytes);
+    return true;
+  }
+  return WriteDirect(path, bytes);
+}
+
+FileAction::FileAction(std::string_view name) {
+  outermost_ = g_action.depth == 0;
+  if (outermost_) {
+    g_action.name = std::string(name);
+    g_action.folder = PersistentDataPath();
+    g_action.files.clear();
+  }
+  ++g_action.depth;
+}
+
+FileAction::~FileAction() {
+  if (!committed_) Commit();
+  --g_action.depth;
+}
+
+void FileAction::Stage(const std::string& path, std::string bytes, std::function<void(bool)> done) {
+  if (FolderOf(path) != g_action.folder) {
+    const bool ok = WriteDirect(path, bytes);
+    if (done) done(ok);
+    return;
+  }
+  Staged& s = g_action.files[path];
+  s.bytes = std::move(bytes);
+  if (done) s.done.push_back(std::move(done));
+}
+
+bool FileAction::Commit() {
+  if (committed_) return true;
+  committed_ = true;
+  if (!outermost_) return true;
+  std::map<std::string, Staged> staged = std::move(g_action.files);
+  g_action.files.clear();
+  std::map<std::string, std::string> files;
+  for (auto& [path, s] : staged) files.emplace(path, std::move(s.bytes));
+  const bool landed = CommitFiles(files);
+  if (!landed) LogWarning("action " + g_action.name + " not saved");
+  for (auto& [path, s] : staged) {
+    for (auto& done : s.done) done(landed);
+  }
+  return landed;
+}
+
+bool FileAction::Open() { return g_action.depth > 0; }
+
+// Actions commit in one transaction here; a journal found (a folder brought from a desktop) is
+// not replayed.
+bool FinishInterruptedAction(const std::string& folder) {
+  const std::string path = folder + "/" + std::string(kJournalName);
+  if (FileExists(path)) Remove(path);
+  return true;
+}
+
+bool OpenDataFolder(const std::string& folder) {
+  RemoveStaleTempFiles(folder);
+  FinishInterruptedAction(folder);
+  return true;
+}
+
+bool DataFolderReadOnly() { return false; }
+void CloseDataFolder() {}
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {
   std::string whole = ReadWholeFile(path).value_or(std::string());

@@ -21,6 +21,9 @@ TUBESORT_IMPORT(file_remove) int32_t web_file_remove(const char* path, size_t pa
 // Renames in one transaction; 0 on success.
 TUBESORT_IMPORT(file_rename)
 int32_t web_file_rename(const char* from, size_t fromLen, const char* to, size_t toLen);
+// Replaces several files in one transaction: `list` holds "path\nsize\n" per file, `bytes`
+// their contents one after another; 0 on success.
+TUBESORT_IMPORT(file_commit) int32_t web_file_commit(const char* list, size_t listLen, const void* bytes, size_t size);
 // The names of the files in a folder, one a line, into `out`; the length the list needs.
 TUBESORT_IMPORT(file_list) int32_t web_file_list(const char* folder, size_t folderLen, char* out, size_t capacity);
 
