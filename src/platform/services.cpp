@@ -29,6 +29,7 @@ template <class T>
 bool Take(const Json& section, const char* key, T& into, std::string_view where) {
   auto it = section.find(key);
   if (it == section.end()) return false;
+#if defined(__cpp_exceptions)
   try {
     into = it->get<T>();
     return true;
@@ -36,6 +37,18 @@ bool Take(const Json& section, const char* key, T& into, std::string_view where)
     LogWarning("services.json: " + std::string(where) + "." + key + " has a value of the wrong type; ignored");
     return false;
   }
+#else
+  // Without exceptions a wrong type cannot be caught: the type is checked first.
+  Json probe = *it;
+  T value{};
+  Json typed = value;
+  if (probe.type() != typed.type() && !(probe.is_number() && typed.is_number())) {
+    LogWarning("services.json: " + std::string(where) + "." + key + " has a value of the wrong type; ignored");
+    return false;
+  }
+  into = it->get<T>();
+  return true;
+#endif
 }
 
 template <class T>

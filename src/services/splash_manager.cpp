@@ -77,11 +77,16 @@ void privacypolicy::PrivacyPolicyBtn() { platform::OpenURL(privacyLink); }
 void InitializeServices::Start() {
   platform::InitializationOptions options;
   options.environmentName = environment;
+  auto done = [](const std::string& error) {
+    if (!error.empty()) platform::Log(error);
+  };
+#if defined(__cpp_exceptions)
   try {
-    platform::GameServices().InitializeAsync(options, [](const std::string& error) {
-      if (!error.empty()) platform::Log(error);
-    });
+    platform::GameServices().InitializeAsync(options, done);
   } catch (const std::exception& e) {
     platform::Log(e.what());
   }
+#else
+  platform::GameServices().InitializeAsync(options, done);
+#endif
 }
