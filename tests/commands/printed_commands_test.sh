@@ -81,6 +81,13 @@ if [ "$have_x" -eq 1 ]; then
     status=$?
     if [ "$status" -eq 124 ] && ! grep -q -i "error\|warning" "$work/g.log"; then ok "$cmd"; else bad "$cmd: status $status: $(cat "$work/g.log")"; fi
   fi
+  # The level writer's two lines: five new levels written to the folder.
+  setup_line="mkdir -p writer-data && echo '{\"EulaAccepted\": 1, \"IsTutorialOn\": 0}' > writer-data/prefs.json"
+  cmd="build/$preset/tubesort --data-dir writer-data --level-writer 1005"
+  if readme "$setup_line" && readme "$cmd"; then
+    out=$(windowed timeout 60 bash -c "$setup_line && $cmd" 2>&1)
+    if grep -q "the level writer wrote 1005 levels" <<<"$out"; then ok "$cmd"; else bad "$cmd: $out"; fi
+  fi
   # The key flight replay: its header's lines, as they stand.
   block=$(sed -n 's/^#   //p' docs/scripts/key_flight.txt)
   rm -f docs/screenshots/key_flight.png
