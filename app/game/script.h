@@ -22,6 +22,9 @@
 
 namespace game {
 
+// A script longer than this is refused when read (a FIFO or a device too).
+inline constexpr size_t kMaxScriptBytes = 16u << 20;
+
 class Script {
  public:
   // False with a message when a line is not a command.

@@ -35,6 +35,7 @@ TEST(Executable, StartsOnAFreshFolderAndTakesAScreenshot) {
   ASSERT_TRUE(fs::exists(exe)) << exe;
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("exe-" + std::to_string(getpid()));
   fs::remove_all(dir);
+  fs::create_directories(dir);  // a screenshot goes into a folder that is there
   const fs::path shot = dir / "shot.png";
   const platform::ProcessResult run = RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640",
                                                "--screenshot", shot.string(), "--after", "2", "--timing"});
@@ -131,6 +132,26 @@ TEST(Executable, RandomizeDealsTheBallsAnew) {
   EXPECT_GT(differing / ((y1 - y0) / 2.0f * 180.0f), 0.01f) << "the same balls in the same places";
 }
 
+// A script's arrow keys move the focus as the real keys do: down focuses the menu's first button
+// (the settings), Return opens the settings; there down reaches the gems bar (on the top layer,
+// as a tap does), down again the sound switch, and Return switches the sound off.
+TEST(Executable, ScriptArrowKeysMoveTheFocus) {
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("keys-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  ASSERT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), R"({"EulaAccepted": 1, "IsTutorialOn": 0})"));
+  ASSERT_TRUE(platform::WriteFileAtomic((dir / "keys.txt").string(),
+                                        "wait 1.5\nkey down\nwait 0.2\nkey return\nwait 0.6\nkey down\nwait 0.2\nkey down\n"
+                                        "wait 0.2\nkey return\nwait 0.3\nquit\n"));
+  const platform::ProcessResult run =
+      RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640", "--script", (dir / "keys.txt").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::optional<std::string> prefs = platform::ReadWholeFile((dir / "data" / "prefs.json").string());
+  ASSERT_TRUE(prefs.has_value());
+  EXPECT_NE(prefs->find("\"SoundOn\": 0"), std::string::npos) << *prefs;
+  fs::remove_all(dir);
+}
+
 // `--level-writer TARGET` plays through freshly dealt levels, writes the grown catalogue to the
 // data folder, says where, and exits (long before the frame limit).
 TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
@@ -154,6 +175,7 @@ TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
 TEST(Executable, DrawsTheBusyBoard) {
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("demo-" + std::to_string(getpid()));
   fs::remove_all(dir);
+  fs::create_directories(dir);
   const fs::path shot = dir / "board.png";
   const platform::ProcessResult run = RunGame({"--demo", "--tubes", "18", "--data-dir", (dir / "data").string(),
                                                "--screenshot", shot.string(), "--after", "2.5", "--timing"});

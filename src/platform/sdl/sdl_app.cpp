@@ -681,6 +681,13 @@ void SdlApp::InjectKey(KeyCode key) {
       k == 27) {
     sym = static_cast<SDL_Keycode>(k);  // SDL keycodes of these keys are their characters
   }
+  switch (key) {
+    case KeyCode::UpArrow: sym = SDLK_UP; break;
+    case KeyCode::DownArrow: sym = SDLK_DOWN; break;
+    case KeyCode::LeftArrow: sym = SDLK_LEFT; break;
+    case KeyCode::RightArrow: sym = SDLK_RIGHT; break;
+    default: break;
+  }
   if (sym == SDLK_UNKNOWN) return;
   for (Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {
     SDL_Event e{};
