@@ -512,7 +512,10 @@ long long KeptNumber(const std::string& name, const std::string& base) {
 
 }  // namespace
 
-std::string MoveAside(const std::string& path, std::string_view suffix) {
+namespace {
+
+// Moves `path` aside, or with `copy` writes those bytes there instead (the file stays).
+std::string PutAside(const std::string& path, std::string_view suffix, const std::string* copy) {
   const std::filesystem::path base(path + std::string(suffix));
   const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
   const std::string baseName = base.filename().string();
@@ -525,10 +528,14 @@ std::string MoveAside(const std::string& path, std::string_view suffix) {
   std::sort(kept.begin(), kept.end());
   std::string candidate = base.string();
   if (!kept.empty()) candidate += "." + std::to_string(kept.back().first + 1);
-  if (WritesRefused(path) || !StepAllowed(FileStep::Rename, candidate)) return {};
-  if (::rename(path.c_str(), candidate.c_str()) != 0) {
-    LogWarning("cannot move " + path + " aside: " + std::strerror(errno));
-    return {};
+  if (copy != nullptr) {
+    if (!WriteDirect(candidate, *copy)) return {};
+  } else {
+    if (WritesRefused(path) || !StepAllowed(FileStep::Rename, candidate)) return {};
+    if (::rename(path.c_str(), candidate.c_str()) != 0) {
+      LogWarning("cannot move " + path + " aside: " + std::strerror(errno));
+      return {};
+    }
   }
   // The new one and the newest kKeptAside - 1 before it stay.
   const size_t keepOld = static_cast<size_t>(kKeptAside - 1);
@@ -538,6 +545,14 @@ std::string MoveAside(const std::string& path, std::string_view suffix) {
     }
   }
   return candidate;
+}
+
+}  // namespace
+
+std::string MoveAside(const std::string& path, std::string_view suffix) { return PutAside(path, suffix, nullptr); }
+
+std::string KeepCopyAside(const std::string& path, std::string_view suffix, const std::string& bytes) {
+  return PutAside(path, suffix, &bytes);
 }
 
 void RemoveStaleTempFiles(const std::string& folder) {

@@ -50,6 +50,8 @@ bool AppendToFile(const std::string& path, std::string_view bytes);
 // stay: older ones are removed, with a log line. Returns the new path, or "" on failure.
 inline constexpr int kKeptAside = 5;
 std::string MoveAside(const std::string& path, std::string_view suffix);
+// The same with a copy of `bytes` (a file read with some parts dropped stays in use as it is).
+std::string KeepCopyAside(const std::string& path, std::string_view suffix, const std::string& bytes);
 
 // Removes the temporary files ("NAME[.PID].tmp") an interrupted atomic write leaves in `folder`,
 // with a log line for each.
