@@ -36,8 +36,10 @@ RecordingAnalytics::~RecordingAnalytics() {
   std::vector<std::thread> threads;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
     threads.swap(threads_);
   }
+  stop_.notify_all();
   for (std::thread& t : threads) t.join();
 }
 
@@ -47,8 +49,16 @@ void RecordingAnalytics::CheckReadiness(std::function<void(bool available, std::
   const std::string status = ok ? "Available" : failureStatus;
   const double delay = readinessDelaySeconds;
   std::lock_guard<std::mutex> lock(mutex_);
-  threads_.emplace_back([answer = std::move(answer), ok, status, delay, pending = PendingAnswer()]() mutable {
-    std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+  threads_.emplace_back([this, answer = std::move(answer), ok, status, delay, pending = PendingAnswer()]() mutable {
+    {
+      // The answer comes after the delay, or never once the service is going: it would call
+      // into services that are gone, and exit would wait for the whole delay.
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (stop_.wait_for(lock, std::chrono::duration<double>(delay), [this] { return stopping_; })) {
+        pending.Release();
+        return;
+      }
+    }
     if (answer) answer(ok, status);
     pending.Release();
   });
