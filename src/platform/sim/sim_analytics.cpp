@@ -1,6 +1,9 @@
 #include "platform/sim/sim_analytics.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <optional>
 
 #include "platform/data_folder.h"
 #include "platform/main_loop.h"
@@ -9,6 +12,25 @@ namespace platform {
 namespace {
 
 std::mutex g_logMutex;
+
+// The log file is cut to its newest half past this size.
+constexpr size_t kMaxLogBytes = 1u << 20;
+
+std::string Withheld(const std::string& secret) {
+  return secret.empty() ? std::string() : "(" + std::to_string(secret.size()) + " bytes, not recorded)";
+}
+
+// Keeps the newest lines of the file, about half the cap, whole.
+void TrimLog(const std::string& path) {
+  // Not inside a player's action: its commit would put back an older copy over later lines.
+  if (FileAction::Open()) return;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || static_cast<size_t>(st.st_size) <= kMaxLogBytes) return;
+  std::optional<std::string> text = ReadWholeFile(path, 2 * kMaxLogBytes, nullptr);
+  if (!text) return;
+  const size_t from = text->find('\n', text->size() - kMaxLogBytes / 2);
+  WriteFileAtomic(path, from == std::string::npos ? std::string() : text->substr(from + 1));
+}
 
 }  // namespace
 
@@ -30,6 +52,7 @@ void AppendAnalyticsRecord(std::string_view service, std::string_view op, std::s
   line["params"] = std::move(params);
   std::lock_guard<std::mutex> lock(g_logMutex);
   AppendToFile(AnalyticsLogPath(), DumpJson(line) + "\n");
+  TrimLog(AnalyticsLogPath());
 }
 
 RecordingAnalytics::~RecordingAnalytics() {
@@ -108,12 +131,20 @@ void SimAttribution::ValidateAndSendInAppPurchase(const InAppPurchaseValidation&
   for (const auto& [k, v] : purchase.additionalParameters) additional[k] = v;
   Json params = Json::object();
   params["publicKey"] = purchase.publicKey;
-  params["signature"] = purchase.signature;
-  params["purchaseData"] = purchase.purchaseData;
+  params["signature"] = Withheld(purchase.signature);
+  params["purchaseData"] = Withheld(purchase.purchaseData);
   params["price"] = purchase.price;
   params["currency"] = purchase.currency;
   params["additionalParameters"] = std::move(additional);
   AppendAnalyticsRecord(kAttributionLogName, "validate_and_send_in_app_purchase", "purchase", std::move(params));
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (validations_.size() >= 100) validations_.erase(validations_.begin());
+  validations_.push_back(purchase);
+}
+
+std::vector<InAppPurchaseValidation> SimAttribution::Validations() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return validations_;
 }
 
 void RecordingProgressionAnalytics::DesignEvent(std::string_view text, std::optional<float> value) {

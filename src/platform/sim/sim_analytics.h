@@ -71,9 +71,16 @@ class SimAppEvents : public AppEventsService {
   std::atomic<bool> initialized_{false};
 };
 
+// Records each validation in memory; the log file gets it without the signature and the signed
+// purchase data (the purchase token): those are the player's, not a log's.
 class SimAttribution : public AttributionService {
  public:
   void ValidateAndSendInAppPurchase(const InAppPurchaseValidation& purchase) override;
+  std::vector<InAppPurchaseValidation> Validations() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<InAppPurchaseValidation> validations_;
 };
 
 class RecordingProgressionAnalytics : public ProgressionAnalyticsService {
