@@ -199,7 +199,7 @@ void AdsPlacement::Download() {
         self->data = std::move(*parsed);
         std::optional<std::string> bytes = ads_placement_codec::WriteCache(*self->data, &why);
         if (!bytes || !platform::WriteFileAtomic(path, *bytes)) {
-          platform::LogWarning("AdsPlacementData could not be saved at " + path + (bytes ? "" : ": " + why));
+          platform::Log("AdsPlacementData could not be saved at " + path + (bytes ? "" : ": " + why));
           return;
         }
         platform::Log("AdsPlacementData saved at  :  " + path);

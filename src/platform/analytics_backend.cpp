@@ -226,9 +226,6 @@ void AnalyticsBackend::LogEvent(std::string_view name, const AnalyticsParameters
   inner_->LogEvent(name, parameters);
 }
 
-AppEventsBackend::AppEventsBackend(std::unique_ptr<AppEventsService> inner, AnalyticsBackendOptions options)
-    : inner_(std::move(inner)), uploader_(std::move(options)) {}
-
 void AppEventsBackend::LogAppEvent(std::string_view name) {
   uploader_.Add("log_app_event", DumpJson(Json{{"name", name}}));
   inner_->LogAppEvent(name);
@@ -242,9 +239,6 @@ void AppEventsBackend::LogPurchase(float amount, std::string_view currency, cons
   inner_->LogPurchase(amount, currency, parameters);
 }
 
-AttributionBackend::AttributionBackend(std::unique_ptr<AttributionService> inner, AnalyticsBackendOptions options)
-    : inner_(std::move(inner)), uploader_(std::move(options)) {}
-
 void AttributionBackend::ValidateAndSendInAppPurchase(const InAppPurchaseValidation& purchase) {
   Json additional = Json::object();
   for (const auto& [k, v] : purchase.additionalParameters) additional[k] = v;
@@ -255,9 +249,6 @@ void AttributionBackend::ValidateAndSendInAppPurchase(const InAppPurchaseValidat
   uploader_.Add("validate_and_send_in_app_purchase", DumpJson(params));
   inner_->ValidateAndSendInAppPurchase(purchase);
 }
-
-ProgressionBackend::ProgressionBackend(std::unique_ptr<ProgressionAnalyticsService> inner, AnalyticsBackendOptions options)
-    : inner_(std::move(inner)), uploader_(std::move(options)) {}
 
 void ProgressionBackend::DesignEvent(std::string_view text, std::optional<float> value) {
   Json params = {{"text", text}};

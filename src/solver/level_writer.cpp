@@ -101,7 +101,7 @@ void LevelWriter::WritePerfectLevel(int32_t level) {
   if (platform::WriteFileAtomic(path, levels_json::WritePerfectLevels(perfectLevels))) {
     platform::Log("Perfect levels saved at " + path);
   } else {
-    platform::LogWarning("Perfect levels not saved at " + path);
+    platform::Log("Perfect levels not saved at " + path);
   }
 }
 
@@ -110,7 +110,7 @@ void LevelWriter::WriteLevelsData(const LevelsData& data) {
   if (platform::WriteFileAtomic(path, levels_json::WriteLevelsData(data))) {
     platform::Log("Levels data saved at " + path);
   } else {
-    platform::LogWarning("Levels data not saved at " + path);
+    platform::Log("Levels data not saved at " + path);
   }
 }
 
@@ -135,7 +135,7 @@ void LevelWriter::WriteStarsData(int32_t level, float starsValue) {
   if (platform::WriteFileAtomic(path, levels_json::WriteStarsLevels(*starsData))) {
     platform::Log("Stars data saved at " + path);
   } else {
-    platform::LogWarning("Stars data not saved at " + path);
+    platform::Log("Stars data not saved at " + path);
   }
 }
 
