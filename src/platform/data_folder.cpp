@@ -392,6 +392,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   return WriteDirect(path, bytes);
 }
 
+bool WriteFileAtomicNow(const std::string& path, std::string_view bytes) { return WriteDirect(path, bytes); }
+
 FileAction::FileAction(std::string_view name) {
   outermost_ = t_action.depth == 0;
   if (outermost_) {

@@ -38,6 +38,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxByte
 // it over `path`. On failure the old file stays as it was and false is returned (with a log
 // line). Within a FileAction on this thread, a file of the data folder is staged instead.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// The same, written now even within an action: for files that are no part of the player's state
+// (queues, logs, caches), which an action's later commit must not put back as they were.
+bool WriteFileAtomicNow(const std::string& path, std::string_view bytes);
 // The temporary name WriteFileAtomic uses for `path` in this process.
 std::string TempPathFor(const std::string& path);
 

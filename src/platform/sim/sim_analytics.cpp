@@ -22,14 +22,12 @@ std::string Withheld(const std::string& secret) {
 
 // Keeps the newest lines of the file, about half the cap, whole.
 void TrimLog(const std::string& path) {
-  // Not inside a player's action: its commit would put back an older copy over later lines.
-  if (FileAction::Open()) return;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || static_cast<size_t>(st.st_size) <= kMaxLogBytes) return;
   std::optional<std::string> text = ReadWholeFile(path, 2 * kMaxLogBytes, nullptr);
   if (!text) return;
   const size_t from = text->find('\n', text->size() - kMaxLogBytes / 2);
-  WriteFileAtomic(path, from == std::string::npos ? std::string() : text->substr(from + 1));
+  WriteFileAtomicNow(path, from == std::string::npos ? std::string() : text->substr(from + 1));
 }
 
 }  // namespace
