@@ -44,7 +44,8 @@ class SessionTest : public ServicesTest {
     }
     return out;
   }
-  // The banner shown at start pays once; its revenue goes to analytics without the readiness check.
+  // The banner, shown once the player reaches the game, pays once; its revenue goes to analytics
+  // without the readiness check.
   static constexpr const char* kBannerRevenue =
       R"(ad_impression_max {"ad_platform":"AppLovin MAX","ad_source":"SimNetwork","ad_unit_name":"",)"
       R"("ad_format":"BANNER","value":0.0125,"currency":"USD"})";
@@ -60,7 +61,7 @@ TEST_F(SessionTest, EventsOfOneSessionInOrder) {
   Start(Options());
   Run(std::string(kWinLevel) + "set-pref currentLevel 9\nreload\n" + kWinShownLevel + "tap HintBtn\nwait 1\n");
   EXPECT_EQ(Sent("analytics"),
-            (std::vector<std::string>{"app_open", "app_install", kBannerRevenue, "level_start {\"level\":1}",
+            (std::vector<std::string>{"app_open", "app_install", "level_start {\"level\":1}", kBannerRevenue,
                                       "level_end {\"level\":1}",
                                       "level_start {\"level\":2}", "level_start {\"level\":10}",
                                       "level_end {\"level\":10}", "level_10_complete", "level_start {\"level\":11}",
@@ -86,6 +87,7 @@ TEST_F(SessionTest, AnInstallIsSentOnlyOnceAnalyticsIsReady) {
   // the next start sends it.
   platform::WriteFileAtomic(dir_ + "/services.json", R"({"analytics": {"available": false, "status": "NoConnection"}})");
   Start(Options());
+  runner_->Wait(1);  // the banner's first impression
   EXPECT_EQ(Sent("analytics"), std::vector<std::string>{kBannerRevenue});
   EXPECT_EQ(content::Runner::PrefText("app_install"), "(absent)");
   const std::vector<std::string> log = runner_->TakeLog();
