@@ -44,7 +44,7 @@ class SessionTest : public ServicesTest {
     }
     return out;
   }
-  // The banner, shown once the player reaches the game, pays once; its revenue goes to analytics
+  // The banner, shown once the player reaches a level, pays once; its revenue goes to analytics
   // without the readiness check.
   static constexpr const char* kBannerRevenue =
       R"(ad_impression_max {"ad_platform":"AppLovin MAX","ad_source":"SimNetwork","ad_unit_name":"",)"
@@ -83,12 +83,11 @@ TEST_F(SessionTest, EventsOfOneSessionInOrder) {
 }
 
 TEST_F(SessionTest, AnInstallIsSentOnlyOnceAnalyticsIsReady) {
-  // Not available for this run: nothing to A but the banner's revenue, the key stays unset and
-  // the next start sends it.
+  // Not available for this run: nothing is sent (the banner waits for a level), the key stays
+  // unset and the next start sends it.
   platform::WriteFileAtomic(dir_ + "/services.json", R"({"analytics": {"available": false, "status": "NoConnection"}})");
   Start(Options());
-  runner_->Wait(1);  // the banner's first impression
-  EXPECT_EQ(Sent("analytics"), std::vector<std::string>{kBannerRevenue});
+  EXPECT_EQ(Sent("analytics"), std::vector<std::string>{});
   EXPECT_EQ(content::Runner::PrefText("app_install"), "(absent)");
   const std::vector<std::string> log = runner_->TakeLog();
   EXPECT_EQ(std::count(log.begin(), log.end(), "[error] Analytics is not available: NoConnection"), 1);
