@@ -82,9 +82,12 @@ platform::Button* MakeIconButton(platform::Transform* parent, const std::string&
 }
 
 // An opaque page backdrop: the active background picture under a shade, so the board behind
-// the menu canvas never shows through. It follows the picture the game screen shows.
+// the menu canvas never shows through. It follows the picture the game screen shows, at the
+// game screen's size, so that both draw the one copy resampled to the screen (8 MB at
+// 1080 x 1920); the shade spans the page's width, over the sliver of the same picture that
+// shows between two pages while they slide.
 void MakeBackdrop(platform::Transform* page, float shade) {
-  platform::Image* picture = MakeImage(page, "Backdrop", {0, 0}, {kPageWidth, 1920}, colors::kWhite,
+  platform::Image* picture = MakeImage(page, "Backdrop", {0, 0}, {1080, 1920}, colors::kWhite,
                                        SetBackground::PicturePath(BackgroundType::BG1));
   picture->gameObject().AddComponent<FrameHook>()->onUpdate = [picture] {
     const GameManager* gm = GameManager::GM;

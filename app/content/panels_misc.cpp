@@ -120,7 +120,10 @@ void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene) {
   platform::Image* rays = MakeIcon(canvases.top, "GemLerpBackdrop", {0, 100}, {560, 560}, std::string(content::paths::kSunRays),
                                    platform::Color(1, 0.7f, 0.15f, 0.85f));
   rays->raycastTarget = false;
-  platform::DOLocalRotate(rays->transform(), -360, 12).SetLoops(-1).SetEase(platform::Ease::Linear);
+  platform::DOLocalRotate(rays->transform(), -360, 12)
+      .SetLoops(-1)
+      .SetEase(platform::Ease::Linear)
+      .SetFrameRate(platform::kGentleSteps);
   rays->gameObject().SetActive(false);
   hud.gemLerpBackdrop = &rays->gameObject();
   for (const Flight& f : flights) {

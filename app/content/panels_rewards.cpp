@@ -35,7 +35,10 @@ ClaimRewardpanel* BuildClaimRewardPanel(const SceneCanvases& canvases, const Sce
   auto* claim = root->AddComponent<ClaimRewardpanel>();
   platform::Transform* b = &box->transform();
   platform::Image* rays = MakeIcon(b, "Rays", {0, 170}, {520, 520}, std::string(paths::kSunRays), platform::Color(1, 0.85f, 0.3f, 0.55f));
-  platform::DOLocalRotate(rays->transform(), -360, 12).SetLoops(-1).SetEase(platform::Ease::Linear);
+  platform::DOLocalRotate(rays->transform(), -360, 12)
+      .SetLoops(-1)
+      .SetEase(platform::Ease::Linear)
+      .SetFrameRate(platform::kGentleSteps);
   claim->rewardToGiveImg = MakeIcon(b, "rewardToGiveImg", {0, 170}, {300, 300}, std::string(paths::kGem));
   claim->rewardToGiveImg->preserveAspect = true;
   claim->itemName = MakeText(b, "itemName", {0, -80}, {820, 90}, "", 64, colors::kOnPanel, true);
@@ -72,7 +75,10 @@ ClaimRewardpanel* BuildClaimRewardPanel(const SceneCanvases& canvases, const Sce
         });
   });
   animator->OnTrigger("Bubble", [picture] {
-    platform::DOScale(picture->transform(), 1.08f, 0.5f).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
+    platform::DOScale(picture->transform(), 1.08f, 0.5f)
+        .SetEase(platform::Ease::InOutSine)
+        .SetLoops(-1, platform::LoopType::Yoyo)
+        .SetFrameRate(platform::kGentleSteps);
   });
   animator->OnStop([picture] {
     platform::KillTweens(*picture);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <fstream>
 
+#include "ads/ads_manager_sort.h"
 #include "presentation/audio_manager.h"
 #include "presentation/tutorial_manager.h"
 #include "platform/audio.h"
@@ -117,6 +118,39 @@ TEST_F(FirstRun, ConsentPanelStopsTimeUntilBothSlidersAreAtTheEndAndValidated) {
   EXPECT_FALSE(GDPR::callback) << "the panel's callback goes with the panel";
 }
 
+// The sliders move with the finger from where it pressed (a press does not jump them), a
+// slider short of its end says so, and NO, THANKS lets a player who refuses play on without
+// consent, which the agreement's ACCEPT afterwards does not turn into consent.
+TEST_F(FirstRun, ConsentPanelSlidersFollowTheFingerAndARefusalPlaysOnWithoutConsent) {
+  WriteServices(R"({"ads": {"consent": "applies", "country": "DE"}})");
+  Runner& r = Start(Fresh());
+  ASSERT_TRUE(Has(r.Dump()["panels"], "GDPRCanvas"));
+  auto* confirm = platform::FindObject("confirmSlider")->GetComponent<platform::Slider>();
+  platform::GameObject* hint = platform::FindObject("confirmSliderHint", true);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->activeSelf()) << "untouched: no hint";
+  Do("drag confirmSlider 150 0");  // a quarter of the 600-unit track
+  EXPECT_NEAR(confirm->value(), 0.25f, 0.01f);
+  EXPECT_TRUE(hint->activeSelf()) << "short of the end: says so";
+  Do("drag confirmSlider 150 0");  // pressed at the track's middle: moves on from 0.25, no jump
+  EXPECT_NEAR(confirm->value(), 0.5f, 0.01f);
+  Do("drag confirmSlider 1000 0");
+  EXPECT_EQ(confirm->value(), 1.0f);
+  EXPECT_FALSE(hint->activeSelf());
+  Do("tap refuseBtn");
+  Json d = r.Dump();
+  EXPECT_FALSE(Has(d["panels"], "GDPRCanvas"));
+  EXPECT_EQ(d["timeScale"], 1.0);
+  EXPECT_EQ(d["consent"]["hasUserConsent"], false);
+  EXPECT_EQ(Runner::PrefText("npa"), "1");
+  Do("tap AcceptBtn");
+  Do("until-game");
+  d = r.Dump();
+  EXPECT_EQ(d["sceneIndex"], 1);
+  EXPECT_EQ(d["consent"]["hasUserConsent"], false) << "the refusal stands";
+  EXPECT_EQ(Runner::PrefText("EulaAccepted"), "1");
+}
+
 TEST_F(FirstRun, RemoteConfigurationThatNeverAnswersStillOpensTheGameWithinTheBound) {
   WriteServices(R"({"remote_config": {"result": "pending"}})");
   Runner& r = Start(Options({{"EulaAccepted", "1"}}));
@@ -143,6 +177,29 @@ TEST_F(FirstRun, TheTutorialPlayedWhereTheHandPointsEndsInLevelOne) {
   int progression = 0;
   for (const auto& e : platform::SimProgressionAnalytics()->Events()) progression += e.name.find("Tutorial") != std::string::npos;
   EXPECT_EQ(progression, 8) << "a design and a progression event at each start and end";
+}
+
+// The banner is asked for at start, but it waits until the player reaches the game: never over
+// the agreement or the tutorial; from level 1 on it shows.
+TEST_F(FirstRun, NoBannerBeforeTheFirstLevel) {
+  const auto banner = [] { return AdsManagerSort::instance != nullptr && AdsManagerSort::instance->isBannerShowing; };
+  Runner& r = Start(Fresh());
+  r.Wait(1);
+  ASSERT_TRUE(Has(r.Dump()["panels"], "eula"));
+  EXPECT_FALSE(banner()) << "over the agreement";
+  Do("tap AcceptBtn");
+  Do("until-game");
+  r.Wait(1);
+  ASSERT_NE(TutorialManager::instance, nullptr);
+  EXPECT_FALSE(banner()) << "over the tutorial";
+  PlayTutorial(r);
+  r.Wait(1.5);
+  EXPECT_EQ(r.Dump()["level"], 0);
+  EXPECT_TRUE(banner()) << "at level 1";
+  // A returning player sees it from the menu on, but not over the splash.
+  Runner& again = Restart(Options());
+  EXPECT_TRUE(banner());
+  again.Wait(0.1);
 }
 
 TEST_F(FirstRun, EachTutorialStepShowsOnlyItsOwnGuideText) {
