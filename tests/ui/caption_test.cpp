@@ -189,13 +189,22 @@ TEST(Captions, MenuSettingsSpinGiftBoxAndStoreAt360x640) {
   ExpectCaptionsReadable(h, h.Screenshot(), Named("SpinPanel"));
 }
 
-// The level-complete card with the gift box filled by this win: OPEN GIFT alone, readable.
+// The game screen's booster shop, then the level-complete card with the gift box filled by this
+// win: OPEN GIFT alone, readable.
 TEST(Captions, TheFullGiftBoxCardAt360x640) {
   Harness h(SmallScreen(90));
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(ReachHome(h)) << "no main menu";
   ASSERT_TRUE(h.Click(Named("PlayBtn")));
   ASSERT_TRUE(h.RunUntil(BallsAtRest, 5.0));
+  // On the way: the game screen's booster shop.
+  GameManager::GM->GotoShopPowerUpPanel();
+  h.RunFor(0.6);
+  const platform::Picture shop = h.Screenshot();
+  h.Keep(shop, "booster_shop_360");
+  ExpectCaptionsReadable(h, shop, Named("GameplayPowerupPanel"));
+  GameManager::GM->CloseShopPanel();
+  h.RunFor(0.3);
   const GameManager* gm = GameManager::GM;
   for (int moves = 0; moves < 40 && !gm->isLevelCompleted; ++moves) {
     ASSERT_TRUE(h.RunUntil([gm] { return gm->puzzleSolver->answers.has_value() && !gm->puzzleSolver->solveAgain; }, 5.0));
