@@ -137,23 +137,25 @@ bool ReachHome(Harness& h) {
 }
 
 // A returning player on the smallest screen, the gift box at `giftProgress`.
-HarnessOptions SmallScreen(int giftProgress) {
+HarnessOptions SmallScreen(int giftProgress, int width = 360, int height = 640) {
   HarnessOptions options;
-  options.width = 360;
-  options.height = 640;
+  options.width = width;
+  options.height = height;
   options.returningPlayer = true;
   options.intPrefs = {{AppConstant::RewardBoxProgress, giftProgress}};
   return options;
 }
 
-TEST(Captions, MenuSettingsSpinGiftBoxAndStoreAt360x640) {
-  Harness h(SmallScreen(100));
+// The menu, settings, gift box, store and spin wheel on one screen size; `shots` keeps their
+// pictures.
+void CheckMenuScreens(int width, int height, bool shots) {
+  Harness h(SmallScreen(100, width, height));
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(ReachHome(h)) << "no main menu";
   h.RunFor(1.0);
   // The home page and the bottom bar, the settings.
   platform::Picture shot = h.Screenshot();
-  h.Keep(shot, "main_menu_360");
+  if (shots) h.Keep(shot, "main_menu_360");
   ExpectCaptionsReadable(h, shot, Named("HomePage"));
   ExpectCaptionsReadable(h, shot, Named("MainMenuBottomPanel"));
   ASSERT_TRUE(h.Click(Named("SettingsTab")));
@@ -176,18 +178,22 @@ TEST(Captions, MenuSettingsSpinGiftBoxAndStoreAt360x640) {
   ASSERT_TRUE(h.Click(Named("PowerUpStoreBtn")));
   h.RunFor(1.2);
   shot = h.Screenshot();
-  h.Keep(shot, "store_prices_360");
+  if (shots) h.Keep(shot, "store_prices_360");
   ExpectCaptionsReadable(h, shot, Named("powerUpStore"));
   UiManager::instance->mainMenu()->shopScroller->SetVerticalNormalizedPosition(1.0f);
   h.RunFor(0.5);
   shot = h.Screenshot();
-  h.Keep(shot, "store_offers_360");
+  if (shots) h.Keep(shot, "store_offers_360");
   ExpectCaptionsReadable(h, shot, Named("powerUpStore"));
 
   ASSERT_TRUE(h.Click(Named("SpinTab")));
   h.RunFor(1.0);
   ExpectCaptionsReadable(h, h.Screenshot(), Named("SpinPanel"));
 }
+
+TEST(Captions, MenuSettingsSpinGiftBoxAndStoreAt360x640) { CheckMenuScreens(360, 640, true); }
+// A larger phone: the same captions, scaled up, still fit and stand out.
+TEST(Captions, MenuSettingsSpinGiftBoxAndStoreAt1080x1920) { CheckMenuScreens(1080, 1920, false); }
 
 // The game screen's booster shop, then the level-complete card with the gift box filled by this
 // win: OPEN GIFT alone, readable.
