@@ -17,7 +17,6 @@ namespace {
 
 // The file fontconfig picks for a pattern ("DejaVu Sans:bold"), when it is one of `family`.
 std::string FcMatch(const char* pattern, const char* family) {
-  if (FcInit() == FcFalse) return {};
   std::string path;
   FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (want == nullptr) return {};
@@ -45,12 +44,17 @@ std::string FindFontFile(bool bold) {
   if (const char* env = std::getenv("TUBESORT_FONT_DIR"); env != nullptr && *env != '\0') {
     if (const std::string path = std::string(env) + "/" + name; FileExists(path)) return path;
   }
-  if (std::string found = FcMatch(bold ? "DejaVu Sans:bold" : "DejaVu Sans", "DejaVu Sans"); !found.empty()) return found;
+  // Fontconfig is only needed for this look-up: its configuration and caches go again after it.
+  if (FcInit() == FcFalse) return {};
+  std::string found = FcMatch(bold ? "DejaVu Sans:bold" : "DejaVu Sans", "DejaVu Sans");
   // Without a fontconfig answer: the usual folders, then whatever sans face it has.
   for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"}) {
-    if (const std::string path = std::string(dir) + "/" + name; FileExists(path)) return path;
+    if (!found.empty()) break;
+    if (const std::string path = std::string(dir) + "/" + name; FileExists(path)) found = path;
   }
-  return FcMatch(bold ? "sans-serif:bold" : "sans-serif", nullptr);
+  if (found.empty()) found = FcMatch(bold ? "sans-serif:bold" : "sans-serif", nullptr);
+  FcFini();
+  return found;
 }
 
 TextCache::TextCache() {
