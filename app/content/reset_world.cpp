@@ -57,6 +57,7 @@ void ResetWorld(uint64_t seed) {
   platform::SetReviewService(nullptr);
   platform::ClearOpenedURLs();
   GDPR::SetClickCallback(nullptr);
+  GDPR::refuseCallback = nullptr;
 }
 
 }  // namespace content

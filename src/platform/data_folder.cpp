@@ -180,6 +180,11 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool EntryExists(const std::string& path) {
+  struct stat st {};
+  return StagedFile(path) != nullptr || ::lstat(path.c_str(), &st) == 0;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   return ReadWholeFile(path, std::numeric_limits<size_t>::max(), nullptr);
 }

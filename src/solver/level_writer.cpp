@@ -14,7 +14,7 @@ namespace {
 std::string DataFile(const char* name) { return platform::PersistentDataPath() + name; }
 
 // A stars entry takes about 40 bytes: this is far past any catalogue.
-constexpr size_t kMaxStarsFileBytes = 16u << 20;
+using levels_json::kMaxStarsFileBytes;
 
 }  // namespace
 
@@ -41,9 +41,9 @@ LevelsData LevelWriter::LoadLevelsData() {
   const std::string path = DataFile(kLevelsFile);
   platform::Log("Levels loaded from persistentDataPath " + path);
   if (!platform::FileExists(path)) return LevelsData{};
-  const auto text = platform::ReadWholeFile(path);
+  const auto text = platform::ReadWholeFile(path, levels_json::kMaxCatalogueBytes, &why);
   if (!text) {
-    platform::LogWarning("Level catalogue " + path + " cannot be read; no levels loaded");
+    platform::LogWarning("Level catalogue " + path + " cannot be read (" + why + "); no levels loaded");
     return LevelsData{};
   }
   if (auto data = levels_json::ReadLevelsData(*text, &why)) return std::move(*data);

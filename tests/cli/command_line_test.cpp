@@ -66,6 +66,8 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
       {"tubesort", {"--bogus"}, "not expected: --bogus"},
       {"tubesort", {"--catalogue", File("broken.json")}, File("broken.json") + " is not a level catalogue"},
       {"tubesort", {"--screenshot", "/nonexistent/dir/x.png"}, "--screenshot: the folder /nonexistent/dir does not exist"},
+      {"tubesort", {"--level-writer", "0"}, "--level-writer: must be a whole number from 1 to"},
+      {"tubesort", {"--level-writer", "next"}, "--level-writer: must be a whole number from 1 to"},
       // Values the run used to warn about and go on past.
       {"tubesort-headless", {"--pref", "EulaAccepted=abc"}, "--pref: preference EulaAccepted takes an integer, not 'abc'"},
       {"tubesort-headless", {"--sim-ads", "fill_rate=2"}, "--sim-ads: fill_rate=2: takes a chance from 0 to 1"},
