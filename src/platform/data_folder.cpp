@@ -406,11 +406,11 @@ FileAction::FileAction(std::string_view name) {
 
 FileAction::~FileAction() {
   if (!committed_) Commit();
-  --t_action.depth;
+  if (!outermost_) --t_action.depth;  // the outermost closed the thread's action as it committed
 }
 
 void FileAction::Stage(const std::string& path, std::string bytes, std::function<void(bool)> done) {
-  if (ParentOf(path) != t_action.folder) {
+  if (t_action.depth == 0 || ParentOf(path) != t_action.folder) {
     const bool ok = WriteDirect(path, bytes);
     if (done) done(ok);
     return;
@@ -424,6 +424,8 @@ bool FileAction::Commit() {
   if (committed_) return true;
   committed_ = true;
   if (!outermost_) return true;
+  // Closed: what the thread writes from here goes to disk at once, or into a new action.
+  t_action.depth = 0;
   std::map<std::string, Staged> staged = std::move(t_action.files);
   t_action.files.clear();
   std::map<std::string, std::string> files;

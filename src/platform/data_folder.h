@@ -65,7 +65,8 @@ void RemoveStaleTempFiles(const std::string& folder);
 // thread see them); Commit writes a journal of every staged file and syncs it, writes the files
 // atomically, then removes the journal. A start that finds a complete journal writes its files
 // again (OpenDataFolder); an incomplete one is discarded. An action opened while another is open
-// on the thread joins it: only the outermost commits. The destructor commits what is uncommitted.
+// on the thread joins it: only the outermost commits, and once it has, the thread's writes go to
+// disk at once again. The destructor commits what is uncommitted.
 class FileAction {
  public:
   explicit FileAction(std::string_view name);

@@ -28,7 +28,11 @@ TEST_F(FileActionTest, StagedFilesAreSeenOnTheThreadAndLandTogetherAtTheOutermos
     EXPECT_EQ(CountFiles("queue.txt"), 1);
     EXPECT_EQ(CountFiles("b.txt"), 0) << "nothing staged is on disk before the commit";
     EXPECT_TRUE(outer.Commit());
+    // Committed: a later write in the same scope is not staged into an action that is over.
+    ASSERT_TRUE(platform::WriteFileAtomic(Path("c.txt"), "after the commit"));
+    EXPECT_EQ(Read("c.txt"), "after the commit");
   }
+  EXPECT_FALSE(platform::FileAction::Open());
   EXPECT_EQ(Read("a.txt"), "new a");
   EXPECT_EQ(Read("b.txt"), "new b");
   EXPECT_EQ(CountFiles("action.journal"), 0);
