@@ -5,6 +5,7 @@
 #include "content/art_paths.h"
 #include "content/panels.h"
 #include "content/panels_settings.h"
+#include "presentation/setting_panel.h"
 #include "content/panels_tutorial.h"
 #include "content/scene_art.h"
 #include "content/panels_purchases.h"
@@ -64,6 +65,11 @@ void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene) {
     u->PlaySimpleButtonClickSound();
     u->ShowAdOnHomeBtn();
     u->HomeButton();
+  });
+  // The settings over the paused game (its CLOSE comes back here).
+  MakeButton(&box->transform(), "SettingsBtn", {0, -350}, {560, 120}, colors::kPanelLight, "SETTINGS", 52, [u] {
+    u->PlaySimpleButtonClickSound();
+    u->OpenPanel(&u->settingsPanel()->gameObject());
   });
 
   // User agreement.

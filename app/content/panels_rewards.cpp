@@ -103,7 +103,8 @@ GiftBoxPanel* BuildGiftBoxPanel(const SceneCanvases& canvases) {
   gift->progressBar = MakeImage(b, "progressBar", {0, -140}, {700, 60}, colors::kWhite, scene_art::kProgressFill);
   gift->progressBar->type = platform::ImageType::Filled;
   gift->progressBar->raycastTarget = false;
-  gift->progressBartext = MakeText(b, "progressBartext", {0, -140}, {680, 60}, "0%", 38, colors::kText, true);
+  // Above the bar, on the panel's face: readable over an empty, a part-filled or a full bar.
+  gift->progressBartext = MakeText(b, "progressBartext", {0, -72}, {780, 60}, "0%", 40, colors::kOnPanel, true);
   gift->claimBtn = MakeButton(b, "claimBtn", {0, -290}, {460, 140}, colors::kGreen, "CLAIM", 60, [gift] { gift->CliamBtnClick(); });
   platform::Button* watch = MakeButton(b, "watchAdBtn", {0, -290}, {520, 140}, colors::kBlue, "", 0, {});
   MakeIcon(&watch->transform(), "Video", {-180, 0}, {70, 70}, std::string(paths::kVideo));

@@ -38,11 +38,22 @@ void* operator new(std::size_t bytes) {
   }
   return p;
 }
-void* operator new[](std::size_t bytes) { return operator new(bytes); }
 void operator delete(void* p) noexcept {
   if (p != nullptr && heap::counting) heap::held -= static_cast<long long>(malloc_usable_size(p));
   std::free(p);
 }
+// The other forms through the two above, so that every allocation is counted and freed alike.
+void* operator new[](std::size_t bytes) { return operator new(bytes); }
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(bytes);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t bytes, const std::nothrow_t& tag) noexcept { return operator new(bytes, tag); }
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
