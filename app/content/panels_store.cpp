@@ -294,10 +294,12 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   const char* contentNames[] = {"Gems", "Hint", "Undo", "Skip", "AddTube"};
   const std::string_view contentIcons[] = {paths::kGem, paths::kBoosterHint, paths::kBoosterUndo, paths::kBoosterSkip,
                                            paths::kBoosterAddTube};
+  // Each offer its own picture: a gift, a chest, a heap of gems.
+  const std::string_view offerIcons[] = {paths::kGiftClosed, paths::kChestClosed, paths::kGemPile};
   for (int i = 0; i < 3; ++i) {
     platform::Image* tile = MakeImage(c, offers[i], {ThreeAcross(i), ShopY(kOfferTileTop, kOfferTileHeight)}, {300, kOfferTileHeight}, colors::kWhite,
                                       std::string(paths::kTile));
-    MakeIcon(&tile->transform(), "Icon", {0, 140}, {130, 130}, std::string(paths::kChestClosed));
+    MakeIcon(&tile->transform(), "Icon", {0, 140}, {130, 130}, std::string(offerIcons[i]));
     MakeText(&tile->transform(), "Name", {0, 50}, {280, 56}, offerCaptions[i], 36, colors::kOnPanel, true);
     // What the offer holds: five amounts under their pictures.
     for (int k = 0; k < 5; ++k) {
