@@ -205,10 +205,10 @@ void BuildManagers() {
 }  // namespace
 
 std::optional<std::string> ReadCatalogueFile(const std::string& path, std::string* error) {
-  std::optional<std::string> text = platform::ReadWholeFile(path);
   std::string why;
+  std::optional<std::string> text = platform::ReadWholeFile(path, levels_json::kMaxCatalogueBytes, &why);
   if (!text) {
-    why = "cannot be read (no such file, or no access)";
+    why = "cannot be read (" + (why == "cannot read the file" ? std::string("no such file, or no access") : why) + ")";
   } else if (const std::optional<LevelsData> data = levels_json::ReadLevelsData(*text, &why); !data) {
     why = "is not a level catalogue: " + why;
   } else if (data->levels.empty()) {

@@ -40,7 +40,7 @@ SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, Gam
   // Stores that give owned products back only when asked (Apple's) get a restore button, and
   // the box grows to hold it. Rows are placed down from the box's top edge.
   const bool restore = platform::Purchases().NeedsRestoreButton();
-  const float height = restore ? 1550.0f : 1420.0f, top = height * 0.5f;
+  const float height = restore ? 1665.0f : 1550.0f, top = height * 0.5f;
   GameObject* root = MakeModal(panels, "SettingsPanel", {880, height}, "SETTINGS", &box);
   auto* s = root->AddComponent<SettingPanel>();
   s->panel = &box->transform();
@@ -90,17 +90,27 @@ SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, Gam
     u->PlaySimpleButtonClickSound();
     s->OpenRemoveAdPanel();
   });
+  // Under REMOVE ADS: the restore button where the store needs one, the personalised-ads question
+  // again, then CLOSE.
+  float y = top - 1270;
   if (restore) {
-    MakeButton(b, "RestorePurchasesBtn", {0, top - 1270}, {760, 100}, colors::kBlue, "RESTORE PURCHASES", 40, [u] {
+    MakeButton(b, "RestorePurchasesBtn", {0, y}, {760, 100}, colors::kBlue, "RESTORE PURCHASES", 40, [u] {
       u->PlaySimpleButtonClickSound();
       if (MyIAPManager* iap = MyIAPManager::Instance) {
         iap->RestorePurchases([](const std::string& said) {
-          if (UiManager* ui = UiManager::instance) ui->ShowToast(said);
+          if (UiManager* shown = UiManager::instance) shown->ShowToast(said);
         });
       }
     });
+    y -= 115;
   }
-  MakeButton(b, "CloseBtn", {0, top - (restore ? 1410.0f : 1280.0f)}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
+  // The agreement panel sits under this one: this one closes first.
+  MakeButton(b, "AdChoicesBtn", {0, y}, {760, 100}, colors::kBlue, "AD CHOICES", 40, [s, u] {
+    u->PlaySimpleButtonClickSound();
+    s->CloseBtn();
+    u->OpenEULA(true);
+  });
+  MakeButton(b, "CloseBtn", {0, y - 140}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
   return s;
 }
 

@@ -12,12 +12,14 @@
 #include "board/container.h"
 #include "board/container_manager.h"
 #include "board_demo.h"
+#include "picture_borders.h"
 #include "content/art.h"
 #include "content/art_paths.h"
 #include "content/game_scene.h"
 #include "content/key_targets.h"
 #include "content/scene_resources.h"
 #include "content/sound.h"
+#include "levels/levels_data.h"
 #include "levels/ui_manager.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
@@ -31,18 +33,7 @@ namespace paths = content::paths;
 
 void InstallArt() {
   content::InstallGeneratedResources();  // pictures drawn on their first request
-  // Buttons and panels stretch by nine slices (borders in picture pixels: the rounded corners).
-  using platform::sdl::SetPictureBorder;
-  using platform::sdl::SliceBorder;
-  const float b = static_cast<float>(paths::kButtonSlice);
-  const float p = static_cast<float>(paths::kPanelSlice);
-  for (std::string_view button : {paths::kButtonGreen, paths::kButtonBlue, paths::kButtonOrange, paths::kButtonGrey,
-                                  paths::kTile}) {
-    SetPictureBorder(std::string(button), SliceBorder{b, b, b, b});
-  }
-  SetPictureBorder(std::string(paths::kPanel), SliceBorder{p, p, p, p});
-  SetPictureBorder(std::string(paths::kPanelDark), SliceBorder{36, 34, 36, 34});  // a 192 x 72 pill
-  SetPictureBorder(std::string(paths::kProgressBack), SliceBorder{20, 0, 20, 0});  // a 256 x 40 track: ends only
+  InstallPictureBorders();
 }
 
 void RegisterSounds(content::SoundMap sounds) {
@@ -138,10 +129,11 @@ void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
   gameContent.randomizeItemSpawning = options.randomize;
   gameContent.levelWriterTarget = options.levelWriterTarget;
   const std::string catalogue = options.catalogueFile.empty() ? content::DefaultCataloguePath() : options.catalogueFile;
-  if (std::optional<std::string> text = platform::ReadWholeFile(catalogue)) {
+  std::string why;
+  if (std::optional<std::string> text = platform::ReadWholeFile(catalogue, levels_json::kMaxCatalogueBytes, &why)) {
     gameContent.catalogueText = std::move(*text);
   } else {
-    platform::LogWarning("Cannot read the level catalogue " + catalogue);
+    platform::LogWarning("Cannot read the level catalogue " + catalogue + " (" + why + ")");
   }
   content::RegisterGameContent(app.engine(), gameContent);
   if (options.sounds != nullptr) {

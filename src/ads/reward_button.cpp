@@ -82,11 +82,15 @@ void RvListManager::Start() {
   AdsManagerSort* ads = AdsManagerSort::instance;
   if (ads == nullptr) return;
   ads->allRewardButtons = myRewardedList;
+#if defined(__cpp_exceptions)
   try {
     ads->CheckButtonsStatus();
   } catch (const std::exception& e) {
     platform::Log(std::string("CheckButtonsStatus: ") + e.what());
   }
+#else
+  ads->CheckButtonsStatus();
+#endif
 }
 
 void RvListManager::OnDestroy() {

@@ -106,7 +106,7 @@ inline constexpr IntPref NotificationsOn{AppConstant::NotificationsOn, 1};
 inline constexpr IntPref EulaAccepted{AppConstant::EulaAccepted, 0};
 inline constexpr FloatPref AdTimer{AppConstant::AdTimer, 0.0f};
 inline constexpr IntPref IsSubscribed{AppConstant::IsSubscribed, 0};
-inline constexpr IntPref npa{AppConstant::npa, 0};  // written only; nothing reads it
+inline constexpr IntPref npa{AppConstant::npa, 0};  // 1: no consent to personalised ads (the ad manager reads it)
 // Each ball also shows its colour's mark (settings).
 inline constexpr IntPref SymbolsOn{AppConstant::SymbolsOn, 0};
 // The captions' language ("en", "es"); absent: the desktop's.

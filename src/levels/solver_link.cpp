@@ -1,5 +1,7 @@
 #include "levels/solver_link.h"
 
+#include <type_traits>
+
 #include "board/container_manager.h"
 #include "levels/game_manager.h"
 #include "levels/screen_flow.h"
@@ -66,11 +68,32 @@ template <class T>
 void StartExact(platform::BackgroundJob<T>& job, SolverBoard board, OptimalOptions bounds, double seconds,
                 T (*solve)(const SolverBoard&, const OptimalOptions&)) {
   bounds.stop = platform::StopAfter(seconds);
+#if defined(TUBESORT_JOBS_IN_SLICES)
+  // No threads: the same search in slices of the main loop (the whole result, then `solve`'s).
+  auto search = std::make_shared<std::optional<OptimalSearch>>();
+  job.StartResumable([board = std::move(board), bounds = std::move(bounds), search](
+                         const std::atomic<bool>& cancel, const std::function<bool()>& pause) -> std::optional<T> {
+    if (!*search) {
+      OptimalOptions o = bounds;
+      o.cancel = &cancel;
+      search->emplace(board, std::move(o));
+    }
+    std::optional<OptimalResult> result = (*search)->Run(pause);
+    if (!result) return std::nullopt;
+    if constexpr (std::is_same_v<T, OptimalResult>) {
+      return *result;
+    } else {
+      return OptimalCountOf(*result);
+    }
+  });
+  (void)solve;
+#else
   job.Start([board = std::move(board), bounds = std::move(bounds), solve](const std::atomic<bool>& cancel) {
     OptimalOptions o = bounds;
     o.cancel = &cancel;
     return solve(board, o);
   });
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/data_folder.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -15,6 +16,12 @@ constexpr const char* kProbe = "levels/LevelsData.json";
 
 AssetsLookup Lookup() {
   AssetsLookup r;
+#if defined(TUBESORT_WEB)
+  // The web page puts the assets it fetched under /assets of its data folder.
+  r.looked.emplace_back("/assets");
+  if (FileExists(r.looked.back() + "/" + kProbe)) r.dir = r.looked.back();
+  return r;
+#else
   if (const char* env = std::getenv("TUBESORT_ASSETS_DIR"); env != nullptr && *env != '\0') {
     r.looked.emplace_back(env);
   }
@@ -33,6 +40,7 @@ AssetsLookup Lookup() {
     }
   }
   return r;
+#endif
 }
 
 }  // namespace

@@ -213,16 +213,21 @@ std::string LocaleText(DateTime at) {
   std::tm tm{};
   localtime_r(&t, &tm);
   std::ostringstream out;
+#if defined(__cpp_exceptions)
   try {
     out.imbue(std::locale(""));
   } catch (const std::exception&) {
     out.imbue(std::locale::classic());  // an unknown locale in the environment
   }
+#else
+  out.imbue(std::locale::classic());  // no named locales without exceptions (the web build)
+#endif
   out << std::put_time(&tm, "%x %X");
   return out.str();
 }
 
 DateOrder DeviceDateOrder() {
+#if defined(__cpp_exceptions)
   try {
     const std::locale loc("");
     switch (std::use_facet<std::time_get<char>>(loc).date_order()) {
@@ -233,6 +238,9 @@ DateOrder DeviceDateOrder() {
   } catch (const std::exception&) {
     return DateOrder::MonthDayYear;
   }
+#else
+  return DateOrder::MonthDayYear;
+#endif
 }
 
 std::optional<DateTime> ParseLocaleText(std::string_view text, DateOrder order) {

@@ -37,11 +37,15 @@ int RunPostedCalls() {
     batch.swap(Queue());
   }
   for (auto& fn : batch) {
+#if defined(__cpp_exceptions)
     try {
       fn();
     } catch (const std::exception& e) {
       LogError(std::string("posted call failed: ") + e.what());
     }
+#else
+    fn();
+#endif
   }
   return static_cast<int>(batch.size());
 }

@@ -1,8 +1,5 @@
 #include "platform/purchases.h"
 
-#include <openssl/evp.h>
-#include <openssl/x509.h>
-
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -10,6 +7,7 @@
 
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/signing.h"
 #include "platform/sim/sim_purchases.h"
 
 namespace platform {
@@ -24,27 +22,6 @@ std::string& PublicKey() {
   static std::string key;
   return key;
 }
-
-// Base64 without line breaks; nullopt for anything else.
-std::optional<std::string> DecodeBase64(std::string_view text) {
-  if (text.empty() || text.size() % 4 != 0 || text.size() > (1u << 20)) return std::nullopt;
-  std::string out(text.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0) return std::nullopt;
-  size_t size = static_cast<size_t>(n);
-  if (text.back() == '=') --size;
-  if (text[text.size() - 2] == '=') --size;
-  out.resize(size);
-  return out;
-}
-
-struct KeyDeleter {
-  void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-struct ContextDeleter {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
 
 }  // namespace
 
@@ -123,16 +100,7 @@ void SetStorePublicKeySource(std::function<std::string()> source) {
 }
 
 bool VerifyStoreSignature(std::string_view publicKeyBase64, std::string_view data, std::string_view signatureBase64) {
-  const std::optional<std::string> der = DecodeBase64(publicKeyBase64);
-  const std::optional<std::string> signature = DecodeBase64(signatureBase64);
-  if (!der || !signature) return false;
-  const auto* p = reinterpret_cast<const unsigned char*>(der->data());
-  std::unique_ptr<EVP_PKEY, KeyDeleter> key(d2i_PUBKEY(nullptr, &p, static_cast<long>(der->size())));
-  if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) return false;
-  std::unique_ptr<EVP_MD_CTX, ContextDeleter> ctx(EVP_MD_CTX_new());
-  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1) return false;
-  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
-                          reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+  return signing::VerifySignature(publicKeyBase64, data, signatureBase64);
 }
 
 }  // namespace platform
@@ -158,10 +126,9 @@ std::optional<SubscriptionInfo> ReadSubscriptionInfo(std::string_view receipt, i
     into = it->get<int64_t>();
     return true;
   };
-  try {
-    info.productId = data->value("productId", std::string());
-  } catch (const Json::exception&) {
-    return std::nullopt;
+  if (auto it = data->find("productId"); it != data->end()) {
+    if (!it->is_string()) return std::nullopt;
+    info.productId = it->get<std::string>();
   }
   if (!time("purchaseTime", info.purchaseDateMs) || !time("expiryTime", info.expireDateMs)) return std::nullopt;
   info.isSubscribed = info.expireDateMs > nowMs;

@@ -1,6 +1,10 @@
 #include "platform/remote_config.h"
 
+#if defined(TUBESORT_WEB)
+#include <time.h>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <charconv>
 #include <chrono>
@@ -61,7 +65,13 @@ int64_t ThrottleEnd(const HttpResponse& response, int64_t nowMs) {
   const char* end = header->data() + header->size();
   auto [ptr, ec] = std::from_chars(header->data(), end, seconds);
   if (ec == std::errc() && ptr == end && seconds >= 0 && seconds <= 7 * 24 * 3600) return nowMs + seconds * 1000;
+#if defined(TUBESORT_WEB)
+  std::tm tm{};  // the web build has no libcurl: an HTTP date in its one current form
+  const char* parsed = strptime(header->c_str(), "%a, %d %b %Y %H:%M:%S GMT", &tm);
+  const time_t at = parsed != nullptr && *parsed == '\0' ? timegm(&tm) : 0;
+#else
   const time_t at = curl_getdate(header->c_str(), nullptr);
+#endif
   if (at > 0) return static_cast<int64_t>(at) * 1000;
   return nowMs + kDefaultThrottleMs;
 }
@@ -140,9 +150,10 @@ class HttpRemoteConfig : public RemoteConfigService {
     if (cacheLoaded_) return;
     cacheLoaded_ = true;
     const std::string path = CachePath();
-    if (!FileExists(path)) return;
-    std::optional<std::string> text = ReadWholeFile(path);
+    if (!EntryExists(path)) return;
+    // What the game writes here is one fetch's values (a response of at most 1 MiB).
     std::string error = "not read";
+    std::optional<std::string> text = ReadWholeFile(path, 4u << 20, &error);
     std::optional<RemoteConfigCache> cache = text ? ReadRemoteConfigCache(*text, &error) : std::nullopt;
     if (!cache) {
       LogWarning("Remote config cache " + path + " is unreadable (" + error + "); ignored");

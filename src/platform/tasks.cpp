@@ -94,6 +94,7 @@ void Engine::Impl::RunTask(size_t index) {
   const Task::Handle root = detail::TaskAccess::Get(e.task);
   if (root.done()) {
     if (root.promise().error) {
+#if defined(__cpp_exceptions)
       try {
         std::rethrow_exception(root.promise().error);
       } catch (const std::exception& ex) {
@@ -101,6 +102,7 @@ void Engine::Impl::RunTask(size_t index) {
       } catch (...) {
         LogError("A task ended by an exception");
       }
+#endif
     }
     EndTask(index);
   } else if (e.cancelled) {

@@ -41,7 +41,8 @@ void SplashManager::Settle(int npa) {
   if (IsInvoking("StartGame") || waiting_) return;
   prefs_table::EulaAccepted.Set(1);
   if (eula != nullptr) eula->SetActive(false);
-  prefs_table::npa.Set(npa);
+  // A refusal given on the consent panel stands whatever the agreement's answer.
+  if (prefs_table::npa.Get() != 1) prefs_table::npa.Set(npa);
   platform::prefs::Save();
   Invoke([this] { StartGame(); }, splashDisplayTime, "StartGame");
 }
@@ -76,11 +77,16 @@ void privacypolicy::PrivacyPolicyBtn() { platform::OpenURL(privacyLink); }
 void InitializeServices::Start() {
   platform::InitializationOptions options;
   options.environmentName = environment;
+  auto done = [](const std::string& error) {
+    if (!error.empty()) platform::Log(error);
+  };
+#if defined(__cpp_exceptions)
   try {
-    platform::GameServices().InitializeAsync(options, [](const std::string& error) {
-      if (!error.empty()) platform::Log(error);
-    });
+    platform::GameServices().InitializeAsync(options, done);
   } catch (const std::exception& e) {
     platform::Log(e.what());
   }
+#else
+  platform::GameServices().InitializeAsync(options, done);
+#endif
 }

@@ -19,6 +19,8 @@ constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kBlockShift = 12;  // nodes per arena block: 4096
 constexpr uint32_t kBlockNodes = 1u << kBlockShift;
 constexpr size_t kPollEvery = 1024;   // expansions between two looks at the budget
+constexpr size_t kPauseEvery = 32;    // expansions between two looks at a resumable run's pause
+constexpr int64_t kPaused = -3;
 
 // One multiply, then the high half folded into the low half that indexes the table.
 uint64_t Scramble(Word w) {
@@ -161,14 +163,22 @@ class AStar {
     return sorted == itemCount_;
   }
 
-  // Runs the search from `start` (sorted). Returns the goal node, or -1 when the positions
-  // ran out (unsolvable), or -2 when the budget was reached.
-  int64_t Run(const Word* start) {
+  // Starts the search from `start` (sorted): the root node when it is the goal, else -3 (go on
+  // with Continue).
+  int64_t Begin(const Word* start) {
     packer_.Pack(start, packed_.data());
     const uint32_t root = Insert(packed_.data(), KeyHash(start, n_), kNoParent, 0, Bound(start));
     if (root == kNoParent) return -2;
     if (IsGoal(start)) return root;
     if (!Push(root)) return -2;
+    return kPaused;
+  }
+
+  // Goes on with the search. Returns the goal node, or -1 when the positions ran out
+  // (unsolvable), or -2 when the budget was reached, or kPaused when `pause` (asked every few
+  // dozen expansions, after at least one) said to stop for now: then Continue again.
+  int64_t Continue(const std::function<bool()>& pause) {
+    size_t sinceResume = 0;
     std::array<Word, kMaxTubes> cur{};
     std::array<Word, kMaxTubes> child{};
     std::array<uint64_t, kMaxTubes> parentKey{};
@@ -179,6 +189,7 @@ class AStar {
     std::array<uint8_t, tube_pack::kMaxColorValue + 1> topCount{};
     std::array<uint8_t, tube_pack::kMaxColorValue + 1> bottomTubes{};
     for (;;) {
+      if (pause && ++sinceResume % kPauseEvery == 0 && pause()) return kPaused;
       const int64_t popped = Pop();
       if (popped < 0) return -1;
       const auto node = static_cast<uint32_t>(popped);
@@ -602,8 +613,23 @@ bool ReplayMoves(SolverBoard& board, const std::vector<OptimalMove>& moves, std:
   return true;
 }
 
-OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& options) {
+struct OptimalSearch::Impl {
+  Impl(SolverBoard b, OptimalOptions o) : board(std::move(b)), options(std::move(o)) {}
+
+  // The board's checks and the start of the search; a result when it is known at once.
+  std::optional<OptimalResult> Begin();
+  // The chain of positions to the goal as moves between the board's own tubes.
+  OptimalResult Finish(int64_t goal);
+
+  SolverBoard board;
+  OptimalOptions options;
   OptimalResult result;
+  std::vector<Word> actual;
+  std::unique_ptr<AStar> search;
+  bool begun = false;
+};
+
+std::optional<OptimalResult> OptimalSearch::Impl::Begin() {
   const int n = static_cast<int>(board.tubes.size());
   if (n < 1 || n > kMaxTubes) {
     result.error = "a board needs 1.." + std::to_string(kMaxTubes) + " tubes";
@@ -632,15 +658,22 @@ OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& optio
   }
   const bool wellFormed = solver_board::IsWellFormed(board, nullptr);
 
-  const std::vector<Word> actual = Words(board);
+  actual = Words(board);
   std::vector<Word> start = actual;
   SortTubes(start.data(), n);
-  AStar search(n, capacity, board.itemCount, wellFormed, options);
-  result.lowerBound = search.Bound(start.data());
-  const int64_t goal = search.Run(start.data());
-  result.expanded = search.expanded();
-  result.stored = search.stored();
-  result.peakBytes = search.peakBytes();
+  search = std::make_unique<AStar>(n, capacity, board.itemCount, wellFormed, options);
+  result.lowerBound = search->Bound(start.data());
+  const int64_t goal = search->Begin(start.data());
+  if (goal != kPaused) return Finish(goal);
+  return std::nullopt;
+}
+
+OptimalResult OptimalSearch::Impl::Finish(int64_t goal) {
+  const int n = static_cast<int>(board.tubes.size());
+  const int capacity = board.tubes.front().capacity;
+  result.expanded = search->expanded();
+  result.stored = search->stored();
+  result.peakBytes = search->peakBytes();
   if (goal == -1) {
     result.outcome = OptimalResult::Outcome::kUnsolvable;
     return result;
@@ -649,7 +682,7 @@ OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& optio
     result.outcome = OptimalResult::Outcome::kGaveUp;
     result.error = "gave up after " + std::to_string(result.stored) + " positions (" +
                    std::to_string(result.peakBytes / 1024) + " KiB)";
-    if (search.overBound()) {
+    if (search->overBound()) {
       result.error += ": the next step would take the search past its memory bound of " +
                       std::to_string(options.maxBytes / 1024) + " KiB";
     }
@@ -657,7 +690,7 @@ OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& optio
   }
 
   // Turn the chain of positions into moves between the board's own tubes.
-  const auto path = search.Path(static_cast<uint32_t>(goal));
+  const auto path = search->Path(static_cast<uint32_t>(goal));
   std::vector<Word> w = actual;
   std::vector<Word> probe(static_cast<size_t>(n));
   for (size_t step = 1; step < path.size(); ++step) {
@@ -691,8 +724,29 @@ OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& optio
   return result;
 }
 
-OptimalCount OptimalMoveCount(const SolverBoard& board, const OptimalOptions& budget) {
-  const OptimalResult r = SolveOptimal(board, budget);
+OptimalSearch::OptimalSearch(SolverBoard board, OptimalOptions options)
+    : impl_(std::make_unique<Impl>(std::move(board), std::move(options))) {}
+OptimalSearch::~OptimalSearch() = default;
+OptimalSearch::OptimalSearch(OptimalSearch&&) noexcept = default;
+OptimalSearch& OptimalSearch::operator=(OptimalSearch&&) noexcept = default;
+
+std::optional<OptimalResult> OptimalSearch::Run(const std::function<bool()>& pause) {
+  Impl& m = *impl_;
+  if (!m.begun) {
+    m.begun = true;
+    if (std::optional<OptimalResult> known = m.Begin()) return known;
+  }
+  const int64_t goal = m.search->Continue(pause);
+  if (goal == kPaused) return std::nullopt;
+  return m.Finish(goal);
+}
+
+OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& options) {
+  OptimalSearch search(board, options);
+  return *search.Run(nullptr);
+}
+
+OptimalCount OptimalCountOf(const OptimalResult& r) {
   switch (r.outcome) {
     case OptimalResult::Outcome::kSolved:
       return OptimalCount{OptimalCount::Kind::kKnown, r.moves};
@@ -701,4 +755,8 @@ OptimalCount OptimalMoveCount(const SolverBoard& board, const OptimalOptions& bu
     default:
       return OptimalCount{};
   }
+}
+
+OptimalCount OptimalMoveCount(const SolverBoard& board, const OptimalOptions& budget) {
+  return OptimalCountOf(SolveOptimal(board, budget));
 }

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,24 @@ struct OptimalOptions {
 
 OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& options = {});
 
+// The same search in steps, for a caller that cannot wait for it (the main loop of a build
+// without threads): each Run goes on where the last one stopped.
+class OptimalSearch {
+ public:
+  OptimalSearch(SolverBoard board, OptimalOptions options);
+  ~OptimalSearch();
+  OptimalSearch(OptimalSearch&&) noexcept;
+  OptimalSearch& operator=(OptimalSearch&&) noexcept;
+
+  // Searches until the result, which is SolveOptimal's, or until `pause` (asked every few dozen
+  // positions; empty: never) says to stop for now: nullopt, call again.
+  std::optional<OptimalResult> Run(const std::function<bool()>& pause);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // The least number of moves within a budget, for a caller that only wants the count: known,
 // unsolvable, or unknown when the budget ran out (or the board is not one the search takes).
 struct OptimalCount {
@@ -58,6 +78,7 @@ struct OptimalCount {
   int moves = -1;  // when known
 };
 OptimalCount OptimalMoveCount(const SolverBoard& board, const OptimalOptions& budget);
+OptimalCount OptimalCountOf(const OptimalResult& result);
 
 // Plays `moves` on the board by the pour rule; false with the reason when one is not a legal
 // player move. On success `board` holds the final position.

@@ -1,6 +1,7 @@
 #include "solver/puzzle_solver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -112,7 +113,11 @@ void VisitedSet::Add(const std::vector<ContainerPS>& containers) {
 
 Visited VisitedSet::Key(size_t i) const {
   Visited key;
+#if defined(__cpp_exceptions)
   if (i >= entryCount_) throw std::out_of_range("VisitedSet::Key");
+#else
+  if (i >= entryCount_) std::abort();
+#endif
   const Entry& e = entries_[i];
   for (uint32_t t = 0; t < e.count; ++t) {
     const Word w = words_[e.offset + t];

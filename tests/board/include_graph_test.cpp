@@ -109,8 +109,13 @@ TEST(IncludeGraph, NoIncludeCircles) {
 const std::map<std::string, std::vector<std::string>> kImplements = {
     {"levels/game_manager_boosters.cpp", {"levels/game_manager.h"}},
     {"levels/main_menu.cpp", {"levels/main_menu_bottom_panel.h", "levels/main_menu_ui.h"}},
+    {"platform/http_text.cpp", {"platform/http.h"}},
     {"platform/nrbf_reader.cpp", {"platform/nrbf.h"}},
     {"platform/nrbf_writer.cpp", {"platform/nrbf.h"}},
+    {"platform/web/web_data_folder.cpp", {"platform/data_folder.h"}},
+    {"platform/web/web_http.cpp", {"platform/http.h"}},
+    {"platform/web/web_signing.cpp", {"platform/signing.h"}},
+    {"platform/web/web_text.cpp", {"platform/sdl/sdl_text.h"}},
     {"rewards/reward_panels.cpp", {"rewards/chest_for_animation.h"}},
     {"rewards/game_store_pages.cpp", {"rewards/game_store_panel.h"}},
     {"solver/booster_panels.cpp", {"solver/buy_powerup_gameplay_panel.h", "solver/powerup_button.h"}},

@@ -81,6 +81,13 @@ if [ "$have_x" -eq 1 ]; then
     status=$?
     if [ "$status" -eq 124 ] && ! grep -q -i "error\|warning" "$work/g.log"; then ok "$cmd"; else bad "$cmd: status $status: $(cat "$work/g.log")"; fi
   fi
+  # Without a sound card: one line says so, not alsa-lib's own.
+  windowed env -u SDL_AUDIODRIVER "build/$preset/tubesort" --seconds 1 >"$work/a.log" 2>&1
+  if grep -q "^ALSA lib" "$work/a.log" || [ "$(grep -c . "$work/a.log")" -gt 1 ]; then
+    bad "the game's start without sound: $(cat "$work/a.log")"
+  else
+    ok "the game's start without sound: $(cat "$work/a.log")"
+  fi
   # The key flight replay: its header's lines, as they stand.
   block=$(sed -n 's/^#   //p' docs/scripts/key_flight.txt)
   rm -f docs/screenshots/key_flight.png

@@ -35,4 +35,6 @@ check "play leaves the test tools out" 0 $'packages missing: libsdl2-image-dev\n
   env TUBESORT_SETUP_ASSUME_MISSING="libsdl2-image-dev xvfb" bash "$setup" --dry-run play
 check "test adds them" 0 "packages missing: libsdl2-image-dev xvfb" \
   env TUBESORT_SETUP_ASSUME_MISSING="libsdl2-image-dev xvfb" bash "$setup" --dry-run test
+check "web wants only the web page's toolchain" 0 $'packages missing: wasi-libc\n' \
+  env TUBESORT_SETUP_ASSUME_MISSING="wasi-libc libsdl2-image-dev" bash "$setup" --dry-run web
 exit $fail

@@ -238,3 +238,35 @@ TEST(OptimalSolver, ReplayRefusesIllegalMoves) {
 }
 
 }  // namespace
+
+// The search in steps (the web build runs it in slices of the main loop) pauses every time it
+// may and still finds what the whole run finds: the same moves, positions and outcome.
+TEST(OptimalSolver, TheSearchInStepsFindsWhatTheWholeRunFinds) {
+  int boards = 0;
+  for (const auto& row : BenchRows()) {
+    if (row.id.rfind("b10-", 0) != 0 && row.id.rfind("b12-0", 0) != 0) continue;
+    const OptimalResult whole = SolveOptimal(row.board);
+    OptimalSearch search(row.board, OptimalOptions{});
+    int calls = 0;
+    std::optional<OptimalResult> stepped;
+    while (!stepped && calls < 1'000'000) {
+      stepped = search.Run([] { return true; });
+      ++calls;
+    }
+    ASSERT_TRUE(stepped.has_value()) << row.id;
+    EXPECT_EQ(stepped->outcome, whole.outcome) << row.id;
+    EXPECT_EQ(stepped->solution, whole.solution) << row.id;
+    EXPECT_EQ(stepped->expanded, whole.expanded) << row.id;
+    EXPECT_EQ(stepped->stored, whole.stored) << row.id;
+    if (whole.expanded > 64) EXPECT_GT(calls, 1) << row.id << ": the search never paused";
+    ++boards;
+  }
+  EXPECT_GT(boards, 10);
+  // A budget reached between two steps ends the search as it ends the whole run.
+  OptimalOptions small;
+  small.maxPositions = 50;
+  OptimalSearch limited(Board("abcd,bcda,cdab,dabc,,", 4), small);
+  std::optional<OptimalResult> r;
+  while (!r) r = limited.Run([] { return true; });
+  EXPECT_EQ(r->outcome, SolveOptimal(Board("abcd,bcda,cdab,dabc,,", 4), small).outcome);
+}

@@ -7,6 +7,8 @@
 
 #if defined(__SSE2__)
 #include <immintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 namespace platform::sdl {
@@ -151,6 +153,34 @@ void BlendRun(uint32_t* dst, const uint32_t* src, int n, Tint t) {
     dhi = _mm_srli_epi16(_mm_mullo_epi16(dhi, _mm_sub_epi16(k256, ahi)), 8);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
                      _mm_packus_epi16(_mm_add_epi16(slo, dlo), _mm_add_epi16(shi, dhi)));
+  }
+#elif defined(__wasm_simd128__)
+  // WebAssembly SIMD: the SSE2 loop's sums, four pixels in two 16-bit halves.
+  const v128_t alphaMask = wasm_i32x4_splat(static_cast<int32_t>(0xff000000u));
+  const v128_t k256 = wasm_i16x8_splat(256);
+  const bool identity = t.identity();
+  const v128_t tint = wasm_i16x8_make(static_cast<int16_t>(t.b), static_cast<int16_t>(t.g), static_cast<int16_t>(t.r),
+                                      static_cast<int16_t>(t.a), static_cast<int16_t>(t.b), static_cast<int16_t>(t.g),
+                                      static_cast<int16_t>(t.r), static_cast<int16_t>(t.a));
+  for (; i + 4 <= n; i += 4) {
+    const v128_t s = wasm_v128_load(src + i);
+    if (identity && wasm_i32x4_all_true(wasm_i32x4_eq(wasm_v128_and(s, alphaMask), alphaMask))) {
+      wasm_v128_store(dst + i, s);
+      continue;
+    }
+    if (!wasm_v128_any_true(s)) continue;  // all clear
+    v128_t slo = wasm_u16x8_extend_low_u8x16(s);
+    v128_t shi = wasm_u16x8_extend_high_u8x16(s);
+    if (!identity) {
+      slo = wasm_u16x8_shr(wasm_i16x8_mul(slo, tint), 8);
+      shi = wasm_u16x8_shr(wasm_i16x8_mul(shi, tint), 8);
+    }
+    const v128_t alo = wasm_i16x8_shuffle(slo, slo, 3, 3, 3, 3, 7, 7, 7, 7);
+    const v128_t ahi = wasm_i16x8_shuffle(shi, shi, 3, 3, 3, 3, 7, 7, 7, 7);
+    const v128_t d = wasm_v128_load(dst + i);
+    const v128_t dlo = wasm_u16x8_shr(wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(d), wasm_i16x8_sub(k256, alo)), 8);
+    const v128_t dhi = wasm_u16x8_shr(wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(d), wasm_i16x8_sub(k256, ahi)), 8);
+    wasm_v128_store(dst + i, wasm_u8x16_narrow_i16x8(wasm_i16x8_add(slo, dlo), wasm_i16x8_add(shi, dhi)));
   }
 #endif
   for (; i < n; ++i) dst[i] = BlendOne(dst[i], src[i], t);

@@ -16,7 +16,14 @@ class SimGameServicesCore : public GameServicesCore {
 
   void InitializeAsync(const InitializationOptions& options, std::function<void(const std::string&)> done) override {
     initializations.push_back(options);
+#if defined(__cpp_exceptions)
     if (!throwMessage.empty()) throw std::runtime_error(throwMessage);
+#else
+    if (!throwMessage.empty()) {  // no exceptions: the failure goes to `done` instead
+      if (done) done(throwMessage);
+      return;
+    }
+#endif
     if (done) done(failMessage);
   }
   std::vector<InitializationOptions> initializations;

@@ -1,11 +1,8 @@
 #include "platform/assets.h"
 #include "platform/sim/sim_purchases.h"
 
-#include <openssl/evp.h>
-#include <openssl/rsa.h>
-#include <openssl/x509.h>
-
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -16,6 +13,7 @@
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/main_loop.h"
+#include "platform/signing.h"
 
 
 namespace platform {
@@ -26,55 +24,15 @@ PurchaseConfirmation& Confirmation() {
   return show;
 }
 
-struct KeyDeleter {
-  void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-using Key = std::unique_ptr<EVP_PKEY, KeyDeleter>;
-
-std::string Base64(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(std::max(n, 0)));
-  return out;
-}
-
 // The run's store key and a second key a forger would sign with, each made once per process
 // when first needed (a 2048-bit key takes a tenth of a second or more: not at start).
-EVP_PKEY* RunKey(bool forger) {
+const signing::Key& RunKey(bool forger) {
   if (!forger) {
-    static Key store(EVP_RSA_gen(2048));
-    return store.get();
+    static const signing::Key store;
+    return store;
   }
-  static Key other(EVP_RSA_gen(2048));
-  return other.get();
-}
-
-std::string PublicKeyText(EVP_PKEY* key) {
-  unsigned char* der = nullptr;
-  const int n = i2d_PUBKEY(key, &der);
-  if (n <= 0) return {};
-  std::string text = Base64(std::string_view(reinterpret_cast<const char*>(der), static_cast<size_t>(n)));
-  OPENSSL_free(der);
-  return text;
-}
-
-std::string Sign(EVP_PKEY* key, std::string_view data) {
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  std::string sig;
-  size_t len = 0;
-  if (ctx != nullptr && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, key) == 1 &&
-      EVP_DigestSign(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1) {
-    sig.resize(len);
-    if (EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &len,
-                       reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1) {
-      sig.resize(len);
-    } else {
-      sig.clear();
-    }
-  }
-  EVP_MD_CTX_free(ctx);
-  return Base64(sig);
+  static const signing::Key other;
+  return other;
 }
 
 const char* const kOutcomes[] = {"success",          "cancelled",        "declined", "unavailable",      "duplicate",
@@ -194,14 +152,13 @@ bool ApplySimStoreSetting(SimStoreSettings& s, std::string_view key, std::string
     return true;
   }
   if (key == "deferred_seconds") {
-    try {
-      const double d = std::stod(std::string(value));
-      if (!(d >= 0 && d <= 60)) return fail("out of 0 .. 60");
-      s.deferredSeconds = d;
-      return true;
-    } catch (...) {
-      return fail("not a number");
-    }
+    double d = 0;
+    const char* end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, d);
+    if (ec != std::errc() || ptr != end) return fail("not a number");
+    if (!(d >= 0 && d <= 60)) return fail("out of 0 .. 60");
+    s.deferredSeconds = d;
+    return true;
   }
   if (key == "tamper") {
     if (!OneOf(value, kTampers)) return fail("unknown tamper " + std::string(value));
@@ -264,6 +221,89 @@ void ApplySimStoreSettings(SimStoreSettings& settings, const Json& section) {
   }
 }
 
+namespace {
+
+// Look-ups that never throw: nullopt when the key is missing or holds another kind of value
+// (the readers below take no exceptions, so that they read the same where there are none).
+const Json* Field(const Json& o, const char* key) {
+  if (!o.is_object()) return nullptr;
+  auto it = o.find(key);
+  return it == o.end() ? nullptr : &*it;
+}
+std::optional<std::string> TextField(const Json& o, const char* key) {
+  const Json* v = Field(o, key);
+  if (v == nullptr || !v->is_string()) return std::nullopt;
+  return v->get<std::string>();
+}
+// A missing key gives `fallback`; a key of another kind gives nullopt.
+std::optional<std::string> TextOr(const Json& o, const char* key, std::string fallback) {
+  if (!o.is_object()) return std::nullopt;
+  if (Field(o, key) == nullptr) return fallback;
+  return TextField(o, key);
+}
+std::optional<bool> FlagOr(const Json& o, const char* key, bool fallback) {
+  const Json* v = Field(o, key);
+  if (v == nullptr) return fallback;
+  if (!v->is_boolean()) return std::nullopt;
+  return v->get<bool>();
+}
+std::optional<double> NumberField(const Json& o, const char* key) {
+  const Json* v = Field(o, key);
+  if (v == nullptr || !v->is_number()) return std::nullopt;
+  return v->get<double>();
+}
+// Whole numbers only: a float out of range does not convert.
+std::optional<int64_t> WholeField(const Json& o, const char* key) {
+  const Json* v = Field(o, key);
+  if (v == nullptr || !v->is_number_integer()) return std::nullopt;
+  return v->get<int64_t>();
+}
+
+std::optional<ProductDefinition> ProductOf(const Json& p) {
+  ProductDefinition d;
+  std::optional<std::string> id = TextField(p, "id");
+  std::optional<std::string> typeName = TextField(p, "type");
+  if (!id || !typeName) return std::nullopt;
+  d.id = std::move(*id);
+  std::optional<ProductType> type = ProductTypeFromName(*typeName);
+  if (!IdOk(d.id) || !type) return std::nullopt;
+  d.type = *type;
+  if (const Json* ids = Field(p, "storeIDs")) {
+    for (const Json& s : *ids) {
+      std::optional<std::string> store = TextField(s, "store");
+      std::optional<std::string> storeId = TextField(s, "id");
+      if (!store || !storeId) return std::nullopt;
+      d.storeIds.emplace_back(std::move(*store), std::move(*storeId));
+    }
+  }
+  if (const Json* payouts = Field(p, "payouts")) {
+    for (const Json& po : *payouts) {
+      std::optional<std::string> t = TextOr(po, "t", "");
+      std::optional<std::string> st = TextOr(po, "st", "");
+      std::optional<std::string> data = TextOr(po, "d", "");
+      std::optional<double> q = Field(po, "q") == nullptr ? std::optional<double>(0.0) : NumberField(po, "q");
+      if (!t || !st || !data || !q) return std::nullopt;
+      d.payouts.push_back({std::move(*t), std::move(*st), *q, std::move(*data)});
+    }
+  }
+  const Json* m = Field(p, "metadata");
+  if (m == nullptr) return std::nullopt;
+  std::optional<std::string> title = TextField(*m, "title");
+  std::optional<std::string> description = TextOr(*m, "description", "");
+  std::optional<std::string> priceText = TextField(*m, "priceText");
+  std::optional<std::string> currency = TextField(*m, "isoCurrencyCode");
+  std::optional<double> price = NumberField(*m, "price");
+  if (!title || !description || !priceText || !currency || !price) return std::nullopt;
+  d.title = std::move(*title);
+  d.description = std::move(*description);
+  d.priceText = std::move(*priceText);
+  d.isoCurrencyCode = std::move(*currency);
+  d.price = *price;
+  return d;
+}
+
+}  // namespace
+
 std::vector<ProductDefinition> ParseStoreCatalogue(std::string_view text) {
   std::vector<ProductDefinition> out;
   std::string error;
@@ -273,29 +313,9 @@ std::vector<ProductDefinition> ParseStoreCatalogue(std::string_view text) {
     return out;
   }
   for (const Json& p : (*j)["products"]) {
-    try {
-      ProductDefinition d;
-      d.id = p.at("id").get<std::string>();
-      auto type = ProductTypeFromName(p.at("type").get<std::string>());
-      if (!IdOk(d.id) || !type) throw std::runtime_error("bad id or type");
-      d.type = *type;
-      if (p.contains("storeIDs")) {
-        for (const Json& s : p["storeIDs"]) d.storeIds.emplace_back(s.at("store").get<std::string>(), s.at("id").get<std::string>());
-      }
-      if (p.contains("payouts")) {
-        for (const Json& po : p["payouts"]) {
-          d.payouts.push_back({po.value("t", std::string()), po.value("st", std::string()), po.value("q", 0.0),
-                               po.value("d", std::string())});
-        }
-      }
-      const Json& m = p.at("metadata");
-      d.title = m.at("title").get<std::string>();
-      d.description = m.value("description", std::string());
-      d.priceText = m.at("priceText").get<std::string>();
-      d.isoCurrencyCode = m.at("isoCurrencyCode").get<std::string>();
-      d.price = m.at("price").get<double>();
-      out.push_back(std::move(d));
-    } catch (const std::exception&) {
+    if (std::optional<ProductDefinition> d = ProductOf(p)) {
+      out.push_back(std::move(*d));
+    } else {
       LogWarning("store catalogue: an entry is not a product; skipped");
     }
   }
@@ -313,43 +333,47 @@ std::optional<SimLedger> ParseSimLedger(std::string_view text, std::string* erro
   if (!j) return fail(why);
   if (!j->is_object()) return fail("not an object");
   SimLedger l;
-  // Whole numbers only: a float out of range does not convert.
-  auto whole = [](const Json& v) {
-    if (!v.is_number_integer()) throw std::invalid_argument("not a whole number");
-    return v.get<int64_t>();
-  };
-  try {
-    l.nextNumber = whole(j->at("next"));
-    if (l.nextNumber < 1) return fail("bad next number");
-    for (const char* list : {"pending", "owned"}) {
-      const Json& a = j->at(list);
-      if (!a.is_array() || a.size() > kMaxLedgerEntries) return fail(std::string(list) + " is not a bounded list");
-      for (const Json& e : a) {
-        SimTransaction t;
-        t.transactionId = e.at("transaction").get<std::string>();
-        t.productId = e.at("product").get<std::string>();
-        t.purchaseMs = whole(e.at("purchase"));
-        t.expiryMs = whole(e.at("expiry"));
-        t.deferred = e.at("deferred").get<bool>();
-        // Written since renewing subscriptions; older ledgers have neither.
-        t.autoRenewing = e.value("auto_renewing", false);
-        t.cancelled = e.value("cancelled", false);
-        if (!IdOk(t.transactionId) || !IdOk(t.productId)) return fail("bad id");
-        (std::string_view(list) == "pending" ? l.pending : l.owned).push_back(std::move(t));
+  const std::optional<int64_t> next = WholeField(*j, "next");
+  if (!next) return fail("wrong shape: next is not a whole number");
+  l.nextNumber = *next;
+  if (l.nextNumber < 1) return fail("bad next number");
+  for (const char* list : {"pending", "owned"}) {
+    const Json* a = Field(*j, list);
+    if (a == nullptr) return fail(std::string("wrong shape: no ") + list);
+    if (!a->is_array() || a->size() > kMaxLedgerEntries) return fail(std::string(list) + " is not a bounded list");
+    for (const Json& e : *a) {
+      SimTransaction t;
+      std::optional<std::string> transaction = TextField(e, "transaction");
+      std::optional<std::string> product = TextField(e, "product");
+      std::optional<int64_t> purchase = WholeField(e, "purchase");
+      std::optional<int64_t> expiry = WholeField(e, "expiry");
+      const Json* deferred = Field(e, "deferred");
+      // Written since renewing subscriptions; older ledgers have neither.
+      const std::optional<bool> autoRenewing = FlagOr(e, "auto_renewing", false);
+      const std::optional<bool> cancelled = FlagOr(e, "cancelled", false);
+      if (!transaction || !product || !purchase || !expiry || deferred == nullptr || !deferred->is_boolean() ||
+          !autoRenewing || !cancelled) {
+        return fail(std::string("wrong shape: an entry of ") + list);
       }
+      t.transactionId = std::move(*transaction);
+      t.productId = std::move(*product);
+      t.purchaseMs = *purchase;
+      t.expiryMs = *expiry;
+      t.deferred = deferred->get<bool>();
+      t.autoRenewing = *autoRenewing;
+      t.cancelled = *cancelled;
+      if (!IdOk(t.transactionId) || !IdOk(t.productId)) return fail("bad id");
+      (std::string_view(list) == "pending" ? l.pending : l.owned).push_back(std::move(t));
     }
-    if (auto it = j->find("receipts"); it != j->end()) {
-      if (!it->is_object()) return fail("receipts is not an object");
-      for (const auto& [product, receipt] : it->items()) {
-        const std::string r = receipt.get<std::string>();
-        if (!IdOk(product) || r.empty() || r.size() > kMaxReceiptBytes) return fail("bad receipt entry");
-        l.lastReceipts[product] = r;
-      }
+  }
+  if (const Json* receipts = Field(*j, "receipts")) {
+    if (!receipts->is_object()) return fail("receipts is not an object");
+    for (const auto& [product, receipt] : receipts->items()) {
+      if (!receipt.is_string()) return fail("wrong shape: a receipt is not text");
+      const std::string r = receipt.get<std::string>();
+      if (!IdOk(product) || r.empty() || r.size() > kMaxReceiptBytes) return fail("bad receipt entry");
+      l.lastReceipts[product] = r;
     }
-  } catch (const Json::exception& e) {
-    return fail(std::string("wrong shape: ") + e.what());
-  } catch (const std::invalid_argument& e) {
-    return fail(std::string("wrong shape: ") + e.what());
   }
   return l;
 }
@@ -374,7 +398,7 @@ std::string SimLedgerText(const SimLedger& l) {
 
 SimPurchases::SimPurchases(SimStoreSettings settings)
     : settings_(std::move(settings)), clockStartMs_(SystemMs()), alive_(std::make_shared<Alive>()) {
-  SetStorePublicKeySource([] { return PublicKeyText(RunKey(false)); });
+  SetStorePublicKeySource([] { return RunKey(false).PublicText(); });
 }
 
 SimPurchases::~SimPurchases() = default;
@@ -492,7 +516,7 @@ std::string SimPurchases::MakeReceipt(const SimTransaction& t, std::string_view 
   if (p != nullptr && p->type == ProductType::Subscription) data["autoRenewing"] = t.autoRenewing && !t.cancelled;
   if (!accountId_.empty()) data["obfuscatedAccountId"] = accountId_;
   const std::string json = DumpJson(data);
-  Json payload = {{"json", json}, {"signature", Sign(RunKey(forge), json)}};
+  Json payload = {{"json", json}, {"signature", RunKey(forge).Sign(json)}};
   Json receipt = {{"Store", settings_.store}, {"TransactionID", t.transactionId}, {"Payload", DumpJson(payload)}};
   return DumpJson(receipt);
 }
@@ -712,7 +736,7 @@ void SimPurchases::Deliver(SimTransaction t, bool fresh) {
       } else {
         (*data)["purchaseState"] = 1;
         (*payload)["json"] = DumpJson(*data);
-        (*payload)["signature"] = Sign(RunKey(false), DumpJson(*data));
+        (*payload)["signature"] = RunKey(false).Sign(DumpJson(*data));
       }
       (*r)["Payload"] = DumpJson(*payload);
       receipt = DumpJson(*r);
