@@ -15,7 +15,11 @@
   const ctx = canvas.getContext("2d", { alpha: false });
   const decoder = new TextDecoder();
   const encoder = new TextEncoder();
-  const assetFiles = ["levels/LevelsData.json", "store/IAPProductCatalog.json", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"];
+  const assetFiles = ["levels/LevelsData.json", "store/IAPProductCatalog.json", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf",
+                      "locale/es/LC_MESSAGES/tubesort.mo"];
+  // The browser's languages as the desktop's LANGUAGE list ("es-ES" -> "es_ES"): the captions'
+  // language follows them unless one is chosen in the settings.
+  const environment = [encoder.encode("LANGUAGE=" + (navigator.languages || [navigator.language || "en"]).map((l) => l.replace("-", "_")).join(":") + "\0")];
 
   let wasm = null;  // the module's exports
   const bytes = () => new Uint8Array(wasm.memory.buffer);
@@ -173,11 +177,20 @@
     },
     environ_sizes_get(count, size) {
       const view = new DataView(wasm.memory.buffer);
-      view.setUint32(count, 0, true);
-      view.setUint32(size, 0, true);
+      view.setUint32(count, environment.length, true);
+      view.setUint32(size, environment.reduce((n, e) => n + e.length, 0), true);
       return 0;
     },
-    environ_get: () => 0,
+    environ_get(list, buffer) {
+      const view = new DataView(wasm.memory.buffer);
+      let at = buffer;
+      environment.forEach((e, i) => {
+        view.setUint32(list + 4 * i, at, true);
+        bytes().set(e, at);
+        at += e.length;
+      });
+      return 0;
+    },
     proc_exit(code) { throw new Error("tubesort exited with status " + code); },
   };
   const tubesort = {
