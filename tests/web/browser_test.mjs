@@ -282,6 +282,23 @@ try {
     " animation frames, " + (idle1.frames - idle0.frames) + " frames run in all");
   check(composed === 0 && animationFrames <= 2, "an idle page composes nothing and asks for no animation frames");
 
+  // Turned to landscape on a screen of twice the pixel density: the canvas takes the device
+  // pixels and the board is laid out again, every ball drawn where the game puts it.
+  await cdp("Emulation.setDeviceMetricsOverride", { width: height, height: width, deviceScaleFactor: 2, mobile: false });
+  const canvasSize = await until("the canvas at the new size", async () => {
+    const size = await evaluate("[document.getElementById('game').width, document.getElementById('game').height]");
+    return size[0] === height * 2 && size[1] === width * 2 ? size : null;
+  }, 10);
+  check(canvasSize[0] === height * 2, "the canvas is " + canvasSize.join(" x ") + " device pixels");
+  await sleep(1500);
+  const wideBalls = await probe("balls");
+  let wideMatched = 0;
+  for (const b of wideBalls) if (distance(await colourAt(b.x, b.y), b) < 90) wideMatched++;
+  check(wideBalls.length > 0 && wideMatched === wideBalls.length,
+    "landscape: " + wideMatched + " of " + wideBalls.length + " balls drawn in their colours");
+  await screenshot("web_landscape");
+  await cdp("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
+
   // A warm start of the game, and the busy demo board.
   await cdp("Page.navigate", { url: base });
   const warm = await until("the warm start's first frame", async () => {
