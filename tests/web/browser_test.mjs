@@ -266,6 +266,29 @@ try {
   check(play.shown && play.text === "PLAY LEVEL 2", "PLAY names level 2: \"" + play.text + "\"");
   check(await inkIn(play.rect) > 0.03, "the PLAY button shows its caption");
 
+  // The menu's panels and pages open with a tap: settings (closed by the Escape key), the store
+  // and the spin wheel (the HOME tab leads back). On the canvas: its tap point inside the canvas.
+  const onCanvas = async (name) => {
+    const o = await probe("object " + name);
+    return o.shown && o.x >= 0 && o.x < width && o.y >= 0 && o.y < height;
+  };
+  for (const [button, inside] of [["SettingsBtn", "SoundBtn"], ["StoreTab", "BallStoreBtn"], ["SpinBtn", "spinNowBtn"]]) {
+    await clickNamed(button);
+    const opened = await until(inside + " after " + button, () => onCanvas(inside), 5).catch(() => false);
+    check(!!opened, button + " opens its panel (" + inside + " on screen)");
+    await sleep(600);
+    await cdp("Input.dispatchKeyEvent", { type: "keyDown", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
+    await cdp("Input.dispatchKeyEvent", { type: "keyUp", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
+    await sleep(600);
+    if (button === "SettingsBtn") check(!(await onCanvas(inside)), "Escape closes the settings");
+    for (let i = 0; i < 4; i++) {
+      for (const close of ["close", "CloseBtn", "closeBtn"]) if (await onCanvas(close)) await clickNamed(close);
+      await sleep(400);
+    }
+    if (!(await onCanvas("PlayBtn"))) await clickNamed("HomeTab");
+    await until("the menu's PLAY again", () => onCanvas("PlayBtn"), 5);
+  }
+
   // Level 2 from the menu; at rest nothing moves, so nothing is composed and no animation frame
   // runs.
   await clickNamed("PlayBtn");
@@ -273,7 +296,25 @@ try {
     const s = await probe("state");
     return s.screen === "game" && s.level === 2 && s.atRest;
   }, 15);
-  await sleep(1500);
+  // A move by the plan, then the UNDO booster: the board is as it was.
+  const before = JSON.stringify(await probe("balls"));
+  const plan = (await probe("state")).next;
+  await click(plan[0]);
+  await until("the tap to lift a ball", async () => (await probe("state")).selected, 3);
+  await click(plan[1]);
+  await until("the move to end", async () => {
+    const t = await probe("state");
+    return t.atRest && !t.selected;
+  }, 5);
+  check(JSON.stringify(await probe("balls")) !== before, "the move changed the board");
+  await clickNamed("UndoBtn");
+  const undone = await until("the undo", async () => {
+    const t = await probe("state");
+    return t.atRest && JSON.stringify(await probe("balls")) === before;
+  }, 5).catch(() => false);
+  check(!!undone, "UNDO puts the board back as it was");
+
+  await sleep(4000);  // the booster's count and the hint's glow settle
   const idle0 = await evaluate("window.tubesort.stats()");
   await sleep(3000);
   const idle1 = await evaluate("window.tubesort.stats()");
