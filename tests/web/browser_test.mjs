@@ -39,7 +39,13 @@ fs.mkdirSync(outDir, { recursive: true });
 
 // ---- a static server for build/web ----
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json" };
+const requests = [];
 const server = http.createServer((req, res) => {
+  requests.push(req.method + " " + req.url);
+  if (req.url === "/remote-config.json") {
+    res.writeHead(200, { "Content-Type": "application/json" });
+    return res.end(JSON.stringify({ from_the_test_server: "1" }));
+  }
   const rel = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
   const file = path.join(page, path.normalize(rel));
   if (!file.startsWith(page) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
@@ -340,13 +346,16 @@ try {
   await screenshot("web_landscape");
   await cdp("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
 
-  // A warm start of the game, and the busy demo board.
-  await cdp("Page.navigate", { url: base });
+  // A warm start of the game, its remote tuning fetched from an address of the page's server.
+  await cdp("Page.navigate", { url: base + "?remote-config=remote-config.json" });
   const warm = await until("the warm start's first frame", async () => {
     const s = await evaluate("window.tubesort ? window.tubesort.stats() : null");
     return s && s.firstFrameMs > 0 ? s : null;
   }, 20);
   console.log("first frame " + warm.firstFrameMs.toFixed(1) + " ms after the page's start (a warm cache)");
+  const fetched = await until("the remote tuning's request", async () => requests.includes("GET /remote-config.json"), 10)
+    .catch(() => false);
+  check(!!fetched, "the game fetched its remote tuning through the page's fetch");
   await cdp("Page.navigate", { url: base + "?demo=18" });
   const bench = await until("the demo board's figures", () => evaluate("window.tubesort && window.tubesort.bench"), 60);
   console.log("busy 18-tube frame: p50 " + bench.busyFrameP50Ms + " ms, p99 " + bench.busyFrameP99Ms + " ms");
