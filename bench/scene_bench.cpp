@@ -1,5 +1,7 @@
 // Cost of the game scene, headless: the CPU time of one frame (updates, tasks, tweens) with an
 // 18-tube board while a move is in flight, and the time of a full reload of the game scene.
+#include <unistd.h>
+
 #include <time.h>
 
 #include <algorithm>
@@ -55,10 +57,21 @@ std::string Catalogue() {
 
 }  // namespace
 
+// A folder of this run's own (two runs side by side do not share one), removed after everything
+// that writes into it, the runner's save at its end included.
+struct ScratchFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("tubesort-scene-bench-" + std::to_string(::getpid()));
+  ScratchFolder() { std::filesystem::create_directories(path); }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
 int main() {
-  const auto dir = std::filesystem::temp_directory_path() / "tubesort-scene-bench";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const ScratchFolder scratch;
+  const std::filesystem::path& dir = scratch.path;
   const std::string catalogue = (dir / "bench.json").string();
   platform::WriteFileAtomic(catalogue, Catalogue());
 
@@ -131,6 +144,5 @@ int main() {
               reload.median, reloadCpu.median, reload.p90, reloads.size());
   std::printf("    of which the profile save at scene end: median %.3f ms wall (data folder %s)\n", save.median,
               options.dataDir.c_str());
-  std::filesystem::remove_all(dir);  // nothing left in the temporary folder
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 #include "platform/sim/sim_ads.h"
 #include "platform/sim/sim_purchases.h"
+#include "platform/sim/sim_review.h"
 
 namespace cli {
 
@@ -35,6 +36,13 @@ inline CLI::Validator SimStoreValidator() {
   return SettingValidator<platform::SimStoreSettings>(
       "--sim-store", [](platform::SimStoreSettings& s, const std::string& k, const std::string& v, std::string* e) {
         return platform::ApplySimStoreSetting(s, k, v, e);
+      });
+}
+
+inline CLI::Validator SimReviewValidator() {
+  return SettingValidator<platform::SimReviewService>(
+      "--sim-review", [](platform::SimReviewService& s, const std::string& k, const std::string& v, std::string* e) {
+        return platform::ApplySimReviewSetting(s, k, v, e);
       });
 }
 

@@ -12,7 +12,10 @@ ArtImage BackgroundThumbnail(const ArtImage& background) {
 
 ArtMap GenerateArt(const ArtOptions& options) {
   ArtMap out;
-  if (options.skins) AddSkins(out);
+  if (options.skins) {
+    AddSkins(out);
+    AddSymbols(out);
+  }
   if (options.backgrounds) {
     for (int i = 0; i < 18; ++i) {
       ArtImage bg = GenerateBackground(i);
@@ -25,7 +28,7 @@ ArtMap GenerateArt(const ArtOptions& options) {
 }
 
 struct ArtLibrary::State {
-  enum class Kind { SkinShape, SkinDetail, SkinThumb, Background, BackgroundThumb, Sprite };
+  enum class Kind { SkinShape, SkinDetail, SkinThumb, Symbol, Background, BackgroundThumb, Sprite };
   struct Source {
     Kind kind = Kind::Sprite;
     int index = 0;
@@ -38,6 +41,7 @@ struct ArtLibrary::State {
       case Kind::SkinShape: return SkinShapeImage(static_cast<ShapeType>(s.index));
       case Kind::SkinDetail: return SkinDetailImage(static_cast<ShapeType>(s.index));
       case Kind::SkinThumb: return SkinThumbnailImage(static_cast<ShapeType>(s.index));
+      case Kind::Symbol: return SymbolImage(s.index);
       case Kind::Background: return GenerateBackground(s.index);
       case Kind::BackgroundThumb: {
         // The thumbnail comes from the full picture; keep that too, it is likely wanted next.
@@ -59,6 +63,7 @@ ArtLibrary::ArtLibrary() : state_(std::make_unique<State>()) {
     src[paths::SkinDetail(type)] = {State::Kind::SkinDetail, v};
     src[paths::BallThumbnail(type)] = {State::Kind::SkinThumb, v};
   }
+  for (int c = 0; c < kColorCount; ++c) src[paths::Symbol(static_cast<ColorCode>(c))] = {State::Kind::Symbol, c};
   for (int i = 0; i < 18; ++i) {
     src[paths::Background(i)] = {State::Kind::Background, i};
     src[paths::BackgroundThumbnail(i)] = {State::Kind::BackgroundThumb, i};

@@ -52,9 +52,11 @@ class ArtLibrary {
 ArtImage SkinShapeImage(ShapeType type);      // greyscale body
 ArtImage SkinDetailImage(ShapeType type);     // pattern and gloss
 ArtImage SkinThumbnailImage(ShapeType type);  // coloured preview
+ArtImage SymbolImage(int colour);               // the colour's mark, kSkinSize square
 ArtImage GenerateBackground(int backgroundType);  // 0..17, kBackgroundWidth x kBackgroundHeight, opaque
 ArtImage BackgroundThumbnail(const ArtImage& background);
 void AddSkins(ArtMap& out);
+void AddSymbols(ArtMap& out);
 void AddSprites(ArtMap& out);
 
 struct SpriteMaker {

@@ -251,7 +251,7 @@ Pixel DetailAt(const Surface& s, const std::vector<float>& pattern, int style, i
       const float clip = Clamp01(0.5f - (s.d[i] + 3.5f));
       const float fade = (0.55f + 0.45f * Smoothstep(0.05f, 0.5f, s.t[i])) * clip;
       if (under > 0) px.Over(0.05f, 0.03f, 0.12f, 0.26f * under * fade);
-      if (over > 0) px.Over(1, 1, 1, 0.52f * over * fade);
+      if (over > 0) px.Over(1, 1, 1, 0.24f * over * fade);
     }
   }
   // Gloss: a specular spot on the shoulder facing the light.

@@ -6,25 +6,29 @@
 namespace content {
 namespace {
 
+// Chosen by search for distance as drawn on every skin: every two of the first sixteen (the
+// colours that share the catalogue's boards) at least ΔE2000 20 apart for normal vision and 10
+// for each full dichromacy; the last two, which no shipped board uses beside the others, as far
+// as the search got them.
 constexpr std::array<Rgb8, kColorCount> kPalette = {{
-    {255, 246, 20},   // YELLOW
-    {185, 62, 253},   // PURPLE
-    {99, 234, 140},   // GREEN
-    {201, 6, 32},     // RED
-    {38, 201, 255},   // LIGHTBLUE
-    {236, 113, 0},    // ORANGE
-    {228, 24, 130},   // PINK
-    {48, 62, 216},    // BLUE
-    {94, 255, 247},   // CYAN
-    {252, 255, 240},  // C10 pearl white
-    {18, 137, 255},   // C11 azure
-    {15, 153, 0},     // C12 leaf green
-    {248, 137, 134},  // C13 salmon
-    {118, 112, 50},   // C14 olive
-    {183, 184, 253},  // C15 lavender
-    {255, 139, 223},  // C16 orchid
-    {0, 156, 150},    // C17 teal
-    {199, 158, 7},    // C18 mustard
+    {255, 255, 0},  // YELLOW
+    {189, 79, 255},  // PURPLE
+    {0, 165, 76},  // GREEN
+    {154, 0, 0},  // RED
+    {0, 107, 160},  // LIGHTBLUE
+    {252, 167, 11},  // ORANGE
+    {139, 0, 97},  // PINK
+    {2, 0, 240},  // BLUE
+    {91, 241, 255},  // CYAN
+    {181, 255, 172},  // C10 mint
+    {180, 149, 180},  // C11 mauve
+    {141, 149, 135},  // C12 sage
+    {254, 254, 247},  // C13 pearl white
+    {237, 87, 0},  // C14 vermilion
+    {124, 179, 255},  // C15 sky blue
+    {85, 68, 67},  // C16 umber
+    {66, 96, 50},  // C17 moss
+    {219, 174, 145},  // C18 tan
 }};
 
 float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
@@ -96,12 +100,30 @@ float DeltaE2000(Lab p, Lab q) {
   return static_cast<float>(std::sqrt(std::max(0.0, v)));
 }
 
-platform::Color SimulateDeuteranopia(platform::Color c) {
+platform::Color SimulateVision(platform::Color c, Vision vision) {
+  // Machado, Oliveira and Fernandes (2009), severity 1.0, rows applied to linear RGB.
+  static constexpr float kMatrices[3][9] = {
+      {0.152286f, 1.052583f, -0.204868f, 0.114503f, 0.786281f, 0.099216f, -0.003882f, -0.048116f, 1.051998f},
+      {0.367322f, 0.860646f, -0.227968f, 0.280085f, 0.672501f, 0.047413f, -0.011820f, 0.042940f, 0.968881f},
+      {1.255528f, -0.076749f, -0.178779f, -0.078411f, 0.930809f, 0.147602f, 0.004733f, 0.691367f, 0.303900f},
+  };
+  if (vision == Vision::Normal) return c;
+  const float* m = kMatrices[static_cast<int>(vision) - 1];
   const float r = ToLinear(c.r), g = ToLinear(c.g), b = ToLinear(c.b);
-  const float sr = 0.367322f * r + 0.860646f * g - 0.227968f * b;
-  const float sg = 0.280085f * r + 0.672501f * g + 0.047413f * b;
-  const float sb = -0.011820f * r + 0.042940f * g + 0.968881f * b;
-  return {ToGamma(sr), ToGamma(sg), ToGamma(sb), c.a};
+  return {ToGamma(m[0] * r + m[1] * g + m[2] * b), ToGamma(m[3] * r + m[4] * g + m[5] * b),
+          ToGamma(m[6] * r + m[7] * g + m[8] * b), c.a};
 }
+
+const char* VisionName(Vision vision) {
+  switch (vision) {
+    case Vision::Normal: return "normal vision";
+    case Vision::Protanopia: return "protanopia";
+    case Vision::Deuteranopia: return "deuteranopia";
+    case Vision::Tritanopia: return "tritanopia";
+  }
+  return "?";
+}
+
+platform::Color SimulateDeuteranopia(platform::Color c) { return SimulateVision(c, Vision::Deuteranopia); }
 
 }  // namespace content

@@ -1,7 +1,7 @@
 #pragma once
 // The ball palette and the colour arithmetic used to check it: CIELAB, the CIEDE2000 colour
-// difference, and a simulation of deuteranopia (Machado, Oliveira and Fernandes 2009, full
-// severity, applied in linear RGB).
+// difference, and simulations of the three dichromacies (Machado, Oliveira and Fernandes 2009,
+// full severity, applied in linear RGB).
 #include <array>
 #include <cstdint>
 
@@ -10,8 +10,8 @@
 
 namespace content {
 
-// Index = ColorCode value. YELLOW .. BLUE keep their names' hues; CYAN and C10..C18 are extras
-// chosen for distance from all others, lightness varied so that red-green confusions stay apart.
+// Index = ColorCode value. YELLOW .. CYAN keep their names' hues; lightness is spread wide so that
+// the colours stay apart for viewers who tell fewer hues apart (see the table's comment).
 std::array<platform::Color, kColorCount> GamePalette();
 
 // The same values as 8-bit sRGB triples.
@@ -25,6 +25,11 @@ struct Lab {
 };
 Lab SrgbToLab(platform::Color c);
 float DeltaE2000(Lab p, Lab q);
+enum class Vision { Normal, Protanopia, Deuteranopia, Tritanopia };
+inline constexpr Vision kVisions[] = {Vision::Normal, Vision::Protanopia, Vision::Deuteranopia, Vision::Tritanopia};
+const char* VisionName(Vision vision);
+// The colour as a viewer with that vision sees it (Normal: unchanged).
+platform::Color SimulateVision(platform::Color c, Vision vision);
 platform::Color SimulateDeuteranopia(platform::Color c);
 
 }  // namespace content

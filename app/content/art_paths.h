@@ -13,6 +13,7 @@ namespace content::paths {
 // DETAIL is the untinted pattern and gloss drawn over it. Both kSkinSize square.
 std::string SkinShape(ShapeType type);      // "SpriteTypes/<NAME>/SHAPE"
 std::string SkinDetail(ShapeType type);     // "SpriteTypes/<NAME>/DETAIL"
+std::string Symbol(ColorCode colour);       // "Symbols/<COLOUR>": the colour's mark, kSkinSize square
 std::string BallThumbnail(ShapeType type);  // "BallsThumbnails/<NAME>", coloured, for the store
 // Backgrounds by BackgroundType value 0..17 (BG1..BG18).
 std::string Background(int backgroundType);           // "Backgrounds/BG<n>"
@@ -90,6 +91,8 @@ inline constexpr std::string_view kShop = "Sprites/Shop";
 inline constexpr std::string_view kLevels = "Sprites/Levels";
 inline constexpr std::string_view kVideo = "Sprites/Video";
 inline constexpr std::string_view kNoAds = "Sprites/NoAds";
+inline constexpr std::string_view kSymbolsIcon = "Sprites/Symbols";
+inline constexpr std::string_view kLanguageIcon = "Sprites/Language";
 
 // The consent panel's accept button, enabled and disabled.
 inline constexpr std::string_view kGdprOk = "GDPR/btn_gdpr_ok";
@@ -102,7 +105,7 @@ inline constexpr std::array kSprites = {
     kButtonGreen, kButtonBlue, kButtonOrange, kButtonGrey, kButtonRound, kPanel, kPanelDark,
     kProgressBack, kProgressFill, kTile, kTileCover, kCountBadge, kClose,
     kIconGem, kIconCoin, kLock, kGear, kSoundOn, kSoundOff, kMusicOn, kMusicOff, kHome, kPlay, kReplay,
-    kPause, kShop, kLevels, kVideo, kNoAds, kGdprOk, kGdprOkGrey};
+    kPause, kShop, kLevels, kVideo, kNoAds, kSymbolsIcon, kLanguageIcon, kGdprOk, kGdprOkGrey};
 
 // Tube geometry (all tube layers share this size): glass outer width 112 px centred, inner width
 // 100 px, the inner bottom at kTubeInnerBottom; four 96 px balls fill it with headroom below the rim.

@@ -769,6 +769,20 @@ float LevelsShape(V2 p) {
   return d;
 }
 
+// Three marks of the colour symbols: a dot, a triangle, a square.
+float SymbolsShape(V2 p) {
+  static const std::vector<V2> triangle = RegularPolygon({70, 32}, 18, 3, -kPi / 2);
+  return Union(Union(SdCircle(p, {28, 30}, 15), SdPolygon(p, triangle) - 2), SdBox(p, {48, 68}, {15, 15}, 3));
+}
+
+// A speech bubble with two lines of text in it.
+float LanguageShape(V2 p) {
+  static constexpr V2 kTail[] = {{30, 62}, {48, 62}, {24, 84}};
+  const float bubble = Union(SdBox(p, {48, 42}, {36, 26}, 10), SdPolygon(p, kTail) - 1);
+  const float lines = Union(SdBox(p, {48, 34}, {22, 4}, 2), SdBox(p, {42, 50}, {16, 4}, 2));
+  return Subtract(bubble, lines);
+}
+
 float VideoShape(V2 p) {
   const float body = SdBox(p, {38, 50}, {26, 20}, 7);
   static constexpr V2 kLens[] = {{66, 46}, {86, 32}, {86, 68}, {66, 54}};
@@ -831,6 +845,8 @@ const std::vector<SpriteMaker>& SpriteMakers() {
     {paths::kIconCoin, [] { return Coin(64); }},
     {paths::kLock, [] { return Lock(); }},
     {paths::kGear, [] { return Icon(GearShape); }},
+    {paths::kSymbolsIcon, [] { return Icon(SymbolsShape); }},
+    {paths::kLanguageIcon, [] { return Icon(LanguageShape); }},
     {paths::kSoundOn, [] { return Icon(SoundOnShape); }},
     {paths::kSoundOff, [] { return Icon(SoundOffShape); }},
     {paths::kMusicOn, [] { return Icon(Note); }},

@@ -16,6 +16,7 @@
 #include "board/input_lock.h"
 #include "board/key_gameplay.h"
 #include "board/tube.h"
+#include "economy/app_constant.h"
 #include "content/audio_content.h"
 #include "content/panels.h"
 #include "content/panels_ads.h"
@@ -25,6 +26,7 @@
 #include "content/scene_resources.h"
 #include "content/screen_shape.h"
 #include "content/art_palette.h"
+#include "content/title_screen.h"
 #include "content/ui_kit.h"
 #include "levels/board_flow.h"
 #include "levels/game_manager.h"
@@ -133,6 +135,11 @@ GameObject* MakeBall(platform::Transform* parent) {
   pattern->size = {board_layout::kBallSpriteSize, board_layout::kBallSpriteSize};
   pattern->sortingOrder = 3;
   ball->activeDetail = pattern;
+  GameObject* mark = platform::CreateGameObject("Symbol", &o->transform());
+  auto* symbol = mark->AddComponent<platform::SpriteRenderer>();
+  symbol->size = {board_layout::kBallSpriteSize, board_layout::kBallSpriteSize};
+  symbol->sortingOrder = 3;
+  ball->activeSymbol = symbol;
   auto* trail = o->AddComponent<platform::TrailRenderer>();
   trail->time = 0.18f;
   trail->width = board_layout::kBallDiameter * 0.6f;
@@ -198,10 +205,10 @@ void BuildManagers() {
 }  // namespace
 
 std::optional<std::string> ReadCatalogueFile(const std::string& path, std::string* error) {
-  std::optional<std::string> text = platform::ReadWholeFile(path);
   std::string why;
+  std::optional<std::string> text = platform::ReadWholeFile(path, levels_json::kMaxCatalogueBytes, &why);
   if (!text) {
-    why = "cannot be read (no such file, or no access)";
+    why = "cannot be read (" + (why == "cannot read the file" ? std::string("no such file, or no access") : why) + ")";
   } else if (const std::optional<LevelsData> data = levels_json::ReadLevelsData(*text, &why); !data) {
     why = "is not a level catalogue: " + why;
   } else if (data->levels.empty()) {
@@ -246,6 +253,7 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
 }
 
 void BuildSplashScene(platform::Scene& /*scene*/) {
+  SettingPanel::ApplyLanguagePreference();
   BuildManagers();
 
   GameObject* cam = platform::CreateGameObject("Main Camera");
@@ -254,9 +262,7 @@ void BuildSplashScene(platform::Scene& /*scene*/) {
 
   platform::CreateGameObject("ScreenShape")->AddComponent<ScreenShapeLayout>();
   GameObject* canvas = ui_kit::MakeCanvas("SplashCanvas", 0);
-  ui_kit::MakeImage(&canvas->transform(), "Background", {0, 0}, {1080, 1920}, Color::FromBytes(30, 36, 64));
-  ui_kit::MakeText(&canvas->transform(), "Title", {0, 120}, {1000, 200}, "TUBE SORT", 130, ui_kit::colors::kText, true);
-  ui_kit::MakeText(&canvas->transform(), "Loading", {0, -80}, {1000, 80}, "Loading...", 44, ui_kit::colors::kTextMuted);
+  BuildTitleScreen(&canvas->transform());
   BuildSplashPanels(&canvas->transform(), CurrentSplashSettings());
 }
 
@@ -338,6 +344,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   auto* boardFlow = gmObj->AddComponent<BoardFlow>();
   cm->listener = boardFlow;
   cm->palette = &gm->colorManager;
+  cm->showSymbols = prefs_table::SymbolsOn.Get() == 1;
 
   // The board's place: a new screen shape, or what stands at the bottom of the screen changing
   // (a banner shown or hidden, a stuck-help alert), moves the anchors of every layout, and a

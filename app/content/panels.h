@@ -39,6 +39,8 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene);
 // panels_gameplay.cpp: level caption, moves, booster buttons with count badges, gems bar, pause
 // button and pause panel, stuck-help alerts, the booster shop panel of the game screen.
 void BuildGameplay(SceneCanvases& canvases, SceneContext& scene);
+// panels_booster_shop.cpp: the game screen's booster shop panel (boosters for gems, the store).
+void BuildBoosterShopPanel(const SceneCanvases& canvases, SceneContext& scene);
 // panels_rewards.cpp: spin, chest, gift-box panels and the HUD chest animation.
 void BuildRewardPanels(const SceneCanvases& canvases, SceneContext& scene);
 // panels_spin.cpp: the spin wheel panel with its layouts. panels_chest.cpp: the chest panel.

@@ -223,19 +223,7 @@ void BuildGameplay(SceneCanvases& canvases, SceneContext& scene) {
     return edge;
   };
 
-  // The booster shop panel of the game screen.
-  GameObject* box = nullptr;
-  GameObject* shop = MakeModal(canvases.panels, "GameplayPowerupPanel", {900, 900}, "BOOSTERS", &box);
-  MakeText(&box->transform(), "Message", {0, 100}, {800, 200}, "Get more boosters in the store.", 44, colors::kOnPanel);
-  MakeButton(&box->transform(), "StoreBtn", {0, -150}, {520, 140}, colors::kGreen, "OPEN STORE", 52, [u, g] {
-    g->CloseShopPanel();
-    u->OpenShopPowerUpsFromGameplay(UiManager::kStorePagePos);
-  });
-  MakeButton(&box->transform(), "CloseBtn", {0, -340}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [u, g] {
-    u->PlayClosePanelSound();
-    g->CloseShopPanel();
-  });
-  hud.gameplayPowerupPanel = shop;
+  BuildBoosterShopPanel(canvases, scene);
   screen->SetActive(false);
 }
 

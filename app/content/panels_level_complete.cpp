@@ -86,8 +86,9 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, SceneContext& scene)
   GameObject* box = nullptr;
   GameObject* root = MakeModal(canvases.panels, "LevelCompletePanel", {920, 1440}, "", &box);
   auto* panel = root->AddComponent<LevelCompletePanel>();
-  panel->green = colors::kGreen;
-  panel->red = colors::kRed;
+  // The moves text on the card's light face: darker tones of the green and red, 5:1 and more.
+  panel->green = Color(0.08f, 0.45f, 0.18f, 1);
+  panel->red = Color(0.75f, 0.15f, 0.15f, 1);
   platform::Transform* b = &box->transform();
 
   panel->leveltext = MakeText(b, "LevelText", {0, 600}, {840, 110}, "LEVEL 1 CLEARED", 68, colors::kOnPanel, true);
@@ -102,7 +103,7 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, SceneContext& scene)
                                    {-kStarBarWidth * 0.5f + kStarBarWidth * marks[i], 505}, {86, 86},
                                    std::string(content::paths::kStarEmpty));
   }
-  panel->movestext = MakeText(b, "MovesText", {0, 360}, {800, 70}, "YOUR MOVES: 0", 48, colors::kGreen, true);
+  panel->movestext = MakeText(b, "MovesText", {0, 360}, {800, 70}, "YOUR MOVES: 0", 48, panel->green, true);
   panel->bestMovesText = MakeText(b, "BestMovesText", {0, 295}, {800, 60}, "BEST MOVES: 0", 40, colors::kOnPanelMuted);
 
   // A ribbon on the box's top edge for a win in the least possible moves.
@@ -125,8 +126,11 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, SceneContext& scene)
   platform::Image* gift = MakeIcon(b, "ClaimProgressBox", {0, 20}, {160, 160}, std::string(content::paths::kGiftClosed));
   AddPulse(gift->gameObject(), 1.12f, 0.4f);  // on while the box is full
   panel->claimProgressBox = &gift->gameObject();
-  panel->rewardBoxProgress = MakeFillBar(b, "RewardBoxProgress", {0, -110}, {600, 44}, colors::kWhite);
-  panel->rewardBoxProgressText = MakeText(b, "RewardBoxProgressText", {0, -110}, {600, 44}, "0%", 34, colors::kText, true);
+  // The percentage beside the bar, on the card's face (readable whatever the fill).
+  panel->rewardBoxProgress = MakeFillBar(b, "RewardBoxProgress", {-70, -110}, {540, 44}, colors::kWhite);
+  panel->rewardBoxProgressText =
+      MakeText(b, "RewardBoxProgressText", {300, -110}, {160, 60}, "0%", 40, colors::kOnPanel, true);
+  panel->rewardBoxProgressText->alignment = platform::TextAlignment::Left;
 
   // The ways on, shown with the reward screen.
   GameObject* buttons = MakeNode(b, "Buttons", {0, -420}, {920, 560});

@@ -69,7 +69,7 @@ platform::Button* MakeRewardButton(platform::Transform* parent, const std::strin
   platform::Button* b = MakeButton(&holder->transform(), name, {0, 30}, {260, 260}, color, "", 0, std::move(onClick));
   MakeIcon(&b->transform(), "Icon", {0, 30}, {150, 150}, std::string(icon));
   MakeText(&b->transform(), "Title", {0, 160}, {250, 60}, title, 44, colors::kText, true);
-  *claimText = MakeText(&b->transform(), "Claim", {0, -80}, {250, 60}, "", 38, colors::kText, true);
+  *claimText = MakeText(&b->transform(), "Claim", {0, -80}, {250, 60}, "", 38, CaptionOn(color), true);
   return b;
 }
 
@@ -82,9 +82,12 @@ platform::Button* MakeIconButton(platform::Transform* parent, const std::string&
 }
 
 // An opaque page backdrop: the active background picture under a shade, so the board behind
-// the menu canvas never shows through. It follows the picture the game screen shows.
+// the menu canvas never shows through. It follows the picture the game screen shows, at the
+// game screen's size, so that both draw the one copy resampled to the screen (8 MB at
+// 1080 x 1920); the shade spans the page's width, over the sliver of the same picture that
+// shows between two pages while they slide.
 void MakeBackdrop(platform::Transform* page, float shade) {
-  platform::Image* picture = MakeImage(page, "Backdrop", {0, 0}, {kPageWidth, 1920}, colors::kWhite,
+  platform::Image* picture = MakeImage(page, "Backdrop", {0, 0}, {1080, 1920}, colors::kWhite,
                                        SetBackground::PicturePath(BackgroundType::BG1));
   picture->gameObject().AddComponent<FrameHook>()->onUpdate = [picture] {
     const GameManager* gm = GameManager::GM;
@@ -207,6 +210,9 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
                           colors::kOnPanel, true);
     (*values[i])->alignment = platform::TextAlignment::Right;
   }
+  // Under the booster counts, the way to the store's boosters.
+  MakeButton(lp, "GetBoostersBtn", {0, -580}, {560, 130}, colors::kGreen, "GET BOOSTERS", 54,
+             [u] { u->OpenShopPowerUp(UiManager::kStorePagePos); });
 
   // Store page (its content comes from the store builder).
   GameObject* store = MakeNode(st, "StorePage", {2 * kPageWidth, 0}, {1080, 1920});
@@ -251,14 +257,16 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
     const float x = -432.0f + 216.0f * static_cast<float>(i);
     platform::Button* b = MakeButton(&bar->transform(), tabs[i].name, {x, 0}, {210, 190}, platform::Color(0, 0, 0, 0),
                                      "", 0, tabs[i].onClick);
+    b->onClick.AddListener([u] { u->PressBtnAnimationState(); });  // the pressed tab gives
     auto* look = b->gameObject().AddComponent<UiBottomButtons>();
     platform::Image* on = MakeImage(&b->transform(), "Active", {0, 0}, {200, 180}, colors::kPanelLight);
     MakeIcon(&on->transform(), "Icon", {0, 22}, {84, 84}, std::string(tabs[i].icon), colors::kAccent);
-    MakeText(&on->transform(), "Text", {0, -56}, {200, 50}, tabs[i].caption, 30, colors::kAccent, true);
+    // 33: 11 pixels on a 360-wide screen.
+    MakeText(&on->transform(), "Text", {0, -56}, {200, 50}, tabs[i].caption, 33, colors::kAccent, true);
     on->raycastTarget = false;
     platform::Image* off = MakeImage(&b->transform(), "Inactive", {0, 0}, {200, 180}, platform::Color(0, 0, 0, 0));
     MakeIcon(&off->transform(), "Icon", {0, 22}, {72, 72}, std::string(tabs[i].icon), colors::kTextMuted);
-    MakeText(&off->transform(), "Text", {0, -56}, {200, 50}, tabs[i].caption, 28, colors::kTextMuted, true);
+    MakeText(&off->transform(), "Text", {0, -56}, {200, 50}, tabs[i].caption, 33, colors::kTextMuted, true);
     off->raycastTarget = false;
     look->activeSprite = &on->gameObject();
     look->deActiveSprite = &off->gameObject();

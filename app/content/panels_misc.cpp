@@ -5,6 +5,7 @@
 #include "content/art_paths.h"
 #include "content/panels.h"
 #include "content/panels_settings.h"
+#include "presentation/setting_panel.h"
 #include "content/panels_tutorial.h"
 #include "content/scene_art.h"
 #include "content/panels_purchases.h"
@@ -65,6 +66,11 @@ void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene) {
     u->ShowAdOnHomeBtn();
     u->HomeButton();
   });
+  // The settings over the paused game (its CLOSE comes back here).
+  MakeButton(&box->transform(), "SettingsBtn", {0, -350}, {560, 120}, colors::kPanelLight, "SETTINGS", 52, [u] {
+    u->PlaySimpleButtonClickSound();
+    u->OpenPanel(&u->settingsPanel()->gameObject());
+  });
 
   // User agreement.
   notices.eulaPanel = MakeModal(panels, "EulaPanel", {900, 1000}, "PRIVACY", &box);
@@ -114,7 +120,10 @@ void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene) {
   platform::Image* rays = MakeIcon(canvases.top, "GemLerpBackdrop", {0, 100}, {560, 560}, std::string(content::paths::kSunRays),
                                    platform::Color(1, 0.7f, 0.15f, 0.85f));
   rays->raycastTarget = false;
-  platform::DOLocalRotate(rays->transform(), -360, 12).SetLoops(-1).SetEase(platform::Ease::Linear);
+  platform::DOLocalRotate(rays->transform(), -360, 12)
+      .SetLoops(-1)
+      .SetEase(platform::Ease::Linear)
+      .SetFrameRate(platform::kGentleSteps);
   rays->gameObject().SetActive(false);
   hud.gemLerpBackdrop = &rays->gameObject();
   for (const Flight& f : flights) {

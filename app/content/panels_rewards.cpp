@@ -35,7 +35,10 @@ ClaimRewardpanel* BuildClaimRewardPanel(const SceneCanvases& canvases, const Sce
   auto* claim = root->AddComponent<ClaimRewardpanel>();
   platform::Transform* b = &box->transform();
   platform::Image* rays = MakeIcon(b, "Rays", {0, 170}, {520, 520}, std::string(paths::kSunRays), platform::Color(1, 0.85f, 0.3f, 0.55f));
-  platform::DOLocalRotate(rays->transform(), -360, 12).SetLoops(-1).SetEase(platform::Ease::Linear);
+  platform::DOLocalRotate(rays->transform(), -360, 12)
+      .SetLoops(-1)
+      .SetEase(platform::Ease::Linear)
+      .SetFrameRate(platform::kGentleSteps);
   claim->rewardToGiveImg = MakeIcon(b, "rewardToGiveImg", {0, 170}, {300, 300}, std::string(paths::kGem));
   claim->rewardToGiveImg->preserveAspect = true;
   claim->itemName = MakeText(b, "itemName", {0, -80}, {820, 90}, "", 64, colors::kOnPanel, true);
@@ -72,7 +75,10 @@ ClaimRewardpanel* BuildClaimRewardPanel(const SceneCanvases& canvases, const Sce
         });
   });
   animator->OnTrigger("Bubble", [picture] {
-    platform::DOScale(picture->transform(), 1.08f, 0.5f).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
+    platform::DOScale(picture->transform(), 1.08f, 0.5f)
+        .SetEase(platform::Ease::InOutSine)
+        .SetLoops(-1, platform::LoopType::Yoyo)
+        .SetFrameRate(platform::kGentleSteps);
   });
   animator->OnStop([picture] {
     platform::KillTweens(*picture);
@@ -97,7 +103,8 @@ GiftBoxPanel* BuildGiftBoxPanel(const SceneCanvases& canvases) {
   gift->progressBar = MakeImage(b, "progressBar", {0, -140}, {700, 60}, colors::kWhite, scene_art::kProgressFill);
   gift->progressBar->type = platform::ImageType::Filled;
   gift->progressBar->raycastTarget = false;
-  gift->progressBartext = MakeText(b, "progressBartext", {0, -140}, {680, 60}, "0%", 38, colors::kText, true);
+  // Above the bar, on the panel's face: readable over an empty, a part-filled or a full bar.
+  gift->progressBartext = MakeText(b, "progressBartext", {0, -72}, {780, 60}, "0%", 40, colors::kOnPanel, true);
   gift->claimBtn = MakeButton(b, "claimBtn", {0, -290}, {460, 140}, colors::kGreen, "CLAIM", 60, [gift] { gift->CliamBtnClick(); });
   platform::Button* watch = MakeButton(b, "watchAdBtn", {0, -290}, {520, 140}, colors::kBlue, "", 0, {});
   MakeIcon(&watch->transform(), "Video", {-180, 0}, {70, 70}, std::string(paths::kVideo));

@@ -1,4 +1,4 @@
-// The settings panel: the sound, music and notification switches, rate us, privacy and the way
+// The settings panel: the sound, music, notification and colour-symbol switches, rate us, privacy and the way
 // to the remove-ads offer.
 #include "content/panels_settings.h"
 
@@ -37,7 +37,11 @@ void MakeSwitch(platform::Transform* box, float y, const std::string& button, co
 SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, GameObject* removeAdPanel,
                                  const SettingsPanelSettings& settings) {
   GameObject* box = nullptr;
-  GameObject* root = MakeModal(panels, "SettingsPanel", {880, 1320}, "SETTINGS", &box);
+  // Stores that give owned products back only when asked (Apple's) get a restore button, and
+  // the box grows to hold it. Rows are placed down from the box's top edge.
+  const bool restore = platform::Purchases().NeedsRestoreButton();
+  const float height = restore ? 1665.0f : 1550.0f, top = height * 0.5f;
+  GameObject* root = MakeModal(panels, "SettingsPanel", {880, height}, "SETTINGS", &box);
   auto* s = root->AddComponent<SettingPanel>();
   s->panel = &box->transform();
   s->appId = settings.appId;
@@ -46,45 +50,67 @@ SettingPanel* BuildSettingsPanel(platform::Transform* panels, UiManager& ui, Gam
   s->removeAdPanel = removeAdPanel;
   UiManager* u = &ui;
   platform::Transform* b = &box->transform();
-  MakeSwitch(b, 360, "SoundBtn", "Sound", std::string(paths::kSoundOn), "soundOn", "soundOf", &s->soundOn, &s->soundOf,
+  MakeSwitch(b, top - 300, "SoundBtn", "Sound", std::string(paths::kSoundOn), "soundOn", "soundOf", &s->soundOn, &s->soundOf,
              [s, u] {
                u->PlaySimpleButtonClickSound();
                s->SoundBtn();
              });
-  MakeSwitch(b, 220, "MusicBtn", "Music", std::string(paths::kMusicOn), "musicOn", "musicOf", &s->musicOn, &s->musicOf,
+  MakeSwitch(b, top - 430, "MusicBtn", "Music", std::string(paths::kMusicOn), "musicOn", "musicOf", &s->musicOn, &s->musicOf,
              [s, u] {
                u->PlaySimpleButtonClickSound();
                s->MusicBtn();
              });
-  MakeSwitch(b, 80, "NotificationsBtn", "Reminders", std::string(paths::kGear), "notificationsOn", "NotificationsOff",
+  MakeSwitch(b, top - 560, "NotificationsBtn", "Reminders", std::string(paths::kGear), "notificationsOn", "NotificationsOff",
              &s->notificationsOn, &s->NotificationsOff, [s, u] {
                u->PlaySimpleButtonClickSound();
                s->NotificationsBtn();
              });
-  MakeButton(b, "RateUsBtn", {-200, -90}, {360, 120}, colors::kAccent, "RATE US", 44, [s, u] {
+  MakeSwitch(b, top - 690, "SymbolsBtn", "Symbols", std::string(paths::kSymbolsIcon), "symbolsOn", "symbolsOff", &s->symbolsOn,
+             &s->symbolsOff, [s, u] {
+               u->PlaySimpleButtonClickSound();
+               s->SymbolsBtn();
+             });
+  MakeIcon(b, "LanguageBtnIcon", {-300, top - 820}, {96, 96}, std::string(paths::kLanguageIcon), colors::kOnPanel);
+  MakeText(b, "LanguageBtnCaption", {-60, top - 820}, {360, 90}, "Language", 46, colors::kOnPanel, true)->alignment =
+      platform::TextAlignment::Left;
+  platform::Button* language = MakeButton(b, "LanguageBtn", {270, top - 820}, {220, 100}, colors::kBlue, "AUTO", 40, [s, u] {
+    u->PlaySimpleButtonClickSound();
+    s->LanguageBtn();
+  });
+  s->languageText = language->gameObject().GetComponentInChildren<platform::Text>(true);
+  MakeButton(b, "RateUsBtn", {-200, top - 990}, {360, 120}, colors::kAccent, "RATE US", 44, [s, u] {
     u->PlaySimpleButtonClickSound();
     s->RateUsBtn();
   });
-  MakeButton(b, "PrivacyPolicyBtn", {200, -90}, {360, 120}, colors::kBlue, "PRIVACY", 44, [s, u] {
+  MakeButton(b, "PrivacyPolicyBtn", {200, top - 990}, {360, 120}, colors::kBlue, "PRIVACY", 44, [s, u] {
     u->PlaySimpleButtonClickSound();
     s->PrivacyPolicyBtn();
   });
-  MakeButton(b, "RemoveAdBtn", {0, -250}, {760, 130}, colors::kGreen, "REMOVE ADS", 48, [s, u] {
+  MakeButton(b, "RemoveAdBtn", {0, top - 1140}, {760, 130}, colors::kGreen, "REMOVE ADS", 48, [s, u] {
     u->PlaySimpleButtonClickSound();
     s->OpenRemoveAdPanel();
   });
-  // Stores that give owned products back only when asked (Apple's) get a restore button.
-  if (platform::Purchases().NeedsRestoreButton()) {
-    MakeButton(b, "RestorePurchasesBtn", {0, -385}, {760, 100}, colors::kBlue, "RESTORE PURCHASES", 40, [u] {
+  // Under REMOVE ADS: the restore button where the store needs one, the personalised-ads question
+  // again, then CLOSE.
+  float y = top - 1270;
+  if (restore) {
+    MakeButton(b, "RestorePurchasesBtn", {0, y}, {760, 100}, colors::kBlue, "RESTORE PURCHASES", 40, [u] {
       u->PlaySimpleButtonClickSound();
       if (MyIAPManager* iap = MyIAPManager::Instance) {
         iap->RestorePurchases([](const std::string& said) {
-          if (UiManager* ui = UiManager::instance) ui->ShowToast(said);
+          if (UiManager* shown = UiManager::instance) shown->ShowToast(said);
         });
       }
     });
+    y -= 115;
   }
-  MakeButton(b, "CloseBtn", {0, -520}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
+  // The agreement panel sits under this one: this one closes first.
+  MakeButton(b, "AdChoicesBtn", {0, y}, {760, 100}, colors::kBlue, "AD CHOICES", 40, [s, u] {
+    u->PlaySimpleButtonClickSound();
+    s->CloseBtn();
+    u->OpenEULA(true);
+  });
+  MakeButton(b, "CloseBtn", {0, y - 140}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [s] { s->CloseBtn(); });
   return s;
 }
 

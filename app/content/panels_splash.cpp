@@ -20,7 +20,7 @@ namespace {
 // A slider of the consent panel: a track, its fill and a round handle; its value mirrors into
 // `fill` through the panel.
 platform::Slider* MakeSlider(platform::Transform* parent, const std::string& name, platform::Vec2 pos,
-                             const std::string& caption, platform::Image** statusFill) {
+                             const std::string& caption, platform::Image** statusFill, platform::Text** hint) {
   GameObject* row = MakeNode(parent, name + "Row", pos, {800, 170});
   MakeText(&row->transform(), "Caption", {0, 50}, {800, 70}, caption, 36, colors::kOnPanel);
   platform::Image* track = MakeImage(&row->transform(), name, {-40, -35}, {600, 56}, colors::kPanelLight,
@@ -43,6 +43,9 @@ platform::Slider* MakeSlider(platform::Transform* parent, const std::string& nam
   status->fillMethod = platform::FillMethod::Horizontal;
   status->raycastTarget = false;
   *statusFill = status;
+  *hint = MakeText(&row->transform(), name + "Hint", {-40, -85}, {700, 44}, "Not at the end: slide all the way", 30,
+                   colors::kRed);
+  (*hint)->gameObject().SetActive(false);
   return slider;
 }
 
@@ -56,11 +59,14 @@ GameObject* MakeConsentPanel(platform::Transform* parent, const std::string& pri
            "We and our partners use data to show ads. Slide both to agree.", 38, colors::kOnPanel);
   auto* gdpr = modal->AddComponent<GDPR>();
   gdpr->privacyLink = privacyLink;
-  gdpr->confirmSlider = MakeSlider(&box->transform(), "confirmSlider", {0, 170}, "I am 16 or older", &gdpr->confirmSliderFill);
-  gdpr->consentSlider = MakeSlider(&box->transform(), "consentSlider", {0, -20}, "I agree to personalised ads", &gdpr->consentSliderFill);
-  gdpr->validateBtn = MakeButton(&box->transform(), "validateBtn", {0, -250}, {560, 150}, colors::kWhite, "OK", 60, {},
+  gdpr->confirmSlider = MakeSlider(&box->transform(), "confirmSlider", {0, 170}, "I am 16 or older", &gdpr->confirmSliderFill,
+                                   &gdpr->confirmHint);
+  gdpr->consentSlider = MakeSlider(&box->transform(), "consentSlider", {0, -20}, "I agree to personalised ads",
+                                   &gdpr->consentSliderFill, &gdpr->consentHint);
+  gdpr->validateBtn = MakeButton(&box->transform(), "validateBtn", {0, -235}, {560, 140}, colors::kWhite, "OK", 60, {},
                                  std::string(paths::kGdprOkGrey));
-  MakeButton(&box->transform(), "PrivacyLinkBtn", {0, -450}, {560, 100}, colors::kPanelLight, "PRIVACY POLICY", 38,
+  gdpr->refuseBtn = MakeButton(&box->transform(), "refuseBtn", {0, -375}, {560, 100}, colors::kPanelLight, "NO, THANKS", 40, {});
+  MakeButton(&box->transform(), "PrivacyLinkBtn", {0, -495}, {560, 90}, colors::kPanelLight, "PRIVACY POLICY", 36,
              [gdpr] { gdpr->OpenPrivacyLink(); });
   // Validation is the ad manager's acceptance step (both sliders at their end: consent given);
   // the panel goes with it, and its callback with the panel.
@@ -68,6 +74,11 @@ GameObject* MakeConsentPanel(platform::Transform* parent, const std::string& pri
     if (AdsManagerSort::instance != nullptr) AdsManagerSort::instance->GDPRPopupAccepted(true);
     platform::Destroy(canvas);
   });
+  // A refusal records no consent, and the game goes on.
+  GDPR::refuseCallback = [canvas] {
+    if (AdsManagerSort::instance != nullptr) AdsManagerSort::instance->GDPRPopupAccepted(false);
+    platform::Destroy(canvas);
+  };
   return canvas;
 }
 

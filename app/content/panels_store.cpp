@@ -11,8 +11,10 @@
 #include "purchases/my_iap_manager.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
+#include "content/scene_components.h"
 #include "content/ui_kit.h"
 #include "economy/player_info.h"
+#include "levels/game_manager.h"
 #include "levels/ui_manager.h"
 #include "rewards/game_store_panel.h"
 #include "rewards/shop_panel.h"
@@ -180,10 +182,12 @@ void BuildBackgroundPage(GameStorePanel& store, platform::Transform* page) {
 GameObject* MakeShopTile(platform::Transform* parent, const std::string& name, Vec2 pos, const std::string& icon,
                          const std::string& caption, const std::string& countName, platform::Text** countLabel = nullptr,
                          Color iconTint = colors::kWhite) {
+  // Sized for the smallest screen (360 wide): every caption at least 11 pixels, the name on two
+  // lines when it needs them.
   platform::Image* tile = MakeImage(parent, name, pos, {300, 330}, colors::kWhite, std::string(paths::kTile));
-  MakeIcon(&tile->transform(), "Icon", {0, 60}, {130, 130}, icon, iconTint);
-  MakeText(&tile->transform(), "Name", {0, -40}, {280, 56}, caption, 34, colors::kOnPanel, true);
-  platform::Text* count = MakeText(&tile->transform(), countName, {0, -90}, {280, 50}, "", 34, colors::kOnPanelMuted, true);
+  MakeIcon(&tile->transform(), "Icon", {0, 100}, {90, 90}, icon, iconTint);
+  MakeText(&tile->transform(), "Name", {0, 15}, {280, 86}, caption, 37, colors::kOnPanel, true);
+  platform::Text* count = MakeText(&tile->transform(), countName, {0, -50}, {280, 44}, "", 37, colors::kOnPanelMuted, true);
   if (countLabel != nullptr) *countLabel = count;
   return &tile->gameObject();
 }
@@ -259,7 +263,7 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
     const Vec2 pos{ThreeAcross(1 + i % 2), i < 2 ? boosterRow1 : boosterRow2};
     GameObject* tile = MakeShopTile(c, boosters[i].name, pos, std::string(boosters[i].icon), boosters[i].caption,
                                     boosters[i].count, boosterLabels[i]);
-    InAppManager* holder = AddPurchase(*tile, &tile->transform(), boosterProducts[i], {0, -128}, {240, 64});
+    InAppManager* holder = AddPurchase(*tile, &tile->transform(), boosterProducts[i], {0, -118}, {270, 92});
     (i == 0 ? holder->isHint : i == 1 ? holder->isUndo : i == 2 ? holder->isSkipLevel : holder->isExtraTube) = true;
     *boosterHolders[i] = holder;
   }
@@ -274,7 +278,7 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
     const Vec2 pos{TwoAcross(i % 2), ShopY(kGemRowsTop + kShopRow * static_cast<float>(i / 2), kShopTileHeight)};
     GameObject* tile = MakeShopTile(c, "gems" + std::to_string(i + 1), pos, std::string(paths::kGem), packs[i],
                                     "gemsCount" + std::to_string(i + 1), gemLabels[i]);
-    InAppManager* holder = AddPurchase(*tile, &tile->transform(), gemProducts[i], {0, -128}, {240, 64});
+    InAppManager* holder = AddPurchase(*tile, &tile->transform(), gemProducts[i], {0, -118}, {270, 92});
     holder->isGem = true;
     *gemHolders[i] = holder;
   }
@@ -297,20 +301,35 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   for (int i = 0; i < 3; ++i) {
     platform::Image* tile = MakeImage(c, offers[i], {ThreeAcross(i), ShopY(kOfferTileTop, kOfferTileHeight)}, {300, kOfferTileHeight}, colors::kWhite,
                                       std::string(paths::kTile));
-    MakeIcon(&tile->transform(), "Icon", {0, 140}, {130, 130}, std::string(paths::kChestClosed));
-    MakeText(&tile->transform(), "Name", {0, 50}, {280, 56}, offerCaptions[i], 36, colors::kOnPanel, true);
-    // What the offer holds: five amounts under their pictures.
+    MakeText(&tile->transform(), "Name", {0, 195}, {280, 56}, offerCaptions[i], 40, colors::kOnPanel, true);
+    // What the offer holds: the gems on a line of their own, the four boosters two by two, each
+    // amount beside its picture (readable on a 360-wide screen).
+    const std::string prefix = std::string(offers[i]).substr(0, std::string(offers[i]).size() - 5);
     for (int k = 0; k < 5; ++k) {
-      const float x = (static_cast<float>(k) - 2.0f) * 56.0f;
-      MakeIcon(&tile->transform(), std::string(contentNames[k]) + "Icon", {x, -25}, {46, 46}, std::string(contentIcons[k]));
-      *offerLabels[i][k] = MakeText(&tile->transform(), std::string(offers[i]).substr(0, std::string(offers[i]).size() - 5) +
-                                                            contentNames[k],
-                                    {x, -70}, {60, 36}, "", 26, colors::kOnPanel, true);
+      // The picture's centre; the amount starts just right of it.
+      const platform::Vec2 cell = k == 0 ? platform::Vec2{-60, 130}
+                                         : platform::Vec2{k % 2 == 1 ? -110.0f : 30.0f, k < 3 ? 55.0f : -10.0f};
+      MakeIcon(&tile->transform(), std::string(contentNames[k]) + "Icon", cell, {52, 52}, std::string(contentIcons[k]));
+      const float width = k == 0 ? 150.0f : 80.0f;
+      platform::Text* amount = MakeText(&tile->transform(), prefix + contentNames[k], {cell.x + 34 + width * 0.5f, cell.y},
+                                        {width, 52}, "", 40, colors::kOnPanel, true);
+      amount->alignment = platform::TextAlignment::Left;
+      *offerLabels[i][k] = amount;
     }
-    doubled[i] = MakeText(&tile->transform(), std::string(offers[i]) + "DummyTextValue", {0, -125}, {280, 40}, "", 30,
+    // The former price, struck through.
+    doubled[i] = MakeText(&tile->transform(), std::string(offers[i]) + "DummyTextValue", {0, -85}, {280, 50}, "", 38,
                           colors::kOnPanelMuted);
+    platform::Image* strike = MakeImage(&doubled[i]->transform(), "Strike", {0, 0}, {0, 4}, colors::kOnPanelMuted);
+    strike->raycastTarget = false;
+    platform::Text* former = doubled[i];
+    strike->gameObject().AddComponent<FrameHook>()->onUpdate = [former, strike] {
+      // About the width of the price as drawn (DejaVu's figures are 0.64 em wide).
+      const float width = former->text.empty() ? 0 : 0.62f * former->fontSize * static_cast<float>(former->text.size()) + 12;
+      auto* rt = strike->gameObject().GetComponent<platform::RectTransform>();
+      if (rt->size.x != width) rt->size.x = width;
+    };
     IAPButtonDemo* button = nullptr;
-    InAppManager* holder = AddPurchase(tile->gameObject(), &tile->transform(), offerProducts[i], {0, -185}, {240, 70}, &button);
+    InAppManager* holder = AddPurchase(tile->gameObject(), &tile->transform(), offerProducts[i], {0, -170}, {250, 92}, &button);
     holder->isSpecialOffersPanel = true;
     *offerHolders[i] = holder;
     real[i] = button->priceText;
@@ -334,7 +353,7 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
 }
 
 // The three tabs with the marker of the chosen one.
-void BuildTabs(GameStorePanel& store, platform::Transform* page) {
+void BuildTabs(GameStorePanel& store, platform::Transform* page, UiManager* u) {
   GameStorePanel* s = &store;
   GameObject* tabs = MakeNode(page, "StoreTabs", {0, 600}, {1000, 120});
   MakeImage(&tabs->transform(), "Back", {0, 0}, {1000, 120}, colors::kWhite, scene_art::kPanelDark)->raycastTarget = false;
@@ -345,7 +364,10 @@ void BuildTabs(GameStorePanel& store, platform::Transform* page) {
   platform::Button* boosters = MakeButton(&tabs->transform(), "PowerUpStoreBtn", {330, 0}, {320, 110}, Color(0, 0, 0, 0),
                                           "BOOSTERS", 40, {});
   GameObject* boostersTab = &boosters->gameObject();
-  boosters->onClick.AddListener([s, boostersTab] { s->OpenPowerUpStore(boostersTab); });
+  boosters->onClick.AddListener([u, s, boostersTab] {
+    u->OpenPowerUpPanel(UiManager::kStorePagePos);
+    s->OpenPowerUpStore(boostersTab);
+  });
   store.powerUpTab = boostersTab;
   platform::Image* marker = MakeIcon(&balls->transform(), "activePanelStatus", {0, -50}, {260, 10}, "", colors::kAccent);
   store.activePanelStatus = &marker->gameObject();
@@ -370,7 +392,7 @@ void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene) {
   BuildSkinPage(*store, &store->ballStore->transform());
   BuildBackgroundPage(*store, &store->backgroundStore->transform());
   BuildPowerUpPage(*store, &store->powerUpStore->transform(), menu);
-  BuildTabs(*store, root);
+  BuildTabs(*store, root, u);
   store->backgroundStore->SetActive(false);
   store->powerUpStore->SetActive(false);
   store->notEnoughCoinText = &MakeText(root, "notEnoughCoinText", {0, -380}, {900, 60}, "Not enough gems", 40, colors::kRed, true)
@@ -393,7 +415,14 @@ void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene) {
              [u] { u->buyPowerupGameplayPanel()->BuyFromGems(); });
   MakeButton(&box->transform(), "ShopButton", {0, -290}, {520, 120}, colors::kBlue, "STORE", 50,
              [u] { u->buyPowerupGameplayPanel()->OpenShop(); });
-  MakeButton(&box->transform(), "CloseBtn", {0, -415}, {360, 100}, colors::kPanelLight, "CLOSE", 44, [u] {
+  // Every booster for gems, on the game screen: the booster shop panel.
+  GameManager* g = scene.gm;
+  MakeButton(&box->transform(), "AllBoostersBtn", {-200, -415}, {380, 100}, colors::kBlue, "ALL BOOSTERS", 40, [u, g] {
+    u->PlaySimpleButtonClickSound();
+    u->CloseBuyPowerGameplayPanel();
+    g->GotoShopPowerUpPanel();
+  });
+  MakeButton(&box->transform(), "CloseBtn", {200, -415}, {380, 100}, colors::kPanelLight, "CLOSE", 44, [u] {
     u->PlayClosePanelSound();
     u->CloseBuyPowerGameplayPanel();
   });

@@ -3,6 +3,7 @@
 #include "ads/startup_gate.h"
 #include "board/container_manager.h"
 #include "board/input_lock.h"
+#include "economy/player_info.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
@@ -38,6 +39,7 @@ void ResetWorld(uint64_t seed) {
   MyIAPManager::test_product.reset();
   InputLock::ResetRun();
   platform::prefs::Reload();
+  PlayerInfo::ForgetUnsaved();
   platform::ClearLogLines();
   platform::ClearResources();
   platform::ResetDeviceSettings();
@@ -55,6 +57,7 @@ void ResetWorld(uint64_t seed) {
   platform::SetReviewService(nullptr);
   platform::ClearOpenedURLs();
   GDPR::SetClickCallback(nullptr);
+  GDPR::refuseCallback = nullptr;
 }
 
 }  // namespace content

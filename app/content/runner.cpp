@@ -16,6 +16,7 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/levels_panel.h"
+#include "levels/levels_data.h"
 #include "levels/ui_manager.h"
 #include "presentation/setting_panel.h"
 #include "platform/ads.h"
@@ -34,6 +35,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "platform/worker.h"
 #include "platform/services.h"
 #include "presentation/toast.h"
 #include "rewards/claim_rewardpanel.h"
@@ -181,6 +183,7 @@ Runner::Runner(RunnerOptions options) : options_(std::move(options)) {}
 Runner::~Runner() {
   app_.reset();  // the scene ends: the profile is saved
   platform::prefs::Save();
+  platform::AwaitWorkerResults(false);
 }
 
 bool Runner::CheckTypedPref(const std::string& key, const std::string& value, std::string* error) {
@@ -231,10 +234,14 @@ bool Runner::Start() {
     platform::SetPersistentDataPath(options_.dataDir);
   }
   ResetWorld(options_.seed);
+  // The solver's searches on worker threads answer in the frame they are first looked at, so a
+  // script runs the same on every machine.
+  platform::AwaitWorkerResults(true);
   // Before anything reads the folder (the store reads it on first use).
   platform::OpenDataFolder(platform::PersistentDataPath());
   platform::InstallServices(
-      {options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl, options_.simStore, false});
+      {options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl, options_.simStore, false,
+       options_.simReview});
   platform::UseSystemClock();
   if (!options_.clock.empty()) {
     if (auto at = platform::ParseIsoTime(options_.clock)) {
@@ -251,10 +258,11 @@ bool Runner::Start() {
   GameContentOptions content;
   content.randomizeItemSpawning = options_.randomizeItemSpawning;
   if (!options_.catalogueFile.empty()) {
-    if (std::optional<std::string> text = platform::ReadWholeFile(options_.catalogueFile)) {
+    std::string why;
+    if (std::optional<std::string> text = platform::ReadWholeFile(options_.catalogueFile, levels_json::kMaxCatalogueBytes, &why)) {
       content.catalogueText = std::move(*text);
     } else {
-      platform::LogWarning("Cannot read the level catalogue " + options_.catalogueFile);
+      platform::LogWarning("Cannot read the level catalogue " + options_.catalogueFile + " (" + why + ")");
     }
   }
 
@@ -464,7 +472,9 @@ Json Runner::Dump() {
   j["bestMoves"] = gm != nullptr && gm->puzzleSolver != nullptr ? gm->puzzleSolver->bestMoves : 0;
   j["movesText"] = gm != nullptr && gm->movesText != nullptr ? gm->movesText->text : std::string();
   Json plan = Json::array();
-  if (gm != nullptr && gm->puzzleSolver != nullptr && gm->puzzleSolver->answers && !gm->puzzleSolver->solveAgain) {
+  // A won board has nothing left to play: the solver's last answer is not shown past the win.
+  if (gm != nullptr && !gm->isLevelCompleted && gm->puzzleSolver != nullptr && gm->puzzleSolver->answers &&
+      !gm->puzzleSolver->solveAgain) {
     const std::vector<MoveItemPS>& answers = *gm->puzzleSolver->answers;
     for (size_t i = static_cast<size_t>(std::max(0, gm->puzzleSolver->movesPlayedFromSolver)); i < answers.size(); ++i) {
       plan.push_back(Json::array({answers[i].origin.id, answers[i].destination.id}));

@@ -33,6 +33,7 @@ struct RunnerOptions {
   std::vector<std::string> simAds;  // the ad simulator's KEY=VALUE settings
   std::string adsPlacementUrl;      // empty: the simulated ad placement data
   std::vector<std::string> simStore;  // settings of the simulated store, KEY=VALUE
+  std::vector<std::string> simReview;  // settings of the simulated review service, KEY=VALUE
 };
 
 // One script line, parsed: what Runner::Execute carries out.

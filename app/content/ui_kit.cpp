@@ -116,10 +116,6 @@ GameObject* MakeModal(platform::Transform* parent, const std::string& name, Vec2
   return root;
 }
 
-// Steps a second of an attention pulse: its edges move a pixel or two a step, and the screen
-// rests between steps.
-constexpr float kPulseSteps = 20;
-
 platform::Animator* AddPulse(GameObject& target, float scale, float halfPeriod) {
   GameObject* o = &target;
   auto* anim = o->AddComponent<platform::Animator>();
@@ -130,7 +126,7 @@ platform::Animator* AddPulse(GameObject& target, float scale, float halfPeriod) 
     platform::DOScale(o->transform(), scale, halfPeriod)
         .SetEase(platform::Ease::InOutSine)
         .SetLoops(-1, platform::LoopType::Yoyo)
-        .SetFrameRate(kPulseSteps);
+        .SetFrameRate(platform::kGentleSteps);
   });
   anim->OnStop([o] {
     platform::KillTweens(*o);

@@ -19,6 +19,7 @@
 #include "content/key_targets.h"
 #include "content/scene_resources.h"
 #include "content/sound.h"
+#include "levels/levels_data.h"
 #include "levels/ui_manager.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
@@ -128,10 +129,11 @@ void SetUpGame(platform::sdl::SdlApp& app, SetupOptions options) {
   gameContent.randomizeItemSpawning = options.randomize;
   gameContent.levelWriterTarget = options.levelWriterTarget;
   const std::string catalogue = options.catalogueFile.empty() ? content::DefaultCataloguePath() : options.catalogueFile;
-  if (std::optional<std::string> text = platform::ReadWholeFile(catalogue)) {
+  std::string why;
+  if (std::optional<std::string> text = platform::ReadWholeFile(catalogue, levels_json::kMaxCatalogueBytes, &why)) {
     gameContent.catalogueText = std::move(*text);
   } else {
-    platform::LogWarning("Cannot read the level catalogue " + catalogue);
+    platform::LogWarning("Cannot read the level catalogue " + catalogue + " (" + why + ")");
   }
   content::RegisterGameContent(app.engine(), gameContent);
   if (options.sounds != nullptr) {

@@ -1,6 +1,8 @@
 // tubesort: the game in a window.
 //
 //   tubesort --help lists the options.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,11 +18,14 @@
 #include "cli/service_options.h"
 #include "content/game_scene.h"
 #include "levels/levels_data.h"
+#include "solver/level_writer.h"
 #include "game_setup.h"
 #include "script.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/worker.h"
 #include "platform/services.h"
 #include "platform/sdl/desktop_notifications.h"
 #include "platform/sdl/sdl_app.h"
@@ -55,6 +60,7 @@ struct Options {
   std::string adsPlacementUrl;
   std::vector<std::string> analyticsUrls;
   std::vector<std::string> simStore;
+  std::vector<std::string> simReview;
 };
 
 // The options, one a line: name, what it sets, the check of its value.
@@ -70,8 +76,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--randomize", o.randomize, "deal the balls of every level at random, not in catalogue order");
   cli.add_option("--level-writer", o.levelWriterTarget,
                  "run the level writer: deal boards at random, keep each the solver solves as a new level\n"
-                 "after the catalogue's last, and write them with the catalogue to LevelsData.json in the data\n"
-                 "folder once level TARGET is kept (it plays through the levels: give it a data folder of its own)")
+                 "after the catalogue's last, write them with the catalogue to LevelsData.json in the data\n"
+                 "folder once level TARGET is kept, and exit (it plays through the levels: give it a data\n"
+                 "folder of its own)")
       ->type_name("TARGET")->check(cli::WholeNumber(1, 1'000'000));
   cli.add_option("--size", size, "window size in pixels (default 540x960; a window wider than tall plays in landscape)")
       ->type_name("WxH")->check(cli::SizeValidator(90, 160, 8192, 8192));
@@ -107,6 +114,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--ads-placement", o.adsPlacementUrl, "fetch the ad placement data from this address")->type_name("URL");
   cli.add_option("--sim-store", o.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
       ->allow_extra_args(false)->check(cli::SimStoreValidator());
+  cli.add_option("--sim-review", o.simReview, "a setting of the simulated review service (repeatable): "
+                 "request_error=CODE, launch_error=CODE")
+      ->type_name("KEY=VALUE")->allow_extra_args(false)->check(cli::SimReviewValidator());
   cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | pause | resume | quit\n"
              "(a tap or drag waits up to 5 s for its object to be shown, e.g. the agreement's AcceptBtn at the start)");
   cli::AddVersion(cli);
@@ -165,7 +175,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrls, o.simAds, o.adsPlacementUrl, o.simStore, true});
+  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrls, o.simAds, o.adsPlacementUrl, o.simStore, true, o.simReview});
   if (!o.demo) {
     if (std::unique_ptr<platform::NotificationService> n = platform::sdl::MakeDesktopNotifications()) {
       platform::SetNotificationService(std::move(n));
@@ -174,9 +184,10 @@ int main(int argc, char** argv) {
   game::Script script;
   if (!o.script.empty()) {
     std::string error;
-    const std::optional<std::string> text = platform::ReadWholeFile(o.script);
+    std::string why;
+    const std::optional<std::string> text = platform::ReadWholeFile(o.script, game::kMaxScriptBytes, &why);
     if (!text) {
-      std::fprintf(stderr, "tubesort: cannot read %s\n", o.script.c_str());
+      std::fprintf(stderr, "tubesort: cannot read %s (%s)\n", o.script.c_str(), why.c_str());
       return 2;
     }
     if (!script.Load(*text, &error)) {
@@ -196,6 +207,15 @@ int main(int argc, char** argv) {
   appOptions.windowSurface = o.software;
   appOptions.defaultFrameCap = o.fps;
   appOptions.fixedStep = o.fixedStep;
+  if (!o.script.empty()) {
+    // A script gives the same run on every machine: each frame is one step of game time, the
+    // workers' results (solver searches) are taken as soon as they are asked for whatever they
+    // take, and the deals come from one seed.
+    if (appOptions.fixedStep <= 0) appOptions.fixedStep = 1.0f / 60.0f;
+    script.SetFrameStep(appOptions.fixedStep);
+    platform::AwaitWorkerResults(true);
+    platform::SetRandomSeed(1);
+  }
   appOptions.composeWhole = o.redraw;
   auto holder = std::make_unique<platform::sdl::SdlApp>(appOptions);
   platform::sdl::SdlApp& app = *holder;
@@ -213,6 +233,9 @@ int main(int argc, char** argv) {
   setup.art = &art;
   setup.sounds = &sounds;
   game::SetUpGame(app, setup);
+  // The pictures and sounds were made on worker threads, in their own malloc arenas: what
+  // those freed on the way goes back to the system before the game scene fills up.
+  malloc_trim(0);
 
   std::vector<double> engineMs, drawMs, presentMs, totalMs;
   // The first frame of each scene, after the start.
@@ -240,7 +263,13 @@ int main(int argc, char** argv) {
   };
   int64_t frames = 0;
   const auto timeLeft = [&o] { return o.seconds <= 0 || platform::Time().realtimeSinceStartup < o.seconds; };
-  while ((o.frames <= 0 || frames < o.frames) && timeLeft() && script.Step(app) && app.RunFrame()) {
+  // The level writer's run ends once it has written the catalogue.
+  auto writerDone = [&o] {
+    const LevelWriter* writer = LevelWriter::instance;
+    return o.levelWriterTarget > 0 && writer != nullptr && !writer->levelsData.levels.empty() &&
+           writer->levelsData.levels.back().levelNumber >= o.levelWriterTarget;
+  };
+  while ((o.frames <= 0 || frames < o.frames) && timeLeft() && !writerDone() && script.Step(app) && app.RunFrame()) {
     ++frames;
     if (o.timing && frames > 1 && app.lastFrameTiming().composed) {
       presentMs.push_back(app.lastFrameTiming().present);

@@ -4,6 +4,7 @@
 
 #include "content/key_targets.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -94,7 +95,9 @@ bool Script::Execute(const Line& line, platform::sdl::SdlApp& app) {
     }
     targetWaitStart_ = -1;
     if (w[0] == "tap") {
-      app.InjectClick(at);
+      app.InjectPointer(platform::sdl::SdlApp::PointerPhase::Down, at);
+      releasePending_ = true;
+      releaseAt_ = at;
       return true;
     }
     // The pointer travels in canvas units; the window may be scaled.
@@ -113,7 +116,7 @@ bool Script::Execute(const Line& line, platform::sdl::SdlApp& app) {
     return true;
   }
   if (w[0] == "wait") {
-    waitUntil_ = platform::Time().time + std::atof(w[1].c_str());
+    waitFrames_ = std::llround(std::atof(w[1].c_str()) / frameStep_);
     return true;
   }
   if (w[0] == "screenshot") {
@@ -132,21 +135,31 @@ bool Script::Execute(const Line& line, platform::sdl::SdlApp& app) {
 
 bool Script::Step(platform::sdl::SdlApp& app) {
   if (failed_ || quit_) return false;
+  if (releasePending_) {
+    releasePending_ = false;
+    app.InjectPointer(platform::sdl::SdlApp::PointerPhase::Up, releaseAt_);
+    return true;
+  }
   if (dragFrames_ > 0) {
     ++dragStep_;
     const float t = static_cast<float>(dragStep_) / static_cast<float>(dragFrames_);
     const platform::Vec2 p{dragFrom_.x + (dragTo_.x - dragFrom_.x) * t, dragFrom_.y + (dragTo_.y - dragFrom_.y) * t};
     app.InjectPointer(platform::sdl::SdlApp::PointerPhase::Move, p);
     if (dragStep_ >= dragFrames_) {
-      app.InjectPointer(platform::sdl::SdlApp::PointerPhase::Up, p);
+      // Released in the frame after the last move, as a finger lets go.
       dragFrames_ = 0;
+      releasePending_ = true;
+      releaseAt_ = p;
     }
     return true;
   }
   if (pendingShot_) return true;  // written after the next frame is drawn
-  if (waitUntil_ >= 0 && platform::Time().time < waitUntil_) return true;
-  waitUntil_ = -1;
-  while (next_ < lines_.size() && waitUntil_ < 0 && !pendingShot_ && dragFrames_ == 0 && !quit_) {
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return true;
+  }
+  // Commands run until one takes frames (a wait, a tap, a drag, a screenshot).
+  while (next_ < lines_.size() && waitFrames_ == 0 && !pendingShot_ && dragFrames_ == 0 && !releasePending_ && !quit_) {
     retry_ = false;
     const bool ok = Execute(lines_[next_], app);
     if (retry_) return true;  // the same line again after the next frame
@@ -156,6 +169,7 @@ bool Script::Step(platform::sdl::SdlApp& app) {
       return false;
     }
   }
+  if (waitFrames_ > 0) --waitFrames_;  // this frame is the wait's first
   return !quit_;
 }
 

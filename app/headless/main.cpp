@@ -67,6 +67,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ->type_name("URL");
   cli.add_option("--sim-store", o.runner.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
       ->allow_extra_args(false)->check(cli::SimStoreValidator());
+  cli.add_option("--sim-review", o.runner.simReview, "a setting of the simulated review service (repeatable): "
+                 "request_error=CODE, launch_error=CODE")
+      ->type_name("KEY=VALUE")->allow_extra_args(false)->check(cli::SimReviewValidator());
   cli.add_flag("--randomize", o.runner.randomizeItemSpawning, "deal the balls at random, not in catalogue order");
   auto* print = cli.add_flag("--print-board", o.printBoard, "print the tubes of --level, bottom to top, and exit");
   cli.add_option("--level", o.level, "with --print-board: the level, 1 = the first")->type_name("N")

@@ -64,12 +64,12 @@ struct BoardArgs {
 };
 
 bool ReadCatalogue(const std::string& path, LevelsData& out, std::string& error) {
-  const auto text = platform::ReadWholeFile(path);
+  std::string why;
+  const auto text = platform::ReadWholeFile(path, levels_json::kMaxCatalogueBytes, &why);
   if (!text) {
-    error = "cannot read " + path;
+    error = "cannot read " + path + " (" + why + ")";
     return false;
   }
-  std::string why;
   auto data = levels_json::ReadLevelsData(*text, &why);
   if (!data) {
     error = path + " is not a level catalogue: " + why;
@@ -553,7 +553,8 @@ int main(int argc, char** argv) {
   GenerateOptions& g = gen.options;
   CLI::App* generate = cli.add_subcommand(
       "generate", "deal random boards level by level and keep each one the game's solver solves (a catalogue)");
-  generate->add_option("--count", g.count, "levels to make")->check(cli::WholeNumber(1, 1'000'000));
+  generate->add_option("--count", g.count, "levels to make (a catalogue the game reads)")
+      ->check(cli::WholeNumber(1, static_cast<int64_t>(levels_json::kMaxCatalogueLevels)));
   generate->add_option("--seed", g.seed, "the random seed: the same seed gives the same catalogue")
       ->check(cli::WholeNumber(0, INT64_MAX));
   generate->add_option("--out", gen.out, "the catalogue file (default: standard output)")->type_name("FILE");

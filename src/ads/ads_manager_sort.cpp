@@ -48,6 +48,24 @@ void AdsManagerSort::Start() {
   if (_isEnableDebugger) StartCoroutine(OpenDebuggerLater());
 }
 
+bool AdsManagerSort::ConsentSettled() { return prefs_table::EulaAccepted.Get() == 1; }
+bool AdsManagerSort::ConsentGiven() { return ConsentSettled() && prefs_table::npa.Get() != 1; }
+
+void AdsManagerSort::ApplyConsent() {
+  const bool consent = ConsentGiven();
+  if (consentTold_ && consent == hasConsent_) return;
+  consentTold_ = true;
+  hasConsent_ = consent;
+  Sdk().SetHasUserConsent(consent);
+  platform::Log(std::string("Ad consent: ") + (consent ? "given" : ConsentSettled() ? "refused" : "not answered yet"));
+}
+
+void AdsManagerSort::Update() {
+  if (instance != this || !adsInitialized_) return;
+  // A banner asked for before consent was settled shows once it is.
+  if (bannerAsked_ && !isBannerShowing && ConsentSettled() && !bannerHeld_) ShowBanner();
+}
+
 void AdsManagerSort::OnDestroy() {
   if (instance != this) return;
   Sdk().SetListener(nullptr);
@@ -82,7 +100,6 @@ void AdsManagerSort::ConsentHandler(const platform::SdkConfiguration& configurat
         // Without the panel nobody can answer: go on without consent (asked again next run).
         platform::LogWarning("No consent panel; ads go on without the player's consent");
         gdprChecking = false;
-        hasConsent_ = false;
         ShowPopUp();
         return;
       }
@@ -93,13 +110,10 @@ void AdsManagerSort::ConsentHandler(const platform::SdkConfiguration& configurat
     case platform::ConsentDialogState::DoesNotApply:
       prefs_table::EulaAccepted.Set(1);
       platform::prefs::Save();
-      hasConsent_ = prefs_table::npa.Get() != 1;
       break;
     case platform::ConsentDialogState::Unknown:
-      hasConsent_ = prefs_table::npa.Get() != 1;
       break;
   }
-  if (configuration.consentDialogState == platform::ConsentDialogState::Applies) hasConsent_ = prefs_table::npa.Get() != 1;
   ShowPopUp();
 }
 
@@ -107,16 +121,18 @@ void AdsManagerSort::GDPRPopupAccepted(bool hasConsent) {
   if (!gdprChecking) return;  // a second validation does nothing
   platform::Engine::Current().SetTimeScale(1);
   prefs_table::EulaAccepted.Set(1);
+  // The answer is kept: a refusal is the agreement's "npa" 1, which a later ACCEPT of the
+  // agreement does not undo.
+  prefs_table::npa.Set(hasConsent ? 0 : 1);
   platform::prefs::Save();
   gdprChecking = false;
-  hasConsent_ = hasConsent;
   ShowPopUp();
 }
 
 void AdsManagerSort::ShowPopUp() {
   if (adsInitialized_) return;
   adsInitialized_ = true;
-  Sdk().SetHasUserConsent(hasConsent_);
+  ApplyConsent();
   Sdk().SetIsAgeRestrictedUser(false);
   Sdk().SetDoNotSell(false);
   // Interstitials, rewarded videos, the banner, revenue: the notices are this listener's; the
@@ -135,6 +151,7 @@ void AdsManagerSort::ShowPopUp() {
 platform::Task AdsManagerSort::LoadInterstitialLater() {
   platform::Log("Interstitial ad requesting to load  " + InterstitialAdUnitIdGeneric);
   co_await platform::WaitForSeconds{kLoadDelaySeconds};
+  ApplyConsent();
   if (!Sdk().IsInterstitialReady(InterstitialAdUnitIdGeneric)) Sdk().LoadInterstitial(InterstitialAdUnitIdGeneric);
 }
 
@@ -204,6 +221,7 @@ void AdsManagerSort::ShowInterstitial(std::string_view placement) {
     }
   }
   if (Sdk().IsInterstitialReady(InterstitialAdUnitIdGeneric)) {
+    ApplyConsent();
     Sdk().ShowInterstitial(InterstitialAdUnitIdGeneric);
   } else {
     platform::Log("Failed to Show Interstitial as it is not ready");
@@ -216,6 +234,7 @@ void AdsManagerSort::ShowInterstitial(std::string_view placement) {
 platform::Task AdsManagerSort::LoadRewardedLater() {
   co_await platform::WaitForSeconds{kLoadDelaySeconds};
   platform::Log("Rewarded ad requesting to load " + RewardedAdUnitIdGeneric);
+  ApplyConsent();
   if (!Sdk().IsRewardedAdReady(RewardedAdUnitIdGeneric)) Sdk().LoadRewardedAd(RewardedAdUnitIdGeneric);
 }
 
@@ -265,6 +284,7 @@ void AdsManagerSort::ShowRewardedAd() {
     showReward_.reset();
   }
   rewardedShowing_ = true;
+  ApplyConsent();
   Sdk().ShowRewardedAd(RewardedAdUnitIdGeneric);
 }
 
@@ -364,13 +384,21 @@ void AdsManagerSort::ShowBanner() {
     platform::Log("RemoveAdsPurchased");
     return;
   }
-  // Asked before consent settled: shown once the banner is created.
-  if (!adsInitialized_) {
+  // Asked before the banner was created, before consent settled or before the player reached the
+  // game: shown once all three are so.
+  if (!adsInitialized_ || !ConsentSettled() || bannerHeld_) {
     bannerAsked_ = true;
     return;
   }
+  ApplyConsent();
   Sdk().ShowBanner(BannerAdUnitId);
   isBannerShowing = true;
+}
+
+void AdsManagerSort::ReleaseBanner() {
+  if (!bannerHeld_) return;
+  bannerHeld_ = false;
+  if (bannerAsked_) ShowBanner();
 }
 
 void AdsManagerSort::HideBanner() {

@@ -42,14 +42,25 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
+
+  // Consent is settled once the player answered the agreement or the consent panel (or the
+  // service reported that no consent is needed): "EulaAccepted" is 1. The consent the service is
+  // given is the stored answer ("npa" not 1) once settled, none before.
+  static bool ConsentSettled();
+  static bool ConsentGiven();
 
   void ShowInterstitial(std::string_view placement);
   void ShowRewardedVideo(RewardButton* rewardButton);
   void ShowRewardedAd();
   void CheckButtonsStatus();
+  // Asked for before the player has reached the game (the splash, the agreement, the
+  // tutorial), the banner waits for ReleaseBanner.
   void ShowBanner();
   void HideBanner();
+  // The player is at the main menu or in a level: a banner asked for shows from now on.
+  void ReleaseBanner();
   // The consent panel's validation: `hasConsent` is the player's answer, passed to the SDK.
   // The start-up screens' consent panel calls this when the player validates.
   void GDPRPopupAccepted(bool hasConsent = true);
@@ -91,6 +102,9 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
   };
 
   void ConsentHandler(const platform::SdkConfiguration& configuration);
+  // Tells the service the current answer when it changed: before every request, so an answer
+  // given during the run applies from the next request on.
+  void ApplyConsent();
   void ShowPopUp();
   platform::Task LoadInterstitialLater();
   platform::Task LoadRewardedLater();
@@ -101,8 +115,10 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
 
   bool adsInitialized_ = false;
   bool hasConsent_ = true;
+  bool consentTold_ = false;
   bool rewardedShowing_ = false;
-  bool bannerAsked_ = false;  // the banner was asked for before it was created
+  bool bannerAsked_ = false;  // the banner was asked for before it was created, consent settled or it was released
+  bool bannerHeld_ = true;    // until the player reaches the game
   std::optional<ShowReward> showReward_;
   std::vector<std::string> requested_;
 };

@@ -199,17 +199,22 @@ void AdsPlacement::Download() {
         self->data = std::move(*parsed);
         std::optional<std::string> bytes = ads_placement_codec::WriteCache(*self->data, &why);
         if (!bytes || !platform::WriteFileAtomic(path, *bytes)) {
-          platform::LogWarning("AdsPlacementData could not be saved at " + path + (bytes ? "" : ": " + why));
+          platform::Log("AdsPlacementData could not be saved at " + path + (bytes ? "" : ": " + why));
           return;
         }
         platform::Log("AdsPlacementData saved at  :  " + path);
         return;
       }
       case Result::ConnectionError: {
-        std::optional<std::string> bytes = platform::ReadWholeFile(path);
-        if (!bytes) return;
-        platform::Log("File exists at:  " + path);
+        if (!platform::EntryExists(path)) return;
+        // The cache holds one fetched document (a response of at most 1 MiB).
         std::string why;
+        std::optional<std::string> bytes = platform::ReadWholeFile(path, 4u << 20, &why);
+        if (!bytes) {
+          platform::LogWarning("AdsPlacementData cache at " + path + " not read (" + why + "); defaults used");
+          return;
+        }
+        platform::Log("File exists at:  " + path);
         std::optional<AdsPlacementData> cached = ads_placement_codec::ReadCache(*bytes, &why);
         if (!cached) {
           platform::LogWarning("AdsPlacementData cache at " + path + " is not readable (" + why + "); defaults used");

@@ -16,6 +16,7 @@ const ColorManager& Palette() {
 
 std::string Ball::ShapePath(ShapeType skin) { return "SpriteTypes/" + std::string(ShapeTypeName(skin)) + "/SHAPE"; }
 std::string Ball::DetailPath(ShapeType skin) { return "SpriteTypes/" + std::string(ShapeTypeName(skin)) + "/DETAIL"; }
+std::string Ball::SymbolPath(ColorCode colour) { return "Symbols/" + std::string(ColorCodeName(colour)); }
 
 void Ball::SetItem(ColorCode newColor, ShapeType newShape) {
   const platform::Color tint = Palette().GetColor(newColor);
@@ -24,6 +25,11 @@ void Ball::SetItem(ColorCode newColor, ShapeType newShape) {
     activeSprite->sprite = ShapePath(newShape);
   }
   if (activeDetail != nullptr) activeDetail->sprite = DetailPath(newShape);
+  if (activeSymbol != nullptr) {
+    const ContainerManager* board = ContainerManager::CM;
+    const bool show = board != nullptr && board->showSymbols && IsBallColor(newColor);
+    activeSymbol->sprite = show ? SymbolPath(newColor) : std::string();
+  }
   color = newColor;
   shape = newShape;
   if (trail != nullptr) trail->color = tint;

@@ -11,9 +11,11 @@ class Ball : public Item {
  public:
   platform::SpriteRenderer* activeSprite = nullptr;  // tinted body ("SpriteTypes/<skin>/SHAPE")
   platform::SpriteRenderer* activeDetail = nullptr;  // pattern ("SpriteTypes/<skin>/DETAIL")
+  platform::SpriteRenderer* activeSymbol = nullptr;  // the colour's mark ("Symbols/<colour>"), shown with symbols on
   platform::TrailRenderer* trail = nullptr;          // optional; its colour follows the ball's
 
-  // Dresses the ball with the palette of the gameplay controller (a default palette without one).
+  // Dresses the ball with the palette of the gameplay controller (a default palette without one)
+  // and, while the board shows symbols, with its colour's mark.
   void SetItem(ColorCode newColor, ShapeType newShape) override;
   // Bobs the ball up and down; CloseForHint cancels every tween of the ball.
   void OpenForHint() override;
@@ -22,4 +24,5 @@ class Ball : public Item {
   // Picture paths of a skin.
   static std::string ShapePath(ShapeType skin);
   static std::string DetailPath(ShapeType skin);
+  static std::string SymbolPath(ColorCode colour);
 };

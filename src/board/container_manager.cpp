@@ -78,6 +78,13 @@ bool ContainerManager::InitLevel() {
   return true;
 }
 
+void ContainerManager::ShowSymbols(bool on) {
+  showSymbols = on;
+  for (Container* tube : containers) {
+    for (Item* item : tube->items) item->SetItem(item->color, item->shape);
+  }
+}
+
 void ContainerManager::Adopt(Container& tube) {
   containers.push_back(&tube);
   if (auto* t = dynamic_cast<Tube*>(&tube)) {

@@ -43,6 +43,10 @@ class ContainerManager : public platform::Component {
   // The level flow's seam (set when the scene is built).
   BoardListener* listener = nullptr;
   const ColorManager* palette = nullptr;  // the balls' colours (nullptr: the default palette)
+  // Every ball also carries its colour's mark (the player's symbols setting, set when the scene
+  // is built); ShowSymbols changes it and dresses the balls already on the board again.
+  bool showSymbols = false;
+  void ShowSymbols(bool on);
   // The state of the tubes as they stand, for a board put together outside SpawnBalls.
   void RebuildState();
   // A move is running (from its tap until its last ball has landed): taps on tubes are refused.

@@ -26,6 +26,8 @@ struct AppConstant {
   static constexpr const char* AdTimer = "AdTimer";
   static constexpr const char* IsSubscribed = "IsSubscribed";
   static constexpr const char* npa = "npa";
+  static constexpr const char* SymbolsOn = "SymbolsOn";
+  static constexpr const char* Language = "Language";
 
   // A menu or overlay covers the board: taps on tubes are ignored while true. Between game
   // scenes: whether the next one opens on the main menu.
@@ -104,7 +106,11 @@ inline constexpr IntPref NotificationsOn{AppConstant::NotificationsOn, 1};
 inline constexpr IntPref EulaAccepted{AppConstant::EulaAccepted, 0};
 inline constexpr FloatPref AdTimer{AppConstant::AdTimer, 0.0f};
 inline constexpr IntPref IsSubscribed{AppConstant::IsSubscribed, 0};
-inline constexpr IntPref npa{AppConstant::npa, 0};  // written only; nothing reads it
+inline constexpr IntPref npa{AppConstant::npa, 0};  // 1: no consent to personalised ads (the ad manager reads it)
+// Each ball also shows its colour's mark (settings).
+inline constexpr IntPref SymbolsOn{AppConstant::SymbolsOn, 0};
+// The captions' language ("en", "es"); absent: the desktop's.
+inline constexpr TextPref Language{AppConstant::Language};
 
 // Keys written as literals where they are used.
 inline constexpr TextPref LastCollectedTime{"LastCollectedTime"};

@@ -2,6 +2,7 @@
 
 #include "platform/prefs.h"
 
+#include <mutex>
 #include <optional>
 
 #include "economy/player_info_file.h"
@@ -93,20 +94,51 @@ std::vector<std::shared_ptr<Backgorund>> PlayerInfo::GetLockedBackground(bool ge
 
 std::string PlayerInfo::FilePath() { return platform::PersistentDataPath() + "/PlayerInfo.txt"; }
 
+namespace {
+
+// The newest profile whose file could not be written (a read-only or full folder): it is what
+// the next Load returns, since the file lags behind it, until a save works again.
+struct Unsaved {
+  std::mutex mutex;
+  std::string path;
+  std::optional<PlayerInfo> profile;
+};
+Unsaved& LastUnsaved() {
+  static Unsaved unsaved;
+  return unsaved;
+}
+
+}  // namespace
+
+void PlayerInfo::ForgetUnsaved() {
+  Unsaved& u = LastUnsaved();
+  std::lock_guard<std::mutex> lock(u.mutex);
+  u.path.clear();
+  u.profile.reset();
+}
+
 bool PlayerInfo::Save(const PlayerInfo& playerInfo) {
   const std::string path = FilePath();
   std::string error;
   const std::optional<std::string> bytes = player_info_file::Encode(playerInfo, &error);
+  bool saved = false;
   if (!bytes) {
     platform::LogWarning("profile not saved (" + error + "): " + path);
-    return false;
+  } else if (!platform::WriteFileAtomic(path, *bytes)) {
+    platform::Log("profile not saved: " + path);
+  } else {
+    saved = true;
   }
-  if (!platform::WriteFileAtomic(path, *bytes)) {
-    platform::LogWarning("profile not saved: " + path);
-    return false;
+  Unsaved& u = LastUnsaved();
+  std::lock_guard<std::mutex> lock(u.mutex);
+  if (saved) {
+    if (u.path == path) u.profile.reset();
+    platform::Log("File saved at  :  " + path);
+  } else {
+    u.path = path;
+    u.profile = playerInfo;
   }
-  platform::Log("File saved at  :  " + path);
-  return true;
+  return saved;
 }
 
 bool PlayerInfo::SaveProgress(const PlayerInfo& playerInfo) {
@@ -114,12 +146,22 @@ bool PlayerInfo::SaveProgress(const PlayerInfo& playerInfo) {
   platform::FileAction action("progress");
   const bool profile = Save(playerInfo);
   const bool prefs = platform::prefs::Save();
-  if (!prefs) platform::LogWarning("preferences not saved: " + platform::prefs::FilePath());
+  if (!prefs) platform::Log("preferences not saved: " + platform::prefs::FilePath());
   return action.Commit() && profile && prefs;
 }
 
 PlayerInfo PlayerInfo::Load(const PlayerInfo& initial) {
   const std::string path = FilePath();
+  {
+    Unsaved& u = LastUnsaved();
+    std::unique_lock<std::mutex> lock(u.mutex);
+    if (u.path == path && u.profile) {
+      PlayerInfo kept = *u.profile;
+      lock.unlock();
+      Save(kept);  // the file catches up once the folder takes writes again
+      return kept;
+    }
+  }
   if (platform::FileExists(path)) {
     // A file far larger than a profile can be is refused before it is read.
     std::string error;

@@ -54,9 +54,13 @@ struct PlayerInfo {
   // read is logged and kept beside it (see MoveAside: "PlayerInfo.txt.bad"), and `initial` is
   // saved and returned in its place. Entries missing from a readable file (a currency, booster,
   // skin or background type) are added from `initial`, with a log line.
+  // A profile that could not be saved is kept in memory: Load returns it (saving it again)
+  // rather than the older file, so nothing earned meanwhile is lost.
   static PlayerInfo Load(const PlayerInfo& initial);
   // The same with InitialPlayerInfo().
   static PlayerInfo Load();
+  // Drops the profile kept in memory after a failed save (a new game world).
+  static void ForgetUnsaved();
 
   // The profile file: the persistent data folder followed by "/PlayerInfo.txt".
   static std::string FilePath();

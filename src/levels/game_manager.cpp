@@ -35,8 +35,9 @@ void GameManager::OnGameSceneLoaded() {
   isLevelCompleted = false;
   ScreenFlow* screens = scene_.screens;
   if (rewardPanelOpenAtLastSceneEnd_ && screens != nullptr) {
+    // The gift box the last scene left open over its level-complete card, now over the menu.
     screens->HomeButton();
-    screens->OpenGiftPanelBtn();
+    screens->OpenGiftBoxRewardPanel();
   }
   rewardPanelOpenAtLastSceneEnd_ = false;
   if (scene_.gameScreen != nullptr) scene_.gameScreen->UpdatePowerButtonsUI();

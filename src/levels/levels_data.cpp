@@ -62,7 +62,7 @@ const Json* ReadArray(const Json& obj, const char* key, std::string* error, cons
 
 // The document as a JSON object; nullopt (with the reason) for bad JSON or any other value.
 std::optional<Json> ParseObject(std::string_view text, std::string* error, const char* what) {
-  auto parsed = platform::ParseJson(text, error);
+  auto parsed = platform::ParseJson(text, error, platform::JsonLimits{.maxArrayItems = kMaxCatalogueLevels});
   if (parsed && !parsed->is_object()) {
     Fail(error, std::string(what) + " is not a JSON object");
     return std::nullopt;

@@ -29,6 +29,13 @@ namespace levels_json {
 // read: far past any catalogue, and safe from overflow wherever a number is shown or offset.
 inline constexpr int kMaxLevelNumber = 1'000'000;
 
+// The stars file is not read past this size. A catalogue holds at most kMaxCatalogueLevels
+// levels, so that the stars file written for it (an entry of at most 58 bytes per level) stays
+// within that size; its text is not read past kMaxCatalogueBytes (the JSON reader's own cap).
+inline constexpr size_t kMaxStarsFileBytes = 16u << 20;
+inline constexpr size_t kMaxCatalogueLevels = 250'000;
+inline constexpr size_t kMaxCatalogueBytes = 16u << 20;
+
 // A star value within 0 .. 1 (NaN as 0): what the stars file stores.
 float ClampStarsValue(float value);
 

@@ -20,6 +20,7 @@ class ScreenFlow {
   virtual void OpenShop(float panelPos) = 0;
   virtual void OpenShopPowerUpsFromGameplay(float panelPos) = 0;
   virtual void OpenGiftPanelBtn() = 0;
+  virtual void OpenGiftBoxRewardPanel() = 0;
   virtual void OpenChestPanel() = 0;
   virtual void OpenSpinPanel() = 0;
   virtual void OpenBuyPowerGameplayPanel(PowerupType type) = 0;

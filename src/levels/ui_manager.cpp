@@ -67,6 +67,8 @@ void UiManager::Awake() {
 
 void UiManager::Start() {
   if (prefs_table::RemoveAd.Get() == 1) DisableRemoveAdButtons();
+  // No banner over the first run's tutorial: it comes with the first level or the menu.
+  if (AdsManagerSort::instance != nullptr && prefs_table::IsTutorialOn.Get() == 0) AdsManagerSort::instance->ReleaseBanner();
   platform::Button* home = scene_.mainMenu->mainMenuHomeBtn;
   clickobj = home != nullptr ? &home->gameObject() : nullptr;
   InitUI();

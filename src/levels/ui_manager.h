@@ -78,7 +78,7 @@ class UiManager : public platform::Component, public ScreenFlow {
   void CoseLevelsPanel();
   void OpenChestPanel() override;
   void OpenSpinPanel() override;
-  void OpenGiftBoxRewardPanel();
+  void OpenGiftBoxRewardPanel() override;
   void OpenGiftPanelBtn() override;
   void OpenBuyPowerGameplayPanel(PowerupType type) override;
   void CloseBuyPowerGameplayPanel();

@@ -18,6 +18,12 @@
 #include "platform/sim/sim_analytics.h"
 
 namespace platform {
+namespace {
+
+// maxQueued events of at most a few hundred bytes each.
+constexpr size_t kMaxQueueFileBytes = 16u << 20;
+
+}  // namespace
 
 std::vector<std::string> ReadAnalyticsQueue(std::string_view text, size_t* bad) {
   std::vector<std::string> events;
@@ -90,8 +96,15 @@ struct AnalyticsUploader::Impl {
 
   // The events left by earlier runs; lines that are not events are dropped with a log line.
   void Load() {
-    std::optional<std::string> text = ReadWholeFile(queuePath);
-    if (!text) return;
+    if (!EntryExists(queuePath)) return;
+    // maxQueued events of a few hundred bytes each; a larger file is not one of ours.
+    std::string why;
+    std::optional<std::string> text = ReadWholeFile(queuePath, kMaxQueueFileBytes, &why);
+    if (!text) {
+      LogWarning("Analytics queue " + queuePath + " not read (" + why + "); moved aside");
+      MoveAside(queuePath, ".bad");
+      return;
+    }
     size_t bad = 0;
     for (std::string& line : ReadAnalyticsQueue(*text, &bad)) lines.push_back(std::move(line));
     if (bad > 0) LogWarning("Analytics queue: " + std::to_string(bad) + " unreadable lines dropped");
@@ -213,9 +226,6 @@ void AnalyticsBackend::LogEvent(std::string_view name, const AnalyticsParameters
   inner_->LogEvent(name, parameters);
 }
 
-AppEventsBackend::AppEventsBackend(std::unique_ptr<AppEventsService> inner, AnalyticsBackendOptions options)
-    : inner_(std::move(inner)), uploader_(std::move(options)) {}
-
 void AppEventsBackend::LogAppEvent(std::string_view name) {
   uploader_.Add("log_app_event", DumpJson(Json{{"name", name}}));
   inner_->LogAppEvent(name);
@@ -229,9 +239,6 @@ void AppEventsBackend::LogPurchase(float amount, std::string_view currency, cons
   inner_->LogPurchase(amount, currency, parameters);
 }
 
-AttributionBackend::AttributionBackend(std::unique_ptr<AttributionService> inner, AnalyticsBackendOptions options)
-    : inner_(std::move(inner)), uploader_(std::move(options)) {}
-
 void AttributionBackend::ValidateAndSendInAppPurchase(const InAppPurchaseValidation& purchase) {
   Json additional = Json::object();
   for (const auto& [k, v] : purchase.additionalParameters) additional[k] = v;
@@ -242,9 +249,6 @@ void AttributionBackend::ValidateAndSendInAppPurchase(const InAppPurchaseValidat
   uploader_.Add("validate_and_send_in_app_purchase", DumpJson(params));
   inner_->ValidateAndSendInAppPurchase(purchase);
 }
-
-ProgressionBackend::ProgressionBackend(std::unique_ptr<ProgressionAnalyticsService> inner, AnalyticsBackendOptions options)
-    : inner_(std::move(inner)), uploader_(std::move(options)) {}
 
 void ProgressionBackend::DesignEvent(std::string_view text, std::optional<float> value) {
   Json params = {{"text", text}};

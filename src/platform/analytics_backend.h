@@ -51,42 +51,42 @@ class AnalyticsUploader {
   std::unique_ptr<Impl> impl_;
 };
 
+// A service that hands every call to `inner` and to its own uploader.
+template <class Service>
+class UploadingService : public Service {
+ public:
+  UploadingService(std::unique_ptr<Service> inner, AnalyticsBackendOptions options)
+      : inner_(std::move(inner)), uploader_(std::move(options)) {}
+  const AnalyticsUploader& uploader() const { return uploader_; }
+
+ protected:
+  std::unique_ptr<Service> inner_;
+  AnalyticsUploader uploader_;
+};
+
 // The services other than A: the call goes to `inner` and to the uploader, named by its
 // operation ("log_app_event", "log_purchase", "validate_and_send_in_app_purchase",
 // "design_event", "progression_start", "progression_complete"), the name and values in params.
-class AppEventsBackend : public AppEventsService {
+class AppEventsBackend : public UploadingService<AppEventsService> {
  public:
-  AppEventsBackend(std::unique_ptr<AppEventsService> inner, AnalyticsBackendOptions options);
+  using UploadingService::UploadingService;
   void Initialize() override { inner_->Initialize(); }
   bool IsInitialized() const override { return inner_->IsInitialized(); }
   void LogAppEvent(std::string_view name) override;
   void LogPurchase(float amount, std::string_view currency, const AnalyticsParameters& parameters) override;
-  const AnalyticsUploader& uploader() const { return uploader_; }
-
- private:
-  std::unique_ptr<AppEventsService> inner_;
-  AnalyticsUploader uploader_;
 };
 
-class AttributionBackend : public AttributionService {
+class AttributionBackend : public UploadingService<AttributionService> {
  public:
-  AttributionBackend(std::unique_ptr<AttributionService> inner, AnalyticsBackendOptions options);
+  using UploadingService::UploadingService;
   void ValidateAndSendInAppPurchase(const InAppPurchaseValidation& purchase) override;
-
- private:
-  std::unique_ptr<AttributionService> inner_;
-  AnalyticsUploader uploader_;
 };
 
-class ProgressionBackend : public ProgressionAnalyticsService {
+class ProgressionBackend : public UploadingService<ProgressionAnalyticsService> {
  public:
-  ProgressionBackend(std::unique_ptr<ProgressionAnalyticsService> inner, AnalyticsBackendOptions options);
+  using UploadingService::UploadingService;
   void DesignEvent(std::string_view text, std::optional<float> value) override;
   void ProgressionEvent(ProgressionStatus status, std::string_view text) override;
-
- private:
-  std::unique_ptr<ProgressionAnalyticsService> inner_;
-  AnalyticsUploader uploader_;
 };
 
 class AnalyticsBackend : public AnalyticsService {

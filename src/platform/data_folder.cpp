@@ -1,5 +1,6 @@
 #include "platform/data_folder.h"
 
+#include <map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -43,6 +45,33 @@ std::string DefaultPath() {
   return "./tubesort-data";
 }
 
+// A folder that refuses writes (read-only, full, missing) is reported once, in one line naming
+// it, not once for every file written there; a write that works there again ends the fault.
+std::mutex g_faultMutex;
+std::map<std::string, std::string> g_folderFaults;  // folder -> the reason reported
+
+void FolderFault(const std::string& path, const std::string& what, int error) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const std::string reason = std::strerror(error);
+  {
+    std::lock_guard<std::mutex> lock(g_faultMutex);
+    auto [it, fresh] = g_folderFaults.emplace(folder, reason);
+    if (!fresh && it->second == reason) {
+      Log(what + " " + path + ": " + reason);  // already reported
+      return;
+    }
+    it->second = reason;
+  }
+  LogWarning("the folder " + folder + " takes no writes: " + reason + " (" + what + " " +
+             std::filesystem::path(path).filename().string() + " first); what is not saved stays in memory");
+}
+
+void FolderWorks(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  std::lock_guard<std::mutex> lock(g_faultMutex);
+  g_folderFaults.erase(folder);
+}
+
 }  // namespace
 
 const std::string& PersistentDataPath() {
@@ -52,7 +81,15 @@ const std::string& PersistentDataPath() {
     g_pathSet = true;
   }
   std::error_code ec;
-  std::filesystem::create_directories(g_path, ec);
+  if (!std::filesystem::create_directories(g_path, ec) && ec && !std::filesystem::is_directory(g_path)) {
+    static std::string reported;
+    if (reported != g_path) {
+      reported = g_path;
+      LogWarning("cannot make the data folder " + g_path + ": " + ec.message() + "; nothing will be saved");
+      std::lock_guard<std::mutex> faultLock(g_faultMutex);
+      g_folderFaults[g_path] = std::strerror(ENOENT);  // its files' writes are this same fault
+    }
+  }
   return g_path;
 }
 
@@ -141,6 +178,11 @@ bool FileExists(const std::string& path) {
   if (StagedFile(path) != nullptr) return true;
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat st {};
+  return StagedFile(path) != nullptr || ::lstat(path.c_str(), &st) == 0;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -245,7 +287,7 @@ bool WriteDirect(const std::string& path, std::string_view bytes) {
   if (!StepAllowed(FileStep::Create, tmp)) return false;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    LogWarning("cannot write " + path + ": " + std::strerror(errno));
+    FolderFault(path, "cannot write", errno);
     return false;
   }
   size_t written = 0;
@@ -260,7 +302,7 @@ bool WriteDirect(const std::string& path, std::string_view bytes) {
     ssize_t r = ::write(fd, bytes.data() + written, n);
     if (r < 0) {
       if (errno == EINTR) continue;
-      LogWarning("cannot write " + path + ": " + std::strerror(errno));
+      FolderFault(path, "cannot write", errno);
       ::close(fd);
       ::unlink(tmp.c_str());
       return false;
@@ -285,6 +327,7 @@ bool WriteDirect(const std::string& path, std::string_view bytes) {
     ::unlink(tmp.c_str());
     return false;
   }
+  FolderWorks(path);
   if (target.has_parent_path()) SyncFolderOf(path);
   return true;
 }
@@ -323,7 +366,7 @@ bool CommitFiles(const std::string& name, const std::string& folder, std::map<st
   for (const auto& [path, bytes] : files) journal.files.emplace(NameOf(path), bytes);
   const std::string journalPath = folder + "/" + std::string(kJournalName);
   if (!WriteDirect(journalPath, JournalText(journal))) {
-    LogWarning("action " + name + " not saved: its journal could not be written");
+    Log("action " + name + " not saved: its journal could not be written");  // the folder's fault is reported once
     return false;
   }
   bool all = true;
@@ -474,7 +517,7 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    LogWarning("cannot append to " + path + ": " + std::strerror(errno));
+    FolderFault(path, "cannot append to", errno);
     return false;
   }
   size_t written = 0;

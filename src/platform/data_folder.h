@@ -25,7 +25,10 @@ bool DataFolderReadOnly();
 // Lets go of the lock (tests and tools that open several folders one after another).
 void CloseDataFolder();
 
+// A regular file is at `path` (a staged one of an open action counts).
 bool FileExists(const std::string& path);
+// Anything is at `path`: a file, a directory, a FIFO, a device, a link (even a broken one).
+bool EntryExists(const std::string& path);
 // Reads a regular file whole (a FIFO, a device or a directory is refused).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 // As above, but a file larger than `maxBytes` is not read: nullopt, with the reason in `error`.

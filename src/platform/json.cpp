@@ -10,21 +10,21 @@ class LimitCheck : public nlohmann::json_sax<Json> {
  public:
   explicit LimitCheck(const JsonLimits& limits) : limits_(limits) {}
 
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return Open(true); }
+  bool null() override { return Item(); }
+  bool boolean(bool) override { return Item(); }
+  bool number_integer(number_integer_t) override { return Item(); }
+  bool number_unsigned(number_unsigned_t) override { return Item(); }
+  bool number_float(number_float_t, const string_t&) override { return Item(); }
+  bool string(string_t&) override { return Item(); }
+  bool binary(binary_t&) override { return Item(); }
+  bool start_object(std::size_t) override { return Item() && Open(true); }
   bool key(string_t&) override {
     if (++keys_.back() <= limits_.maxObjectKeys) return true;
     why = "an object with more than " + std::to_string(limits_.maxObjectKeys) + " keys";
     return false;
   }
   bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override { return Open(false); }
+  bool start_array(std::size_t) override { return Item() && Open(false); }
   bool end_array() override { return Close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
     why = "not valid JSON";
@@ -34,19 +34,28 @@ class LimitCheck : public nlohmann::json_sax<Json> {
   std::string why;
 
  private:
-  bool Open(bool) {
+  // One more value in the array being read, if that is where it is.
+  bool Item() {
+    if (keys_.empty() || !inArray_.back() || ++keys_.back() <= limits_.maxArrayItems) return true;
+    why = "a list of more than " + std::to_string(limits_.maxArrayItems) + " entries";
+    return false;
+  }
+  bool Open(bool object) {
     keys_.push_back(0);
+    inArray_.push_back(!object);
     if (keys_.size() <= limits_.maxDepth) return true;
     why = "nesting deeper than " + std::to_string(limits_.maxDepth);
     return false;
   }
   bool Close() {
     keys_.pop_back();
+    inArray_.pop_back();
     return true;
   }
 
   const JsonLimits& limits_;
-  std::vector<size_t> keys_;
+  std::vector<size_t> keys_;  // keys of an object, entries of an array
+  std::vector<bool> inArray_;
 };
 
 }  // namespace

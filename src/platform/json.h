@@ -2,6 +2,7 @@
 // JSON for plain records: nlohmann-json with ordered keys, so records are written in
 // declaration order. Parsing never throws to the caller: use ParseJson.
 #include <nlohmann/json.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ struct JsonLimits {
   size_t maxBytes = 16u << 20;
   size_t maxObjectKeys = 4096;
   size_t maxDepth = 256;
+  size_t maxArrayItems = SIZE_MAX;  // per array
 };
 
 // Parses text; on a syntax error (a NUL byte anywhere among them), or a document past `limits`,

@@ -146,7 +146,7 @@ bool Save() {
     return true;
   }
   if (!WriteFileAtomic(s.path, FileText(s.values))) {
-    LogWarning("preferences not saved to " + s.path);
+    Log("preferences not saved to " + s.path);
     return false;
   }
   s.dirty = false;

@@ -150,9 +150,10 @@ class HttpRemoteConfig : public RemoteConfigService {
     if (cacheLoaded_) return;
     cacheLoaded_ = true;
     const std::string path = CachePath();
-    if (!FileExists(path)) return;
-    std::optional<std::string> text = ReadWholeFile(path);
+    if (!EntryExists(path)) return;
+    // What the game writes here is one fetch's values (a response of at most 1 MiB).
     std::string error = "not read";
+    std::optional<std::string> text = ReadWholeFile(path, 4u << 20, &error);
     std::optional<RemoteConfigCache> cache = text ? ReadRemoteConfigCache(*text, &error) : std::nullopt;
     if (!cache) {
       LogWarning("Remote config cache " + path + " is unreadable (" + error + "); ignored");

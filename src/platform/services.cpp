@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include <filesystem>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -13,7 +14,9 @@
 #include "platform/log.h"
 #include "platform/notifications.h"
 #include "platform/remote_config.h"
+#include "platform/review.h"
 #include "platform/sim/sim_ads.h"
+#include "platform/sim/sim_review.h"
 #include "platform/sim/sim_analytics.h"
 #include "platform/sim/sim_purchases.h"
 #include "platform/sim/sim_remote_config.h"
@@ -162,6 +165,14 @@ ServicesFile ReadServicesFile(std::string_view text) {
   Take(Section(root, "game_services"), "throw", file.gameServicesThrow, "game_services");
   Take(Section(root, "attribution"), "public_key", file.attributionPublicKey, "attribution");
   Take(Section(root, "notifications"), "delay_seconds", file.reminderDelaySeconds, "notifications");
+  const Json review = Section(root, "review");
+  for (const auto& [key, value] : review.items()) {
+    if (value.is_string()) {
+      file.review[key] = value.get<std::string>();
+    } else {
+      LogWarning("services.json: review." + key + " is not a text; ignored");
+    }
+  }
   if (file.reminderDelaySeconds) file.reminderDelaySeconds = std::clamp(*file.reminderDelaySeconds, 0.0, 24.0 * 3600);
   ReadAds(Section(root, "ads"), file.ads, file.simAds);
   ApplySimStoreSettings(file.store, Section(root, "store"));
@@ -182,8 +193,18 @@ std::optional<std::pair<std::string, std::string>> SplitAnalyticsUrl(std::string
   return std::nullopt;
 }
 
+// A settings file of a few lines: far past that it is not one a person wrote.
+constexpr size_t kMaxServicesFileBytes = 1u << 20;
+
 void InstallServices(const ServiceOptions& options) {
-  const std::optional<std::string> text = ReadWholeFile(PersistentDataPath() + "/services.json");
+  // A larger one, a FIFO or a device is refused, not waited on.
+  const std::string servicesPath = PersistentDataPath() + "/services.json";
+  std::string why;
+  std::optional<std::string> text;
+  if (EntryExists(servicesPath)) {
+    text = ReadWholeFile(servicesPath, kMaxServicesFileBytes, &why);
+    if (!text) LogWarning("services.json not read (" + why + "); the default services are used");
+  }
   ServicesFile file;
   if (text) file = ReadServicesFile(*text);
 
@@ -248,6 +269,19 @@ void InstallServices(const ServiceOptions& options) {
                             : std::make_unique<AttributionBackend>(std::make_unique<SimAttribution>(), backendFor("attribution")));
   SetAttributionPublicKey(file.attributionPublicKey);
   SetReminderDelayOverride(file.reminderDelaySeconds);
+  auto review = std::make_unique<SimReviewService>();
+  for (const auto& [key, value] : file.review) {
+    std::string error;
+    if (!ApplySimReviewSetting(*review, key, value, &error)) LogWarning("services.json: review." + error + "; ignored");
+  }
+  for (const std::string& kv : options.simReview) {
+    const size_t eq = kv.find('=');
+    std::string error;
+    if (eq == std::string::npos || !ApplySimReviewSetting(*review, kv.substr(0, eq), kv.substr(eq + 1), &error)) {
+      LogWarning("--sim-review " + kv + ": " + (error.empty() ? "not KEY=VALUE" : error) + "; ignored");
+    }
+  }
+  SetReviewService(std::move(review));
   SetProgressionAnalyticsService(
       urlOf("progression").empty()
           ? nullptr

@@ -14,7 +14,8 @@
 //    "store": {"outcome": "declined", "owned": "sub_monthly@2024-01-01T00:00:00Z@2024-02-01T00:00:00Z"},
 //    "game_services": {"throw": "no core"},
 //    "attribution": {"public_key": "MIIBIjAN..."},
-//    "notifications": {"delay_seconds": 5}}
+//    "notifications": {"delay_seconds": 5},
+//    "review": {"request_error": "ErrorRequestingFlow"}}
 // The store is the simulator (settings: platform/sim/sim_purchases.h), its key the store key.
 // An address (from the options, else from the file) installs the HTTP remote configuration or
 // the analytics back end. Call with the data folder set, before the first scene.
@@ -40,6 +41,7 @@ struct ServiceOptions {
   std::string adsPlacementUrl;      // --ads-placement URL
   std::vector<std::string> simStore;  // --sim-store KEY=VALUE, after the file's settings
   bool confirmPurchases = false;      // the simulated store shows its confirmation card
+  std::vector<std::string> simReview;  // --sim-review KEY=VALUE, after the file's settings
 };
 
 // What "services.json" sets. A bad entry is logged and skipped; what the file does not give
@@ -56,6 +58,7 @@ struct ServicesFile {
   std::optional<std::string> gameServicesThrow;
   std::string attributionPublicKey;
   std::optional<double> reminderDelaySeconds;  // 0 .. a day
+  std::map<std::string, std::string> review;   // the review simulator's settings
   AdSettings ads;
   SimAdSettings simAds;
   SimStoreSettings store;

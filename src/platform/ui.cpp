@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device.h"
 #include "platform/input.h"
 
 namespace platform {
@@ -442,11 +443,15 @@ namespace {
 uint64_t focusedId = 0;
 bool ringShown = false;
 
-// Whether a tap at the button's centre would reach it.
+// Whether a tap at the button's centre would reach it: the centre on screen (a page of the menu
+// strip beside the one shown is not), and the topmost element there the button or inside it.
 bool Reachable(const Button& button) {
   const auto* rt = button.gameObject().GetComponent<RectTransform>();
   if (rt == nullptr) return false;
-  GameObject* hit = RaycastUI(rt->WorldRect().center());
+  const Vec2 centre = rt->WorldRect().center();
+  const Vec2 screen = ScreenSize();
+  if (std::abs(centre.x) > screen.x * 0.5f || std::abs(centre.y) > screen.y * 0.5f) return false;
+  GameObject* hit = RaycastUI(centre);
   for (const Transform* t = hit != nullptr ? &hit->transform() : nullptr; t != nullptr; t = t->parent()) {
     if (const Button* b = t->gameObject().GetComponent<Button>(); b != nullptr && b->enabled()) return b == &button;
   }

@@ -11,8 +11,14 @@
 // Work that can stop and go on later (StartResumable) runs the same on a thread; where there
 // are no threads (the web build) it runs in slices on the main loop instead: the front end calls
 // RunJobSlices every frame with its budget, and the results are the same.
+//
+// Where a run must not depend on the machine's speed (the headless runner, a scripted game),
+// AwaitWorkerResults(true) makes every job's result ready at the first look after its start
+// (Ready() waits for the work) and StopAfter's wall-clock deadlines never fire, so a job ends on
+// its own bounds alone and gives the same result in the same frame on a fast machine and a slow one.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,6 +56,18 @@ inline std::map<int, Step>& SlicedJobs() {
 }
 }  // namespace worker_detail
 
+namespace worker_detail {
+inline std::atomic<bool> awaited{false};
+inline std::atomic<int64_t> delayMicroseconds{0};
+}  // namespace worker_detail
+
+inline void AwaitWorkerResults(bool on) { worker_detail::awaited.store(on); }
+inline bool WorkerResultsAwaited() { return worker_detail::awaited.load(); }
+// Tests: every job started from now on sleeps this long before its work, as on a slow machine.
+inline void SetWorkerDelayForTests(double seconds) {
+  worker_detail::delayMicroseconds.store(static_cast<int64_t>(seconds * 1e6));
+}
+
 // Runs the sliced jobs for at most about `budgetSeconds`, each in turn; true while any is left.
 inline bool RunJobSlices(double budgetSeconds) {
   using Clock = std::chrono::steady_clock;
@@ -65,8 +83,10 @@ inline bool RunJobSlices(double budgetSeconds) {
 }
 
 // A stop test for long work: true once `seconds` of wall time have passed since the call (where
-// jobs run in slices: once their slices have taken that long).
+// jobs run in slices: once their slices have taken that long; never while worker results are
+// awaited).
 inline std::function<bool()> StopAfter(double seconds) {
+  if (WorkerResultsAwaited()) return [] { return false; };
 #if defined(TUBESORT_JOBS_IN_SLICES)
   const double deadline = worker_detail::SliceSeconds() + seconds;
   return [deadline] { return worker_detail::SliceSeconds() >= deadline; };
@@ -112,7 +132,9 @@ class BackgroundJob {
     Cancel();
     auto shared = std::make_shared<Shared>();
     shared_ = shared;
-    thread_ = std::thread([shared, work = std::move(work)] {
+    const auto delay = std::chrono::microseconds(worker_detail::delayMicroseconds.load());
+    thread_ = std::thread([shared, work = std::move(work), delay] {
+      if (delay.count() > 0) std::this_thread::sleep_for(delay);
       T value = work(shared->cancel);
       shared->result = std::move(value);
       shared->done.store(true, std::memory_order_release);
@@ -123,7 +145,18 @@ class BackgroundJob {
 #else
   bool Running() const { return thread_.joinable() && !Ready(); }
 #endif
-  bool Ready() const { return shared_ != nullptr && shared_->done.load(std::memory_order_acquire); }
+  bool Ready() const {
+    if (shared_ == nullptr) return false;
+    if (WorkerResultsAwaited()) {
+#if defined(TUBESORT_JOBS_IN_SLICES)
+      while (!shared_->done.load(std::memory_order_acquire) && RunJobSlices(1.0)) {
+      }
+#else
+      while (!shared_->done.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+#endif
+    }
+    return shared_->done.load(std::memory_order_acquire);
+  }
   // The result once the work is over (nullopt before, and after it was taken).
   std::optional<T> Take() {
     if (!Ready()) return std::nullopt;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "board/container_manager.h"
 #include "economy/app_constant.h"
 #include "levels/ui_manager.h"
 #include "platform/browser.h"
+#include "platform/catalogue.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -33,6 +35,33 @@ void SettingPanel::CheckUIState() {
   ShowPair(soundOn, soundOf, prefs_table::SoundOn.Get() == 1);
   ShowPair(musicOn, musicOf, prefs_table::MusicOn.Get() == 1);
   ShowPair(notificationsOn, NotificationsOff, prefs_table::NotificationsOn.Get() == 1);
+  ShowPair(symbolsOn, symbolsOff, prefs_table::SymbolsOn.Get() == 1);
+  if (languageText != nullptr) {
+    const std::optional<std::string> stored = prefs_table::Language.Get();
+    languageText->text = stored ? std::string(platform::catalogue::LanguageName(*stored)) : "AUTO";
+  }
+}
+
+void SettingPanel::ApplyLanguagePreference() {
+  const std::optional<std::string> stored = prefs_table::Language.Get();
+  const std::vector<std::string>& shipped = platform::catalogue::Languages();
+  const bool known = stored && std::find(shipped.begin(), shipped.end(), *stored) != shipped.end();
+  if (stored && !known) platform::LogWarning("Settings: unknown language '" + *stored + "'; the desktop's is used");
+  platform::catalogue::UseLanguage(known ? *stored : platform::catalogue::DesktopLanguage());
+}
+
+void SettingPanel::LanguageBtn() {
+  const std::vector<std::string>& shipped = platform::catalogue::Languages();
+  const std::optional<std::string> stored = prefs_table::Language.Get();
+  // AUTO -> the first language -> ... -> the last -> AUTO.
+  auto at = stored ? std::find(shipped.begin(), shipped.end(), *stored) : shipped.end();
+  if (!stored) at = shipped.begin();
+  else if (at != shipped.end()) ++at;
+  if (at == shipped.end()) prefs_table::Language.Delete();
+  else prefs_table::Language.Set(*at);
+  platform::prefs::Save();
+  ApplyLanguagePreference();
+  CheckUIState();
 }
 
 void SettingPanel::SoundBtn() {
@@ -46,6 +75,11 @@ void SettingPanel::MusicBtn() {
 }
 
 void SettingPanel::NotificationsBtn() { Toggle(prefs_table::NotificationsOn, notificationsOn, NotificationsOff); }
+
+void SettingPanel::SymbolsBtn() {
+  const bool wasOn = Toggle(prefs_table::SymbolsOn, symbolsOn, symbolsOff);
+  if (ContainerManager::CM != nullptr) ContainerManager::CM->ShowSymbols(!wasOn);
+}
 
 std::string SettingPanel::StorePageUrl() const {
   const bool plain = !appId.empty() && std::all_of(appId.begin(), appId.end(), [](unsigned char c) {

@@ -1,9 +1,11 @@
 #pragma once
-// The settings panel: sound, music and notification switches (stored at once and applied at
-// once), rating the game in the store, the privacy policy, and the way to the remove-ads offer.
+// The settings panel: sound, music, notification and colour-symbol switches (stored at once and
+// applied at once), rating the game in the store, the privacy policy, and the way to the
+// remove-ads offer.
 #include <string>
 
 #include "levels/scene_panel.h"
+#include "platform/ui.h"
 
 class SettingPanel : public ScenePanel {
  public:
@@ -13,6 +15,9 @@ class SettingPanel : public ScenePanel {
   platform::GameObject* musicOf = nullptr;
   platform::GameObject* notificationsOn = nullptr;
   platform::GameObject* NotificationsOff = nullptr;
+  platform::GameObject* symbolsOn = nullptr;
+  platform::GameObject* symbolsOff = nullptr;
+  platform::Text* languageText = nullptr;  // the language button's caption
   platform::Transform* panel = nullptr;  // the frame scaled down on closing
   platform::GameObject* removeAdPanel = nullptr;
 
@@ -28,6 +33,13 @@ class SettingPanel : public ScenePanel {
   void SoundBtn();
   void MusicBtn();
   void NotificationsBtn();
+  // Colour symbols on the balls: stored, and the board on screen shows or drops them at once.
+  void SymbolsBtn();
+  // The captions' language: the desktop's ("AUTO"), then each shipped language in turn; stored,
+  // and every caption on screen changes at once.
+  void LanguageBtn();
+  // Makes the stored language current, or the desktop's when none is stored (at start).
+  static void ApplyLanguagePreference();
   void RateUsBtn();
   void PrivacyPolicyBtn();
   void OpenRemoveAdPanel();

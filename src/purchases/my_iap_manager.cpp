@@ -1,11 +1,13 @@
 #include "purchases/my_iap_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/ads_manager_sort.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
 #include "economy/app_constant.h"
+#include "platform/catalogue.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
@@ -20,11 +22,18 @@ using platform::PurchaseProcessingResult;
 
 std::string ManagerTypeName() { return "MyIAPManager"; }
 
+// The store's own price text; without one, its amount and currency as the player's language
+// writes prices.
+std::string PriceText(const platform::ProductMetadata& m) {
+  if (!m.localizedPriceString.empty() || !(m.localizedPrice > 0)) return m.localizedPriceString;
+  return platform::catalogue::FormatPrice(std::llround(m.localizedPrice * 100), m.isoCurrencyCode.empty() ? "USD" : m.isoCurrencyCode);
+}
+
 // "Price Text Updated" and the texts of the store's product.
 void FillTexts(IAPButtonDemo& b, const Product& p) {
   if (b.titleText != nullptr) b.titleText->text = p.metadata.localizedTitle;
   if (b.descriptionText != nullptr) b.descriptionText->text = p.metadata.localizedDescription;
-  if (b.priceText != nullptr) b.priceText->text = p.metadata.localizedPriceString;
+  if (b.priceText != nullptr) b.priceText->text = PriceText(p.metadata);
 }
 
 void SaveProfile() {

@@ -87,7 +87,9 @@ void GiftBoxPanel::ScaleUp() {
   if (claimBtn == nullptr) return;
   platform::KillTweens(claimBtn->gameObject());
   claimBtn->transform().localScale = {1, 1, 1};
-  platform::DOScale(claimBtn->transform(), 1.2f, 0.6f).SetLoops(-1, platform::LoopType::Yoyo);
+  platform::DOScale(claimBtn->transform(), 1.2f, 0.6f)
+      .SetLoops(-1, platform::LoopType::Yoyo)
+      .SetFrameRate(platform::kGentleSteps);
 }
 
 void GiftBoxPanel::ScaleDown() {

@@ -100,13 +100,13 @@ void LevelCompletePanel::StartPulses() {
   if (tapToContinueText != nullptr) {
     platform::KillTweens(tapToContinueText->gameObject());
     tapToContinueText->color.a = 1.0f;
-    platform::DOFade(*tapToContinueText, 0.5f, 0.5f).SetLoops(-1, platform::LoopType::Yoyo);
+    platform::DOFade(*tapToContinueText, 0.5f, 0.5f).SetLoops(-1, platform::LoopType::Yoyo).SetFrameRate(platform::kGentleSteps);
   }
   if (adButton != nullptr) {
     platform::Transform& t = adButton->transform();
     platform::KillTweens(t.gameObject());
     t.localScale = {1, 1, 1};
-    platform::DOScale(t, 1.2f, 0.6f).SetLoops(-1, platform::LoopType::Yoyo);
+    platform::DOScale(t, 1.2f, 0.6f).SetLoops(-1, platform::LoopType::Yoyo).SetFrameRate(platform::kGentleSteps);
   }
 }
 

@@ -48,8 +48,10 @@ void ShopPanel::Check2X() {
   } offers[] = {{megaOfferOrignalTextValue, megaOfferDummyTextValue},
                 {jumboOfferOrignalTextValue, jumboOfferDummyTextValue},
                 {specialOfferOrignalTextValue, specialOfferDummyTextValue}};
+  // The former price reads as a price: the real label's currency and decimal point kept.
   for (const auto& offer : offers) {
-    if (offer.real != nullptr) SetTextValue(offer.doubled, GetFloatFromString(offer.real->text));
+    if (offer.real == nullptr || offer.doubled == nullptr) continue;
+    if (const std::optional<std::string> doubled = store_rules::DoubledPriceLabel(offer.real->text)) offer.doubled->text = *doubled;
   }
 }
 

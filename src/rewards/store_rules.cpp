@@ -76,4 +76,39 @@ std::optional<std::string> DoubledPrice(std::string_view kept) {
   return std::string(buffer, printed.ptr);
 }
 
+std::optional<std::string> DoubledPriceLabel(std::string_view label) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto isSeparator = [](char c) { return c == '.' || c == ','; };
+  size_t first = 0;
+  while (first < label.size() && !isDigit(label[first])) ++first;
+  if (first == label.size()) return std::nullopt;
+  if (first > 0 && isSeparator(label[first - 1])) --first;  // ".5"
+  size_t end = first;
+  while (end < label.size() && (isDigit(label[end]) || isSeparator(label[end]))) ++end;
+  while (end > first && isSeparator(label[end - 1])) --end;  // "5." ends the sentence, not the amount
+  const std::string_view amount = label.substr(first, end - first);
+  // The decimal point: the last separator, unless three figures follow it.
+  const size_t last = amount.find_last_of(".,");
+  char decimal = 0;
+  size_t decimals = 0;
+  if (last != std::string_view::npos && amount.size() - last - 1 != 3) {
+    decimal = amount[last];
+    decimals = amount.size() - last - 1;
+    if (amount.find(decimal) != last) return std::nullopt;  // "1.234.56"
+  }
+  uint64_t minor = 0;  // the amount in its smallest written unit
+  for (const char c : amount) {
+    if (!isDigit(c)) continue;  // the decimal point, or a thousands separator
+    if (minor > (UINT64_MAX - 9) / 10 / 2) return std::nullopt;
+    minor = minor * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (minor == 0) return std::nullopt;
+  std::string digits = std::to_string(minor * 2);
+  if (decimals > 0) {
+    if (digits.size() <= decimals) digits.insert(0, decimals - digits.size() + 1, '0');
+    digits.insert(digits.size() - decimals, 1, decimal);
+  }
+  return std::string(label.substr(0, first)) + digits + std::string(label.substr(end));
+}
+
 }  // namespace store_rules

@@ -42,5 +42,10 @@ std::string KeepPriceCharacters(std::string_view str);
 // Twice the decimal number of a kept price text in its shortest decimal form; nullopt when the
 // text does not parse as a whole (then it counts as 0) or is 0.
 std::optional<std::string> DoubledPrice(std::string_view kept);
+// A price label with its amount doubled and the rest kept as written: "$1.99" -> "$3.98",
+// "1,99 €" -> "3,98 €", "¥1,200" -> "¥2400". A separator with one or two figures after it is the
+// decimal point (the result keeps as many decimals), one with three groups thousands. nullopt for
+// a label without an amount, an amount of 0, or separators that contradict each other.
+std::optional<std::string> DoubledPriceLabel(std::string_view label);
 
 }  // namespace store_rules

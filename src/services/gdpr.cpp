@@ -10,6 +10,7 @@ void GDPR::Awake() {
     if (s != nullptr) s->onValueChanged.AddListener([this] { ValueChangeCheck(); });
   }
   if (validateBtn != nullptr) validateBtn->onClick.AddListener([this] { btnValidateClicked(); });
+  if (refuseBtn != nullptr) refuseBtn->onClick.AddListener([this] { btnRefuseClicked(); });
   ValueChangeCheck();
 }
 
@@ -18,6 +19,7 @@ void GDPR::OnDestroy() {
   if (showing_ != this) return;
   showing_ = nullptr;
   callback = nullptr;
+  refuseCallback = nullptr;
 }
 
 void GDPR::ValueChangeCheck() {
@@ -25,6 +27,11 @@ void GDPR::ValueChangeCheck() {
   const bool consented = consentSlider != nullptr && consentSlider->value() == 1.0f;
   if (confirmSliderFill != nullptr) confirmSliderFill->SetFillAmount(confirmed ? 1.0f : 0.0f);
   if (consentSliderFill != nullptr) consentSliderFill->SetFillAmount(consented ? 1.0f : 0.0f);
+  // Moved but short of the end: 0.99 does not count, and the player is told.
+  const std::pair<platform::Slider*, platform::Text*> hints[] = {{confirmSlider, confirmHint}, {consentSlider, consentHint}};
+  for (const auto& [slider, hint] : hints) {
+    if (slider != nullptr && hint != nullptr) hint->gameObject().SetActive(slider->value() > 0.0f && slider->value() < 1.0f);
+  }
   SetValidateEnabled(confirmed && consented);
 }
 
@@ -34,6 +41,14 @@ void GDPR::SetValidateEnabled(bool enabled) {
   const char* picture = enabled ? kValidateEnabledPicture : kValidateDisabledPicture;
   if (platform::LoadPicture(picture) == nullptr) return;  // the picture stays as it was
   if (auto* image = validateBtn->gameObject().GetComponent<platform::Image>()) image->sprite = picture;
+}
+
+void GDPR::btnRefuseClicked() {
+  platform::Log("GDPR refused, the game goes on without consent");
+  if (refuseCallback) {
+    std::function<void()> run = refuseCallback;
+    run();
+  }
 }
 
 void GDPR::OpenPrivacyLink() { platform::OpenURL(privacyLink); }

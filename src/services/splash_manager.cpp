@@ -41,7 +41,8 @@ void SplashManager::Settle(int npa) {
   if (IsInvoking("StartGame") || waiting_) return;
   prefs_table::EulaAccepted.Set(1);
   if (eula != nullptr) eula->SetActive(false);
-  prefs_table::npa.Set(npa);
+  // A refusal given on the consent panel stands whatever the agreement's answer.
+  if (prefs_table::npa.Get() != 1) prefs_table::npa.Set(npa);
   platform::prefs::Save();
   Invoke([this] { StartGame(); }, splashDisplayTime, "StartGame");
 }

@@ -14,7 +14,7 @@ namespace {
 std::string DataFile(const char* name) { return platform::PersistentDataPath() + name; }
 
 // A stars entry takes about 40 bytes: this is far past any catalogue.
-constexpr size_t kMaxStarsFileBytes = 16u << 20;
+using levels_json::kMaxStarsFileBytes;
 
 }  // namespace
 
@@ -41,9 +41,9 @@ LevelsData LevelWriter::LoadLevelsData() {
   const std::string path = DataFile(kLevelsFile);
   platform::Log("Levels loaded from persistentDataPath " + path);
   if (!platform::FileExists(path)) return LevelsData{};
-  const auto text = platform::ReadWholeFile(path);
+  const auto text = platform::ReadWholeFile(path, levels_json::kMaxCatalogueBytes, &why);
   if (!text) {
-    platform::LogWarning("Level catalogue " + path + " cannot be read; no levels loaded");
+    platform::LogWarning("Level catalogue " + path + " cannot be read (" + why + "); no levels loaded");
     return LevelsData{};
   }
   if (auto data = levels_json::ReadLevelsData(*text, &why)) return std::move(*data);
@@ -101,7 +101,7 @@ void LevelWriter::WritePerfectLevel(int32_t level) {
   if (platform::WriteFileAtomic(path, levels_json::WritePerfectLevels(perfectLevels))) {
     platform::Log("Perfect levels saved at " + path);
   } else {
-    platform::LogWarning("Perfect levels not saved at " + path);
+    platform::Log("Perfect levels not saved at " + path);
   }
 }
 
@@ -110,7 +110,7 @@ void LevelWriter::WriteLevelsData(const LevelsData& data) {
   if (platform::WriteFileAtomic(path, levels_json::WriteLevelsData(data))) {
     platform::Log("Levels data saved at " + path);
   } else {
-    platform::LogWarning("Levels data not saved at " + path);
+    platform::Log("Levels data not saved at " + path);
   }
 }
 
@@ -135,7 +135,7 @@ void LevelWriter::WriteStarsData(int32_t level, float starsValue) {
   if (platform::WriteFileAtomic(path, levels_json::WriteStarsLevels(*starsData))) {
     platform::Log("Stars data saved at " + path);
   } else {
-    platform::LogWarning("Stars data not saved at " + path);
+    platform::Log("Stars data not saved at " + path);
   }
 }
 

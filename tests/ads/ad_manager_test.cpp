@@ -8,6 +8,8 @@
 #include "ads/watch_video_button.h"
 #include "ads_fixture.h"
 #include "platform/resources.h"
+#include "platform/sim/sim_review.h"
+#include "services/in_app_review.h"
 #include "platform/ui.h"
 
 namespace {
@@ -45,7 +47,7 @@ TEST_F(AdsRunTest, ConsentStatesAndTheFlagsTheSdkIsGiven) {
     const char* eulaAfter;
   };
   const Case cases[] = {
-      {"unknown", 0, -1, true, "0"},
+      {"unknown", 0, -1, false, "0"},  // not answered yet: no consent given
       {"does_not_apply", 0, -1, true, "1"},
       {"applies", 1, -1, true, "1"},
       {"does_not_apply", 0, 1, false, "1"},  // the player declined the agreement
@@ -93,6 +95,33 @@ TEST_F(AdsRunTest, ConsentAppliesWaitsForThePanelThenPassesTheAnswer) {
   EXPECT_EQ(content::Runner::PrefText("EulaAccepted"), "1");
   EXPECT_TRUE(startup_gate::Opened());
   EXPECT_NE(GameManager::GM, nullptr) << "the game scene opened";
+}
+
+// The agreement answered during the first run applies to the ad service before its next
+// request; the banner waits until it is answered.
+TEST_F(AdsRunTest, TheFirstRunAnswerReachesTheAdServiceBeforeItsNextRequest) {
+  for (const char* answer : {"DeclineBtn", "AcceptBtn"}) {
+    SCOPED_TRACE(answer);
+    content::RunnerOptions o = Options({"consent=unknown"});
+    o.prefs = {{"IsTutorialOn", "0"}};
+    ASSERT_TRUE(Start(o));
+    ASSERT_TRUE(run().SplashWaitsForPlayer());
+    run().Wait(2);
+    EXPECT_EQ(sim().record().hasUserConsent, false) << "nothing answered yet";
+    EXPECT_FALSE(sim().record().bannerShown) << "no banner before consent is settled";
+    const int requests = sim().record().requests;
+    ASSERT_TRUE(run().Tap(answer));
+    ASSERT_TRUE(run().UntilGame(10));
+    run().Wait(3);
+    const bool given = std::string(answer) == "AcceptBtn";
+    EXPECT_EQ(sim().record().hasUserConsent, given);
+    EXPECT_TRUE(sim().record().bannerShown) << "shown once consent settled";
+    ASSERT_GT(sim().record().requests, requests) << "a request came after the answer";
+    EXPECT_EQ(sim().record().consentAtLastRequest, given) << "the answer reached the service before it";
+    runner_.reset();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
 }
 
 TEST_F(AdsRunTest, TheGameSceneIsEnteredOnce) {
@@ -458,4 +487,40 @@ TEST_F(AdsRunTest, EveryRewardedButtonPaysWhatItsLabelSays) {
     EXPECT_EQ(paid, table[row].paid) << label;
   }
   for (size_t i = 0; i < std::size(table); ++i) EXPECT_TRUE(seen[i]) << table[i].where << " is not in the scene";
+}
+
+// Notices from the simulator's worker thread reach the game the same way every run: the runner
+// starts each time and a video pays; the player's tap on a video is "rewarded clicked".
+TEST_F(AdsRunTest, WorkerThreadNoticesStartTheRunnerEveryTimeAndClicksAreReported) {
+  for (int run = 0; run < 12; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(Start(Options({"thread=worker", "click=true"})));
+    ASSERT_NE(GameManager::GM, nullptr);
+  }
+  this->run().Wait(2);
+  RewardButton* b = MakeWatchButton(RewardType::gmes_gameplay);
+  this->run().Frames(2);
+  ASSERT_TRUE(b->rvLoaded);
+  const int gems = CurrentGoods().gems;
+  b->WatchRewardedVideo();
+  this->run().Wait(1.5);
+  EXPECT_EQ(CurrentGoods().gems, gems + 50);
+  EXPECT_EQ(sim().record().rewardedClicks, 1);
+  EXPECT_EQ(LogCount("Rewarded ad clicked"), 1);
+}
+
+// The review service's errors are settings: services.json's, then the command line's.
+TEST_F(AdsRunTest, ReviewErrorsComeFromTheServicesFileAndTheCommandLine) {
+  std::ofstream(dir_ + "/services.json") << R"({"review": {"request_error": "ErrorRequestingFlow", "launch_error": "PlayStoreNotFound"}})";
+  content::RunnerOptions o = Options();
+  o.simReview = {"launch_error=ErrorLaunchingFlow"};
+  ASSERT_TRUE(Start(o));
+  ASSERT_NE(platform::SimReview(), nullptr);
+  EXPECT_EQ(platform::SimReview()->requestError, platform::ReviewErrorCode::ErrorRequestingFlow);
+  EXPECT_EQ(platform::SimReview()->launchError, platform::ReviewErrorCode::ErrorLaunchingFlow);
+  platform::SimReview()->requestError = platform::ReviewErrorCode::NoError;
+  ASSERT_NE(InAppReview::instance, nullptr);
+  InAppReview::instance->RequestAndShow();
+  run().Wait(1);
+  EXPECT_GE(LogCount("ErrorLaunchingFlow"), 1);
 }

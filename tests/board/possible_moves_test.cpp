@@ -71,4 +71,26 @@ TEST_F(BoardTest, ChosenSkinRedressesEveryBall) {
   EXPECT_EQ(StackOf(0), (Stack{C::RED, C::BLUE})) << "colours stay";
 }
 
+// Symbols off by default; on, every ball on the board carries its own colour's mark at once and
+// balls made later too; off again, none.
+TEST_F(BoardTest, SymbolsMarkEveryBallByItsColour) {
+  SetStacks({{C::RED, C::BLUE}, {C::GREEN, C::C18}, {}});
+  const auto marks = [this] {
+    std::vector<std::string> out;
+    for (Container* t : cm->containers) {
+      for (Item* it : t->items) out.push_back(static_cast<Ball*>(it)->activeSymbol->sprite);
+    }
+    return out;
+  };
+  EXPECT_FALSE(cm->showSymbols);
+  EXPECT_EQ(marks(), (std::vector<std::string>{"", "", "", ""}));
+  cm->ShowSymbols(true);
+  EXPECT_EQ(marks(), (std::vector<std::string>{"Symbols/RED", "Symbols/BLUE", "Symbols/GREEN", "Symbols/C18"}));
+  ClearBoard();
+  SetStacks({{C::YELLOW}, {}});
+  EXPECT_EQ(marks(), (std::vector<std::string>{"Symbols/YELLOW"}));
+  cm->ShowSymbols(false);
+  EXPECT_EQ(marks(), (std::vector<std::string>{""}));
+}
+
 }  // namespace

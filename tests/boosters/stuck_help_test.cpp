@@ -107,4 +107,42 @@ TEST_F(StuckHelpTest, AnExactSearchThatReachesItsBoundShowsTheAlert) {
   EXPECT_NE(dump["log"].dump().find("Stuck check gave up"), std::string::npos);
 }
 
+// The stuck check, the hint after it and the least move count come from worker threads: the
+// same script gives the same dumps whether the workers answer at once or slowly.
+TEST_F(StuckHelpTest, TheSameScriptGivesTheSameDumpsOnAFastAndASlowMachine) {
+  const std::string script =
+      "tap PlayBtn\nwait 0.5\ndump\n"
+      "tap tube 0\ntap tube 3\nframes 40\ndump\n"  // the slip of level 4: the board cannot be solved
+      "tap HintBtn\nframes 3\ndump\n"
+      "tap UndoBtn\nwait 1\ndump\n";
+  auto run = [&](double workerDelay) {
+    runner_.reset();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    platform::SetWorkerDelayForTests(workerDelay);
+    content::RunnerOptions options;
+    options.dataDir = dir_;
+    options.catalogueFile = std::string(TUBESORT_ASSETS_DIR) + "/levels/LevelsData.json";
+    options.clock = "2024-03-01T09:00:00Z";
+    options.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"}, {"currentLevel", "3"}};
+    runner_ = std::make_unique<content::Runner>(options);
+    EXPECT_TRUE(runner_->Start());
+    runner_->TakeLog();  // the start-up's lines name the wall clock's time
+    std::string printed;
+    EXPECT_EQ(RunLines(*runner_, script, &printed), 0) << printed;
+    platform::SetWorkerDelayForTests(0);
+    return printed;
+  };
+  const std::string fast = run(0);
+  const std::string slow = run(0.25);
+  EXPECT_NE(fast.find("Stuck confirmed"), std::string::npos) << fast;
+  EXPECT_NE(fast.find("Optimal moves"), std::string::npos) << fast;
+  std::istringstream a(fast), b(slow);
+  std::string la, lb;
+  for (int dump = 1; std::getline(a, la); ++dump) {
+    ASSERT_TRUE(std::getline(b, lb)) << "dump " << dump;
+    EXPECT_EQ(la, lb) << "dump " << dump;
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
       {"tubesort", {"--bogus"}, "not expected: --bogus"},
       {"tubesort", {"--catalogue", File("broken.json")}, File("broken.json") + " is not a level catalogue"},
       {"tubesort", {"--screenshot", "/nonexistent/dir/x.png"}, "--screenshot: the folder /nonexistent/dir does not exist"},
+      {"tubesort", {"--level-writer", "0"}, "--level-writer: must be a whole number from 1 to"},
+      {"tubesort", {"--level-writer", "next"}, "--level-writer: must be a whole number from 1 to"},
       // Values the run used to warn about and go on past.
       {"tubesort-headless", {"--pref", "EulaAccepted=abc"}, "--pref: preference EulaAccepted takes an integer, not 'abc'"},
       {"tubesort-headless", {"--sim-ads", "fill_rate=2"}, "--sim-ads: fill_rate=2: takes a chance from 0 to 1"},
@@ -106,6 +109,31 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutputAndExitZero) {
   }
   // --help is not a folder to write the art sheet into.
   EXPECT_FALSE(fs::exists("--help"));
+}
+
+// A data folder that takes no writes, or cannot be made, is one warning naming it, however many
+// files a level writes there; the game goes on.
+TEST_F(CommandLine, AFolderThatTakesNoWritesIsOneLine) {
+  struct Case {
+    std::string dataDir;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"/proc/no-such-folder", "cannot make the data folder /proc/no-such-folder"},
+      {"/proc/self/fdinfo", "the folder /proc/self/fdinfo takes no writes"},
+  };
+  for (const Case& c : cases) {
+    platform::ProcessOptions options;
+    options.input = "tap PlayBtn\nuntil-idle 10\nplay-plan\nwait 4\ntap CollectBtn\nuntil-idle 10\nplay-plan\nwait 4\n";
+    options.env = {{"TUBESORT_LOG", ""}};
+    const platform::ProcessResult r = platform::RunProcess(
+        {(fs::path(TUBESORT_BINARY_DIR) / "tubesort-headless").string(), "--data-dir", c.dataDir, "--pref",
+         "IsTutorialOn=0", "--pref", "EulaAccepted=1", "--catalogue", File("two.json")},
+        options);
+    EXPECT_EQ(r.exitCode, 0) << c.dataDir << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.dataDir << ":\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
 }
 
 // Levels are counted from 1 by both tools, and the runner's --level 2 is the level the tool's

@@ -81,6 +81,20 @@ if [ "$have_x" -eq 1 ]; then
     status=$?
     if [ "$status" -eq 124 ] && ! grep -q -i "error\|warning" "$work/g.log"; then ok "$cmd"; else bad "$cmd: status $status: $(cat "$work/g.log")"; fi
   fi
+  # The level writer's two lines: five new levels written to the folder.
+  setup_line="mkdir -p writer-data && echo '{\"EulaAccepted\": 1, \"IsTutorialOn\": 0}' > writer-data/prefs.json"
+  cmd="build/$preset/tubesort --data-dir writer-data --level-writer 1005"
+  if readme "$setup_line" && readme "$cmd"; then
+    out=$(windowed timeout 60 bash -c "$setup_line && $cmd" 2>&1)
+    if grep -q "the level writer wrote 1005 levels" <<<"$out"; then ok "$cmd"; else bad "$cmd: $out"; fi
+  fi
+  # Without a sound card: one line says so, not alsa-lib's own.
+  windowed env -u SDL_AUDIODRIVER "build/$preset/tubesort" --seconds 1 >"$work/a.log" 2>&1
+  if grep -q "^ALSA lib" "$work/a.log" || [ "$(grep -c . "$work/a.log")" -gt 1 ]; then
+    bad "the game's start without sound: $(cat "$work/a.log")"
+  else
+    ok "the game's start without sound: $(cat "$work/a.log")"
+  fi
   # The key flight replay: its header's lines, as they stand.
   block=$(sed -n 's/^#   //p' docs/scripts/key_flight.txt)
   rm -f docs/screenshots/key_flight.png

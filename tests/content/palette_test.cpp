@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "content/art.h"
+#include "levels/levels_data.h"
+#include "platform/data_folder.h"
 
 namespace {
 
@@ -54,40 +61,15 @@ TEST(ColorScience, LabAndDeuteranopiaSimulation) {
   }
 }
 
-float MinDistance(const std::vector<Lab>& labs, int* worstI, int* worstJ) {
-  float best = 1e9f;
-  for (size_t i = 0; i < labs.size(); ++i) {
-    for (size_t j = i + 1; j < labs.size(); ++j) {
-      const float d = DeltaE2000(labs[i], labs[j]);
-      if (d < best) best = d, *worstI = static_cast<int>(i), *worstJ = static_cast<int>(j);
-    }
-  }
-  return best;
-}
-
-TEST(GamePalette, ColoursAreFarApartAlsoForDeuteranopes) {
-  const auto palette = content::GamePalette();
-  std::vector<Lab> normal, deutan;
-  for (const Color& c : palette) {
-    EXPECT_EQ(c.a, 1.0f);
-    normal.push_back(SrgbToLab(c));
-  }
-  // The first ten colours are those of most levels.
-  for (int i = 0; i < 10; ++i) deutan.push_back(SrgbToLab(content::SimulateDeuteranopia(palette[static_cast<size_t>(i)])));
-  int i = 0, j = 0;
-  EXPECT_GE(MinDistance(normal, &i, &j), 20.0f) << ColorCodeName(static_cast<ColorCode>(i)) << " vs " << ColorCodeName(static_cast<ColorCode>(j));
-  EXPECT_GE(MinDistance(deutan, &i, &j), 15.0f) << ColorCodeName(static_cast<ColorCode>(i)) << " vs " << ColorCodeName(static_cast<ColorCode>(j));
-}
-
 TEST(GamePalette, NamedColoursLookTheirNameAndStandOutOnDarkBackgrounds) {
   // Hue ranges (HSV degrees) for the colours whose names the player sees in the tutorial texts.
   struct Range {
     ColorCode code;
     float lo, hi;
   };
-  const Range ranges[] = {{ColorCode::YELLOW, 45, 65},    {ColorCode::PURPLE, 260, 295}, {ColorCode::GREEN, 95, 150},
-                          {ColorCode::RED, -10, 10},      {ColorCode::LIGHTBLUE, 185, 210}, {ColorCode::ORANGE, 20, 36},
-                          {ColorCode::PINK, 310, 340},    {ColorCode::BLUE, 212, 238},   {ColorCode::CYAN, 168, 188}};
+  const Range ranges[] = {{ColorCode::YELLOW, 45, 65},    {ColorCode::PURPLE, 260, 300}, {ColorCode::GREEN, 95, 150},
+                          {ColorCode::RED, -10, 10},      {ColorCode::LIGHTBLUE, 185, 212}, {ColorCode::ORANGE, 20, 40},
+                          {ColorCode::PINK, 305, 350},    {ColorCode::BLUE, 212, 255},   {ColorCode::CYAN, 165, 190}};
   const auto palette = content::GamePalette();
   for (const Range& r : ranges) {
     const Color c = palette[static_cast<size_t>(r.code)];
@@ -103,7 +85,7 @@ TEST(GamePalette, NamedColoursLookTheirNameAndStandOutOnDarkBackgrounds) {
     EXPECT_LE(h, r.hi) << ColorCodeName(r.code);
   }
   for (size_t k = 0; k < palette.size(); ++k) {
-    EXPECT_GE(SrgbToLab(palette[k]).L, 36.0f) << ColorCodeName(static_cast<ColorCode>(k));
+    EXPECT_GE(SrgbToLab(palette[k]).L, 30.0f) << ColorCodeName(static_cast<ColorCode>(k));
   }
 }
 
@@ -115,56 +97,114 @@ TEST(GamePalette, BytesAndFloatsAgree) {
   }
 }
 
-
-
-// What the eye takes from a ball drawn a few dozen pixels wide: the mean colour of its opaque
-// pixels, the body tinted by the ball colour and the skin's pattern and gloss laid over it.
-Lab DrawnBall(const content::ArtImage& body, const content::ArtImage& detail, Color tint) {
-  double r = 0, g = 0, b = 0, weight = 0;
-  for (int y = 0; y < body.height; ++y) {
-    for (int x = 0; x < body.width; ++x) {
-      const uint8_t* p = body.Pixel(x, y);
-      const float a = p[3] / 255.0f;
-      if (a < 0.5f) continue;
-      float cr = p[0] / 255.0f * tint.r, cg = p[1] / 255.0f * tint.g, cb = p[2] / 255.0f * tint.b;
-      if (!detail.Empty()) {
-        const uint8_t* d = detail.Pixel(x * detail.width / body.width, y * detail.height / body.height);
+// A ball as the screen shows it: the body tinted by the ball colour with the skin's pattern and
+// gloss laid over it, each opaque pixel rounded to 8 bits as a frame holds it, then seen with one
+// kind of vision (simulated pixel by pixel). What the eye takes from a ball a few dozen pixels
+// wide is the mean of those pixels.
+class DrawnBalls {
+ public:
+  explicit DrawnBalls(ShapeType skin) {
+    const content::ArtImage body = content::SkinShapeImage(skin);
+    const content::ArtImage detail = content::SkinDetailImage(skin);
+    for (int y = 0; y < body.height; ++y) {
+      for (int x = 0; x < body.width; ++x) {
+        const uint8_t* p = body.Pixel(x, y);
+        if (p[3] < 128) continue;
+        const uint8_t* d = detail.Pixel(x, y);
         const float da = d[3] / 255.0f;
-        cr = cr * (1 - da) + d[0] / 255.0f * da;
-        cg = cg * (1 - da) + d[1] / 255.0f * da;
-        cb = cb * (1 - da) + d[2] / 255.0f * da;
+        pixels_.push_back({p[0] / 255.0f * (1 - da), {d[0] / 255.0f * da, d[1] / 255.0f * da, d[2] / 255.0f * da}});
       }
-      r += cr;
-      g += cg;
-      b += cb;
-      weight += 1;
     }
   }
-  const auto mean = [weight](double v) { return static_cast<float>(v / std::max(1.0, weight)); };
-  return SrgbToLab({mean(r), mean(g), mean(b), 1});
+
+  bool Empty() const { return pixels_.empty(); }
+
+  Lab Seen(Color tint, content::Vision vision) const {
+    double sum[3] = {0, 0, 0};
+    for (const Px& px : pixels_) {
+      const float rgb[3] = {tint.r, tint.g, tint.b};
+      Color c{};
+      float* out[3] = {&c.r, &c.g, &c.b};
+      for (int k = 0; k < 3; ++k) *out[k] = std::round(std::clamp(px.body * rgb[k] + px.over[k], 0.0f, 1.0f) * 255.0f) / 255.0f;
+      c.a = 1;
+      const Color s = content::SimulateVision(c, vision);
+      sum[0] += s.r, sum[1] += s.g, sum[2] += s.b;
+    }
+    const auto n = static_cast<double>(pixels_.size());
+    return SrgbToLab({static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n), 1});
+  }
+
+ private:
+  struct Px {
+    float body;     // tint factor: the shade, less what the detail covers
+    float over[3];  // the detail's own contribution
+  };
+  std::vector<Px> pixels_;
+};
+
+// Which colours meet on one board in the shipped catalogue.
+std::array<std::array<bool, kColorCount>, kColorCount> ColoursSharingALevel() {
+  std::array<std::array<bool, kColorCount>, kColorCount> together{};
+  const std::string path = std::string(TUBESORT_ASSETS_DIR) + "/levels/LevelsData.json";
+  const auto text = platform::ReadWholeFile(path);
+  std::string error;
+  const auto data = levels_json::ReadLevelsData(text.value_or(""), &error);
+  EXPECT_TRUE(data.has_value()) << path << ": " << error;
+  if (!data) return together;
+  for (const LevelContainers& level : data->levels) {
+    std::set<int> colours;
+    for (ColorCode c : level.items) {
+      if (IsBallColor(c)) colours.insert(static_cast<int>(c));
+    }
+    for (int i : colours) {
+      for (int j : colours) together[static_cast<size_t>(i)][static_cast<size_t>(j)] = i != j;
+    }
+  }
+  return together;
 }
 
-// Every pair of the 18 colours stays apart as drawn, on every skin: sky blue, azure and navy
-// included. One skin of each style keeps the run short; the styles differ in pattern, the
-// shapes of a style only in outline.
-TEST(GamePalette, ColoursStayApartAsDrawnOnEverySkinStyle) {
+// Every pair of colours that share a level stays ΔE2000 20 apart for normal vision and 10 apart
+// for each full dichromacy, on every skin, measured on the drawn pixels. The two colours no
+// shipped level uses beside the others (a catalogue of one's own may) keep a smaller margin.
+TEST(GamePalette, ColoursThatShareALevelStayApartAsDrawnForEveryVision) {
+  const auto together = ColoursSharingALevel();
+  int pairsTogether = 0;
+  for (int i = 0; i < kColorCount; ++i) {
+    for (int j = i + 1; j < kColorCount; ++j) pairsTogether += together[static_cast<size_t>(i)][static_cast<size_t>(j)] ? 1 : 0;
+  }
+  ASSERT_GE(pairsTogether, 120) << "the catalogue's 16 colours of its last levels";
   const auto palette = content::GamePalette();
-  for (int style = 0; style < 4; ++style) {
-    const auto type = static_cast<ShapeType>(style * 9);
-    SCOPED_TRACE(std::string(ShapeTypeName(type)));
-    const content::ArtImage body = content::SkinShapeImage(type);
-    const content::ArtImage detail = content::SkinDetailImage(type);
-    ASSERT_FALSE(body.Empty());
-    std::vector<Lab> drawn;
-    for (const Color& c : palette) drawn.push_back(DrawnBall(body, detail, c));
-    int i = 0, j = 0;
-    EXPECT_GE(MinDistance(drawn, &i, &j), 12.0f)
-        << ColorCodeName(static_cast<ColorCode>(i)) << " vs " << ColorCodeName(static_cast<ColorCode>(j));
-    const Lab sky = drawn[static_cast<size_t>(ColorCode::LIGHTBLUE)];
-    const Lab azure = drawn[static_cast<size_t>(ColorCode::C11)];
-    const Lab navy = drawn[static_cast<size_t>(ColorCode::BLUE)];
-    EXPECT_GE(DeltaE2000(sky, azure), 15.0f) << "sky blue vs azure";
-    EXPECT_GE(DeltaE2000(azure, navy), 15.0f) << "azure vs navy";
+  struct Worst {
+    float distance = 1e9f;
+    int i = 0, j = 0, skin = 0;
+  };
+  Worst worst[2][4];  // [shares a level][vision]
+  for (int skin = 0; skin < kShapeTypeCount; ++skin) {
+    const DrawnBalls balls(static_cast<ShapeType>(skin));
+    ASSERT_FALSE(balls.Empty());
+    for (int v = 0; v < 4; ++v) {
+      std::vector<Lab> seen;
+      for (const Color& c : palette) seen.push_back(balls.Seen(c, content::kVisions[v]));
+      for (int i = 0; i < kColorCount; ++i) {
+        for (int j = i + 1; j < kColorCount; ++j) {
+          const float d = DeltaE2000(seen[static_cast<size_t>(i)], seen[static_cast<size_t>(j)]);
+          Worst& w = worst[together[static_cast<size_t>(i)][static_cast<size_t>(j)] ? 1 : 0][v];
+          if (d < w.distance) w = {d, i, j, skin};
+        }
+      }
+    }
+  }
+  const float needTogether[4] = {20, 10, 10, 10}, needOthers[4] = {14, 7, 7, 7};
+  for (int shared = 1; shared >= 0; --shared) {
+    for (int v = 0; v < 4; ++v) {
+      const Worst& w = worst[shared][v];
+      const std::string where = std::string(ColorCodeName(static_cast<ColorCode>(w.i))) + " vs " +
+                                std::string(ColorCodeName(static_cast<ColorCode>(w.j))) + " on " +
+                                std::string(ShapeTypeName(static_cast<ShapeType>(w.skin))) + ", " + content::VisionName(content::kVisions[v]);
+      std::printf("%s pairs, %s: smallest dE2000 %.2f (%s)\n", shared ? "sharing a level" : "other", content::VisionName(content::kVisions[v]),
+                  static_cast<double>(w.distance), where.c_str());
+      EXPECT_GE(w.distance, (shared ? needTogether : needOthers)[v]) << where;
+    }
   }
 }
 

@@ -72,6 +72,7 @@ TEST_F(ProfileFileTest, SaveKilledHalfWayLeavesTheOldOrTheNewProfile) {
     platform::SetWriteFaultHook([killAt](size_t written) { return written < killAt; });
     EXPECT_FALSE(PlayerInfo::Save(next));
     platform::SetWriteFaultHook(nullptr);
+    PlayerInfo::ForgetUnsaved();  // the kill: what only the process held is gone; the next start reads the file
     EXPECT_EQ(ProfileText(PlayerInfo::Load()), ProfileText(old));
   }
   ASSERT_TRUE(PlayerInfo::Save(next));

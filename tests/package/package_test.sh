@@ -29,6 +29,15 @@ for need in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.
 done
 ok "Depends: $depends"
 
+# Every dependency is a package apt can install here (a simulation: nothing changes).
+if command -v apt-get >/dev/null && apt-cache show libc6 >/dev/null 2>&1; then
+  if out=$(apt-get install -s "$deb" 2>&1) && grep -q "^Inst tubesort" <<<"$out"; then
+    ok "apt-get install -s $(basename "$deb"): the dependencies resolve"
+  else
+    bad "apt-get install -s: $out"
+  fi
+fi
+
 # A fresh root: an empty dpkg database, nothing else. The libraries the package depends on are
 # the host's, so dependencies are only recorded, not installed.
 root="$work/root"

@@ -182,6 +182,31 @@ TEST_F(TweenTest, LoopsRestartYoyoAndEndless) {
   EXPECT_TRUE(Tweens().ActiveCount() > 0);
 }
 
+// A stepped tween holds its value between steps and says when the next one is due, so the
+// loop can sleep to it; a finite one still ends on its end value.
+TEST_F(TweenTest, SteppedTweensHoldBetweenStepsAndSayWhenTheNextIsDue) {
+  Engine stepped;  // frames of 0.01 s under steps of 0.25 s
+  GameObject* pulse = CreateGameObject("Pulse");
+  DOLocalMoveY(pulse->transform(), 1, 1).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).SetFrameRate(4);
+  EXPECT_EQ(stepped.SecondsUntilNextWork(), 0) << "not started";
+  stepped.Frame(0.01f);
+  EXPECT_NEAR(stepped.SecondsUntilNextWork(), 0.24, 1e-4) << "the first step at 0.25 s";
+  std::vector<float> seen;
+  for (int i = 0; i < 60; ++i) {
+    stepped.Frame(0.01f);
+    if (seen.empty() || seen.back() != pulse->transform().localPosition.y) seen.push_back(pulse->transform().localPosition.y);
+  }
+  EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.25f, 0.5f})) << "0.61 s: three steps";
+  EXPECT_NEAR(stepped.SecondsUntilNextWork(), 0.14, 1e-4) << "the next step at 0.75 s";
+  GameObject* once = CreateGameObject("Once");
+  DOLocalMoveY(once->transform(), 2, 0.3f).SetEase(Ease::Linear).SetFrameRate(4);
+  EXPECT_EQ(stepped.SecondsUntilNextWork(), 0) << "a tween made this frame";
+  for (int i = 0; i < 40; ++i) stepped.Frame(0.01f);
+  EXPECT_EQ(once->transform().localPosition.y, 2.0f);
+  DOLocalMoveY(once->transform(), 0, 1).SetLoops(-1);
+  EXPECT_EQ(stepped.SecondsUntilNextWork(), 0) << "a tween that moves every frame";
+}
+
 TEST_F(TweenTest, ShakeSequenceRunsStepsInOrderAndEndsExactly) {
   // The tube shake: -10, +20, -20, +10 (relative), then back to 0.
   const float step = 0.1f;

@@ -4,7 +4,10 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -487,6 +490,71 @@ TEST_F(Purchases, RestoreButtonRestoresOnceAndSaysWhat) {
   Settle();
   EXPECT_TRUE(Logged("Nothing to restore"));
   EXPECT_EQ(prefs_table::RemoveAd.Get(), 0);
+}
+
+// Every product on sale in the scene, bought on a fresh install: what it paid.
+TEST_F(Purchases, EveryProductOnSalePaysWhatItSells) {
+  const std::map<std::string, std::string> want = {
+      {"gems_fist", "+800 gems"},
+      {"gems_pot", "+2000 gems"},
+      {"gems_sack", "+3000 gems"},
+      {"gems_chest", "+4500 gems"},
+      {"boosters_hint", "+20 hint"},
+      {"boosters_undo", "+30 undo"},
+      {"boosters_skip", "+10 skip"},
+      {"boosters_addtube", "+10 add tube"},
+      {"offer_special", "+400 gems, +5 hint, +5 undo, +5 skip, +5 add tube"},
+      {"offer_jumbo", "+1000 gems, +12 hint, +12 undo, +12 skip, +12 add tube"},
+      {"offer_mega", "+2500 gems, +25 hint, +25 undo, +25 skip, +25 add tube"},
+      {"tubesort_buy_pro", "no ads"},
+      {"tubesort_unlock_everything", "every skin and background"},
+      {"sub_monthly", "membership (no ads, every skin and background, unlimited boosters)"},
+      {"sub_yearly", "membership (no ads, every skin and background, unlimited boosters)"},
+  };
+  auto state = [] {
+    PlayerInfo& p = GameManager::GM->playerInfo;
+    return std::make_tuple(Held(), prefs_table::RemoveAd.Get(), prefs_table::IsSubscribed.Get(), p.GetLockedSkins(true).size(),
+                           p.GetLockedBackground(true).size(), p.economy.GetBooster(BoostersType::hint)->isUnlimited);
+  };
+  std::set<std::string> sold;
+  Start();
+  for (IAPButtonDemo* b : IAPButtonDemo::Live()) {
+    if (b->buttonType == ButtonType::Purchase) sold.insert(b->productId);
+  }
+  for (const std::string& id : sold) {
+    SCOPED_TRACE(id);
+    Reinstall(false);
+    Start();
+    const auto [held, noAds, member, skins, backgrounds, unlimited] = state();
+    IAPButtonDemo* button = nullptr;
+    for (IAPButtonDemo* b : IAPButtonDemo::Live()) {
+      if (b->productId == id && b->buttonType == ButtonType::Purchase) button = b;
+    }
+    ASSERT_NE(button, nullptr);
+    button->PurchaseProduct();
+    Settle();
+    runner_->Wait(5);  // counters, the offer animation, a membership's reload
+    Settle();
+    const auto [held2, noAds2, member2, skins2, backgrounds2, unlimited2] = state();
+    std::string paid;
+    auto add = [&paid](const std::string& what) { paid += (paid.empty() ? "" : ", ") + what; };
+    const std::pair<const char*, int> counts[] = {{"gems", held2.gems - held.gems},   {"hint", held2.hint - held.hint},
+                                                  {"undo", held2.undo - held.undo},   {"skip", held2.skip - held.skip},
+                                                  {"add tube", held2.addTube - held.addTube}};
+    for (const auto& [what, n] : counts) {
+      if (n != 0) add("+" + std::to_string(n) + " " + what);
+    }
+    if (member2 == 1 && member == 0) {
+      add(std::string("membership (") + (noAds2 == 1 ? "no ads, " : "") + (skins2 == 0 && backgrounds2 == 0 ? "every skin and background, " : "") +
+          (unlimited2 && !unlimited ? "unlimited boosters" : "") + ")");
+    } else {
+      if (noAds2 == 1 && noAds == 0) add("no ads");
+      if (skins2 == 0 && backgrounds2 == 0 && (skins > 0 || backgrounds > 0)) add("every skin and background");
+    }
+    std::cout << "product " << id << " paid " << (paid.empty() ? "nothing" : paid) << "\n";
+    EXPECT_EQ(paid, want.count(id) != 0 ? want.at(id) : "?");
+  }
+  EXPECT_EQ(sold.size(), want.size());
 }
 
 TEST_F(Purchases, PurchaseEventsCarryTheReducedPrice) {

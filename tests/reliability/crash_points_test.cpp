@@ -252,7 +252,8 @@ TEST_F(CrashPoints, AWinKilledByStraceAtEachSyncRenameAndRemovalStartsOnTheState
                                     std::string(TUBESORT_SOURCE_DIR) + "/tests/scene/data/levels_small.json", Path(script)};
   };
   auto traced = [&](std::vector<std::string> extra, const std::vector<std::string>& run) {
-    std::vector<std::string> argv{"strace", "-f", "-qq", "-e", "trace=fsync,rename,unlink"};
+    // LeakSanitizer cannot run under a tracer: a sanitizer build's game leaves it off here.
+    std::vector<std::string> argv{"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-e", "trace=fsync,rename,unlink"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.insert(argv.end(), run.begin(), run.end());
     return argv;
@@ -267,10 +268,11 @@ TEST_F(CrashPoints, AWinKilledByStraceAtEachSyncRenameAndRemovalStartsOnTheState
     bool inWindow = false;
     std::ifstream log(Path("trace.log"));
     for (std::string line; std::getline(log, line);) {
-      const size_t at = line.find(' ');
+      // "PID  call(...": the pid is padded to a width, so the call starts after the blanks.
+      const size_t at = line.find_first_not_of(' ', line.find(' '));
       const size_t paren = line.find('(');
       if (at == std::string::npos || paren == std::string::npos || paren < at) continue;
-      const std::string call = line.substr(at + 1, paren - at - 1);
+      const std::string call = line.substr(at, paren - at);
       const int n = ++seen[call];
       inWindow = inWindow || line.find("action.journal") != std::string::npos;
       if (inWindow) points.emplace_back(call, n);

@@ -48,6 +48,27 @@ TEST(StoreRules, DoubledOfferPriceKeepsDigitsAndPoints) {
   }
 }
 
+TEST(StoreRules, DoubledPriceLabelKeepsTheCurrencyAndTheDecimalPoint) {
+  const struct {
+    const char* label;
+    std::optional<std::string> doubled;
+  } cases[] = {{"$1.99", "$3.98"},
+               {"1,99 \xE2\x82\xAC", "3,98 \xE2\x82\xAC"},
+               {"US$ 4.49", "US$ 8.98"},
+               {"Rs 120", "Rs 240"},
+               {"\xC2\xA5" "1,200", "\xC2\xA5" "2400"},
+               {"$1,299.50", "$2599.00"},
+               {"0.05 BTC", "0.10 BTC"},
+               {".5", "1.0"},
+               {"5.", "10."},
+               {"1.234.56", std::nullopt},
+               {"$0.00", std::nullopt},
+               {"FREE", std::nullopt},
+               {"", std::nullopt},
+               {"99999999999999999999", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(store_rules::DoubledPriceLabel(c.label), c.doubled) << c.label;
+}
+
 TEST(StoreRules, RandomSkinUnlockGatesOnThePriceItself) {
   platform::SetRandomSeed(7);
   const struct {
@@ -248,7 +269,7 @@ TEST(ShopPanelTest, DoubledPricesFollowTheRealPriceLabels) {
   shop->jumboOfferDummyTextValue = label("JumboDummy", "kept");
   shop->specialOfferOrignalTextValue = label("SpecialReal", "Rs 120");  // no doubled label: nothing written
   shop->Check2X();
-  EXPECT_EQ(shop->megaOfferDummyTextValue->text, "3.98");
+  EXPECT_EQ(shop->megaOfferDummyTextValue->text, "$3.98");
   EXPECT_EQ(shop->jumboOfferDummyTextValue->text, "kept");
   EXPECT_EQ(ShopPanel::GetFloatFromString("1,99 \xE2\x82\xAC"), "199");
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,11 +12,15 @@
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
+#include "economy/player_info.h"
 #include "rewards/gift_box_panel.h"
+#include "services/remote_data_holder.h"
 #include "rewards/level_complete_panel.h"
 #include "solver/puzzle_solver.h"
 #include "levels/ui_manager.h"
+#include "platform/device.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -224,7 +229,7 @@ TEST_F(AroundBoard, AfterTheLastLevelTheNoticeShowsOnceAndTheMenuStaysUsable) {
   const platform::Text* caption = platform::FindObject("PlayBtn/Text")->GetComponent<platform::Text>();
   EXPECT_EQ(caption->text, "PLAY LEVEL 1");
   Do("tap StoreTab");
-  r.Wait(0.5);
+  runner_->Wait(0.5);
   EXPECT_EQ(runner_->Dump()["screen"], "main_menu");
   Do("tap HomeTab");
   runner_->Wait(0.5);
@@ -267,6 +272,115 @@ TEST_F(AroundBoard, ACatalogueLevelTheGameRefusesSaysWhyAndOffersSkipAndHome) {
   EXPECT_EQ(d["screen"], "game");
   EXPECT_EQ(d["tubes"].size(), 4u);
   EXPECT_FALSE(Has(d["panels"], "LevelRefusedPanel"));
+}
+
+// The focus walks only over what a tap could reach now: on screen, shown, not covered.
+TEST_F(AroundBoard, KeyboardFocusOnlyVisitsButtonsATapCouldReach) {
+  Runner& r = Start();
+  const platform::Vec2 screen = platform::ScreenSize();
+  const auto check = [&](const char* where) -> size_t {
+    SCOPED_TRACE(where);
+    const std::vector<platform::Button*> all = platform::KeyboardFocus::Focusable();
+    EXPECT_FALSE(all.empty());
+    for (platform::Button* b : all) {
+      platform::Vec2 at;
+      EXPECT_TRUE(platform::Input().ScreenPointOf(b->gameObject(), at));
+      EXPECT_LE(std::abs(at.x), screen.x * 0.5f) << b->gameObject().Path();
+      EXPECT_LE(std::abs(at.y), screen.y * 0.5f) << b->gameObject().Path();
+    }
+    return all.size();
+  };
+  check("home page");
+  // SPIN within a few presses: the home page's own buttons and the bottom bar, nothing else.
+  int presses = 0;
+  for (; presses < 20; ++presses) {
+    Do("key tab");
+    const platform::Button* focused = platform::KeyboardFocus::Current();
+    ASSERT_NE(focused, nullptr);
+    if (focused->gameObject().name == "SpinBtn") break;
+  }
+  EXPECT_LT(presses, 4) << "Tab presses to reach SPIN";
+  Do("tap StoreTab");
+  r.Wait(0.6);
+  const size_t store = check("store page");
+  EXPECT_LT(store, 20u) << "only the store page's shown tiles and buttons";
+  for (platform::Button* b : platform::KeyboardFocus::Focusable()) {
+    EXPECT_EQ(b->gameObject().Path().find("HomePage"), std::string::npos) << b->gameObject().Path();
+  }
+  Do("key return");  // the focused store button is one a tap reaches
+}
+
+// Screen operations bound where a player looks for them.
+TEST_F(AroundBoard, TheBoosterShopSettingsAndStoreWaysAreReachable) {
+  Runner& r = Start();
+  // The tabs give under the finger.
+  Do("tap LevelsTab");
+  r.Frames(1);
+  EXPECT_LT(platform::FindObject("LevelsTab")->transform().localScale.x, 0.9f);
+  r.Wait(0.4);
+  EXPECT_FLOAT_EQ(platform::FindObject("LevelsTab")->transform().localScale.x, 1.0f);
+  // The levels page leads to the store's boosters.
+  Do("tap GetBoostersBtn");
+  r.Wait(0.6);
+  EXPECT_TRUE(Shown("powerUpStore"));
+  EXPECT_FALSE(Shown("ballStore"));
+  Do("tap BallStoreBtn");
+  r.Wait(0.3);
+  Do("tap PowerUpStoreBtn");
+  r.Wait(0.3);
+  EXPECT_TRUE(Shown("powerUpStore"));
+
+  // The settings: the personalised-ads question again.
+  Do("tap SettingsTab");
+  r.Wait(0.5);
+  Do("tap AdChoicesBtn");
+  r.Wait(0.5);
+  EXPECT_TRUE(Shown("EulaPanel"));
+  EXPECT_FALSE(Shown("SettingsPanel"));
+  Do("tap DeclineBtn");
+  r.Wait(0.3);
+  EXPECT_EQ(Runner::PrefText("npa"), "1");
+  EXPECT_FALSE(Shown("EulaPanel"));
+
+  // On the game screen: the pause panel's settings, and the booster prompt's booster shop.
+  Do("tap HomeTab");
+  r.Wait(0.4);
+  Do("tap PlayBtn");
+  r.Wait(0.5);
+  Do("tap PauseBtn");
+  r.Wait(0.4);
+  Do("tap PausePanel/Box/SettingsBtn");
+  r.Wait(0.5);
+  EXPECT_TRUE(Shown("SettingsPanel"));
+  Do("tap SettingsPanel/Box/CloseBtn");
+  r.Wait(0.5);
+  EXPECT_FALSE(Shown("SettingsPanel"));
+  EXPECT_TRUE(Shown("PausePanel")) << "back to the pause panel";
+  Do("tap ResumeBtn");
+  r.Wait(0.4);
+
+  PlayerInfo& profile = GameManager::GM->playerInfo;
+  profile.economy.GetBooster(BoostersType::hint)->SetCount(0);
+  profile.GetGems()->SetCount(0);
+  Do("tap HintBtn");
+  r.Wait(0.5);
+  ASSERT_TRUE(Shown("BuyPowerupGameplayPanel"));
+  profile.GetGems()->SetCount(100);
+  Do("tap AllBoostersBtn");
+  r.Wait(0.5);
+  EXPECT_FALSE(Shown("BuyPowerupGameplayPanel"));
+  ASSERT_TRUE(Shown("GameplayPowerupPanel"));
+  EXPECT_TRUE(r.Dump()["isMainMenu"].get<bool>()) << "the panel covers the tubes";
+  const int undo = profile.economy.GetBooster(BoostersType::undo)->Count();
+  Do("tap UndoBuyBtn");
+  r.Wait(0.3);
+  EXPECT_EQ(profile.economy.GetBooster(BoostersType::undo)->Count(), undo + 1);
+  EXPECT_EQ(profile.GetGems()->Count(), 100 - CurrentRemoteData()->gems_undo);
+  EXPECT_FALSE(platform::FindObject("SkipBuyBtn")->GetComponent<platform::Button>()->interactable) << "too few gems";
+  Do("tap GameplayPowerupPanel/Box/CloseBtn");
+  r.Wait(0.3);
+  EXPECT_FALSE(Shown("GameplayPowerupPanel"));
+  EXPECT_FALSE(r.Dump()["isMainMenu"].get<bool>());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The first run as a new player has it: the splash's agreement, the consent panel, the bounded
 // wait for the tuning, the tutorial, the settings switches and the reminder.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
+#include "ads/ads_manager_sort.h"
 #include "presentation/audio_manager.h"
 #include "presentation/tutorial_manager.h"
 #include "platform/audio.h"
@@ -34,14 +36,16 @@ class FirstRun : public SceneTest {
     for (const auto& e : d["log"]) n += e.get<std::string>() == "Start-up done, opening the game";
     return n;
   }
-  // Taps the tube the hand points at until the tutorial has reloaded the scene.
-  void PlayTutorial(Runner& r) {
+  // Taps the tube the hand points at until the tutorial has reloaded the scene; `onStep` looks
+  // at each step before its tap.
+  void PlayTutorial(Runner& r, const std::function<void(const Step&)>& onStep = {}) {
     for (int taps = 0; taps < 40 && TutorialManager::instance != nullptr; ++taps) {
       r.Wait(0.3);
       Tutorial* t = TutorialManager::instance->CurrentTutorial();
       ASSERT_NE(t, nullptr);
       if (t->Finished()) continue;
       const Step& s = t->steps[static_cast<size_t>(t->currStepIndex)];
+      if (onStep) onStep(s);
       ASSERT_NE(s.toClickOn, nullptr);
       ASSERT_TRUE(TutorialManager::instance->handObj->activeSelf()) << "the hand shows the step";
       std::string error;
@@ -114,6 +118,39 @@ TEST_F(FirstRun, ConsentPanelStopsTimeUntilBothSlidersAreAtTheEndAndValidated) {
   EXPECT_FALSE(GDPR::callback) << "the panel's callback goes with the panel";
 }
 
+// The sliders move with the finger from where it pressed (a press does not jump them), a
+// slider short of its end says so, and NO, THANKS lets a player who refuses play on without
+// consent, which the agreement's ACCEPT afterwards does not turn into consent.
+TEST_F(FirstRun, ConsentPanelSlidersFollowTheFingerAndARefusalPlaysOnWithoutConsent) {
+  WriteServices(R"({"ads": {"consent": "applies", "country": "DE"}})");
+  Runner& r = Start(Fresh());
+  ASSERT_TRUE(Has(r.Dump()["panels"], "GDPRCanvas"));
+  auto* confirm = platform::FindObject("confirmSlider")->GetComponent<platform::Slider>();
+  platform::GameObject* hint = platform::FindObject("confirmSliderHint", true);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->activeSelf()) << "untouched: no hint";
+  Do("drag confirmSlider 150 0");  // a quarter of the 600-unit track
+  EXPECT_NEAR(confirm->value(), 0.25f, 0.01f);
+  EXPECT_TRUE(hint->activeSelf()) << "short of the end: says so";
+  Do("drag confirmSlider 150 0");  // pressed at the track's middle: moves on from 0.25, no jump
+  EXPECT_NEAR(confirm->value(), 0.5f, 0.01f);
+  Do("drag confirmSlider 1000 0");
+  EXPECT_EQ(confirm->value(), 1.0f);
+  EXPECT_FALSE(hint->activeSelf());
+  Do("tap refuseBtn");
+  Json d = r.Dump();
+  EXPECT_FALSE(Has(d["panels"], "GDPRCanvas"));
+  EXPECT_EQ(d["timeScale"], 1.0);
+  EXPECT_EQ(d["consent"]["hasUserConsent"], false);
+  EXPECT_EQ(Runner::PrefText("npa"), "1");
+  Do("tap AcceptBtn");
+  Do("until-game");
+  d = r.Dump();
+  EXPECT_EQ(d["sceneIndex"], 1);
+  EXPECT_EQ(d["consent"]["hasUserConsent"], false) << "the refusal stands";
+  EXPECT_EQ(Runner::PrefText("EulaAccepted"), "1");
+}
+
 TEST_F(FirstRun, RemoteConfigurationThatNeverAnswersStillOpensTheGameWithinTheBound) {
   WriteServices(R"({"remote_config": {"result": "pending"}})");
   Runner& r = Start(Options({{"EulaAccepted", "1"}}));
@@ -142,28 +179,44 @@ TEST_F(FirstRun, TheTutorialPlayedWhereTheHandPointsEndsInLevelOne) {
   EXPECT_EQ(progression, 8) << "a design and a progression event at each start and end";
 }
 
+// The banner is asked for at start, but it waits until the player reaches the game: never over
+// the agreement or the tutorial; from level 1 on it shows.
+TEST_F(FirstRun, NoBannerBeforeTheFirstLevel) {
+  const auto banner = [] { return AdsManagerSort::instance != nullptr && AdsManagerSort::instance->isBannerShowing; };
+  Runner& r = Start(Fresh());
+  r.Wait(1);
+  ASSERT_TRUE(Has(r.Dump()["panels"], "eula"));
+  EXPECT_FALSE(banner()) << "over the agreement";
+  Do("tap AcceptBtn");
+  Do("until-game");
+  r.Wait(1);
+  ASSERT_NE(TutorialManager::instance, nullptr);
+  EXPECT_FALSE(banner()) << "over the tutorial";
+  PlayTutorial(r);
+  r.Wait(1.5);
+  EXPECT_EQ(r.Dump()["level"], 0);
+  EXPECT_TRUE(banner()) << "at level 1";
+  // A returning player sees it from the menu on, but not over the splash.
+  Runner& again = Restart(Options());
+  EXPECT_TRUE(banner());
+  again.Wait(0.1);
+}
+
 TEST_F(FirstRun, EachTutorialStepShowsOnlyItsOwnGuideText) {
   Runner& r = Start(Options({{"EulaAccepted", "1"}}));
   int secondBoardSteps = 0;
-  for (int taps = 0; taps < 40 && TutorialManager::instance != nullptr; ++taps) {
-    r.Wait(0.3);
-    Tutorial* t = TutorialManager::instance->CurrentTutorial();
-    ASSERT_NE(t, nullptr);
-    if (t->Finished()) continue;
-    const Step& s = t->steps[static_cast<size_t>(t->currStepIndex)];
-    std::vector<std::string> shown;
+  PlayTutorial(r, [&secondBoardSteps](const Step& s) {
+    std::vector<const platform::GameObject*> shown;
     for (const char* name : {"Tutorial1GuideText", "Tutorial2GuideText"}) {
       const platform::GameObject* o = platform::FindObject(name, true);
       ASSERT_NE(o, nullptr) << name;
-      if (o->activeInHierarchy()) shown.push_back(name);
+      if (o->activeInHierarchy()) shown.push_back(o);
     }
-    ASSERT_EQ(shown.size(), 1u) << "board " << TutorialManager::instance->currentTutorialIndex << " step " << t->currStepIndex;
-    EXPECT_EQ(&platform::FindObject(shown[0])->GetComponent<platform::Text>()->gameObject(), &s.guideText->gameObject());
-    secondBoardSteps += TutorialManager::instance->currentTutorialIndex == 1;
-    std::string error;
-    ASSERT_TRUE(r.TapOver(*s.toClickOn, "step tube", &error)) << error;
-    r.UntilIdle(5);
-  }
+    const TutorialManager* m = TutorialManager::instance;
+    ASSERT_EQ(shown.size(), 1u) << "board " << m->currentTutorialIndex << " step " << m->CurrentTutorial()->currStepIndex;
+    EXPECT_EQ(shown[0], &s.guideText->gameObject());
+    secondBoardSteps += m->currentTutorialIndex == 1;
+  });
   EXPECT_EQ(secondBoardSteps, 6);
 }
 

@@ -49,6 +49,8 @@ TEST_F(SceneTest, PlayLevelOneScriptOnTheShippedCatalogue) {
   EXPECT_EQ(r.RunScript(script, out), 0) << out.str();
   const std::string printed = out.str();
   EXPECT_NE(printed.find("\"levelCompleted\":true"), std::string::npos);
+  // The dump after the win shows no plan left (no move out of a now empty tube).
+  EXPECT_NE(printed.find("\"plan\":[],\"levelCompleted\":true"), std::string::npos) << printed;
   EXPECT_NE(printed.find("currentLevel=1"), std::string::npos);
   EXPECT_NE(printed.find("maxLevelsPlayed=1"), std::string::npos);
   const platform::Json end = r.Dump();

@@ -44,7 +44,8 @@ class SessionTest : public ServicesTest {
     }
     return out;
   }
-  // The banner shown at start pays once; its revenue goes to analytics without the readiness check.
+  // The banner, shown once the player reaches a level, pays once; its revenue goes to analytics
+  // without the readiness check.
   static constexpr const char* kBannerRevenue =
       R"(ad_impression_max {"ad_platform":"AppLovin MAX","ad_source":"SimNetwork","ad_unit_name":"",)"
       R"("ad_format":"BANNER","value":0.0125,"currency":"USD"})";
@@ -60,7 +61,7 @@ TEST_F(SessionTest, EventsOfOneSessionInOrder) {
   Start(Options());
   Run(std::string(kWinLevel) + "set-pref currentLevel 9\nreload\n" + kWinShownLevel + "tap HintBtn\nwait 1\n");
   EXPECT_EQ(Sent("analytics"),
-            (std::vector<std::string>{"app_open", "app_install", kBannerRevenue, "level_start {\"level\":1}",
+            (std::vector<std::string>{"app_open", "app_install", "level_start {\"level\":1}", kBannerRevenue,
                                       "level_end {\"level\":1}",
                                       "level_start {\"level\":2}", "level_start {\"level\":10}",
                                       "level_end {\"level\":10}", "level_10_complete", "level_start {\"level\":11}",
@@ -82,11 +83,11 @@ TEST_F(SessionTest, EventsOfOneSessionInOrder) {
 }
 
 TEST_F(SessionTest, AnInstallIsSentOnlyOnceAnalyticsIsReady) {
-  // Not available for this run: nothing to A but the banner's revenue, the key stays unset and
-  // the next start sends it.
+  // Not available for this run: nothing is sent (the banner waits for a level), the key stays
+  // unset and the next start sends it.
   platform::WriteFileAtomic(dir_ + "/services.json", R"({"analytics": {"available": false, "status": "NoConnection"}})");
   Start(Options());
-  EXPECT_EQ(Sent("analytics"), std::vector<std::string>{kBannerRevenue});
+  EXPECT_EQ(Sent("analytics"), std::vector<std::string>{});
   EXPECT_EQ(content::Runner::PrefText("app_install"), "(absent)");
   const std::vector<std::string> log = runner_->TakeLog();
   EXPECT_EQ(std::count(log.begin(), log.end(), "[error] Analytics is not available: NoConnection"), 1);

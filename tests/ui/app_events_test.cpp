@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "ui_harness.h"
 
@@ -25,6 +26,32 @@ void PushWindowEvent(Uint8 what) {
   e.type = SDL_WINDOWEVENT;
   e.window.event = what;
   SDL_PushEvent(&e);
+}
+
+// A press is kept on the canvas, but a drag under way follows the pointer out of the window (the
+// mouse is captured): a scroll or a slider goes as far as the pointer went.
+TEST(AppEvents, ADragLeavingTheWindowIsNotCutAtItsEdge) {
+  Harness h;
+  ASSERT_TRUE(h.app().ok()) << h.app().error();
+  h.RunFor(0.3);
+  using Phase = platform::sdl::SdlApp::PointerPhase;
+  const platform::Vec2 centre{h.app().windowWidth() * 0.5f, h.app().windowHeight() * 0.5f};
+  const platform::Vec2 half = platform::ScreenSize() * 0.5f;
+  h.app().InjectPointer(Phase::Down, centre);
+  h.app().RunFrame();
+  EXPECT_NEAR(platform::MousePosition().x, 0, 2);
+  h.app().InjectPointer(Phase::Move, {-0.5f * h.app().windowWidth(), centre.y});
+  h.app().RunFrame();
+  EXPECT_LT(platform::MousePosition().x, -half.x * 1.5f) << "the drag was cut at the window's edge";
+  h.app().InjectPointer(Phase::Up, {centre.x, 1.5f * h.app().windowHeight()});
+  h.app().RunFrame();
+  EXPECT_LT(platform::MousePosition().y, -half.y * 1.25f);
+  // A press that starts beyond the edge lands on the edge (on a bar: not at all).
+  h.app().InjectPointer(Phase::Down, {centre.x, -40.0f});
+  h.app().RunFrame();
+  EXPECT_LE(platform::MousePosition().y, half.y + 0.5f);
+  h.app().InjectPointer(Phase::Up, {centre.x, -40.0f});
+  h.app().RunFrame();
 }
 
 TEST(AppEvents, FocusAndMinimisingPauseAndResumeTheGame) {

@@ -35,6 +35,7 @@ TEST(Executable, StartsOnAFreshFolderAndTakesAScreenshot) {
   ASSERT_TRUE(fs::exists(exe)) << exe;
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("exe-" + std::to_string(getpid()));
   fs::remove_all(dir);
+  fs::create_directories(dir);  // a screenshot goes into a folder that is there
   const fs::path shot = dir / "shot.png";
   const platform::ProcessResult run = RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640",
                                                "--screenshot", shot.string(), "--after", "2", "--timing"});
@@ -52,16 +53,118 @@ TEST(Executable, StartsOnAFreshFolderAndTakesAScreenshot) {
   fs::remove_all(dir);
 }
 
-// `--level-writer TARGET` plays through freshly dealt levels and writes the grown catalogue to
-// the data folder, saying where.
+// The game with a script, bounded in time (a script that never ends is a failure, not a hang).
+platform::ProcessResult RunScript(const fs::path& dir, const std::string& script, std::vector<std::string> args = {}) {
+  const fs::path file = dir / "script.txt";
+  EXPECT_TRUE(platform::WriteFileAtomic(file.string(), script));
+  args.insert(args.begin(), {"timeout", "60", (fs::path(TUBESORT_BINARY_DIR) / "tubesort").string(), "--data-dir",
+                             (dir / "data").string(), "--size", "360x640", "--script", file.string(), "--timing"});
+  platform::ProcessOptions options;
+  options.env = {{"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}};
+  options.mergeErr = true;
+  return platform::RunProcess(args, options);
+}
+
+fs::path FreshFolder(const std::string& name, const std::string& prefs, const std::string& services = {}) {
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / (name + "-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  EXPECT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), prefs));
+  if (!services.empty()) {
+    EXPECT_TRUE(platform::WriteFileAtomic((dir / "data" / "services.json").string(), services));
+  }
+  return dir;
+}
+
+// A script's wait counts frames at the frame step: under the consent panel, which stops game
+// time, `wait 1` ends after 60 frames and the screenshot is of the next one.
+TEST(Executable, ScriptWaitsCountFramesWhileTheConsentPanelStopsTime) {
+  const fs::path dir = FreshFolder("script-consent", "{}", R"({"ads": {"consent": "applies"}})");
+  const platform::ProcessResult run = RunScript(dir, "wait 1\nscreenshot " + (dir / "shot.png").string() + "\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("frames 61\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(dir / "shot.png"));
+  fs::remove_all(dir);
+}
+
+// Both tutorial boards played by a script, a tap at a time with short waits: no tap lags or is
+// lost, and the tutorial is done.
+TEST(Executable, AScriptPlaysTheTutorialThrough) {
+  const fs::path dir = FreshFolder("script-tutorial", R"({"EulaAccepted": 1})");
+  std::string script = "wait 2\n";
+  for (const int tube : {0, 2, 1, 0, 2, 1}) script += "tap tube " + std::to_string(tube) + "\nwait 0.55\n";
+  script += "wait 1.5\n";
+  for (const int tube : {0, 2, 1, 0, 1, 2}) script += "tap tube " + std::to_string(tube) + "\nwait 0.55\n";
+  script += "wait 1\nquit\n";
+  const platform::ProcessResult run = RunScript(dir, script);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::optional<std::string> prefs = platform::ReadWholeFile((dir / "data" / "prefs.json").string());
+  ASSERT_TRUE(prefs.has_value());
+  EXPECT_NE(prefs->find("\"IsTutorialOn\": 0"), std::string::npos) << *prefs;
+  fs::remove_all(dir);
+}
+
+// `--randomize` deals level 5 anew: its board is drawn otherwise than the catalogue's deal.
+TEST(Executable, RandomizeDealsTheBallsAnew) {
+  auto boardOf = [](const std::string& name, std::vector<std::string> args) {
+    const fs::path dir = FreshFolder(name, R"({"EulaAccepted": 1, "IsTutorialOn": 0, "currentLevel": 4, "maxLevelsPlayed": 4})");
+    const fs::path shot = dir / "shot.png";
+    const platform::ProcessResult run =
+        RunScript(dir, "wait 1.5\ntap PlayBtn\nwait 2\nscreenshot " + shot.string() + "\nquit\n", std::move(args));
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    std::optional<platform::Picture> picture = platform::sdl::LoadPng(shot.string());
+    fs::remove_all(dir);
+    return picture.value_or(platform::Picture{});
+  };
+  const platform::Picture dealt = boardOf("deal-catalogue", {});
+  const platform::Picture random = boardOf("deal-random", {"--randomize"});
+  ASSERT_EQ(dealt.width, 360);
+  ASSERT_EQ(random.width, 360);
+  // The board's band, between the top bar and the booster bar.
+  const int y0 = 640 * 330 / 1920, y1 = 640 - 640 * 360 / 1920;
+  float differing = 0;
+  for (int y = y0; y < y1; y += 2) {
+    for (int x = 0; x < 360; x += 2) {
+      const Rgb a = Average(dealt, x, y, 0), b = Average(random, x, y, 0);
+      differing += Distance(a, b) > 60.0f ? 1.0f : 0.0f;
+    }
+  }
+  EXPECT_GT(differing / ((y1 - y0) / 2.0f * 180.0f), 0.01f) << "the same balls in the same places";
+}
+
+// A script's arrow keys move the focus as the real keys do: down focuses the menu's first button
+// (the settings), Return opens the settings; there down reaches the gems bar (on the top layer,
+// as a tap does), down again the sound switch, and Return switches the sound off.
+TEST(Executable, ScriptArrowKeysMoveTheFocus) {
+  const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("keys-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  ASSERT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), R"({"EulaAccepted": 1, "IsTutorialOn": 0})"));
+  ASSERT_TRUE(platform::WriteFileAtomic((dir / "keys.txt").string(),
+                                        "wait 1.5\nkey down\nwait 0.2\nkey return\nwait 0.6\nkey down\nwait 0.2\nkey down\n"
+                                        "wait 0.2\nkey return\nwait 0.3\nquit\n"));
+  const platform::ProcessResult run =
+      RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640", "--script", (dir / "keys.txt").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::optional<std::string> prefs = platform::ReadWholeFile((dir / "data" / "prefs.json").string());
+  ASSERT_TRUE(prefs.has_value());
+  EXPECT_NE(prefs->find("\"SoundOn\": 0"), std::string::npos) << *prefs;
+  fs::remove_all(dir);
+}
+
+// `--level-writer TARGET` plays through freshly dealt levels, writes the grown catalogue to the
+// data folder, says where, and exits (long before the frame limit).
 TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("writer-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   ASSERT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), R"({"EulaAccepted": 1, "IsTutorialOn": 0})"));
   const platform::ProcessResult run = RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640",
-                                               "--level-writer", "1002", "--fixed-step", "0.05", "--frames", "300", "--fps", "0", "--no-vsync"});
+                                               "--level-writer", "1002", "--frames", "3000", "--timing"});
   ASSERT_EQ(run.exitCode, 0) << run.out;
+  const size_t at = run.out.find("frames ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  EXPECT_LT(std::atol(run.out.c_str() + at + 7), 3000) << "it went on after writing";
   const fs::path written = dir / "data" / "LevelsData.json";
   EXPECT_NE(run.out.find("the level writer wrote 1002 levels to " + written.string()), std::string::npos) << run.out;
   EXPECT_TRUE(fs::exists(written));
@@ -72,6 +175,7 @@ TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
 TEST(Executable, DrawsTheBusyBoard) {
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("demo-" + std::to_string(getpid()));
   fs::remove_all(dir);
+  fs::create_directories(dir);
   const fs::path shot = dir / "board.png";
   const platform::ProcessResult run = RunGame({"--demo", "--tubes", "18", "--data-dir", (dir / "data").string(),
                                                "--screenshot", shot.string(), "--after", "2.5", "--timing"});

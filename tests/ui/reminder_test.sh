@@ -74,7 +74,6 @@ check "the game ran its script" grep -q "a reminder is kept in the game" "$work/
 check "the reminder arrived once (the second was cancelled before it was due)" test "$(arrived)" -eq 1
 check "the reminder is one of the game's texts" grep -q "^tubesort|.\+|.\+" "$work/arrived"
 check "coming back closed it" test "$(dunstctl count displayed)" -eq 0
-head -1 "$work/arrived" | sed 's/^/received: /'
 
 # 2. A desktop scheduler: a stand-in systemd-run keeps the timer as a job that outlives the game.
 bin="$work/bin"
@@ -127,4 +126,5 @@ check "a reminder cancelled by coming back never arrives" test "$(arrived)" -eq 
 run_game "$work/again" "wait 3
 quit" "$bin" '{"EulaAccepted": 1, "IsTutorialOn": 0, "NotificationsOn": 0}'
 check "starting the game again cancelled the reminder of the last quit" test "$(arrived)" -eq $((before + 1))
+sed 's/^/received by dunst: /' "$work/arrived"
 exit $fail

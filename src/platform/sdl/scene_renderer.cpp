@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/catalogue.h"
 #include "platform/device.h"
 #include "platform/scene.h"
 #include "platform/sprite.h"
@@ -881,7 +882,8 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rt, float
 }
 
 void SceneRenderer::DrawText(const Text& text, const RectTransform* rt, float alpha, const IRect& clip) {
-  if (text.text.empty()) return;
+  const std::string& shown = catalogue::Shown(text.text);
+  if (shown.empty()) return;
   Color color = text.color;
   color.a *= alpha;
   if (color.a <= 0.002f) return;
@@ -904,7 +906,7 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform* rt, float al
                           : text.alignment == TextAlignment::Right ? TextAlign::Right
                                                                    : TextAlign::Center;
   const TextCache::Rendered* r =
-      texts_.Get(text.text, px, text.bold, align, static_cast<int>(box.w), static_cast<int>(box.h));
+      texts_.Get(shown, px, text.bold, align, static_cast<int>(box.w), static_cast<int>(box.h));
   if (r == nullptr) return;
   ++stats_.texts;
   const float tw = static_cast<float>(r->sprite.width), th = static_cast<float>(r->sprite.height);

@@ -136,7 +136,8 @@ struct SdlApp::Impl {
   void HandleEvent(const SDL_Event& e, SdlApp& app);
   void UpdatePause();
   void ApplyDeviceSettings();
-  Vec2 ToCanvas(float x, float y) const;
+  // `clamped`: kept on the canvas (a press); a drag under way goes on past its edges.
+  Vec2 ToCanvas(float x, float y, bool clamped = true) const;
   bool InCanvas(float x, float y) const;
   void WaitForFrameCap();
   void WaitWhileIdle();
@@ -313,7 +314,7 @@ void SdlApp::Impl::Stop() {
   sdlStarted = false;
 }
 
-Vec2 SdlApp::Impl::ToCanvas(float x, float y) const {
+Vec2 SdlApp::Impl::ToCanvas(float x, float y, bool clamped) const {
   // Mouse coordinates are window points; the renderer may have more pixels (high density).
   int ww = 1, wh = 1, pw = 1, ph = 1;
   SDL_GetWindowSize(window, &ww, &wh);
@@ -322,6 +323,7 @@ Vec2 SdlApp::Impl::ToCanvas(float x, float y) const {
   const float py = y * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
   const Viewport viewport = Viewport::Fit(pw, ph);
   Vec2 c = viewport.ToCanvas(px, py);
+  if (!clamped) return c;
   c.x = std::clamp(c.x, -viewport.canvas.x * 0.5f, viewport.canvas.x * 0.5f);
   c.y = std::clamp(c.y, -viewport.canvas.y * 0.5f, viewport.canvas.y * 0.5f);
   return c;
@@ -404,12 +406,12 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e, SdlApp& app) {
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !pointerDown) break;
-      Input().QueuePointerMove(ToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      Input().QueuePointerMove(ToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !pointerDown) break;
       pointerDown = false;
-      Input().QueuePointerUp(ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      Input().QueuePointerUp(ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -678,6 +680,13 @@ void SdlApp::InjectKey(KeyCode key) {
   if ((k >= '0' && k <= '9') || (k >= 'a' && k <= 'z') || k == ' ' || k == '\r' || k == '\b' || k == '\t' ||
       k == 27) {
     sym = static_cast<SDL_Keycode>(k);  // SDL keycodes of these keys are their characters
+  }
+  switch (key) {
+    case KeyCode::UpArrow: sym = SDLK_UP; break;
+    case KeyCode::DownArrow: sym = SDLK_DOWN; break;
+    case KeyCode::LeftArrow: sym = SDLK_LEFT; break;
+    case KeyCode::RightArrow: sym = SDLK_RIGHT; break;
+    default: break;
   }
   if (sym == SDLK_UNKNOWN) return;
   for (Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {

@@ -6,8 +6,9 @@
 // A portrait window shows the reference canvas (1080 x 1920) fitted with its aspect kept (bars
 // fill the rest); a landscape window shows a canvas 1920 units tall and as wide as the window's
 // shape (CanvasSizeFor), so the screen's size in canvas units (ScreenSize) follows the window
-// and the game lays itself out again when it changes. Pointer events outside the canvas are
-// clamped to its edge.
+// and the game lays itself out again when it changes. A press outside the canvas is clamped to
+// its edge; a drag under way follows the pointer past the edges (the mouse is captured), so a
+// scroll or a slider goes as far as the pointer did.
 //
 // One frame (RunFrame): window and input events -> Engine::Frame(measured time) -> draw what
 // changed -> afterDraw hook (the frame can be captured there) -> present what changed -> wait:

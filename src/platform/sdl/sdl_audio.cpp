@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef TUBESORT_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -45,9 +48,18 @@ std::vector<uint8_t> WavImage(const AudioClip& clip) {
   return out;
 }
 
+#ifdef TUBESORT_HAVE_ALSA
+// alsa-lib writes its own lines to standard error (eight of them where there is no sound card);
+// the one warning below says it instead. SDL opens the same library, so this handler is its.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 }  // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open() {
+#ifdef TUBESORT_HAVE_ALSA
+  snd_lib_error_set_handler(QuietAlsa);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     LogWarning(std::string("Audio: no sound device (") + SDL_GetError() + "), running silent");
     return nullptr;

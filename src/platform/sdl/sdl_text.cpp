@@ -38,6 +38,14 @@ std::string FcMatch(const char* pattern, const char* family) {
   return FileExists(path) ? path : std::string();
 }
 
+// fontconfig's configuration, loaded for a look-up and freed after it (nothing else uses it).
+struct FcSession {
+  FcSession() = default;
+  FcSession(const FcSession&) = delete;
+  FcSession& operator=(const FcSession&) = delete;
+  ~FcSession() { FcFini(); }
+};
+
 }  // namespace
 
 std::string FindFontFile(bool bold) {
@@ -45,6 +53,7 @@ std::string FindFontFile(bool bold) {
   if (const char* env = std::getenv("TUBESORT_FONT_DIR"); env != nullptr && *env != '\0') {
     if (const std::string path = std::string(env) + "/" + name; FileExists(path)) return path;
   }
+  const FcSession session;
   if (std::string found = FcMatch(bold ? "DejaVu Sans:bold" : "DejaVu Sans", "DejaVu Sans"); !found.empty()) return found;
   // Without a fontconfig answer: the usual folders, then whatever sans face it has.
   for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"}) {
@@ -72,24 +81,30 @@ TextCache::TextCache() {
 
 TextCache::~TextCache() {
   entries_.clear();
-  for (auto& [key, font] : fonts_) {
-    if (font != nullptr) TTF_CloseFont(font);
+  for (Face& face : faces_) {
+    if (face.font != nullptr) TTF_CloseFont(face.font);
   }
   if (ttfReady_) TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold) {
-  const auto key = std::make_pair(bold, pixelSize);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
-  if (font == nullptr) {
-    LogWarning(std::string("Text: cannot open the font: ") + TTF_GetError());
-  } else {
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    TTF_SetFontKerning(font, 1);
+  Face& face = faces_[bold ? 1 : 0];
+  if (!face.tried) {
+    face.tried = true;
+    face.font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
+    if (face.font == nullptr) {
+      LogWarning(std::string("Text: cannot open the font: ") + TTF_GetError());
+    } else {
+      TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+      TTF_SetFontKerning(face.font, 1);
+      face.size = pixelSize;
+    }
   }
-  fonts_.emplace(key, font);
-  return font;
+  if (face.font != nullptr && face.size != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    face.size = pixelSize;
+  }
+  return face.font;
 }
 
 SDL_Surface* TextCache::Render(const std::string& text, int pixelSize, bool bold, TextAlign align, int wrapWidth) {

@@ -77,7 +77,14 @@ class TextCache {
 
   std::string regularPath_;
   std::string boldPath_;
-  std::map<std::pair<bool, int>, _TTF_Font*> fonts_;
+  // One font a face, set to the size each text asks for: a face opened once holds its tables
+  // once (a font opened per size holds them per size).
+  struct Face {
+    _TTF_Font* font = nullptr;
+    int size = 0;
+    bool tried = false;
+  };
+  Face faces_[2];  // regular, bold
   std::unordered_map<Key, Entry, KeyHash> entries_;
   int64_t frame_ = 1;
   bool ttfReady_ = false;

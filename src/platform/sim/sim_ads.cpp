@@ -93,6 +93,11 @@ bool ApplySimAdSetting(SimAdSettings& s, const std::string& key, const std::stri
     else return fail("takes watched, closed_early, reward_after_close or duplicate_reward");
     return true;
   }
+  if (key == "click") {
+    if (value != "true" && value != "false") return fail("takes true or false");
+    s.click = value == "true";
+    return true;
+  }
   if (key == "auto_close") {
     if (value != "true" && value != "false") return fail("takes true or false");
     s.autoClose = value == "true";
@@ -139,15 +144,7 @@ bool ApplySimAdSetting(SimAdSettings& s, const std::string& key, const std::stri
 SimAdService::SimAdService(SimAdSettings s)
     : settings(std::move(s)), random_(settings.seed), alive_(std::make_shared<SimAdService*>(this)) {}
 
-SimAdService::~SimAdService() {
-  *alive_ = nullptr;
-  std::vector<std::thread> threads;
-  {
-    std::lock_guard<std::mutex> lock(threadsMutex_);
-    threads.swap(threads_);
-  }
-  for (std::thread& t : threads) t.join();
-}
+SimAdService::~SimAdService() { *alive_ = nullptr; }
 
 double SimAdService::Now() const { return Engine::HasCurrent() ? Time().realtimeSinceStartup : 0.0; }
 
@@ -174,14 +171,14 @@ void SimAdService::Notify(std::function<void(AdListener&)> notice) {
     return;
   }
   // As an SDK's wrapper: the native side answers on its own thread, the wrapper posts to the
-  // main loop.
-  std::lock_guard<std::mutex> lock(threadsMutex_);
-  threads_.emplace_back([alive = alive_, notice = std::move(notice), pending = PendingAnswer()]() mutable {
+  // main loop. The thread has posted before this returns, so the notice reaches the game in the
+  // frame's posted calls however the threads are scheduled: a headless run, whose frames take no
+  // real time, gets every notice on the same frame each run.
+  std::thread([alive = alive_, notice = std::move(notice)]() mutable {
     PostToMainLoop([alive, notice = std::move(notice)] {
       if (SimAdService* self = *alive; self != nullptr && self->listener_ != nullptr) notice(*self->listener_);
     });
-    pending.Release();
-  });
+  }).join();
 }
 
 AdInfo SimAdService::Info(const std::string& unit, const char* format) const {
@@ -226,6 +223,8 @@ void SimAdService::ShowInterstitial(const std::string& unit) { Show(false, unit)
 void SimAdService::ShowRewardedAd(const std::string& unit) { Show(true, unit); }
 
 void SimAdService::Load(bool rewarded, const std::string& unit) {
+  ++record_.requests;
+  record_.consentAtLastRequest = record_.hasUserConsent;
   bool& loading = rewarded ? rewardedLoading_ : interstitialLoading_;
   const bool loaded = rewarded ? rewardedLoaded_ : interstitialLoaded_;
   ++(rewarded ? record_.rewardedLoads : record_.interstitialLoads);
@@ -250,6 +249,8 @@ void SimAdService::Load(bool rewarded, const std::string& unit) {
 }
 
 void SimAdService::Show(bool rewarded, const std::string& unit) {
+  ++record_.requests;
+  record_.consentAtLastRequest = record_.hasUserConsent;
   bool& loaded = rewarded ? rewardedLoaded_ : interstitialLoaded_;
   const AdInfo info = Info(unit, rewarded ? "REWARDED" : "INTER");
   const bool fails = !loaded || showing() || Draw(settings.displayFailureRate);
@@ -275,6 +276,14 @@ void SimAdService::Show(bool rewarded, const std::string& unit) {
   });
   if (settings.revenue > 0) Notify([unit, info](AdListener& l) { l.OnAdRevenuePaid(unit, info); });
   if (AdPresenter* p = CurrentAdPresenter()) p->ShowAdCard(rewarded, settings.adSeconds, [this] { CloseTapped(); });
+  if (rewarded && settings.click) {
+    // The player taps the video a quarter of the way in.
+    After(settings.adSeconds * 0.25, [this, show, unit, info] {
+      if (show != showId_ || !showing()) return;
+      ++record_.rewardedClicks;
+      Notify([unit, info](AdListener& l) { l.OnRewardedClicked(unit, info); });
+    });
+  }
   const bool early = rewarded && settings.rewarded == SimRewardedOutcome::ClosedEarly;
   After(early ? settings.adSeconds * 0.5 : settings.adSeconds, [this, show, early] { EndShow(show, !early); });
 }
@@ -335,6 +344,8 @@ void SimAdService::SetBannerBackgroundColor(const std::string& /*unit*/, Color c
 
 void SimAdService::ShowBanner(const std::string& unit) {
   if (!record_.bannerCreated) return;
+  ++record_.requests;
+  record_.consentAtLastRequest = record_.hasUserConsent;
   record_.bannerShown = true;
   if (AdPresenter* p = CurrentAdPresenter()) p->SetBannerShown(true, record_.bannerColor, settings.bannerHeight);
   const AdInfo info = Info(unit, "BANNER");

@@ -12,7 +12,8 @@
 //   consent=applies|does_not_apply|unknown  country=DE  init_latency=0  load_latency=0.5
 //   fill_rate=1  no_fill_code=204  display_failure_rate=0  display_error_code=-23
 //   rewarded=watched|closed_early|reward_after_close|duplicate_reward  ad_seconds=3
-//   auto_close=true  revenue=0.0125  network=SimNetwork  thread=main|worker  seed=1
+//   auto_close=true  click=false (the player taps a rewarded video: "rewarded clicked")
+//   revenue=0.0125  network=SimNetwork  thread=main|worker  seed=1
 //   placement=success|no_connection|protocol_error  placement_body=JSON (the ad placement data)
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,7 @@ struct SimAdSettings {
   SimRewardedOutcome rewarded = SimRewardedOutcome::Watched;
   double adSeconds = 3;
   bool autoClose = true;
+  bool click = false;
   double revenue = 0.0125;
   std::string network = "SimNetwork";
   bool workerThread = false;
@@ -103,6 +105,10 @@ class SimAdService : public AdService {
     int rewardsSent = 0;
     bool bannerCreated = false, bannerShown = false;
     Color bannerColor;
+    // Every load or show request, and the consent the service had been given when it came.
+    int requests = 0;
+    std::optional<bool> consentAtLastRequest;
+    int rewardedClicks = 0;
   };
   const Record& record() const { return record_; }
   int debuggerOpened = 0;
@@ -140,8 +146,6 @@ class SimAdService : public AdService {
   Record record_;
   // Worker-thread delivery: the threads, and a token the posted calls check.
   std::shared_ptr<SimAdService*> alive_;
-  std::mutex threadsMutex_;
-  std::vector<std::thread> threads_;
 };
 
 // The installed service when it is the simulator, else nullptr.

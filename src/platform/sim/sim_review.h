@@ -1,6 +1,11 @@
 #pragma once
 // A recording review service: every request and launch is counted; a request is granted and a
-// launch succeeds at once unless told otherwise.
+// launch succeeds at once unless told otherwise (the "review" object of services.json, or
+// --sim-review KEY=VALUE: request_error=, launch_error= NoError | PlayStoreNotFound |
+// ErrorRequestingFlow | ErrorLaunchingFlow).
+#include <string>
+#include <string_view>
+
 #include "platform/review.h"
 
 namespace platform {
@@ -21,6 +26,9 @@ class SimReviewService : public ReviewService {
   int requests_ = 0;
   int launches_ = 0;
 };
+
+// Applies one KEY=VALUE setting; false (with the reason) for an unknown key or value.
+bool ApplySimReviewSetting(SimReviewService& review, std::string_view key, std::string_view value, std::string* error);
 
 // The installed service when it is the recorder, else nullptr.
 SimReviewService* SimReview();

@@ -1,0 +1,73 @@
+// The title screen behind the start-up panels: the game's own art, a sorted board under sun rays,
+// the name, and a loading bar that fills while the game gets ready.
+#include "content/title_screen.h"
+
+#include <string>
+
+#include "content/art_palette.h"
+#include "content/art_paths.h"
+#include "content/scene_art.h"
+#include "content/ui_kit.h"
+#include "platform/tween.h"
+
+namespace content {
+
+using platform::Color;
+using platform::Vec2;
+using namespace ui_kit;
+
+namespace {
+
+constexpr float kTubeScale = 1.05f;
+constexpr float kBallSize = 96 * kTubeScale;
+
+// A ball as the board draws it: the tinted body with the skin's pattern over it.
+void MakeBall(platform::Transform* parent, const std::string& name, Vec2 at, ColorCode colour) {
+  const float size = kBallSize * paths::kSkinSize / 110.0f;  // the shape spans about 110 px of its picture
+  const Color tint = GamePalette()[static_cast<size_t>(colour)];
+  MakeIcon(parent, name, at, {size, size}, paths::SkinShape(ShapeType::CIRCLE), tint);
+  MakeIcon(parent, name + "Detail", at, {size, size}, paths::SkinDetail(ShapeType::CIRCLE));
+}
+
+}  // namespace
+
+void BuildTitleScreen(platform::Transform* canvas) {
+  MakeIcon(canvas, "Background", {0, 0}, {1080, 1920}, paths::Background(0));
+  MakeIcon(canvas, "Glow", {0, 160}, {1100, 1100}, std::string(paths::kGlow), Color(1.0f, 0.82f, 0.45f, 0.28f));
+  platform::Image* rays = MakeIcon(canvas, "Rays", {0, 160}, {1500, 1500}, std::string(paths::kSunRays), Color(1, 1, 1, 0.10f));
+  platform::DORotate(rays->transform(), -360, 40).SetEase(platform::Ease::Linear).SetLoops(-1);
+
+  // Four sorted tubes, the last one's top ball lifted: the game in one picture.
+  const ColorCode colours[] = {ColorCode::YELLOW, ColorCode::PURPLE, ColorCode::GREEN, ColorCode::C15};
+  const Vec2 tubeSize{paths::kTubeWidth * kTubeScale, paths::kTubeHeight * kTubeScale};
+  const float tubeY = 40, innerBottom = tubeY - tubeSize.y * 0.5f + (paths::kTubeHeight - paths::kTubeInnerBottom) * kTubeScale;
+  for (int t = 0; t < 4; ++t) {
+    const float x = -330 + 220 * static_cast<float>(t);
+    const std::string name = "TitleTube" + std::to_string(t);
+    MakeIcon(canvas, name, {x, tubeY}, tubeSize, scene_art::kTubeGlass);
+    const int balls = t == 3 ? 3 : 4;
+    for (int b = 0; b < balls; ++b) {
+      MakeBall(canvas, name + "Ball" + std::to_string(b), {x, innerBottom + kBallSize * (0.5f + static_cast<float>(b))}, colours[t]);
+    }
+    MakeIcon(canvas, name + "Front", {x, tubeY}, tubeSize, scene_art::kTubeFront);
+  }
+  // The lifted ball bobs above its tube.
+  platform::Transform* lifted = &MakeIcon(canvas, "LiftedBall", {330, tubeY + tubeSize.y * 0.5f + 100}, {1, 1}, "")->transform();
+  MakeBall(lifted, "Ball", {0, 0}, ColorCode::C15);
+  platform::DOLocalMoveY(*lifted, lifted->localPosition.y + 24, 0.7f).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
+
+  MakeText(canvas, "TitleShadow", {6, 664}, {1000, 200}, "TUBE SORT", 150, Color(0.04f, 0.02f, 0.12f, 0.55f), true);
+  MakeText(canvas, "Title", {0, 672}, {1000, 200}, "TUBE SORT", 150, colors::kText, true);
+  MakeText(canvas, "Subtitle", {0, 560}, {1000, 70}, "one colour per tube", 48, colors::kTextMuted);
+
+  MakeText(canvas, "Loading", {0, -470}, {1000, 80}, "Loading...", 44, colors::kTextMuted);
+  MakeImage(canvas, "LoadingBack", {0, -560}, {640, 48}, colors::kWhite, scene_art::kProgressBack);
+  platform::Image* fill = MakeImage(canvas, "LoadingFill", {0, -560}, {628, 38}, colors::kWhite, scene_art::kProgressFill);
+  fill->type = platform::ImageType::Filled;
+  fill->fillMethod = platform::FillMethod::Horizontal;
+  fill->SetFillAmount(0.05f);
+  platform::DOFloat(&fill->gameObject(), [fill] { return fill->fillAmount; }, [fill](float v) { fill->SetFillAmount(v); }, 1.0f, 2.5f)
+      .SetEase(platform::Ease::OutQuad);
+}
+
+}  // namespace content
