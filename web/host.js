@@ -4,6 +4,7 @@
 //
 //   index.html          the game
 //   index.html?demo=18  the busy demo board, with the frame figures printed on the page
+//   index.html?remote-config=URL&ads-placement=URL   the game's outside data from these addresses
 "use strict";
 
 (() => {
@@ -406,7 +407,18 @@
       stats: () => ({ ...stats, firstFrameMs, pendingStores, ratio: window.devicePixelRatio || 1 }),
       files: () => [...files.keys()].filter(writable),
     };
-    const started = wasm.tubesort_start(canvas.width, canvas.height, demoTubes);
+    // ?remote-config=URL and ?ads-placement=URL: fetched by the game as on the desktop.
+    const address = (name) => {
+      const value = params.get(name);
+      const text = encoder.encode(value ? new URL(value, location.href).href : "");
+      const p = wasm.malloc(text.length + 1);
+      bytes().set(text, p);
+      return [p, text.length];
+    };
+    const [remote, remoteLength] = address("remote-config"), [placement, placementLength] = address("ads-placement");
+    const started = wasm.tubesort_start(canvas.width, canvas.height, demoTubes, remote, remoteLength, placement, placementLength);
+    wasm.free(remote);
+    wasm.free(placement);
     if (started !== 0) {
       status.textContent = "The game could not start (" + started + "): see the console.";
       return;
