@@ -187,8 +187,8 @@ GameObject* MakeShopTile(platform::Transform* parent, const std::string& name, V
   // Sized for the smallest screen (360 wide): every caption at least 11 pixels, the name on two
   // lines when it needs them.
   platform::Image* tile = MakeImage(parent, name, pos, {300, 330}, colors::kWhite, std::string(paths::kTile));
-  MakeIcon(&tile->transform(), "Icon", {0, 100}, {90, 90}, icon, iconTint);
-  MakeText(&tile->transform(), "Name", {0, 15}, {280, 86}, caption, 37, colors::kOnPanel, true);
+  MakeIcon(&tile->transform(), "Icon", {0, 108}, {90, 90}, icon, iconTint);
+  MakeText(&tile->transform(), "Name", {0, 18}, {280, 92}, caption, 37, colors::kOnPanel, true);
   platform::Text* count = MakeText(&tile->transform(), countName, {0, -50}, {280, 44}, "", 37, colors::kOnPanelMuted, true);
   if (countLabel != nullptr) *countLabel = count;
   return &tile->gameObject();

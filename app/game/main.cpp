@@ -18,6 +18,7 @@
 #include "cli/service_options.h"
 #include "content/game_scene.h"
 #include "levels/levels_data.h"
+#include "solver/level_writer.h"
 #include "game_setup.h"
 #include "script.h"
 #include "platform/data_folder.h"
@@ -75,8 +76,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--randomize", o.randomize, "deal the balls of every level at random, not in catalogue order");
   cli.add_option("--level-writer", o.levelWriterTarget,
                  "run the level writer: deal boards at random, keep each the solver solves as a new level\n"
-                 "after the catalogue's last, and write them with the catalogue to LevelsData.json in the data\n"
-                 "folder once level TARGET is kept (it plays through the levels: give it a data folder of its own)")
+                 "after the catalogue's last, write them with the catalogue to LevelsData.json in the data\n"
+                 "folder once level TARGET is kept, and exit (it plays through the levels: give it a data\n"
+                 "folder of its own)")
       ->type_name("TARGET")->check(cli::WholeNumber(1, 1'000'000));
   cli.add_option("--size", size, "window size in pixels (default 540x960; a window wider than tall plays in landscape)")
       ->type_name("WxH")->check(cli::SizeValidator(90, 160, 8192, 8192));
@@ -261,7 +263,13 @@ int main(int argc, char** argv) {
   };
   int64_t frames = 0;
   const auto timeLeft = [&o] { return o.seconds <= 0 || platform::Time().realtimeSinceStartup < o.seconds; };
-  while ((o.frames <= 0 || frames < o.frames) && timeLeft() && script.Step(app) && app.RunFrame()) {
+  // The level writer's run ends once it has written the catalogue.
+  auto writerDone = [&o] {
+    const LevelWriter* writer = LevelWriter::instance;
+    return o.levelWriterTarget > 0 && writer != nullptr && !writer->levelsData.levels.empty() &&
+           writer->levelsData.levels.back().levelNumber >= o.levelWriterTarget;
+  };
+  while ((o.frames <= 0 || frames < o.frames) && timeLeft() && !writerDone() && script.Step(app) && app.RunFrame()) {
     ++frames;
     if (o.timing && frames > 1 && app.lastFrameTiming().composed) {
       presentMs.push_back(app.lastFrameTiming().present);

@@ -98,6 +98,9 @@ HttpError ErrorOf(CURLcode code, bool tooLarge) {
 // One worker thread for HttpSend / HttpSendOnWorker; joined at exit, abandoning what is left.
 class Worker {
  public:
+  // curl (and the TLS library's exit handler) set up before this worker: at exit the worker's
+  // thread is joined first, then the TLS library frees what the thread held.
+  Worker() { GlobalInit(); }
   ~Worker() {
     {
       std::lock_guard<std::mutex> lock(mutex_);

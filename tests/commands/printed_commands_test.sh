@@ -29,7 +29,7 @@ mkdir -p "$HOME"
 cd "$tree"
 have_x=0
 if command -v xvfb-run >/dev/null; then have_x=1; fi
-windowed() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+windowed() { timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 
 # A README command, checked to be in the README word for word, then run.
 readme() {
@@ -59,7 +59,7 @@ else
 fi
 if [ "$have_x" -eq 1 ]; then
   xvfb_line=$(grep -o 'xvfb-run .*' <<<"$hint")
-  if (eval "$xvfb_line") >"$work/x.log" 2>&1 && [ -s shot.png ]; then ok "hint: $xvfb_line"; else bad "hint: $xvfb_line: $(cat "$work/x.log")"; fi
+  if (eval "timeout 60 $xvfb_line") >"$work/x.log" 2>&1 && [ -s shot.png ]; then ok "hint: $xvfb_line"; else bad "hint: $xvfb_line: $(cat "$work/x.log")"; fi
 fi
 
 # The README's own command lines.
@@ -80,6 +80,13 @@ if [ "$have_x" -eq 1 ]; then
     windowed timeout 3 bash -c "$cmd" >"$work/g.log" 2>&1
     status=$?
     if [ "$status" -eq 124 ] && ! grep -q -i "error\|warning" "$work/g.log"; then ok "$cmd"; else bad "$cmd: status $status: $(cat "$work/g.log")"; fi
+  fi
+  # The level writer's two lines: five new levels written to the folder.
+  setup_line="mkdir -p writer-data && echo '{\"EulaAccepted\": 1, \"IsTutorialOn\": 0}' > writer-data/prefs.json"
+  cmd="build/$preset/tubesort --data-dir writer-data --level-writer 1005"
+  if readme "$setup_line" && readme "$cmd"; then
+    out=$(windowed timeout 60 bash -c "$setup_line && $cmd" 2>&1)
+    if grep -q "the level writer wrote 1005 levels" <<<"$out"; then ok "$cmd"; else bad "$cmd: $out"; fi
   fi
   # Without a sound card: one line says so, not alsa-lib's own.
   windowed env -u SDL_AUDIODRIVER "build/$preset/tubesort" --seconds 1 >"$work/a.log" 2>&1

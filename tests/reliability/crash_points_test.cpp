@@ -252,7 +252,8 @@ TEST_F(CrashPoints, AWinKilledByStraceAtEachSyncRenameAndRemovalStartsOnTheState
                                     std::string(TUBESORT_SOURCE_DIR) + "/tests/scene/data/levels_small.json", Path(script)};
   };
   auto traced = [&](std::vector<std::string> extra, const std::vector<std::string>& run) {
-    std::vector<std::string> argv{"strace", "-f", "-qq", "-e", "trace=fsync,rename,unlink"};
+    // LeakSanitizer cannot run under a tracer: a sanitizer build's game leaves it off here.
+    std::vector<std::string> argv{"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-e", "trace=fsync,rename,unlink"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.insert(argv.end(), run.begin(), run.end());
     return argv;

@@ -226,7 +226,7 @@ TEST_F(AroundBoard, AfterTheLastLevelTheNoticeShowsOnceAndTheMenuStaysUsable) {
   const platform::Text* caption = platform::FindObject("PlayBtn/Text")->GetComponent<platform::Text>();
   EXPECT_EQ(caption->text, "PLAY LEVEL 1");
   Do("tap StoreTab");
-  r.Wait(0.5);
+  runner_->Wait(0.5);
   EXPECT_EQ(runner_->Dump()["screen"], "main_menu");
   Do("tap HomeTab");
   runner_->Wait(0.5);

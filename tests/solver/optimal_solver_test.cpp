@@ -35,6 +35,20 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
+// The other forms through the two above, so that every allocation is counted and freed alike.
+void* operator new[](size_t bytes) { return operator new(bytes); }
+void* operator new(size_t bytes, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(bytes);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t bytes, const std::nothrow_t& tag) noexcept { return operator new(bytes, tag); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 namespace {
 
@@ -258,7 +272,9 @@ TEST(OptimalSolver, TheSearchInStepsFindsWhatTheWholeRunFinds) {
     EXPECT_EQ(stepped->solution, whole.solution) << row.id;
     EXPECT_EQ(stepped->expanded, whole.expanded) << row.id;
     EXPECT_EQ(stepped->stored, whole.stored) << row.id;
-    if (whole.expanded > 64) EXPECT_GT(calls, 1) << row.id << ": the search never paused";
+    if (whole.expanded > 64) {
+      EXPECT_GT(calls, 1) << row.id << ": the search never paused";
+    }
     ++boards;
   }
   EXPECT_GT(boards, 10);

@@ -152,16 +152,19 @@ TEST(Executable, ScriptArrowKeysMoveTheFocus) {
   fs::remove_all(dir);
 }
 
-// `--level-writer TARGET` plays through freshly dealt levels and writes the grown catalogue to
-// the data folder, saying where.
+// `--level-writer TARGET` plays through freshly dealt levels, writes the grown catalogue to the
+// data folder, says where, and exits (long before the frame limit).
 TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("writer-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   ASSERT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), R"({"EulaAccepted": 1, "IsTutorialOn": 0})"));
   const platform::ProcessResult run = RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640",
-                                               "--level-writer", "1002", "--fixed-step", "0.05", "--frames", "300", "--fps", "0", "--no-vsync"});
+                                               "--level-writer", "1002", "--frames", "3000", "--timing"});
   ASSERT_EQ(run.exitCode, 0) << run.out;
+  const size_t at = run.out.find("frames ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  EXPECT_LT(std::atol(run.out.c_str() + at + 7), 3000) << "it went on after writing";
   const fs::path written = dir / "data" / "LevelsData.json";
   EXPECT_NE(run.out.find("the level writer wrote 1002 levels to " + written.string()), std::string::npos) << run.out;
   EXPECT_TRUE(fs::exists(written));

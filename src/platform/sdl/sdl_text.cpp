@@ -38,6 +38,14 @@ std::string FcMatch(const char* pattern, const char* family) {
   return FileExists(path) ? path : std::string();
 }
 
+// fontconfig's configuration, loaded for a look-up and freed after it (nothing else uses it).
+struct FcSession {
+  FcSession() = default;
+  FcSession(const FcSession&) = delete;
+  FcSession& operator=(const FcSession&) = delete;
+  ~FcSession() { FcFini(); }
+};
+
 }  // namespace
 
 std::string FindFontFile(bool bold) {
@@ -45,6 +53,7 @@ std::string FindFontFile(bool bold) {
   if (const char* env = std::getenv("TUBESORT_FONT_DIR"); env != nullptr && *env != '\0') {
     if (const std::string path = std::string(env) + "/" + name; FileExists(path)) return path;
   }
+  const FcSession session;
   if (std::string found = FcMatch(bold ? "DejaVu Sans:bold" : "DejaVu Sans", "DejaVu Sans"); !found.empty()) return found;
   // Without a fontconfig answer: the usual folders, then whatever sans face it has.
   for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"}) {
