@@ -74,8 +74,8 @@ void RecordingAnalytics::CheckReadiness(std::function<void(bool available, std::
     {
       // The answer comes after the delay, or never once the service is going: it would call
       // into services that are gone, and exit would wait for the whole delay.
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (stop_.wait_for(lock, std::chrono::duration<double>(delay), [this] { return stopping_; })) {
+      std::unique_lock<std::mutex> waiting(mutex_);
+      if (stop_.wait_for(waiting, std::chrono::duration<double>(delay), [this] { return stopping_; })) {
         pending.Release();
         return;
       }
