@@ -4,6 +4,7 @@
 //
 //   index.html          the game
 //   index.html?demo=18  the busy demo board, with the frame figures printed on the page
+//   index.html?remote-config=URL&ads-placement=URL   the game's outside data from these addresses
 "use strict";
 
 (() => {
@@ -15,7 +16,11 @@
   const ctx = canvas.getContext("2d", { alpha: false });
   const decoder = new TextDecoder();
   const encoder = new TextEncoder();
-  const assetFiles = ["levels/LevelsData.json", "store/IAPProductCatalog.json", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"];
+  const assetFiles = ["levels/LevelsData.json", "store/IAPProductCatalog.json", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf",
+                      "locale/es/LC_MESSAGES/tubesort.mo"];
+  // The browser's languages as the desktop's LANGUAGE list ("es-ES" -> "es_ES"): the captions'
+  // language follows them unless one is chosen in the settings.
+  const environment = [encoder.encode("LANGUAGE=" + (navigator.languages || [navigator.language || "en"]).map((l) => l.replace("-", "_")).join(":") + "\0")];
 
   let wasm = null;  // the module's exports
   const bytes = () => new Uint8Array(wasm.memory.buffer);
@@ -173,11 +178,20 @@
     },
     environ_sizes_get(count, size) {
       const view = new DataView(wasm.memory.buffer);
-      view.setUint32(count, 0, true);
-      view.setUint32(size, 0, true);
+      view.setUint32(count, environment.length, true);
+      view.setUint32(size, environment.reduce((n, e) => n + e.length, 0), true);
       return 0;
     },
-    environ_get: () => 0,
+    environ_get(list, buffer) {
+      const view = new DataView(wasm.memory.buffer);
+      let at = buffer;
+      environment.forEach((e, i) => {
+        view.setUint32(list + 4 * i, at, true);
+        bytes().set(e, at);
+        at += e.length;
+      });
+      return 0;
+    },
     proc_exit(code) { throw new Error("tubesort exited with status " + code); },
   };
   const tubesort = {
@@ -393,7 +407,18 @@
       stats: () => ({ ...stats, firstFrameMs, pendingStores, ratio: window.devicePixelRatio || 1 }),
       files: () => [...files.keys()].filter(writable),
     };
-    const started = wasm.tubesort_start(canvas.width, canvas.height, demoTubes);
+    // ?remote-config=URL and ?ads-placement=URL: fetched by the game as on the desktop.
+    const address = (name) => {
+      const value = params.get(name);
+      const text = encoder.encode(value ? new URL(value, location.href).href : "");
+      const p = wasm.malloc(text.length + 1);
+      bytes().set(text, p);
+      return [p, text.length];
+    };
+    const [remote, remoteLength] = address("remote-config"), [placement, placementLength] = address("ads-placement");
+    const started = wasm.tubesort_start(canvas.width, canvas.height, demoTubes, remote, remoteLength, placement, placementLength);
+    wasm.free(remote);
+    wasm.free(placement);
     if (started !== 0) {
       status.textContent = "The game could not start (" + started + "): see the console.";
       return;

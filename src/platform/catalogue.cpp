@@ -139,6 +139,11 @@ std::string DesktopLanguage() {
 }
 
 std::string LocaleDir(std::string_view language) {
+#if defined(TUBESORT_WEB)
+  // The web page puts the catalogues it fetched under /assets/locale of its data folder.
+  (void)language;
+  return "/assets/locale";
+#else
   std::vector<std::string> candidates;
   if (const char* d = std::getenv("TUBESORT_LOCALE_DIR"); d != nullptr && *d != '\0') candidates.emplace_back(d);
   std::error_code ec;
@@ -154,6 +159,7 @@ std::string LocaleDir(std::string_view language) {
     if (std::filesystem::is_regular_file(std::filesystem::path(dir) / std::string(language) / "LC_MESSAGES" / "tubesort.mo", ec)) return dir;
   }
   return candidates.front();
+#endif
 }
 
 void Use(Messages messages) {
