@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ads/ads_placement.h"
-#include "ads/reward_button.h"
+#include "ads/rewarded_slot.h"
 #include "ads/startup_gate.h"
 #include "economy/app_constant.h"
 #include "economy/wallet.h"
@@ -245,7 +245,7 @@ platform::Task AdsManagerSort::CheckButtonsLater(double seconds) {
 
 void AdsManagerSort::CheckButtonsStatus() {
   // A destroyed button leaves the list when it goes (ForgetButton); null entries are skipped.
-  for (RewardButton* b : allRewardButtons) {
+  for (RewardedSlot* b : allRewardButtons) {
     if (b == nullptr) continue;
     if (_isAdLoaded) {
       b->EnableMe();
@@ -255,13 +255,13 @@ void AdsManagerSort::CheckButtonsStatus() {
   }
 }
 
-void AdsManagerSort::ForgetButton(RewardButton* button) {
+void AdsManagerSort::ForgetButton(RewardedSlot* button) {
   std::erase(allRewardButtons, button);
   if (currentRewardedButton == button) currentRewardedButton = nullptr;
   if (showReward_ && showReward_->button == button) showReward_->button = nullptr;
 }
 
-void AdsManagerSort::ShowRewardedVideo(RewardButton* rewardButton) {
+void AdsManagerSort::ShowRewardedVideo(RewardedSlot* rewardButton) {
   if (rewardedShowing_) {
     platform::Log("A rewarded video is already showing");
     return;
@@ -273,12 +273,10 @@ void AdsManagerSort::ShowRewardedVideo(RewardButton* rewardButton) {
 void AdsManagerSort::ShowRewardedAd() {
   if (rewardedShowing_ || !Sdk().IsRewardedAdReady(RewardedAdUnitIdGeneric)) return;
   if (currentRewardedButton != nullptr) {
-    const WatchVideoButton* grant = currentRewardedButton->button;
     ShowReward reward;
-    reward.goods = grant != nullptr ? grant->Goods(currentRewardedButton->myRewardType)
-                                    : RewardGoods{currentRewardedButton->myRewardType, 0, 0, 0};
+    reward.goods = currentRewardedButton->SlotGoods();
     reward.button = currentRewardedButton;
-    reward.name = currentRewardedButton->gameObject().name;
+    reward.name = currentRewardedButton->SlotName();
     showReward_ = std::move(reward);
   } else {
     showReward_.reset();

@@ -1,30 +1,13 @@
 #include "ads/reward_button.h"
 
-#include <array>
-
 #include "ads/ads_manager_sort.h"
 #include "ads/watch_video_button.h"
 #include "economy/wallet.h"
 #include "platform/log.h"
 #include "services/analytic_events_sort.h"
 
-namespace {
-
-constexpr std::array<std::string_view, kRewardTypeCount> kNames = {
-    "spin_wheel", "chest_keys", "gift_box", "gmes_shop", "gmes_gameplay", "undo", "hint", "skip", "add_tube"};
-
-}  // namespace
-
-std::string_view RewardTypeName(RewardType type) {
-  const auto i = static_cast<size_t>(type);
-  return i < kNames.size() ? kNames[i] : std::string_view("unknown");
-}
-
-std::optional<RewardType> RewardTypeFromName(std::string_view name) {
-  for (size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return static_cast<RewardType>(i);
-  }
-  return std::nullopt;
+RewardGoods RewardButton::SlotGoods() const {
+  return button != nullptr ? button->Goods(myRewardType) : RewardGoods{myRewardType, 0, 0, 0};
 }
 
 void RewardButton::Start() {
@@ -81,7 +64,7 @@ void RewardButton::Rewarded() {
 void RvListManager::Start() {
   AdsManagerSort* ads = AdsManagerSort::instance;
   if (ads == nullptr) return;
-  ads->allRewardButtons = myRewardedList;
+  ads->allRewardButtons.assign(myRewardedList.begin(), myRewardedList.end());
 #if defined(__cpp_exceptions)
   try {
     ads->CheckButtonsStatus();

@@ -7,28 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/rewarded_slot.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
 class WatchVideoButton;
 
-// The purposes of a rewarded video; the names are also sent to analytics (spelled so).
-enum class RewardType : int32_t {
-  spin_wheel = 0,
-  chest_keys = 1,
-  gift_box = 2,
-  gmes_shop = 3,
-  gmes_gameplay = 4,
-  undo = 5,
-  hint = 6,
-  skip = 7,
-  add_tube = 8,
-};
-inline constexpr int kRewardTypeCount = 9;
-std::string_view RewardTypeName(RewardType type);
-std::optional<RewardType> RewardTypeFromName(std::string_view name);
-
-class RewardButton : public platform::Component {
+class RewardButton : public platform::Component, public RewardedSlot {
  public:
   RewardType myRewardType = RewardType::gmes_gameplay;
   platform::Button* myButton = nullptr;  // interactable while a video is loaded
@@ -40,10 +25,12 @@ class RewardButton : public platform::Component {
 
   // Makes this the ad manager's current rewarded button and asks for the video.
   void WatchRewardedVideo();
-  void EnableMe();
-  void DisableMe();
+  void EnableMe() override;
+  void DisableMe() override;
   // Grants the reward of myRewardType through `button`, reports it and saves the profile.
-  void Rewarded();
+  void Rewarded() override;
+  RewardGoods SlotGoods() const override;
+  std::string SlotName() const override { return gameObject().name; }
 
  private:
   int listener_ = 0;

@@ -309,7 +309,7 @@ TEST_F(AdsRunTest, ARewardAfterTheSceneReloadGoesToTheRightGoods) {
   EXPECT_EQ(CurrentGoods().undo, undo + 1);
   EXPECT_EQ(LogCount("Rewarding UndoWatch after its button went away"), 1);
   EXPECT_EQ(PlayerInfo::Load().economy.GetBooster(BoostersType::undo)->Count(), undo + 1) << "saved";
-  for (RewardButton* listed : ads().allRewardButtons) EXPECT_NE(listed, b);
+  for (const RewardedSlot* listed : ads().allRewardButtons) EXPECT_NE(listed, static_cast<const RewardedSlot*>(b));
 }
 
 TEST_F(AdsRunTest, LevelCompleteWatchPaysTwiceTheLevelGems) {
