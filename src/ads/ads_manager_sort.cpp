@@ -247,11 +247,7 @@ void AdsManagerSort::CheckButtonsStatus() {
   // A destroyed button leaves the list when it goes (ForgetButton); null entries are skipped.
   for (RewardedSlot* b : allRewardButtons) {
     if (b == nullptr) continue;
-    if (_isAdLoaded) {
-      b->EnableMe();
-    } else {
-      b->DisableMe();
-    }
+    if (b->setLoaded) b->setLoaded(_isAdLoaded);
   }
 }
 
@@ -274,9 +270,9 @@ void AdsManagerSort::ShowRewardedAd() {
   if (rewardedShowing_ || !Sdk().IsRewardedAdReady(RewardedAdUnitIdGeneric)) return;
   if (currentRewardedButton != nullptr) {
     ShowReward reward;
-    reward.goods = currentRewardedButton->SlotGoods();
+    reward.goods = currentRewardedButton->goods ? currentRewardedButton->goods() : RewardGoods{};
     reward.button = currentRewardedButton;
-    reward.name = currentRewardedButton->SlotName();
+    reward.name = currentRewardedButton->name ? currentRewardedButton->name() : std::string();
     showReward_ = std::move(reward);
   } else {
     showReward_.reset();
@@ -342,7 +338,7 @@ void AdsManagerSort::OnRewardedReceivedReward(const std::string& unit, const std
   const ShowReward reward = std::move(*showReward_);
   showReward_.reset();
   if (reward.button != nullptr) {
-    reward.button->Rewarded();
+    if (reward.button->rewarded) reward.button->rewarded();
   } else {
     // The button went away with its scene: its goods are paid all the same.
     platform::Log("Rewarding " + reward.name + " after its button went away");

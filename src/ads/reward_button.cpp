@@ -6,7 +6,20 @@
 #include "platform/log.h"
 #include "services/analytic_events_sort.h"
 
-RewardGoods RewardButton::SlotGoods() const {
+RewardButton::RewardButton() {
+  slot_.setLoaded = [this](bool loaded) {
+    if (loaded) {
+      EnableMe();
+    } else {
+      DisableMe();
+    }
+  };
+  slot_.rewarded = [this] { Rewarded(); };
+  slot_.goods = [this] { return Goods(); };
+  slot_.name = [this] { return gameObject().name; };
+}
+
+RewardGoods RewardButton::Goods() const {
   return button != nullptr ? button->Goods(myRewardType) : RewardGoods{myRewardType, 0, 0, 0};
 }
 
@@ -19,12 +32,12 @@ void RewardButton::Start() {
 }
 
 void RewardButton::OnDestroy() {
-  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ForgetButton(this);
+  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ForgetButton(&slot_);
 }
 
 void RewardButton::WatchRewardedVideo() {
   if (AdsManagerSort* ads = AdsManagerSort::instance) {
-    ads->ShowRewardedVideo(this);
+    ads->ShowRewardedVideo(&slot_);
   } else {
     platform::Log("No ad manager for the rewarded video of " + gameObject().name);
   }
@@ -64,7 +77,8 @@ void RewardButton::Rewarded() {
 void RvListManager::Start() {
   AdsManagerSort* ads = AdsManagerSort::instance;
   if (ads == nullptr) return;
-  ads->allRewardButtons.assign(myRewardedList.begin(), myRewardedList.end());
+  ads->allRewardButtons.clear();
+  for (RewardButton* b : myRewardedList) ads->allRewardButtons.push_back(b != nullptr ? b->slot() : nullptr);
 #if defined(__cpp_exceptions)
   try {
     ads->CheckButtonsStatus();
@@ -78,6 +92,8 @@ void RvListManager::Start() {
 
 void RvListManager::OnDestroy() {
   if (AdsManagerSort* ads = AdsManagerSort::instance) {
-    for (RewardButton* b : myRewardedList) ads->ForgetButton(b);
+    for (RewardButton* b : myRewardedList) {
+      if (b != nullptr) ads->ForgetButton(b->slot());
+    }
   }
 }

@@ -13,7 +13,7 @@
 
 class WatchVideoButton;
 
-class RewardButton : public platform::Component, public RewardedSlot {
+class RewardButton : public platform::Component {
  public:
   RewardType myRewardType = RewardType::gmes_gameplay;
   platform::Button* myButton = nullptr;  // interactable while a video is loaded
@@ -25,15 +25,20 @@ class RewardButton : public platform::Component, public RewardedSlot {
 
   // Makes this the ad manager's current rewarded button and asks for the video.
   void WatchRewardedVideo();
-  void EnableMe() override;
-  void DisableMe() override;
+  void EnableMe();
+  void DisableMe();
   // Grants the reward of myRewardType through `button`, reports it and saves the profile.
-  void Rewarded() override;
-  RewardGoods SlotGoods() const override;
-  std::string SlotName() const override { return gameObject().name; }
+  void Rewarded();
+  // The goods a video shown now pays.
+  RewardGoods Goods() const;
+  // This button as the ad manager holds it.
+  RewardedSlot* slot() { return &slot_; }
+
+  RewardButton();
 
  private:
   int listener_ = 0;
+  RewardedSlot slot_;
 };
 
 class RvListManager : public platform::Component {

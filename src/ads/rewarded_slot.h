@@ -2,8 +2,9 @@
 // What the ad manager knows of a rewarded-video button: the purposes of a video (RewardType),
 // what a video pays (RewardGoods), and the slot a button registers with the manager to be
 // enabled while a video is loaded and paid when it ends (RewardedSlot). The buttons themselves
-// (reward_button.h) implement it; the manager never includes them.
+// (reward_button.h) fill it in; the manager never includes them.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,15 +34,12 @@ struct RewardGoods {
   int chestKeyCount = 0;
 };
 
-class RewardedSlot {
- public:
-  virtual ~RewardedSlot() = default;
-  // A video is loaded (or not): the button can be tapped (or not).
-  virtual void EnableMe() = 0;
-  virtual void DisableMe() = 0;
-  // The video shown for this slot ended with its reward: grant, report, save.
-  virtual void Rewarded() = 0;
-  // The goods a video shown now pays, and the slot's name for the log.
-  virtual RewardGoods SlotGoods() const = 0;
-  virtual std::string SlotName() const = 0;
+// A rewarded-video button as the ad manager holds it: what the button does when a video is
+// loaded or not and when its video pays, what a video shown now pays, and its name for the log.
+// The button fills it in and registers it; the manager calls through it.
+struct RewardedSlot {
+  std::function<void(bool loaded)> setLoaded;
+  std::function<void()> rewarded;
+  std::function<RewardGoods()> goods;
+  std::function<std::string()> name;
 };
