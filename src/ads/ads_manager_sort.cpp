@@ -6,7 +6,7 @@
 #include "ads/reward_button.h"
 #include "ads/startup_gate.h"
 #include "economy/app_constant.h"
-#include "levels/game_manager.h"
+#include "economy/wallet.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -352,8 +352,8 @@ void AdsManagerSort::OnRewardedReceivedReward(const std::string& unit, const std
     if (AnalyticEventsSort::Instance != nullptr) {
       AnalyticEventsSort::Instance->LogAd_rewarded_shownEvent(RewardTypeName(reward.goods.type));
     }
-    if (GameManager::GM != nullptr) {
-      PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
+    if (Wallet* wallet = Wallet::Loaded()) {
+      wallet->Save();
     } else {
       platform::LogWarning("No profile for the reward of " + reward.name + "; nothing granted");
     }

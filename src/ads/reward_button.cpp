@@ -4,7 +4,7 @@
 
 #include "ads/ads_manager_sort.h"
 #include "ads/watch_video_button.h"
-#include "levels/game_manager.h"
+#include "economy/wallet.h"
 #include "platform/log.h"
 #include "services/analytic_events_sort.h"
 
@@ -75,7 +75,7 @@ void RewardButton::Rewarded() {
     platform::LogWarning("Rewarded video button " + gameObject().name + " has no WatchVideoButton; nothing granted");
   }
   if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->LogAd_rewarded_shownEvent(RewardTypeName(myRewardType));
-  if (GameManager::GM != nullptr) PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
+  if (Wallet* wallet = Wallet::Loaded()) wallet->Save();
 }
 
 void RvListManager::Start() {
