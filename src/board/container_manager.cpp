@@ -80,8 +80,8 @@ bool ContainerManager::InitLevel() {
 
 void ContainerManager::ShowSymbols(bool on) {
   showSymbols = on;
-  for (Container* tube : containers) {
-    for (Item* item : tube->items) item->SetItem(item->color, item->shape);
+  for (Container* held : containers) {
+    for (Item* item : held->items) item->SetItem(item->color, item->shape);
   }
 }
 
