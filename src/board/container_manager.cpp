@@ -80,8 +80,8 @@ bool ContainerManager::InitLevel() {
 
 void ContainerManager::ShowSymbols(bool on) {
   showSymbols = on;
-  for (Container* held : containers) {
-    for (Item* item : held->items) item->SetItem(item->color, item->shape);
+  for (Container* tube : containers) {
+    for (Item* ball : tube->items) ball->SetItem(ball->color, ball->shape);
   }
 }
 
