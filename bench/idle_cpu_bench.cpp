@@ -119,7 +119,6 @@ int main(int argc, char** argv) {
   const std::vector<Screen> screens{
       {"main menu", true, "wait 3\n"},
       {"menu, levels page", true, "wait 3\ntap LevelsTab\nwait 1\n"},
-      {"menu, spin page", true, "wait 3\ntap SpinTab\nwait 1\n"},
       {"menu, settings page", true, "wait 3\ntap SettingsTab\nwait 1\n"},
       {"store", true, "wait 3\ntap StoreTab\nwait 1\n"},
       {"level grid", true, "wait 3\ntap LevelsTab\nwait 1\ntap OpenLevelsBtn\nwait 1\n"},

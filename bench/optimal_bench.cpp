@@ -7,58 +7,23 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <malloc.h>
-
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "../tests/solver/heap_count.h"
 #include "bench_boards.h"
 #include "levels/levels_data.h"
 #include "levels/solver_link.h"
 #include "platform/data_folder.h"
 #include "solver/optimal_solver.h"
 
-// The heap held by the searching thread, counted while `counting` is set.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace heap {
-thread_local bool counting = false;
-thread_local long long held = 0;
-thread_local long long peak = 0;
-}  // namespace heap
-
-void* operator new(std::size_t bytes) {
-  void* p = std::malloc(bytes != 0 ? bytes : 1);
-  if (p == nullptr) throw std::bad_alloc();
-  if (heap::counting) {
-    heap::held += static_cast<long long>(malloc_usable_size(p));
-    heap::peak = std::max(heap::peak, heap::held);
-  }
-  return p;
-}
-void* operator new[](std::size_t bytes) { return operator new(bytes); }
-void operator delete(void* p) noexcept {
-  if (p != nullptr && heap::counting) heap::held -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-
 namespace {
 
 // The heap one search takes at its largest, in MiB.
 double HeapPeakMiB(const SolverBoard& board, const OptimalOptions& options, OptimalResult* result) {
-  heap::held = heap::peak = 0;
-  heap::counting = true;
-  *result = SolveOptimal(board, options);
-  heap::counting = false;
-  return static_cast<double>(heap::peak) / (1024.0 * 1024.0);
+  const long long peak = heap::PeakOf([&] { *result = SolveOptimal(board, options); });
+  return static_cast<double>(peak) / (1024.0 * 1024.0);
 }
 
 // Each background search of the game on each board: the largest heap, and the board it took.

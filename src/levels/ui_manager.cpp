@@ -182,6 +182,8 @@ void UiManager::OpenLevelsPanel() {
   PlaySound(SoundName::RewardpanelOpenSound);
   scene_.mainMenu->ShowPages(false);
   ShowComponent(scene_.levels, true);
+  // Straight onto the grid of the player's group; its close button goes back to the groups.
+  if (scene_.levels != nullptr) scene_.levels->OpenCurrentGroup();
 }
 
 void UiManager::CoseLevelsPanel() {

@@ -36,7 +36,7 @@ class TweenSystem;
 
 // Steps a second of an endless gentle animation (an attention pulse, slowly turning rays):
 // edges move a pixel or two a step, and the screen rests between steps (Tween::SetFrameRate).
-inline constexpr float kGentleSteps = 20;
+inline constexpr float kGentleSteps = 15;
 
 // Handle of a tween or a sequence. Cheap to copy; once the tween has completed or been killed
 // the handle is inactive and every call on it does nothing.

@@ -108,10 +108,15 @@ void LevelCompletePanel::StartPulses() {
     t.localScale = {1, 1, 1};
     platform::DOScale(t, 1.2f, 0.6f).SetLoops(-1, platform::LoopType::Yoyo).SetFrameRate(platform::kGentleSteps);
   }
-}
-
-void LevelCompletePanel::Update() {
-  if (spiralRewardBox != nullptr) spiralRewardBox->transform().localEulerZ += platform::Time().deltaTime * 20.0f;
+  // The spiral behind the reward box turns 20 degrees a second, in gentle steps.
+  if (spiralRewardBox != nullptr) {
+    platform::KillTweens(*spiralRewardBox);
+    platform::DOLocalRotate(spiralRewardBox->transform(), 360, 18)
+        .SetRelative()
+        .SetEase(platform::Ease::Linear)
+        .SetLoops(-1)
+        .SetFrameRate(platform::kGentleSteps);
+  }
 }
 
 void LevelCompletePanel::CheckStars() {

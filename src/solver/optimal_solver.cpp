@@ -438,9 +438,7 @@ class AStar {
   uint32_t Insert(const uint64_t* key, uint64_t hash, uint32_t parent, int g, int bound) {
     if ((size_ + 1) * 10 > slots_.size() * 7 && !Grow()) return kNoParent;  // at most 70% full
     if ((size_ & (kBlockNodes - 1)) == 0) {
-      if (blocks_.size() == blocks_.capacity() && !Take(blocks_.capacity() * sizeof(blocks_[0]))) return kNoParent;
-      if (!Take(kBlockNodes * stride_ * sizeof(uint64_t))) return kNoParent;
-      if (blocks_.size() == blocks_.capacity()) blocks_.reserve(std::max<size_t>(16, blocks_.capacity() * 2));
+      if (!Room(blocks_, 16) || !Take(kBlockNodes * stride_ * sizeof(uint64_t))) return kNoParent;
       blocks_.push_back(std::make_unique_for_overwrite<uint64_t[]>(kBlockNodes * stride_));
     }
     const auto node = static_cast<uint32_t>(size_++);

@@ -285,6 +285,10 @@ TEST_F(AdsRunTest, ClosingTheCardEarlyPaysNothing) {
   ASSERT_NE(AdCardPanel::instance, nullptr);
   EXPECT_TRUE(AdCardPanel::instance->card->activeSelf());
   EXPECT_EQ(AdCardPanel::instance->title->text, "Advertisement");
+  ASSERT_NE(AdCardPanel::instance->countdownFill, nullptr);
+  EXPECT_LT(AdCardPanel::instance->countdownFill->fillAmount, 0.1f) << "the bar starts empty";
+  run().Wait(1);
+  EXPECT_NEAR(AdCardPanel::instance->countdownFill->fillAmount, 0.5f, 0.1f) << "and fills with the countdown";
   std::string error;
   ASSERT_TRUE(run().Tap("AdCanvas/AdCard/CloseBtn", &error)) << error;
   run().Wait(3);

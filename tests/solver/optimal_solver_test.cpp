@@ -3,52 +3,14 @@
 #include "solver/optimal_solver.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../../bench/bench_boards.h"
-
-// The heap the calling thread holds while `counting` is on: what a search really allocates.
-namespace heap {
-thread_local bool counting = false;
-thread_local long long held = 0;
-thread_local long long peak = 0;
-}  // namespace heap
-
-void* operator new(size_t bytes) {
-  void* p = std::malloc(bytes != 0 ? bytes : 1);
-  if (p == nullptr) throw std::bad_alloc();
-  if (heap::counting) {
-    heap::held += static_cast<long long>(malloc_usable_size(p));
-    heap::peak = std::max(heap::peak, heap::held);
-  }
-  return p;
-}
-void operator delete(void* p) noexcept {
-  if (p != nullptr && heap::counting) heap::held -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-// The other forms through the two above, so that every allocation is counted and freed alike.
-void* operator new[](size_t bytes) { return operator new(bytes); }
-void* operator new(size_t bytes, const std::nothrow_t&) noexcept {
-  try {
-    return operator new(bytes);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-void* operator new[](size_t bytes, const std::nothrow_t& tag) noexcept { return operator new(bytes, tag); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+#include "heap_count.h"
 
 namespace {
 
@@ -227,16 +189,14 @@ TEST(OptimalSolver, TheMemoryBoundHoldsAtEveryAllocation) {
   for (const size_t bound : {size_t{64} << 10, size_t{1} << 20, size_t{3} << 20, size_t{9} << 20}) {
     OptimalOptions options;
     options.maxBytes = bound;
-    heap::held = heap::peak = 0;
-    heap::counting = true;
-    const OptimalResult r = SolveOptimal(hardest->board, options);
-    heap::counting = false;
+    OptimalResult r;
+    const long long peak = heap::PeakOf([&] { r = SolveOptimal(hardest->board, options); });
     EXPECT_EQ(r.outcome, OptimalResult::Outcome::kGaveUp) << bound;
     EXPECT_NE(r.error.find("memory bound"), std::string::npos) << r.error;
     EXPECT_LE(r.peakBytes, bound);
     // Beside the bounded parts: a few kilobytes of fixed buffers and the answer's text.
-    EXPECT_LE(heap::peak, static_cast<long long>(bound + (16u << 10))) << bound;
-    EXPECT_GT(heap::peak, static_cast<long long>(bound / 2)) << "the search stopped well short of its bound";
+    EXPECT_LE(peak, static_cast<long long>(bound + (16u << 10))) << bound;
+    EXPECT_GT(peak, static_cast<long long>(bound / 2)) << "the search stopped well short of its bound";
   }
 }
 
@@ -272,7 +232,9 @@ TEST(OptimalSolver, TheSearchInStepsFindsWhatTheWholeRunFinds) {
     EXPECT_EQ(stepped->solution, whole.solution) << row.id;
     EXPECT_EQ(stepped->expanded, whole.expanded) << row.id;
     EXPECT_EQ(stepped->stored, whole.stored) << row.id;
-    if (whole.expanded > 64) EXPECT_GT(calls, 1) << row.id << ": the search never paused";
+    if (whole.expanded > 64) {
+      EXPECT_GT(calls, 1) << row.id << ": the search never paused";
+    }
     ++boards;
   }
   EXPECT_GT(boards, 10);

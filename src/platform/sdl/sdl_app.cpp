@@ -474,7 +474,7 @@ void SdlApp::Impl::WaitForFrameCap() {
   if (minimized) fps = fps > 0 ? std::min(fps, 15) : 15;  // nothing to show: stay light
   if (fps <= 0) return;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-  // A sleep to the moment: spinning on the last millisecond would cost a core's tenth at 60 fps.
+  // A sleep to the moment: spinning through the last millisecond costs 6% of a core at 60 fps.
   std::this_thread::sleep_until(frameStart + period);
 }
 
