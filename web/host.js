@@ -5,6 +5,7 @@
 //   index.html          the game
 //   index.html?demo=18  the busy demo board, with the frame figures printed on the page
 //   index.html?remote-config=URL&ads-placement=URL   the game's outside data from these addresses
+//   index.html?lang=es  the captions in that language (else the browser's)
 "use strict";
 
 (() => {
@@ -16,11 +17,10 @@
   const ctx = canvas.getContext("2d", { alpha: false });
   const decoder = new TextDecoder();
   const encoder = new TextEncoder();
-  const assetFiles = ["levels/LevelsData.json", "store/IAPProductCatalog.json", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf",
-                      "locale/es/LC_MESSAGES/tubesort.mo"];
-  // The browser's languages as the desktop's LANGUAGE list ("es-ES" -> "es_ES"): the captions'
-  // language follows them unless one is chosen in the settings.
-  const environment = [encoder.encode("LANGUAGE=" + (navigator.languages || [navigator.language || "en"]).map((l) => l.replace("-", "_")).join(":") + "\0")];
+  const assetFiles = ["assets/levels/LevelsData.json", "assets/store/IAPProductCatalog.json", "assets/fonts/DejaVuSans.ttf",
+    "assets/fonts/DejaVuSans-Bold.ttf", "locale/es/LC_MESSAGES/tubesort.mo"];
+  // The browser's language as the desktop's environment would say it ("es-ES" -> LANG=es_ES.UTF-8).
+  const environment = [encoder.encode("LANG=" + (params.get("lang") || navigator.language || "en").replace("-", "_") + ".UTF-8\0")];
 
   let wasm = null;  // the module's exports
   const bytes = () => new Uint8Array(wasm.memory.buffer);
@@ -75,7 +75,7 @@
     tx.oncomplete = done;
     tx.onerror = tx.onabort = () => { done(); console.warn("IndexedDB: a write failed"); };
   }
-  const writable = (path) => !path.startsWith("/assets/");
+  const writable = (path) => !path.startsWith("/assets/") && !path.startsWith("/locale/");
 
   // ---- sound ----
   let audio = null;
@@ -182,11 +182,11 @@
       view.setUint32(size, environment.reduce((n, e) => n + e.length, 0), true);
       return 0;
     },
-    environ_get(list, buffer) {
+    environ_get(pointers, buffer) {
       const view = new DataView(wasm.memory.buffer);
       let at = buffer;
       environment.forEach((e, i) => {
-        view.setUint32(list + 4 * i, at, true);
+        view.setUint32(pointers + i * 4, at, true);
         bytes().set(e, at);
         at += e.length;
       });
@@ -383,10 +383,10 @@
       // Streaming needs the server to say application/wasm; any other server gets the bytes first.
       WebAssembly.compileStreaming(fetch("tubesort.wasm")).catch(
         () => fetch("tubesort.wasm").then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b))),
-      ...assetFiles.map((name) => fetch("assets/" + name).then((r) => {
-        if (!r.ok) throw new Error("assets/" + name + ": " + r.status);
+      ...assetFiles.map((name) => fetch(name).then((r) => {
+        if (!r.ok) throw new Error(name + ": " + r.status);
         return r.arrayBuffer();
-      }).then((b) => files.set("/assets/" + name, new Uint8Array(b)))),
+      }).then((b) => files.set("/" + name, new Uint8Array(b)))),
       openDatabase().then((d) => { db = d; return loadDatabase(); }),
     ]);
     const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi, tubesort });

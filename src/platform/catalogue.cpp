@@ -140,9 +140,8 @@ std::string DesktopLanguage() {
 
 std::string LocaleDir(std::string_view language) {
 #if defined(TUBESORT_WEB)
-  // The web page puts the catalogues it fetched under /assets/locale of its data folder.
   (void)language;
-  return "/assets/locale";
+  return "/locale";  // where the web page puts the catalogues it fetched
 #else
   std::vector<std::string> candidates;
   if (const char* d = std::getenv("TUBESORT_LOCALE_DIR"); d != nullptr && *d != '\0') candidates.emplace_back(d);

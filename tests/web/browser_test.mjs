@@ -149,6 +149,22 @@ async function clickNamed(name) {
   if (!o || !o.shown || o.x === undefined) throw new Error("no " + name + " on screen");
   await click(o);
 }
+// Taps where the tutorial's hand points until the tutorial is over; the taps made.
+async function playTutorial() {
+  let steps = 0;
+  for (let i = 0; i < 200; i++) {
+    const s = await probe("state");
+    if (s.screen !== "tutorial") break;
+    if (s.tap) {
+      await click(s.tap);
+      steps++;
+      await sleep(400);
+    } else {
+      await sleep(150);
+    }
+  }
+  return steps;
+}
 async function screenshot(name) {
   const { data } = await cdp("Page.captureScreenshot", { format: "png" });
   const png = Buffer.from(data, "base64");
@@ -184,18 +200,7 @@ try {
   console.log("first frame " + stats0.firstFrameMs.toFixed(1) + " ms after the page's start (a cold cache)");
   await clickNamed("AcceptBtn");
   await until("the tutorial", async () => (await probe("state"))?.screen === "tutorial", 15);
-  let steps = 0;
-  for (let i = 0; i < 200; i++) {
-    const s = await probe("state");
-    if (s.screen !== "tutorial") break;
-    if (s.tap) {
-      await click(s.tap);
-      steps++;
-      await sleep(400);
-    } else {
-      await sleep(150);
-    }
-  }
+  const steps = await playTutorial();
   check(steps >= 2, "the tutorial took " + steps + " taps where its hand pointed");
   const onLevel1 = await until("level 1 after the tutorial", async () => {
     const s = await probe("state");
@@ -283,6 +288,19 @@ try {
     const opened = await until(inside + " after " + button, () => onCanvas(inside), 5).catch(() => false);
     check(!!opened, button + " opens its panel (" + inside + " on screen)");
     await sleep(600);
+    if (button === "SettingsBtn") {
+      // The language switch: Spanish captions from the shipped catalogue, then back to AUTO.
+      for (let i = 0; i < 3 && (await probe("object LanguageBtn")).shownText !== "Español"; i++) {
+        await clickNamed("LanguageBtn");
+        await sleep(400);
+      }
+      const caption = (await probe("object LanguageBtnCaption")).shownText;
+      check(caption === "Idioma", "the language switch shows the settings in Spanish: \"" + caption + "\"");
+      for (let i = 0; i < 3 && (await probe("object LanguageBtn")).shownText !== "AUTO"; i++) {
+        await clickNamed("LanguageBtn");
+        await sleep(400);
+      }
+    }
     await cdp("Input.dispatchKeyEvent", { type: "keyDown", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
     await cdp("Input.dispatchKeyEvent", { type: "keyUp", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
     await sleep(600);

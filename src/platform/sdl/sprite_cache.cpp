@@ -25,6 +25,10 @@ const Sprite* SpriteCache::ForSize(const Sprite* source, int w, int h) {
 const Sprite* SpriteCache::ForSize(const Sprite* source, const IRect& part, int w, int h) {
   if (source == nullptr || !resampling_) return source;
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return source;
+  // A small soft picture blown up past kMaxEnlargement (a glow, rays under a title) is drawn
+  // stretched from itself: a copy would hold megabytes and look the same.
+  const size_t copyBytes = static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(uint32_t);
+  if (copyBytes > kLargeCopyBytes && w > part.w * kMaxEnlargement && h > part.h * kMaxEnlargement) return source;
   if (part.x == 0 && part.y == 0 && part.w == source->width && part.h == source->height && w == source->width &&
       h == source->height) {
     return source;

@@ -6,7 +6,8 @@
 // size (filtered for the scale), so a still sprite is a plain blit at whole pixels; the first
 // size a picture (or a nine-slice piece of it) is ever drawn at is resampled at once (a new
 // screen shows many pictures for the first time). Sizes that change every frame (a tween on the scale) are drawn stretched
-// from the original. Resampled copies unused for a while, or beyond the budget, are dropped.
+// from the original, and so is a small picture blown up to a large one (more than four times and
+// more than 2 MB). Resampled copies unused for a while, or beyond the budget, are dropped.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ class SpriteCache {
   static constexpr int64_t kKeepFrames = 180;
   static constexpr size_t kBudgetBytes = size_t{48} << 20;
   static constexpr int kMaxSide = 4096;
+  // No copy larger than kLargeCopyBytes that enlarges its source more than kMaxEnlargement times.
+  static constexpr size_t kLargeCopyBytes = size_t{2} << 20;
+  static constexpr int kMaxEnlargement = 4;
   static constexpr int kMaxTintedPixels = 256 * 256;
   static constexpr size_t kTintedBudgetBytes = size_t{8} << 20;
 

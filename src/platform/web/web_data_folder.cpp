@@ -103,6 +103,12 @@ bool FileExists(const std::string& path) {
   return StagedFile(path) != nullptr || web_file_size(path.data(), path.size()) >= 0;
 }
 
+bool EntryExists(const std::string& path) {
+  if (FileExists(path)) return true;
+  char none = 0;  // a folder: the list of the files in it is not empty
+  return web_file_list(path.data(), path.size(), &none, 0) > 0;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   if (const Staged* staged = StagedFile(path)) return staged->bytes;
   const int32_t size = web_file_size(path.data(), path.size());
