@@ -183,4 +183,88 @@ TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
   EXPECT_TRUE(inCircle.empty()) << ::testing::PrintToString(inCircle);
 }
 
+// The folders of src/ as layers, bottom first: a file includes its own folder and the layers
+// below it (src/README.md draws them). The scene context, the panel base and the screen-flow
+// seam are what every screen and panel is handed, so any flow layer may include them.
+const std::map<std::string, int> kLayer = {
+    {"platform", 0}, {"board", 1},        {"economy", 2}, {"services", 3}, {"solver", 4},
+    {"presentation", 5}, {"ads", 6}, {"purchases", 7}, {"rewards", 8}, {"levels", 9},
+};
+const std::set<std::string> kSeams = {"levels/scene_context.h", "levels/scene_panel.h", "levels/screen_flow.h"};
+// The includes that still run upward; each one gone is struck from the list, and none is added.
+const std::set<std::string> kUpwardToday = {
+    "ads/watch_video_button.cpp -> rewards/chest_panel.h",
+    "ads/watch_video_button.cpp -> rewards/crediting.h",
+    "ads/watch_video_button.cpp -> rewards/game_store_panel.h",
+    "ads/watch_video_button.cpp -> rewards/gift_box_panel.h",
+    "ads/watch_video_button.cpp -> rewards/spin_panel.h",
+    "presentation/gems_bar_multiplayer.cpp -> rewards/level_complete_panel.h",
+    "presentation/setting_panel.cpp -> levels/ui_manager.h",
+    "presentation/tutorial_manager.cpp -> levels/game_manager.h",
+    "presentation/tutorial_manager.cpp -> levels/level_manager.h",
+    "presentation/tutorial_manager.cpp -> levels/ui_manager.h",
+    "purchases/in_app_manager.cpp -> levels/game_screen.h",
+    "purchases/in_app_manager.cpp -> levels/notice_panels.h",
+    "purchases/in_app_manager.cpp -> levels/ui_manager.h",
+    "purchases/in_app_manager.cpp -> rewards/crediting.h",
+    "rewards/chest_panel.cpp -> levels/game_manager.h",
+    "rewards/chest_panel.cpp -> levels/main_menu_pages.h",
+    "rewards/claim_rewardpanel.cpp -> levels/game_screen.h",
+    "rewards/claim_rewardpanel.cpp -> levels/main_menu_pages.h",
+    "rewards/crediting.cpp -> levels/game_manager.h",
+    "rewards/crediting.cpp -> levels/game_screen.h",
+    "rewards/crediting.cpp -> levels/main_menu_pages.h",
+    "rewards/game_store_pages.cpp -> levels/game_manager.h",
+    "rewards/game_store_pages.cpp -> levels/game_screen.h",
+    "rewards/game_store_panel.cpp -> levels/game_manager.h",
+    "rewards/game_store_panel.cpp -> levels/game_screen.h",
+    "rewards/gift_box_panel.cpp -> levels/game_manager.h",
+    "rewards/gift_box_panel.cpp -> levels/main_menu_pages.h",
+    "rewards/level_complete_panel.cpp -> levels/game_manager.h",
+    "rewards/level_complete_panel.cpp -> levels/level_manager.h",
+    "rewards/level_complete_panel.cpp -> levels/level_writer_link.h",
+    "rewards/spin_panel.cpp -> levels/game_manager.h",
+    "services/splash_manager.cpp -> ads/startup_gate.h",
+    "solver/booster_panels.cpp -> ads/watch_video_button.h",
+    "solver/booster_panels.cpp -> levels/game_manager.h",
+    "solver/booster_panels.cpp -> rewards/crediting.h",
+    "solver/booster_panels.cpp -> rewards/game_store_panel.h",
+    "solver/level_writer.h -> levels/levels_data.h",
+    "solver/power_up_boosters.cpp -> levels/game_manager.h",
+    "solver/power_up_boosters.cpp -> levels/level_manager.h",
+    "solver/power_up_boosters.cpp -> presentation/audio_manager.h",
+    "solver/power_up_manager.cpp -> levels/game_manager.h",
+    "solver/power_up_manager.cpp -> levels/game_screen.h",
+    "solver/powerup_button.h -> levels/game_screen.h",
+};
+
+TEST(IncludeGraph, EveryFolderIncludesOnlyItsLayerAndTheOnesBelow) {
+  std::vector<std::string> wrong, unknownFolder;
+  std::set<std::string> seen;
+  for (const auto& [file, includes] : ReadGraph()) {
+    const auto from = kLayer.find(Folder(file));
+    if (from == kLayer.end()) {
+      unknownFolder.push_back(file);
+      continue;
+    }
+    for (const std::string& inc : includes) {
+      const auto to = kLayer.find(Folder(inc));
+      if (to == kLayer.end() || to->second <= from->second || kSeams.count(inc) > 0) continue;
+      const std::string edge = file + " -> " + inc;
+      if (kUpwardToday.count(edge) > 0) {
+        seen.insert(edge);
+      } else {
+        wrong.push_back(edge);
+      }
+    }
+  }
+  EXPECT_TRUE(unknownFolder.empty()) << "give the folder a layer: " << ::testing::PrintToString(unknownFolder);
+  EXPECT_TRUE(wrong.empty()) << "includes that run upward: " << ::testing::PrintToString(wrong);
+  std::vector<std::string> gone;
+  for (const std::string& edge : kUpwardToday) {
+    if (seen.count(edge) == 0) gone.push_back(edge);
+  }
+  EXPECT_TRUE(gone.empty()) << "no longer upward, strike from kUpwardToday: " << ::testing::PrintToString(gone);
+}
+
 }  // namespace
