@@ -28,7 +28,8 @@ void SaveProfile() {
 }
 
 Booster* BoosterOf(BoostersType type) {
-  return Wallet::Loaded() != nullptr ? Wallet::Loaded()->GetBooster(type) : nullptr;
+  const Wallet* wallet = Wallet::Loaded();
+  return wallet != nullptr ? wallet->GetBooster(type) : nullptr;
 }
 
 void AddBoosters(BoostersType type, int count) {

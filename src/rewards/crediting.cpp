@@ -33,7 +33,8 @@ void CreditGems(int amount) {
 }
 
 int Gems() {
-  return Wallet::Loaded() != nullptr ? Wallet::Loaded()->Count(CurrencyType::gems) : 0;
+  const Wallet* wallet = Wallet::Loaded();
+  return wallet != nullptr ? wallet->Count(CurrencyType::gems) : 0;
 }
 
 int BoosterPrice(BoostersType type) {

@@ -3,7 +3,6 @@
 
 #include "ads/watch_video_button.h"
 #include "economy/wallet.h"
-#include "levels/game_manager.h"
 #include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "rewards/crediting.h"
@@ -104,7 +103,8 @@ void PowerupButton::Start() {
 }
 
 void PowerupButton::UpdateButtonUI() {
-  const Booster* booster = Wallet::Loaded() != nullptr ? Wallet::Loaded()->GetBooster(powerup) : nullptr;
+  const Wallet* wallet = Wallet::Loaded();
+  const Booster* booster = wallet != nullptr ? wallet->GetBooster(powerup) : nullptr;
   if (booster != nullptr && booster->Count() >= 1) {
     SetShown(price, false);
     SetShown(rewardedAd, false);

@@ -226,7 +226,6 @@ const std::set<std::string> kUpwardToday = {
     "rewards/spin_panel.cpp -> levels/game_manager.h",
     "services/splash_manager.cpp -> ads/startup_gate.h",
     "solver/booster_panels.cpp -> ads/watch_video_button.h",
-    "solver/booster_panels.cpp -> levels/game_manager.h",
     "solver/booster_panels.cpp -> rewards/crediting.h",
     "solver/booster_panels.cpp -> rewards/game_store_panel.h",
     "solver/level_writer.h -> levels/levels_data.h",
