@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/reward_button.h"
 #include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "content/booster_content.h"
