@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
       if (word == "wait" && words >> wait) lead += wait;
     }
     for (bool software : {true, false}) {
-      if (!screen.script.empty()) std::ofstream(script) << screen.script << "wait 100000\n";
+      // The script ends there: the game then runs on its measured clock, as a player's does.
+      if (!screen.script.empty()) std::ofstream(script) << screen.script;
       const double percent = Measure(game, software, screen.returning, screen.script.empty() ? "" : script.string(),
                                      settle + lead, seconds);
       std::printf("idle CPU, %s, %s: %.2f %% of a core over %.0f s\n", screen.name, software ? "software" : "accelerated",

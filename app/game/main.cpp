@@ -270,8 +270,16 @@ int main(int argc, char** argv) {
     return o.levelWriterTarget > 0 && writer != nullptr && !writer->levelsData.levels.empty() &&
            writer->levelsData.levels.back().levelNumber >= o.levelWriterTarget;
   };
+  bool scriptClock = !o.script.empty();
   while ((o.frames <= 0 || frames < o.frames) && timeLeft() && !writerDone() && script.Step(app) && app.RunFrame()) {
     ++frames;
+    if (scriptClock && script.done()) {
+      // The script has run its last line: the game goes on as a player has it, on the measured
+      // clock (unless --fixed-step asked otherwise), resting while nothing moves.
+      scriptClock = false;
+      app.SetFixedStep(o.fixedStep);
+      platform::AwaitWorkerResults(false);
+    }
     if (o.timing && frames > 1 && app.lastFrameTiming().composed) {
       presentMs.push_back(app.lastFrameTiming().present);
       totalMs.push_back(app.lastFrameTiming().total);

@@ -572,7 +572,11 @@ bool TweenSystem::ApplyAt(uint32_t index, double local) {
   Slot& s = slots_[index];
   s.elapsed = local;
   TweenSample sample = s.timing.At(local);
-  if (s.frameRate > 0 && !sample.finished) sample = s.timing.At(SteppedTime(local, s.frameRate));
+  if (s.frameRate > 0 && !sample.finished) {
+    // Steps fall on the clock's own grid, so that every stepped tween steps in the same frame.
+    const double now = s.unscaled ? realClock_ : clock_;
+    sample = s.timing.At(std::max(0.0, local - (now - SteppedTime(now, s.frameRate))));
+  }
   if (!sample.started) return false;
   if (s.childDead) return sample.finished;
   if (!s.captured) Capture(s);
@@ -584,6 +588,8 @@ bool TweenSystem::ApplyAt(uint32_t index, double local) {
 
 void TweenSystem::OnFrame(const TimeSnapshot& time) {
   frame_ = time.frameCount;
+  clock_ = time.time;
+  realClock_ = time.realtimeSinceStartup;
   const double scaled = time.deltaTime > 0 ? time.deltaTime : 0.0;
   const double real = time.unscaledDeltaTime > 0 ? time.unscaledDeltaTime : 0.0;
   ++dispatchDepth_;
@@ -818,7 +824,8 @@ double TweenSystem::SecondsToNextChange() const {
     const bool hidden = s.target != nullptr && !s.target->activeInHierarchy();
     if (plainTransform && hidden && s.timing.loops < 0) continue;
     if (s.frameRate <= 0 || s.isSequence || s.bornFrame >= frame_) return 0;
-    double wait = (std::floor(s.elapsed * s.frameRate + kTweenTimeEpsilon) + 1.0) / s.frameRate - s.elapsed;
+    const double now = s.unscaled ? realClock_ : clock_;
+    double wait = (std::floor(now * s.frameRate + kTweenTimeEpsilon) + 1.0) / s.frameRate - now;
     if (!s.unscaled) wait = scale > 0 ? wait / scale : std::numeric_limits<double>::infinity();
     next = std::min(next, wait);
   }

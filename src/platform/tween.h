@@ -57,9 +57,9 @@ class Tween {
   // true: real time, unaffected by the time scale.
   Tween& SetUpdate(bool independentOfTimeScale);
   Tween& OnComplete(std::function<void()> callback);
-  // The value moves in steps of 1 / perSecond of the tween's own time (a gentle endless pulse
-  // needs no more): the frames between steps change nothing on screen, and the loop sleeps
-  // through them. The last step of a tween that ends is its end value. 0: every frame (the
+  // The value moves in steps of 1 / perSecond, on the clock's grid (every stepped tween steps in
+  // the same frame; a gentle endless pulse needs no more): the frames between steps change
+  // nothing on screen, and the loop sleeps through them. The last step of a tween that ends is its end value. 0: every frame (the
   // default). Not for tweens inside a sequence.
   Tween& SetFrameRate(float perSecond);
   // Owner for KillTweens and destruction (mainly for sequences).
@@ -291,6 +291,8 @@ class TweenSystem : public FrameSystem {
   std::vector<uint32_t> pendingRelease_;
   int dispatchDepth_ = 0;
   int64_t frame_ = 0;
+  double clock_ = 0;      // the frame's game time, and its real time: the grid of stepped tweens
+  double realClock_ = 0;
 };
 
 }  // namespace platform

@@ -625,6 +625,8 @@ int SdlApp::windowHeight() const {
   return h;
 }
 
+void SdlApp::SetFixedStep(float seconds) { impl_->options.fixedStep = seconds > 0 ? seconds : 0; }
+
 void SdlApp::SetWindowSize(int width, int height) {
   if (impl_->window == nullptr) return;
   SDL_SetWindowSize(impl_->window, width, height);

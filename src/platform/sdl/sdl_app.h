@@ -90,6 +90,8 @@ class SdlApp {
   int windowWidth() const;
   int windowHeight() const;
   void SetWindowSize(int width, int height);
+  // From the next frame on, every frame advances the clock by this much (0: the measured time).
+  void SetFixedStep(float seconds);
   void SetWindowIcon(const Picture& icon);
   // The X11 window id (0 elsewhere), for tools that send real input events.
   unsigned long NativeWindowId() const;
