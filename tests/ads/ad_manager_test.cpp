@@ -300,6 +300,7 @@ TEST_F(AdsRunTest, ARewardAfterTheSceneReloadGoesToTheRightGoods) {
   ASSERT_TRUE(Start(Options({"rewarded=reward_after_close", "ad_seconds=1"})));
   run().Wait(2);
   RewardButton* b = MakeWatchButton(RewardType::undo, "UndoWatch");
+  const RewardedSlot* slot = b->slot();  // compared after the button is gone, never read
   run().Frames(2);
   const int undo = CurrentGoods().undo;
   b->WatchRewardedVideo();
@@ -309,7 +310,7 @@ TEST_F(AdsRunTest, ARewardAfterTheSceneReloadGoesToTheRightGoods) {
   EXPECT_EQ(CurrentGoods().undo, undo + 1);
   EXPECT_EQ(LogCount("Rewarding UndoWatch after its button went away"), 1);
   EXPECT_EQ(PlayerInfo::Load().economy.GetBooster(BoostersType::undo)->Count(), undo + 1) << "saved";
-  for (const RewardedSlot* listed : ads().allRewardButtons) EXPECT_NE(listed, b->slot());
+  for (const RewardedSlot* listed : ads().allRewardButtons) EXPECT_NE(listed, slot);
 }
 
 TEST_F(AdsRunTest, LevelCompleteWatchPaysTwiceTheLevelGems) {
