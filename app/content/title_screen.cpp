@@ -35,7 +35,10 @@ void BuildTitleScreen(platform::Transform* canvas) {
   MakeIcon(canvas, "Background", {0, 0}, {1080, 1920}, paths::Background(0));
   MakeIcon(canvas, "Glow", {0, 160}, {1100, 1100}, std::string(paths::kGlow), Color(1.0f, 0.82f, 0.45f, 0.28f));
   platform::Image* rays = MakeIcon(canvas, "Rays", {0, 160}, {1500, 1500}, std::string(paths::kSunRays), Color(1, 1, 1, 0.10f));
-  platform::DORotate(rays->transform(), -360, 40).SetEase(platform::Ease::Linear).SetLoops(-1);
+  platform::DORotate(rays->transform(), -360, 40)
+      .SetEase(platform::Ease::Linear)
+      .SetLoops(-1)
+      .SetFrameRate(platform::kGentleSteps);
 
   // Four sorted tubes, the last one's top ball lifted: the game in one picture.
   const ColorCode colours[] = {ColorCode::YELLOW, ColorCode::PURPLE, ColorCode::GREEN, ColorCode::C15};
@@ -54,7 +57,10 @@ void BuildTitleScreen(platform::Transform* canvas) {
   // The lifted ball bobs above its tube.
   platform::Transform* lifted = &MakeIcon(canvas, "LiftedBall", {330, tubeY + tubeSize.y * 0.5f + 100}, {1, 1}, "")->transform();
   MakeBall(lifted, "Ball", {0, 0}, ColorCode::C15);
-  platform::DOLocalMoveY(*lifted, lifted->localPosition.y + 24, 0.7f).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
+  platform::DOLocalMoveY(*lifted, lifted->localPosition.y + 24, 0.7f)
+      .SetEase(platform::Ease::InOutSine)
+      .SetLoops(-1, platform::LoopType::Yoyo)
+      .SetFrameRate(platform::kGentleSteps);
 
   MakeText(canvas, "TitleShadow", {6, 664}, {1000, 200}, "TUBE SORT", 150, Color(0.04f, 0.02f, 0.12f, 0.55f), true);
   MakeText(canvas, "Title", {0, 672}, {1000, 200}, "TUBE SORT", 150, colors::kText, true);
