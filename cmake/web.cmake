@@ -58,7 +58,7 @@ add_custom_target(tubesort-web-page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${web_out}/assets
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TUBESORT_LOCALE_DIR} ${web_out}/locale
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_dir}/DejaVuSans.ttf ${font_dir}/DejaVuSans-Bold.ttf ${web_out}/assets/fonts/
-  VERBATIM)
+  COMMENT "The page in build/web" VERBATIM)
 add_dependencies(tubesort-web-page tubesort-web)
 
 # The compositor's test, the same as the desktop's, on the web build's blend paths (run under
