@@ -14,7 +14,7 @@
 #include "platform/scene.h"
 #include "platform/tasks.h"
 
-class RewardedSlot;
+struct RewardedSlot;
 
 class AdsManagerSort : public platform::Component, public platform::AdListener {
  public:
