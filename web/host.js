@@ -4,6 +4,8 @@
 //
 //   index.html          the game
 //   index.html?demo=18  the busy demo board, with the frame figures printed on the page
+//   index.html?remote-config=URL&ads-placement=URL   the game's outside data from these addresses
+//   index.html?lang=es  the captions in that language (else the browser's)
 "use strict";
 
 (() => {
@@ -15,7 +17,10 @@
   const ctx = canvas.getContext("2d", { alpha: false });
   const decoder = new TextDecoder();
   const encoder = new TextEncoder();
-  const assetFiles = ["levels/LevelsData.json", "store/IAPProductCatalog.json", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"];
+  const assetFiles = ["assets/levels/LevelsData.json", "assets/store/IAPProductCatalog.json", "assets/fonts/DejaVuSans.ttf",
+    "assets/fonts/DejaVuSans-Bold.ttf", "locale/es/LC_MESSAGES/tubesort.mo"];
+  // The browser's language as the desktop's environment would say it ("es-ES" -> LANG=es_ES.UTF-8).
+  const environment = [encoder.encode("LANG=" + (params.get("lang") || navigator.language || "en").replace("-", "_") + ".UTF-8\0")];
 
   let wasm = null;  // the module's exports
   const bytes = () => new Uint8Array(wasm.memory.buffer);
@@ -70,7 +75,7 @@
     tx.oncomplete = done;
     tx.onerror = tx.onabort = () => { done(); console.warn("IndexedDB: a write failed"); };
   }
-  const writable = (path) => !path.startsWith("/assets/");
+  const writable = (path) => !path.startsWith("/assets/") && !path.startsWith("/locale/");
 
   // ---- sound ----
   let audio = null;
@@ -161,7 +166,10 @@
       for (const line of out.split("\n")) if (line) (fd === 2 ? console.warn : console.log)(line);
       return 0;
     },
-    fd_close: () => 8, fd_seek: () => 70,
+    // No files through WASI: the data folder is the page's own (imports "file_*"); no preopened
+    // folders, so a stray stat() finds nothing.
+    fd_close: () => 8, fd_seek: () => 70, fd_prestat_get: () => 8, fd_prestat_dir_name: () => 8,
+    path_filestat_get: () => 44,
     clock_time_get(id, precision, out) {
       const ns = id === 0 ? BigInt(Date.now()) * 1000000n : BigInt(Math.round(performance.now() * 1e6));
       new DataView(wasm.memory.buffer).setBigUint64(out, ns, true);
@@ -173,11 +181,20 @@
     },
     environ_sizes_get(count, size) {
       const view = new DataView(wasm.memory.buffer);
-      view.setUint32(count, 0, true);
-      view.setUint32(size, 0, true);
+      view.setUint32(count, environment.length, true);
+      view.setUint32(size, environment.reduce((n, e) => n + e.length, 0), true);
       return 0;
     },
-    environ_get: () => 0,
+    environ_get(pointers, buffer) {
+      const view = new DataView(wasm.memory.buffer);
+      let at = buffer;
+      environment.forEach((e, i) => {
+        view.setUint32(pointers + i * 4, at, true);
+        bytes().set(e, at);
+        at += e.length;
+      });
+      return 0;
+    },
     proc_exit(code) { throw new Error("tubesort exited with status " + code); },
   };
   const tubesort = {
@@ -369,10 +386,10 @@
       // Streaming needs the server to say application/wasm; any other server gets the bytes first.
       WebAssembly.compileStreaming(fetch("tubesort.wasm")).catch(
         () => fetch("tubesort.wasm").then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b))),
-      ...assetFiles.map((name) => fetch("assets/" + name).then((r) => {
-        if (!r.ok) throw new Error("assets/" + name + ": " + r.status);
+      ...assetFiles.map((name) => fetch(name).then((r) => {
+        if (!r.ok) throw new Error(name + ": " + r.status);
         return r.arrayBuffer();
-      }).then((b) => files.set("/assets/" + name, new Uint8Array(b)))),
+      }).then((b) => files.set("/" + name, new Uint8Array(b)))),
       openDatabase().then((d) => { db = d; return loadDatabase(); }),
     ]);
     const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi, tubesort });
@@ -393,7 +410,18 @@
       stats: () => ({ ...stats, firstFrameMs, pendingStores, ratio: window.devicePixelRatio || 1 }),
       files: () => [...files.keys()].filter(writable),
     };
-    const started = wasm.tubesort_start(canvas.width, canvas.height, demoTubes);
+    // ?remote-config=URL and ?ads-placement=URL: fetched by the game as on the desktop.
+    const address = (name) => {
+      const value = params.get(name);
+      const text = encoder.encode(value ? new URL(value, location.href).href : "");
+      const p = wasm.malloc(text.length + 1);
+      bytes().set(text, p);
+      return [p, text.length];
+    };
+    const [remote, remoteLength] = address("remote-config"), [placement, placementLength] = address("ads-placement");
+    const started = wasm.tubesort_start(canvas.width, canvas.height, demoTubes, remote, remoteLength, placement, placementLength);
+    wasm.free(remote);
+    wasm.free(placement);
     if (started !== 0) {
       status.textContent = "The game could not start (" + started + "): see the console.";
       return;

@@ -93,6 +93,7 @@ inline constexpr std::string_view kVideo = "Sprites/Video";
 inline constexpr std::string_view kNoAds = "Sprites/NoAds";
 inline constexpr std::string_view kSymbolsIcon = "Sprites/Symbols";
 inline constexpr std::string_view kLanguageIcon = "Sprites/Language";
+inline constexpr std::string_view kGemPile = "Sprites/GemPile";  // the mega offer's picture
 
 // The consent panel's accept button, enabled and disabled.
 inline constexpr std::string_view kGdprOk = "GDPR/btn_gdpr_ok";
@@ -105,7 +106,7 @@ inline constexpr std::array kSprites = {
     kButtonGreen, kButtonBlue, kButtonOrange, kButtonGrey, kButtonRound, kPanel, kPanelDark,
     kProgressBack, kProgressFill, kTile, kTileCover, kCountBadge, kClose,
     kIconGem, kIconCoin, kLock, kGear, kSoundOn, kSoundOff, kMusicOn, kMusicOff, kHome, kPlay, kReplay,
-    kPause, kShop, kLevels, kVideo, kNoAds, kSymbolsIcon, kLanguageIcon, kGdprOk, kGdprOkGrey};
+    kPause, kShop, kLevels, kVideo, kNoAds, kSymbolsIcon, kLanguageIcon, kGemPile, kGdprOk, kGdprOkGrey};
 
 // Tube geometry (all tube layers share this size): glass outer width 112 px centred, inner width
 // 100 px, the inner bottom at kTubeInnerBottom; four 96 px balls fill it with headroom below the rim.

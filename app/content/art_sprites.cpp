@@ -769,6 +769,16 @@ float LevelsShape(V2 p) {
   return d;
 }
 
+// A heap of gems: two at the back, a big one in front (the biggest offer).
+ArtImage GemPile() {
+  ArtImage out(128, 128);
+  const ArtImage back = Resize(Gem(128), 74, 74), front = Resize(Gem(128), 92, 92);
+  Composite(out, back, 2, 14);
+  Composite(out, back, 52, 8);
+  Composite(out, front, 18, 36);
+  return out;
+}
+
 // Three marks of the colour symbols: a dot, a triangle, a square.
 float SymbolsShape(V2 p) {
   static const std::vector<V2> triangle = RegularPolygon({70, 32}, 18, 3, -kPi / 2);
@@ -846,6 +856,7 @@ const std::vector<SpriteMaker>& SpriteMakers() {
     {paths::kLock, [] { return Lock(); }},
     {paths::kGear, [] { return Icon(GearShape); }},
     {paths::kSymbolsIcon, [] { return Icon(SymbolsShape); }},
+    {paths::kGemPile, [] { return GemPile(); }},
     {paths::kLanguageIcon, [] { return Icon(LanguageShape); }},
     {paths::kSoundOn, [] { return Icon(SoundOnShape); }},
     {paths::kSoundOff, [] { return Icon(SoundOffShape); }},

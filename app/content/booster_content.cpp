@@ -63,8 +63,10 @@ void DressBuyPowerupPrompt(BuyPowerupGameplayPanel& prompt, GameObject& box, Gam
   notice->gameObject().SetActive(false);
 
   platform::Button* ad = MakeButton(b, "WatchAdButton", {0, -150}, {520, 120}, colors::kGreen, "", 0, {});
-  MakeText(&ad->transform(), "Text", {60, 0}, {300, 110}, "+50", 52, colors::kText, true);
-  MakeIcon(&ad->transform(), "Video", {-150, 0}, {70, 70}, std::string(content::paths::kVideo));
+  // A video pays gems: the camera, the gem, then the amount.
+  MakeIcon(&ad->transform(), "Video", {-170, 0}, {70, 70}, std::string(content::paths::kVideo));
+  MakeIcon(&ad->transform(), "Gem", {-60, 0}, {62, 62}, scene_art::kGem);
+  MakeText(&ad->transform(), "Text", {90, 0}, {240, 110}, "+50", 52, colors::kText, true);
   prompt.watchAdButton = ad->gameObject().AddComponent<WatchVideoButton>();
   ad->gameObject().SetActive(false);
 

@@ -407,6 +407,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   context.powerUps = gm->powerUpManager;
   context.inputLock = inputLock;
   context.profile = &gm->playerInfo;
+  context.wallet = &gm->wallet;
   BuildGameplay(canvases, context);
   *bottomEdge = canvases.boardBottom;
   // Checked every frame after the screen's shape: the board moves in the frame the bottom did.

@@ -9,10 +9,13 @@
 #include "ads/ad_card_panel.h"
 #include "ads/reward_button.h"
 #include "ads/watch_video_button.h"
+#include "content/art_paths.h"
 #include "content/scene_art.h"
+#include "content/title_screen.h"
 #include "content/ui_kit.h"
 #include "platform/ads.h"
 #include "platform/device.h"
+#include "platform/tween.h"
 #include "rewards/chest_panel.h"
 #include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
@@ -45,17 +48,31 @@ AdCardPanel* BuildAdCard() {
   MakeText(&banner->transform(), "Label", {-330, 0}, {360, 60}, "Advertisement", 34, colors::kTextMuted);
   MakeText(&banner->transform(), "Headline", {150, 0}, {560, 80}, "Play more puzzles!", 44, colors::kAccent, true);
   banner->gameObject().SetActive(false);
-  // The card: the whole screen, catching every tap while it shows.
+  // The card: the whole screen, catching every tap while it shows. A house ad for the game
+  // itself, in its own art: a background, a sorted board under sun rays, and a bar that fills
+  // with the countdown.
   platform::Image* card = MakeImage(c, "AdCard", {0, 0}, {screen.x, screen.y}, Color::FromBytes(16, 18, 30));
   platform::Transform* t = &card->transform();
   panel->card = &card->gameObject();
-  panel->title = MakeText(t, "Title", {0, 620}, {900, 110}, "Advertisement", 76, colors::kText, true);
-  MakeText(t, "Sponsor", {0, 530}, {900, 60}, "A word from our sponsors", 38, colors::kTextMuted);
-  platform::Image* art = MakeImage(t, "Art", {0, 80}, {820, 700}, colors::kPanelLight, scene_art::kPanelDark);
+  MakeIcon(t, "Backdrop", {0, 0}, {screen.x, screen.y}, paths::Background(5));
+  MakeIcon(t, "Shade", {0, 0}, {screen.x, screen.y}, "", Color(0.03f, 0.02f, 0.10f, 0.45f));
+  panel->title = MakeText(t, "Title", {0, 700}, {900, 110}, "Advertisement", 76, colors::kText, true);
+  MakeText(t, "Sponsor", {0, 610}, {900, 60}, "A word from our sponsors", 38, colors::kTextMuted);
+  platform::Image* art = MakeImage(t, "Art", {0, 60}, {900, 1000}, colors::kPanelLight, scene_art::kPanelDark);
   art->raycastTarget = false;
-  MakeText(&art->transform(), "Headline", {0, 120}, {760, 200}, "YOUR AD HERE", 96, colors::kAccent, true);
-  MakeText(&art->transform(), "Body", {0, -80}, {760, 160}, "Simulated advertising", 48, colors::kText);
-  panel->countdownText = MakeText(t, "Countdown", {0, -420}, {900, 90}, "", 56, colors::kText, true);
+  platform::Transform* a = &art->transform();
+  MakeIcon(a, "Glow", {0, 40}, {860, 860}, std::string(paths::kGlow), Color(0.55f, 0.75f, 1.0f, 0.30f));
+  platform::Image* rays = MakeIcon(a, "Rays", {0, 40}, {1000, 1000}, std::string(paths::kSunRays), Color(1, 1, 1, 0.08f));
+  platform::DORotate(rays->transform(), -360, 40).SetEase(platform::Ease::Linear).SetLoops(-1);
+  MakeText(a, "Headline", {0, 380}, {840, 150}, "YOUR AD HERE", 96, colors::kAccent, true);
+  MakeSortedTubes(a, "Ad", {0, -10}, 0.9f, {ColorCode::ORANGE, ColorCode::GREEN, ColorCode::PURPLE, ColorCode::C15});
+  MakeText(a, "Body", {0, -400}, {840, 110}, "Simulated advertising", 48, colors::kText);
+  panel->countdownText = MakeText(t, "Countdown", {0, -580}, {900, 90}, "", 56, colors::kText, true);
+  MakeImage(t, "CountdownBack", {0, -680}, {640, 48}, colors::kWhite, scene_art::kProgressBack);
+  platform::Image* fill = MakeImage(t, "CountdownFill", {0, -680}, {628, 38}, colors::kWhite, scene_art::kProgressFill);
+  fill->type = platform::ImageType::Filled;
+  fill->fillMethod = platform::FillMethod::Horizontal;
+  panel->countdownFill = fill;
   panel->closeBtn = MakeButton(t, "CloseBtn", {screen.x * 0.5f - 90, screen.y * 0.5f - 90}, {110, 110},
                                colors::kWhite, "", 0, [panel] { panel->CloseTapped(); }, scene_art::kClose);
   card->gameObject().SetActive(false);

@@ -30,9 +30,11 @@ constexpr Vec2 kGroupButtonSize{900, 200};
 constexpr float kGroupGap = 34;
 
 // Level grid geometry.
-constexpr Vec2 kGridFrameSize{1010, 1600};
-constexpr Vec2 kGridViewSize{930, 1360};
-constexpr float kGridViewY = -110;
+// The frame keeps clear of the banner strip (150 units at the bottom) and of the gems bar.
+constexpr Vec2 kGridFrameSize{1010, 1540};
+constexpr float kGridFrameY = 20;
+constexpr Vec2 kGridViewSize{930, 1300};
+constexpr float kGridViewY = -60;
 constexpr int kGridColumns = 4;
 constexpr Vec2 kCellSize{196, 196};
 constexpr float kCellGap = 28;
@@ -177,10 +179,10 @@ void BuildLevelGrid(Transform* root, LevelsPanel& panel) {
   panel.levelsButtonDisplay = display;
   Transform* s = &screen->transform();
   MakeImage(s, "Shade", {0, 0}, {1080, 1920}, colors::kDim);
-  MakeImage(s, "Frame", {0, -40}, kGridFrameSize, colors::kWhite, Path(paths::kPanel));
-  MakeText(s, "Title", {0, 660}, {760, 110}, "CHOOSE A LEVEL", 68, colors::kOnPanel, true);
+  MakeImage(s, "Frame", {0, kGridFrameY}, kGridFrameSize, colors::kWhite, Path(paths::kPanel));
+  MakeText(s, "Title", {0, 680}, {760, 110}, "CHOOSE A LEVEL", 68, colors::kOnPanel, true);
   LevelsPanel* p = &panel;
-  MakeButton(s, "CloseBtn", {410, 660}, {110, 110}, colors::kWhite, "", 0,
+  MakeButton(s, "CloseBtn", {410, 680}, {110, 110}, colors::kWhite, "", 0,
              [display, p] {
                display->CloseBtn();
                p->CloseLevelsButtonDisplay();  // back to the group list

@@ -1,6 +1,7 @@
 // The main menu: a page strip (home, levels, store) with a bottom bar, the gems bar, and the
 // home page's play button and reward buttons.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -145,8 +146,8 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   GameObject* home = MakeNode(st, "HomePage", {0, 0}, {1080, 1920});
   MakeBackdrop(&home->transform(), 0.45f);
   platform::Transform* h = MakePageContent(&home->transform());
-  MakeText(h, "Title", {0, 600}, {1000, 170}, "TUBE SORT", 140, colors::kText, true);
-  MakeText(h, "Subtitle", {0, 480}, {1000, 70}, "one colour per tube", 46, colors::kTextMuted);
+  platform::Text* homeTitle = MakeText(h, "Title", {0, 600}, {1000, 170}, "TUBE SORT", 140, colors::kText, true);
+  platform::Text* homeSubtitle = MakeText(h, "Subtitle", {0, 480}, {1000, 70}, "one colour per tube", 46, colors::kTextMuted);
   MakeIconButton(h, "SettingsBtn", {-440, 840}, 130, content::paths::kGear, [u] { u->OpenPanel(&u->settingsPanel()->gameObject()); });
   pagesUi.spinBtn = MakeRewardButton(h, "SpinBtn", -330, "SPIN", content::paths::kSpinWheel, colors::kBlue, &pagesUi.spinClaimText,
                                 [u] { u->OpenSpinPanel(); });
@@ -192,7 +193,8 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   MakeBackdrop(&levels->transform(), 0.45f);
   platform::Transform* lp = MakePageContent(&levels->transform());
   MakeText(lp, "Title", {0, 700}, {1000, 140}, "LEVELS", 110, colors::kText, true);
-  MakeButton(lp, "OpenLevelsBtn", {0, 380}, {640, 200}, colors::kBlue, "SELECT LEVEL", 70, [u] { u->OpenLevelsPanel(); });
+  platform::Button* openLevels =
+      MakeButton(lp, "OpenLevelsBtn", {0, 380}, {640, 200}, colors::kBlue, "SELECT LEVEL", 70, [u] { u->OpenLevelsPanel(); });
   GameObject* stats = MakeNode(lp, "StatsPanel", {0, -160}, {880, 640});
   MakeImage(&stats->transform(), "Frame", {0, 0}, {880, 640}, colors::kWhite, scene_art::kPanel);
   stats->AddComponent<platform::Animator>()->defaultState = "Show";
@@ -219,6 +221,59 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   MakeBackdrop(&store->transform(), 0.6f);
   canvases.storePage = MakePageContent(&store->transform());
   home->AddComponent<MainMenuUI>();
+
+  // A landscape screen: the page shown takes the screen's whole width over the one backdrop
+  // behind the pages (no column edges), its neighbours out of sight, and the home and levels
+  // pages spread their pieces over two columns, as the board spreads its tubes.
+  struct Spot {
+    platform::Transform* t;
+    platform::Vec3 portrait;
+    float column;  // -1 the left column, 1 the right, 0 stays
+    float y;       // its height there
+  };
+  auto spot = [](platform::Transform& t, float column, float y) { return Spot{&t, t.localPosition, column, y}; };
+  std::vector<Spot> spots = {
+      spot(homeTitle->transform(), -1, 330), spot(homeSubtitle->transform(), -1, 210),
+      spot(play->transform(), -1, -190), spot(pagesUi.spinBtn->transform(), 1, 60),
+      spot(pagesUi.giftBoxBtn->transform(), 1, 60), spot(pagesUi.chestBtn->transform(), 1, 60),
+      spot(openLevels->transform(), -1, 140), spot(stats->transform(), 1, 40),
+  };
+  if (platform::Transform* settingsBtn = h->Find("SettingsBtn")) spots.push_back(spot(*settingsBtn, -1, 840));
+  std::vector<platform::Transform*> backdrops;
+  std::vector<platform::CanvasGroup*> groups;
+  for (GameObject* page : {home, levels, store}) {
+    backdrops.push_back(page->transform().Find("Backdrop"));
+    groups.push_back(page->AddComponent<platform::CanvasGroup>());
+  }
+  auto* menuRect = menu->GetComponent<platform::RectTransform>();
+  canvases.shape->AddHook([spots, backdrops, menuRect](Vec2 screen) {
+    const bool wide = platform::IsLandscape(screen);
+    // Columns a quarter of the screen in from each side, never closer than a page apart.
+    const float column = std::max(560.0f, screen.x * 0.23f);
+    for (const Spot& s : spots) {
+      if (!wide || s.column == 0) {
+        s.t->localPosition = s.portrait;
+        continue;
+      }
+      // Each keeps its place across its column (the reward tiles their row).
+      s.t->localPosition = {s.column * column + s.portrait.x, s.y, s.portrait.z};
+    }
+    for (platform::Transform* b : backdrops) {
+      if (b != nullptr) b->gameObject().SetActive(!wide);
+    }
+    menuRect->size.x = wide ? screen.x : 1080.0f;
+  });
+  menu->AddComponent<FrameHook>()->onUpdate = [groups, pageMask, strip] {
+    // With the whole width shown, only the page nearest the middle shows and takes taps.
+    const bool wide = pageMask->enabled();
+    for (size_t i = 0; i < groups.size(); ++i) {
+      const float x = strip->transform().localPosition.x + kPageWidth * static_cast<float>(i);
+      const bool shown = !wide || std::fabs(x) < kPageWidth * 0.5f;
+      groups[i]->alpha = shown ? 1.0f : 0.0f;
+      groups[i]->interactable = shown;
+      groups[i]->blocksRaycasts = shown;
+    }
+  };
 
   // Bottom bar, lifted above the banner while it shows.
   GameObject* dock = MakeNode(canvases.menu, "BottomDock", {0, 0}, {1080, 1920});

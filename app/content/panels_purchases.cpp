@@ -118,7 +118,9 @@ void BuildPurchasePanels(platform::Transform* panels, UiManager& ui, NoticePanel
   notices.removeAdPanel = MakeModal(panels, "RemoveAdPanel", {860, 900}, "NO ADS", &box);
   auto* removeAd = notices.removeAdPanel->AddComponent<RemoveAdPanel>();
   removeAd->panel = box;
-  removeAd->spiral = &MakeIcon(&box->transform(), "spiral", {0, 180}, {220, 220}, std::string(paths::kSunRays))->gameObject();
+  removeAd->spiral = &MakeIcon(&box->transform(), "spiral", {0, 180}, {300, 300}, std::string(paths::kSunRays),
+                               platform::Color(1.0f, 0.78f, 0.35f, 0.9f))->gameObject();
+  MakeIcon(&box->transform(), "NoAdsIcon", {0, 180}, {170, 170}, std::string(paths::kNoAds));
   MakeText(&box->transform(), "Message", {0, 20}, {760, 120}, "Play without advertising.", 46, colors::kOnPanel);
   IAPButtonDemo* buyPro = nullptr;
   InAppManager* adHolder = AddPurchase(*notices.removeAdPanel, &box->transform(), "tubesort_buy_pro", {0, -120}, {520, 140}, &buyPro);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/reward_button.h"
 #include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "content/booster_content.h"
@@ -12,6 +13,8 @@
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/scene_components.h"
+#include "content/screen_shape.h"
+#include "platform/device.h"
 #include "content/ui_kit.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
@@ -185,8 +188,8 @@ GameObject* MakeShopTile(platform::Transform* parent, const std::string& name, V
   // Sized for the smallest screen (360 wide): every caption at least 11 pixels, the name on two
   // lines when it needs them.
   platform::Image* tile = MakeImage(parent, name, pos, {300, 330}, colors::kWhite, std::string(paths::kTile));
-  MakeIcon(&tile->transform(), "Icon", {0, 100}, {90, 90}, icon, iconTint);
-  MakeText(&tile->transform(), "Name", {0, 15}, {280, 86}, caption, 37, colors::kOnPanel, true);
+  MakeIcon(&tile->transform(), "Icon", {0, 108}, {90, 90}, icon, iconTint);
+  MakeText(&tile->transform(), "Name", {0, 18}, {280, 92}, caption, 37, colors::kOnPanel, true);
   platform::Text* count = MakeText(&tile->transform(), countName, {0, -50}, {280, 44}, "", 37, colors::kOnPanelMuted, true);
   if (countLabel != nullptr) *countLabel = count;
   return &tile->gameObject();
@@ -298,10 +301,14 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   const char* contentNames[] = {"Gems", "Hint", "Undo", "Skip", "AddTube"};
   const std::string_view contentIcons[] = {paths::kGem, paths::kBoosterHint, paths::kBoosterUndo, paths::kBoosterSkip,
                                            paths::kBoosterAddTube};
+  // Each offer its own picture: a gift, a chest, a heap of gems.
+  const std::string_view offerIcons[] = {paths::kGiftClosed, paths::kChestClosed, paths::kGemPile};
   for (int i = 0; i < 3; ++i) {
     platform::Image* tile = MakeImage(c, offers[i], {ThreeAcross(i), ShopY(kOfferTileTop, kOfferTileHeight)}, {300, kOfferTileHeight}, colors::kWhite,
                                       std::string(paths::kTile));
-    MakeText(&tile->transform(), "Name", {0, 195}, {280, 56}, offerCaptions[i], 40, colors::kOnPanel, true);
+    // The offer's own picture before its name.
+    MakeIcon(&tile->transform(), "Icon", {-105, 195}, {64, 64}, std::string(offerIcons[i]));
+    MakeText(&tile->transform(), "Name", {35, 195}, {210, 56}, offerCaptions[i], 40, colors::kOnPanel, true);
     // What the offer holds: the gems on a line of their own, the four boosters two by two, each
     // amount beside its picture (readable on a 360-wide screen).
     const std::string prefix = std::string(offers[i]).substr(0, std::string(offers[i]).size() - 5);
@@ -404,6 +411,36 @@ void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene) {
                                       [u] { u->BackToGameplayFromPowerup(); });
   menu.backToGameplay = &back->gameObject();
   menu.backToGameplay->SetActive(false);
+
+  // A landscape screen: the title, the tabs and the pages move into the left column and the
+  // ways to unlock (random unlock, a video for gems, the gems notice) stand in the right one,
+  // beside the grid.
+  if (canvases.shape != nullptr) {
+    platform::Transform* title = page->Find("Title");
+    struct Spot {
+      platform::Transform* t;
+      platform::Vec3 portrait;
+      float y;  // its height in landscape
+    };
+    std::vector<Spot> right;
+    for (platform::GameObject* o : {store->ballRandomBtn != nullptr ? &store->ballRandomBtn->gameObject() : nullptr, store->ballWatchAdBtn,
+                                    store->backgroundRandomBtn != nullptr ? &store->backgroundRandomBtn->gameObject() : nullptr,
+                                    store->backgroundWatchAdBtn != nullptr ? &store->backgroundWatchAdBtn->gameObject() : nullptr,
+                                    store->notEnoughCoinText}) {
+      if (o != nullptr) right.push_back({&o->transform(), o->transform().localPosition, 0});
+    }
+    const float heights[] = {90, -70, 90, -70, -200};
+    for (size_t i = 0; i < right.size() && i < 5; ++i) right[i].y = heights[i];
+    const platform::Vec3 titleAt = title != nullptr ? title->localPosition : platform::Vec3{};
+    canvases.shape->AddHook([root, title, titleAt, right](Vec2 screen) {
+      const bool wide = platform::IsLandscape(screen);
+      const float column = std::max(560.0f, screen.x * 0.23f);
+      const float left = wide ? -column * 0.55f : 0.0f;
+      root->localPosition.x = left;
+      if (title != nullptr) title->localPosition = {titleAt.x + left, titleAt.y, titleAt.z};
+      for (const Spot& s : right) s.t->localPosition = wide ? platform::Vec3{column * 0.6f - left, s.y, s.portrait.z} : s.portrait;
+    });
+  }
 
   // Booster purchase prompt.
   GameObject* box = nullptr;

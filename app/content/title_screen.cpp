@@ -18,18 +18,43 @@ using namespace ui_kit;
 
 namespace {
 
-constexpr float kTubeScale = 1.05f;
-constexpr float kBallSize = 96 * kTubeScale;
-
 // A ball as the board draws it: the tinted body with the skin's pattern over it.
-void MakeBall(platform::Transform* parent, const std::string& name, Vec2 at, ColorCode colour) {
-  const float size = kBallSize * paths::kSkinSize / 110.0f;  // the shape spans about 110 px of its picture
+void MakeBall(platform::Transform* parent, const std::string& name, Vec2 at, float ballSize, ColorCode colour) {
+  const float size = ballSize * paths::kSkinSize / 110.0f;  // the shape spans about 110 px of its picture
   const Color tint = GamePalette()[static_cast<size_t>(colour)];
   MakeIcon(parent, name, at, {size, size}, paths::SkinShape(ShapeType::CIRCLE), tint);
   MakeIcon(parent, name + "Detail", at, {size, size}, paths::SkinDetail(ShapeType::CIRCLE));
 }
 
 }  // namespace
+
+void MakeSortedTubes(platform::Transform* parent, const std::string& name, Vec2 centre, float scale,
+                     const std::vector<ColorCode>& colours) {
+  const float ball = 96 * scale;
+  const Vec2 tubeSize{paths::kTubeWidth * scale, paths::kTubeHeight * scale};
+  const float innerBottom = centre.y - tubeSize.y * 0.5f + (paths::kTubeHeight - paths::kTubeInnerBottom) * scale;
+  const float gap = 220 * scale / 1.05f;
+  const int n = static_cast<int>(colours.size());
+  for (int t = 0; t < n; ++t) {
+    const float x = centre.x + gap * (static_cast<float>(t) - static_cast<float>(n - 1) * 0.5f);
+    const std::string tube = name + "Tube" + std::to_string(t);
+    MakeIcon(parent, tube, {x, centre.y}, tubeSize, scene_art::kTubeGlass);
+    const bool last = t == n - 1;
+    for (int b = 0; b < (last ? 3 : 4); ++b) {
+      MakeBall(parent, tube + "Ball" + std::to_string(b), {x, innerBottom + ball * (0.5f + static_cast<float>(b))}, ball,
+               colours[static_cast<size_t>(t)]);
+    }
+    MakeIcon(parent, tube + "Front", {x, centre.y}, tubeSize, scene_art::kTubeFront);
+    if (!last) continue;
+    // The last tube's top ball lifted, bobbing above it.
+    platform::Transform* lifted = &MakeIcon(parent, name + "LiftedBall", {x, centre.y + tubeSize.y * 0.5f + 95 * scale}, {1, 1}, "")->transform();
+    MakeBall(lifted, "Ball", {0, 0}, ball, colours[static_cast<size_t>(t)]);
+    platform::DOLocalMoveY(*lifted, lifted->localPosition.y + 24 * scale, 0.7f)
+        .SetEase(platform::Ease::InOutSine)
+        .SetLoops(-1, platform::LoopType::Yoyo)
+        .SetFrameRate(platform::kGentleSteps);
+  }
+}
 
 void BuildTitleScreen(platform::Transform* canvas) {
   MakeIcon(canvas, "Background", {0, 0}, {1080, 1920}, paths::Background(0));
@@ -40,27 +65,7 @@ void BuildTitleScreen(platform::Transform* canvas) {
       .SetLoops(-1)
       .SetFrameRate(platform::kGentleSteps);
 
-  // Four sorted tubes, the last one's top ball lifted: the game in one picture.
-  const ColorCode colours[] = {ColorCode::YELLOW, ColorCode::PURPLE, ColorCode::GREEN, ColorCode::C15};
-  const Vec2 tubeSize{paths::kTubeWidth * kTubeScale, paths::kTubeHeight * kTubeScale};
-  const float tubeY = 40, innerBottom = tubeY - tubeSize.y * 0.5f + (paths::kTubeHeight - paths::kTubeInnerBottom) * kTubeScale;
-  for (int t = 0; t < 4; ++t) {
-    const float x = -330 + 220 * static_cast<float>(t);
-    const std::string name = "TitleTube" + std::to_string(t);
-    MakeIcon(canvas, name, {x, tubeY}, tubeSize, scene_art::kTubeGlass);
-    const int balls = t == 3 ? 3 : 4;
-    for (int b = 0; b < balls; ++b) {
-      MakeBall(canvas, name + "Ball" + std::to_string(b), {x, innerBottom + kBallSize * (0.5f + static_cast<float>(b))}, colours[t]);
-    }
-    MakeIcon(canvas, name + "Front", {x, tubeY}, tubeSize, scene_art::kTubeFront);
-  }
-  // The lifted ball bobs above its tube.
-  platform::Transform* lifted = &MakeIcon(canvas, "LiftedBall", {330, tubeY + tubeSize.y * 0.5f + 100}, {1, 1}, "")->transform();
-  MakeBall(lifted, "Ball", {0, 0}, ColorCode::C15);
-  platform::DOLocalMoveY(*lifted, lifted->localPosition.y + 24, 0.7f)
-      .SetEase(platform::Ease::InOutSine)
-      .SetLoops(-1, platform::LoopType::Yoyo)
-      .SetFrameRate(platform::kGentleSteps);
+  MakeSortedTubes(canvas, "Title", {0, 40}, 1.05f, {ColorCode::YELLOW, ColorCode::PURPLE, ColorCode::GREEN, ColorCode::C15});
 
   MakeText(canvas, "TitleShadow", {6, 664}, {1000, 200}, "TUBE SORT", 150, Color(0.04f, 0.02f, 0.12f, 0.55f), true);
   MakeText(canvas, "Title", {0, 672}, {1000, 200}, "TUBE SORT", 150, colors::kText, true);

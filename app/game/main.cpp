@@ -22,6 +22,7 @@
 #include "game_setup.h"
 #include "script.h"
 #include "platform/data_folder.h"
+#include "platform/http.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -284,6 +285,8 @@ int main(int argc, char** argv) {
       totalMs.push_back(app.lastFrameTiming().total);
     }
   }
+  // Nothing waits on the network from here: transfers under way and queued end now.
+  platform::AbandonHttpTransfers();
   app.engine().SendApplicationQuit();
   if (o.levelWriterTarget > 0) {
     const std::string written = platform::PersistentDataPath() + "/LevelsData.json";

@@ -16,6 +16,7 @@
 #include "content/game_scene.h"
 #include "content/runner.h"
 #include "platform/clock.h"
+#include "platform/http.h"
 #include "levels/levels_data.h"
 
 namespace {
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
         status = runner.RunScript(in, std::cout) == 0 ? 0 : 1;
       }
     }
+    platform::AbandonHttpTransfers();  // nothing waits on the network at exit
   }
   if (!tempDir.empty()) {
     std::error_code ec;

@@ -31,11 +31,17 @@ std::unique_ptr<platform::web::WebApp>& App() {
 }  // namespace
 
 // Starts the game (demoTubes > 0: the busy demo board instead) on a canvas of that many device
-// pixels. 0 on success.
-TUBESORT_EXPORT(tubesort_start) int tubesort_start(int width, int height, int demoTubes) {
+// pixels, with the addresses of the remote tuning and the ad placement data (empty: the
+// simulators). 0 on success.
+TUBESORT_EXPORT(tubesort_start)
+int tubesort_start(int width, int height, int demoTubes, const char* remoteConfig, size_t remoteConfigLength,
+                   const char* adsPlacement, size_t adsPlacementLength) {
   if (App()) return 1;
   platform::OpenDataFolder(platform::PersistentDataPath());
-  platform::InstallServices({});
+  platform::ServiceOptions services;
+  services.remoteConfigUrl.assign(remoteConfig, remoteConfigLength);
+  services.adsPlacementUrl.assign(adsPlacement, adsPlacementLength);
+  platform::InstallServices(services);
   App() = std::make_unique<platform::web::WebApp>(width, height);
   if (!web::SetUpGame(*App(), demoTubes)) return 2;
   return 0;

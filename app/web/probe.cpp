@@ -10,6 +10,7 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
+#include "platform/catalogue.h"
 #include "platform/json.h"
 #include "platform/physics2d.h"
 #include "platform/sprite.h"
@@ -100,12 +101,18 @@ Json Object(platform::web::WebApp& app, const std::string& name) {
     j["x"] = at["x"];
     j["y"] = at["y"];
   }
+  if (const auto* own = o->GetComponent<platform::Text>(); own != nullptr && !own->text.empty()) j["text"] = own->text;
+  // What the screen shows of it: the caption in the current language.
+  auto showText = [&j] {
+    if (j.contains("text")) j["shownText"] = platform::catalogue::Shown(j["text"].get<std::string>());
+  };
   for (const platform::Transform* c : o->transform().children()) {
+    if (j.contains("text")) break;
     if (const auto* caption = c->gameObject().GetComponent<platform::Text>(); caption != nullptr && !caption->text.empty()) {
       j["text"] = caption->text;
-      break;
     }
   }
+  showText();
   if (const auto* rt = o->GetComponent<platform::RectTransform>()) {
     const platform::Rect r = rt->WorldRect();
     const platform::Vec2 a = app.CanvasToPixels({r.x, r.yMax()});

@@ -10,7 +10,8 @@
 //                     "tap": {x, y} of what the tutorial's hand points at, when it takes taps,
 //                     "next": [{x, y}, {x, y}] the solver's next move's tubes}
 //   "object NAME"    {"shown": bool, "x", "y" (its tap point), "rect": [x, y, w, h],
-//                     "text": its first child's caption}
+//                     "text": its caption, or its first child's (as written, in English),
+//                     "shownText": that caption as the screen shows it, in the current language}
 //   "balls"          [{x, y, r, g, b}, ...] every ball resting in a tube, its centre and colour
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "ads/ad_card_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/device.h"
@@ -22,12 +23,19 @@ void AdCardPanel::Update() {
   if (card == nullptr || !card->activeSelf() || left_ <= 0) return;
   left_ -= static_cast<double>(platform::Time().unscaledDeltaTime);
   if (countdownText != nullptr) countdownText->text = CountdownCaption(rewarded_, left_);
+  ShowProgress();
+}
+
+void AdCardPanel::ShowProgress() {
+  if (countdownFill != nullptr) countdownFill->SetFillAmount(total_ > 0 ? static_cast<float>(1.0 - std::max(0.0, left_) / total_) : 1.0f);
 }
 
 void AdCardPanel::ShowCard(bool rewarded, double seconds, std::function<void()> closeTapped) {
   rewarded_ = rewarded;
   left_ = seconds;
+  total_ = seconds;
   closeTapped_ = std::move(closeTapped);
+  ShowProgress();
   if (title != nullptr) title->text = "Advertisement";
   if (countdownText != nullptr) countdownText->text = CountdownCaption(rewarded, seconds);
   if (card != nullptr) card->SetActive(true);

@@ -15,6 +15,7 @@ class AdCardPanel : public platform::Component {
   platform::GameObject* card = nullptr;  // the full-screen card
   platform::Text* title = nullptr;
   platform::Text* countdownText = nullptr;
+  platform::Image* countdownFill = nullptr;  // a bar that fills as the ad runs (optional)
   platform::Button* closeBtn = nullptr;
   platform::GameObject* banner = nullptr;  // the bottom strip
   platform::Image* bannerBackground = nullptr;
@@ -33,7 +34,9 @@ class AdCardPanel : public platform::Component {
   static std::string CountdownCaption(bool rewarded, double secondsLeft);
 
  private:
+  void ShowProgress();
   bool rewarded_ = false;
   double left_ = 0;
+  double total_ = 0;
   std::function<void()> closeTapped_;
 };

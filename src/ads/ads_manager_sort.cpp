@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "ads/ads_placement.h"
-#include "ads/reward_button.h"
+#include "ads/rewarded_slot.h"
 #include "ads/startup_gate.h"
 #include "economy/app_constant.h"
-#include "levels/game_manager.h"
+#include "economy/wallet.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -245,23 +245,19 @@ platform::Task AdsManagerSort::CheckButtonsLater(double seconds) {
 
 void AdsManagerSort::CheckButtonsStatus() {
   // A destroyed button leaves the list when it goes (ForgetButton); null entries are skipped.
-  for (RewardButton* b : allRewardButtons) {
+  for (RewardedSlot* b : allRewardButtons) {
     if (b == nullptr) continue;
-    if (_isAdLoaded) {
-      b->EnableMe();
-    } else {
-      b->DisableMe();
-    }
+    if (b->setLoaded) b->setLoaded(_isAdLoaded);
   }
 }
 
-void AdsManagerSort::ForgetButton(RewardButton* button) {
+void AdsManagerSort::ForgetButton(RewardedSlot* button) {
   std::erase(allRewardButtons, button);
   if (currentRewardedButton == button) currentRewardedButton = nullptr;
   if (showReward_ && showReward_->button == button) showReward_->button = nullptr;
 }
 
-void AdsManagerSort::ShowRewardedVideo(RewardButton* rewardButton) {
+void AdsManagerSort::ShowRewardedVideo(RewardedSlot* rewardButton) {
   if (rewardedShowing_) {
     platform::Log("A rewarded video is already showing");
     return;
@@ -273,12 +269,10 @@ void AdsManagerSort::ShowRewardedVideo(RewardButton* rewardButton) {
 void AdsManagerSort::ShowRewardedAd() {
   if (rewardedShowing_ || !Sdk().IsRewardedAdReady(RewardedAdUnitIdGeneric)) return;
   if (currentRewardedButton != nullptr) {
-    const WatchVideoButton* grant = currentRewardedButton->button;
     ShowReward reward;
-    reward.goods = grant != nullptr ? grant->Goods(currentRewardedButton->myRewardType)
-                                    : RewardGoods{currentRewardedButton->myRewardType, 0, 0, 0};
+    reward.goods = currentRewardedButton->goods ? currentRewardedButton->goods() : RewardGoods{};
     reward.button = currentRewardedButton;
-    reward.name = currentRewardedButton->gameObject().name;
+    reward.name = currentRewardedButton->name ? currentRewardedButton->name() : std::string();
     showReward_ = std::move(reward);
   } else {
     showReward_.reset();
@@ -344,7 +338,7 @@ void AdsManagerSort::OnRewardedReceivedReward(const std::string& unit, const std
   const ShowReward reward = std::move(*showReward_);
   showReward_.reset();
   if (reward.button != nullptr) {
-    reward.button->Rewarded();
+    if (reward.button->rewarded) reward.button->rewarded();
   } else {
     // The button went away with its scene: its goods are paid all the same.
     platform::Log("Rewarding " + reward.name + " after its button went away");
@@ -352,8 +346,8 @@ void AdsManagerSort::OnRewardedReceivedReward(const std::string& unit, const std
     if (AnalyticEventsSort::Instance != nullptr) {
       AnalyticEventsSort::Instance->LogAd_rewarded_shownEvent(RewardTypeName(reward.goods.type));
     }
-    if (GameManager::GM != nullptr) {
-      PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
+    if (Wallet* wallet = Wallet::Loaded()) {
+      wallet->Save();
     } else {
       platform::LogWarning("No profile for the reward of " + reward.name + "; nothing granted");
     }

@@ -14,7 +14,7 @@
 #include "platform/scene.h"
 #include "platform/tasks.h"
 
-class RewardButton;
+struct RewardedSlot;
 
 class AdsManagerSort : public platform::Component, public platform::AdListener {
  public:
@@ -23,8 +23,8 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
   static constexpr const char* kConsentPanel = "GDPR/GDPRCanvas";
   static constexpr const char* kAdPlatform = "AppLovin MAX";
 
-  std::vector<RewardButton*> allRewardButtons;
-  RewardButton* currentRewardedButton = nullptr;
+  std::vector<RewardedSlot*> allRewardButtons;
+  RewardedSlot* currentRewardedButton = nullptr;
   // Settings: filled from the ad settings when the manager comes to life.
   std::string sdkKey;
   std::string BannerAdUnitId;
@@ -52,7 +52,7 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
   static bool ConsentGiven();
 
   void ShowInterstitial(std::string_view placement);
-  void ShowRewardedVideo(RewardButton* rewardButton);
+  void ShowRewardedVideo(RewardedSlot* rewardButton);
   void ShowRewardedAd();
   void CheckButtonsStatus();
   // Asked for before the player has reached the game (the splash, the agreement, the
@@ -67,7 +67,7 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
   void OpenDebugger();
 
   // A rewarded-video button going away: it leaves the list and is no longer the current one.
-  void ForgetButton(RewardButton* button);
+  void ForgetButton(RewardedSlot* button);
   // Whether the completion step has run (ads initialised, the game scene allowed to open).
   bool adsInitialized() const { return adsInitialized_; }
 
@@ -97,7 +97,7 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
   // The reward of the video now showing: who asked and what it pays; granted once.
   struct ShowReward {
     RewardGoods goods;
-    RewardButton* button = nullptr;  // cleared by ForgetButton
+    RewardedSlot* button = nullptr;  // cleared by ForgetButton
     std::string name;
   };
 

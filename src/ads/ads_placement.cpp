@@ -198,7 +198,7 @@ void AdsPlacement::Download() {
         }
         self->data = std::move(*parsed);
         std::optional<std::string> bytes = ads_placement_codec::WriteCache(*self->data, &why);
-        if (!bytes || !platform::WriteFileAtomic(path, *bytes)) {
+        if (!bytes || !platform::WriteFileAtomicNow(path, *bytes)) {
           platform::Log("AdsPlacementData could not be saved at " + path + (bytes ? "" : ": " + why));
           return;
         }

@@ -1,30 +1,26 @@
 #include "ads/reward_button.h"
 
-#include <array>
-
 #include "ads/ads_manager_sort.h"
 #include "ads/watch_video_button.h"
-#include "levels/game_manager.h"
+#include "economy/wallet.h"
 #include "platform/log.h"
 #include "services/analytic_events_sort.h"
 
-namespace {
-
-constexpr std::array<std::string_view, kRewardTypeCount> kNames = {
-    "spin_wheel", "chest_keys", "gift_box", "gmes_shop", "gmes_gameplay", "undo", "hint", "skip", "add_tube"};
-
-}  // namespace
-
-std::string_view RewardTypeName(RewardType type) {
-  const auto i = static_cast<size_t>(type);
-  return i < kNames.size() ? kNames[i] : std::string_view("unknown");
+RewardButton::RewardButton() {
+  slot_.setLoaded = [this](bool loaded) {
+    if (loaded) {
+      EnableMe();
+    } else {
+      DisableMe();
+    }
+  };
+  slot_.rewarded = [this] { Rewarded(); };
+  slot_.goods = [this] { return Goods(); };
+  slot_.name = [this] { return gameObject().name; };
 }
 
-std::optional<RewardType> RewardTypeFromName(std::string_view name) {
-  for (size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return static_cast<RewardType>(i);
-  }
-  return std::nullopt;
+RewardGoods RewardButton::Goods() const {
+  return button != nullptr ? button->Goods(myRewardType) : RewardGoods{myRewardType, 0, 0, 0};
 }
 
 void RewardButton::Start() {
@@ -36,12 +32,12 @@ void RewardButton::Start() {
 }
 
 void RewardButton::OnDestroy() {
-  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ForgetButton(this);
+  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ForgetButton(&slot_);
 }
 
 void RewardButton::WatchRewardedVideo() {
   if (AdsManagerSort* ads = AdsManagerSort::instance) {
-    ads->ShowRewardedVideo(this);
+    ads->ShowRewardedVideo(&slot_);
   } else {
     platform::Log("No ad manager for the rewarded video of " + gameObject().name);
   }
@@ -75,13 +71,14 @@ void RewardButton::Rewarded() {
     platform::LogWarning("Rewarded video button " + gameObject().name + " has no WatchVideoButton; nothing granted");
   }
   if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->LogAd_rewarded_shownEvent(RewardTypeName(myRewardType));
-  if (GameManager::GM != nullptr) PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
+  if (Wallet* wallet = Wallet::Loaded()) wallet->Save();
 }
 
 void RvListManager::Start() {
   AdsManagerSort* ads = AdsManagerSort::instance;
   if (ads == nullptr) return;
-  ads->allRewardButtons = myRewardedList;
+  ads->allRewardButtons.clear();
+  for (RewardButton* b : myRewardedList) ads->allRewardButtons.push_back(b != nullptr ? b->slot() : nullptr);
 #if defined(__cpp_exceptions)
   try {
     ads->CheckButtonsStatus();
@@ -95,6 +92,8 @@ void RvListManager::Start() {
 
 void RvListManager::OnDestroy() {
   if (AdsManagerSort* ads = AdsManagerSort::instance) {
-    for (RewardButton* b : myRewardedList) ads->ForgetButton(b);
+    for (RewardButton* b : myRewardedList) {
+      if (b != nullptr) ads->ForgetButton(b->slot());
+    }
   }
 }

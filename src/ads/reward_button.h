@@ -7,26 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/rewarded_slot.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
 class WatchVideoButton;
-
-// The purposes of a rewarded video; the names are also sent to analytics (spelled so).
-enum class RewardType : int32_t {
-  spin_wheel = 0,
-  chest_keys = 1,
-  gift_box = 2,
-  gmes_shop = 3,
-  gmes_gameplay = 4,
-  undo = 5,
-  hint = 6,
-  skip = 7,
-  add_tube = 8,
-};
-inline constexpr int kRewardTypeCount = 9;
-std::string_view RewardTypeName(RewardType type);
-std::optional<RewardType> RewardTypeFromName(std::string_view name);
 
 class RewardButton : public platform::Component {
  public:
@@ -44,9 +29,16 @@ class RewardButton : public platform::Component {
   void DisableMe();
   // Grants the reward of myRewardType through `button`, reports it and saves the profile.
   void Rewarded();
+  // The goods a video shown now pays.
+  RewardGoods Goods() const;
+  // This button as the ad manager holds it.
+  RewardedSlot* slot() { return &slot_; }
+
+  RewardButton();
 
  private:
   int listener_ = 0;
+  RewardedSlot slot_;
 };
 
 class RvListManager : public platform::Component {

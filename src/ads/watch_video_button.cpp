@@ -1,8 +1,7 @@
 #include "ads/watch_video_button.h"
 
 #include "economy/app_constant.h"
-#include "levels/game_manager.h"
-#include "levels/screen_flow.h"
+#include "economy/wallet.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/chest_panel.h"
@@ -13,31 +12,22 @@
 
 namespace {
 
-// The screens of the loaded game scene; nullptr between scenes.
-ScreenFlow* Screens() {
-  GameManager* gm = GameManager::GM;
-  return gm != nullptr ? gm->scene().screens : nullptr;
-}
-
-Currency* CurrencyOf(CurrencyType type) {
-  GameManager* gm = GameManager::GM;
-  return gm != nullptr ? gm->playerInfo.economy.GetCurrency(type) : nullptr;
-}
+// A grant changes the wallet only: the HUD listens to it and shows the new holdings itself.
 
 // Adds to a currency through its setter (clamped to its range); false without a profile.
 bool AddCurrency(CurrencyType type, int amount) {
-  Currency* c = CurrencyOf(type);
-  if (c == nullptr) {
-    platform::LogWarning("No profile to credit " + std::to_string(amount) + " " + std::string(CurrencyTypeName(type)));
-    return false;
-  }
-  c->SetCount(c->Count() + amount);
-  return true;
+  if (Wallet* wallet = Wallet::Loaded()) return wallet->AddCurrency(type, amount);
+  platform::LogWarning("No profile to credit " + std::to_string(amount) + " " + std::string(CurrencyTypeName(type)));
+  return false;
+}
+
+// The wallet's listeners are told of a change made outside the profile's currencies.
+void TellWallet() {
+  if (Wallet* wallet = Wallet::Loaded()) wallet->Changed();
 }
 
 void GrantGems(int amount, const std::function<void()>& after) {
   crediting::CreditGems(amount);
-  if (ScreenFlow* ui = Screens()) ui->UpdateGameplayGemsUI();
   if (after) after();
 }
 
@@ -48,29 +38,24 @@ void GrantSpins(int amount, SpinPanel* spinPanel) {
     spinPanel->CheckSpinsForReward();
     spinPanel->SpinTextUpdate();
   }
-  if (ScreenFlow* ui = Screens()) ui->UpdateSpinClaimBtn();
+  TellWallet();  // the spin timer is gone too
 }
 
 void GrantKeys(int amount, ChestPanel* chestPanel) {
   AddCurrency(CurrencyType::keys, amount);
-  if (ScreenFlow* ui = Screens()) {
-    ui->UpdateKeysUI();
-    ui->UpdateChestClaimBtn();
-  }
   if (chestPanel != nullptr) chestPanel->UpdateKeysUI();
   PlaySound(SoundName::GemCollectSound);
 }
 
 void GrantBox(GiftBoxPanel* giftBoxPanel) {
   prefs_table::RewardBoxProgress.Set(100);
-  if (ScreenFlow* ui = Screens()) ui->UpdateProgressBarRewardBox();
+  TellWallet();  // the HUD's gift box shows the full bar
   if (giftBoxPanel != nullptr) giftBoxPanel->RewardVideoGiftBox();
   PlaySound(SoundName::GemCollectSound);
 }
 
 void GrantBooster(BoostersType type) {
   GameStorePanel::AddBoosterFree(type, 1);
-  if (ScreenFlow* ui = Screens()) ui->UpdatePowerButtonsUI();
 }
 
 bool GrantGoods(const RewardGoods& goods, SpinPanel* spin, ChestPanel* chest, GiftBoxPanel* box,

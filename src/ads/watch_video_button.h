@@ -5,22 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "ads/reward_button.h"
+#include "ads/rewarded_slot.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
 class SpinPanel;
 class ChestPanel;
 class GiftBoxPanel;
-
-// What a rewarded video pays: the purpose and the amounts, copied when the video starts so that
-// a reward that arrives after its button went away (a scene reload) still pays the right goods.
-struct RewardGoods {
-  RewardType type = RewardType::gmes_gameplay;
-  int gemsCount = 0;
-  int spinsCount = 0;
-  int chestKeyCount = 0;
-};
 
 class WatchVideoButton : public platform::Component {
  public:

@@ -127,7 +127,8 @@ void Container::DeSelectCointainer() {
     platform::KillTweens(top->gameObject());
     platform::DOLocalMove(top->transform(), SlotPosition(static_cast<int>(items.size()) - 1, top->size), 0.2f);
   }
-  if (ContainerManager::CM != nullptr) ContainerManager::CM->selectedContainer = nullptr;
+  // Another tube's selection stays (a hint ending on its origin after the player lifted elsewhere).
+  if (ContainerManager::CM != nullptr && ContainerManager::CM->selectedContainer == this) ContainerManager::CM->selectedContainer = nullptr;
   isSelected = false;
   PlayShakeAnimation();
 }

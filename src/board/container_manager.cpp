@@ -81,7 +81,7 @@ bool ContainerManager::InitLevel() {
 void ContainerManager::ShowSymbols(bool on) {
   showSymbols = on;
   for (Container* tube : containers) {
-    for (Item* item : tube->items) item->SetItem(item->color, item->shape);
+    for (Item* ball : tube->items) ball->SetItem(ball->color, ball->shape);
   }
 }
 

@@ -150,6 +150,26 @@ bool PlayerInfo::SaveProgress(const PlayerInfo& playerInfo) {
   return action.Commit() && profile && prefs;
 }
 
+bool PlayerInfo::FileHolds(const PlayerInfo& playerInfo) {
+  const std::optional<std::string> bytes = player_info_file::Encode(playerInfo, nullptr);
+  if (!bytes) return false;
+  // A file of another size differs: the size is asked before anything is read.
+  const std::optional<std::string> held = platform::ReadWholeFile(FilePath(), bytes->size(), nullptr);
+  return held && *held == *bytes;
+}
+
+bool PlayerInfo::SaveIfChanged(const PlayerInfo& playerInfo) {
+  return FileHolds(playerInfo) || Save(playerInfo);
+}
+
+bool PlayerInfo::SaveProgressIfChanged(const PlayerInfo& playerInfo) {
+  platform::FileAction action("progress");
+  const bool profile = SaveIfChanged(playerInfo);
+  const bool prefs = platform::prefs::Save();
+  if (!prefs) platform::Log("preferences not saved: " + platform::prefs::FilePath());
+  return action.Commit() && profile && prefs;
+}
+
 PlayerInfo PlayerInfo::Load(const PlayerInfo& initial) {
   const std::string path = FilePath();
   {

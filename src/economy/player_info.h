@@ -49,6 +49,14 @@ struct PlayerInfo {
   // at any moment leaves both before or both after. The one call for every place that stores
   // progress or currency.
   static bool SaveProgress(const PlayerInfo& playerInfo);
+  // The same, the profile file left as it is when it already holds this profile byte for byte
+  // (the preferences are saved all the same).
+  static bool SaveProgressIfChanged(const PlayerInfo& playerInfo);
+  // Save, skipped when the file already holds this profile byte for byte. True when the file
+  // holds it afterwards.
+  static bool SaveIfChanged(const PlayerInfo& playerInfo);
+  // True when the profile file holds exactly what Save would write for this profile.
+  static bool FileHolds(const PlayerInfo& playerInfo);
 
   // Reads the profile file. Without a file, saves `initial` and returns it. A file that cannot be
   // read is logged and kept beside it (see MoveAside: "PlayerInfo.txt.bad"), and `initial` is

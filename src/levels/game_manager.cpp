@@ -21,6 +21,7 @@ void GameManager::Awake() {
   platform::SetTargetFrameRate(60);
   if (GM == nullptr) GM = this;
   playerInfo = PlayerInfo::Load();
+  Wallet::SetLoaded(&wallet);
 
   isTutorialOn = prefs_table::IsTutorialOn.Get() == 1;
   if (levelManager != nullptr) levelManager->gameObject().SetActive(!isTutorialOn);
@@ -83,12 +84,13 @@ void GameManager::UpdateMovesText() {
 }
 
 void GameManager::OnDestroy() {
-  PlayerInfo::Save(playerInfo);
+  wallet.SaveProfile();
   rewardPanelOpenAtLastSceneEnd_ = anyRewardPanelOpen;
   if (sceneLoadedListener_ != 0 && platform::Engine::HasCurrent()) {
     platform::Engine::Current().RemoveSceneLoadedListener(sceneLoadedListener_);
   }
   sceneLoadedListener_ = 0;
+  Wallet::ForgetLoaded(&wallet);
   if (GM == this) GM = nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "board/color_manager.h"
 #include "economy/player_info.h"
+#include "economy/wallet.h"
 #include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -23,6 +24,8 @@ class GameManager : public platform::Component {
   static inline GameManager* GM = nullptr;
 
   PlayerInfo playerInfo;
+  // The door to playerInfo for grants, payments and the HUD (handed over in the scene context).
+  Wallet wallet{&playerInfo};
   CameraController* cameraController = nullptr;
   SetBackground* setBG = nullptr;
   platform::Text* movesText = nullptr;

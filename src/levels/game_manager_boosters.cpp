@@ -32,7 +32,7 @@ bool IsAvailable(const Booster* booster) { return booster != nullptr && (booster
 // One use through the capped setter, saved at once; an unlimited booster is never decremented.
 void Consume(GameManager& gm, Booster& booster) {
   if (!booster.isUnlimited) booster.SetCount(booster.Count() - 1);
-  PlayerInfo::SaveProgress(gm.playerInfo);
+  gm.wallet.Save();
 }
 
 // Without stock: buys one with gems through the store (its price, its report, the HUD) when the
@@ -200,7 +200,7 @@ void GameManager::SkipLevel() {
   // The level skipped to is stored with the booster spent.
   if (LevelManager* lm = Levels(*this)) {
     lm->StoreLevelReached();
-    PlayerInfo::SaveProgress(playerInfo);
+    wallet.Save();
   }
   UpdatePowerButtonsUI(*this);
 }

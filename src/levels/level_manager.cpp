@@ -69,7 +69,7 @@ void LevelManager::SetLevel() {
 }
 
 void LevelManager::SaveProgress() {
-  PlayerInfo::SaveProgress(*scene_.profile);
+  scene_.wallet->Save();
 }
 
 bool LevelManager::CheckSortedContainers(int requiredSortedContainer) {

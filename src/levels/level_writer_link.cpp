@@ -9,7 +9,13 @@
 
 void LevelWriterKeeper::Awake() {
   writer_.levelsTextAsset = levelsTextAsset;
-  writer_.SetHost(this);
+  writer_.SetHost(LevelWriterHost{
+      [this] { return Board(); },
+      [this] { return PlayPuzzleSolverOnClick(); },
+      [this] { LoadNextLevel(); },
+      [this] { ResetLevel(); },
+      [this](float delaySeconds) { ScheduleRun(delaySeconds); },
+  });
   if (!writer_.Start()) {
     platform::Destroy(&gameObject());
     return;
@@ -25,7 +31,7 @@ void LevelWriterKeeper::OnDestroy() {
     platform::Engine::Current().RemoveSceneLoadedListener(sceneLoadedListener_);
   }
   sceneLoadedListener_ = 0;
-  writer_.SetHost(nullptr);
+  writer_.SetHost({});
 }
 
 const BoardState* LevelWriterKeeper::Board() const {

@@ -11,7 +11,7 @@
 #include "platform/scene.h"
 #include "solver/level_writer.h"
 
-class LevelWriterKeeper : public platform::Component, public LevelWriterHost {
+class LevelWriterKeeper : public platform::Component {
  public:
   // The shipped catalogue (JSON text); set before the object comes to life.
   std::optional<std::string> levelsTextAsset;
@@ -21,11 +21,12 @@ class LevelWriterKeeper : public platform::Component, public LevelWriterHost {
   void Awake() override;
   void OnDestroy() override;
 
-  const BoardState* Board() const override;
-  bool PlayPuzzleSolverOnClick() override;
-  void LoadNextLevel() override;
-  void ResetLevel() override;
-  void ScheduleRun(float delaySeconds) override;
+  // The writer's steps on the game scene (its host).
+  const BoardState* Board() const;
+  bool PlayPuzzleSolverOnClick();
+  void LoadNextLevel();
+  void ResetLevel();
+  void ScheduleRun(float delaySeconds);
 
  private:
   LevelWriter writer_;

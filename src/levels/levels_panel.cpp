@@ -74,6 +74,14 @@ void LevelsPanel::OpenLevelsButtonDisplay(int minLevel, int maxLevel) {
   levelsButtonDisplay->gameObject().SetActive(true);
 }
 
+void LevelsPanel::OpenCurrentGroup() {
+  if (selectorButtons.empty()) return;
+  const int last = static_cast<int>(selectorButtons.size()) - 1;
+  const int group = std::clamp(CurrentGroup(prefs_table::maxLevelsPlayed.Get()), 0, last);
+  const LevelsSelectorButton* button = selectorButtons[static_cast<size_t>(group)];
+  if (button != nullptr) OpenLevelsButtonDisplay(button->minLevels, button->maxLevels);
+}
+
 void LevelsPanel::CloseLevelsButtonDisplay() {
   if (levelSelectorScroll != nullptr) levelSelectorScroll->SetActive(true);
   if (levelsButtonDisplay != nullptr) levelsButtonDisplay->gameObject().SetActive(false);

@@ -37,6 +37,9 @@ class LevelsPanel : public ScenePanel {
   // Statuses from "maxLevelsPlayed": groups before the current one completed, the current one
   // "CURRENT LEVEL <maxLevelsPlayed + 1>", later ones locked; scrolls the current group into view.
   void SetSelectorButtons();
+  // The grid of the group holding the frontier (the last group past the catalogue's end): where
+  // the level selection opens, one tap from the group list.
+  void OpenCurrentGroup();
   // The grid of levels minLevel .. maxLevel - 1 in place of the group list.
   void OpenLevelsButtonDisplay(int minLevel, int maxLevel);
   // The group list in place of the grid.

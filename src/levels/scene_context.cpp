@@ -17,6 +17,7 @@ std::vector<std::string> SceneContext::Missing() const {
   need(powerUps, "booster manager");
   need(inputLock, "input lock");
   need(profile, "profile");
+  need(wallet, "wallet");
   need(gameScreen, "game screen");
   need(mainMenu, "main menu");
   need(pause, "pause panel");

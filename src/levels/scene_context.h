@@ -26,6 +26,7 @@ class ScreenFlow;
 class SettingPanel;
 class SpinPanel;
 class UiManager;
+class Wallet;
 struct PlayerInfo;
 
 struct SceneContext {
@@ -36,7 +37,8 @@ struct SceneContext {
   ScreenFlow* screens = nullptr;  // the screen manager, as the panels see it
   PowerUpManager* powerUps = nullptr;
   InputLock* inputLock = nullptr;
-  PlayerInfo* profile = nullptr;  // the gameplay controller's profile
+  PlayerInfo* profile = nullptr;  // the gameplay controller's profile, to read
+  Wallet* wallet = nullptr;       // the same profile, for every grant, payment and save
 
   // The screens and panels, one component each (built by app/content/panels_*.cpp).
   GameScreen* gameScreen = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "economy/player_info.h"
+#include "economy/wallet.h"
 #include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -24,8 +25,9 @@ class ScenePanel : public platform::Component {
   PlayerInfo* Profile() const { return scene_.profile; }
   // Progress made (a reward granted, an item unlocked): the profile and the preferences are
   // written at once, so a kill right after keeps it.
+  // Through the wallet, so the HUD shows the change.
   void SaveProgress() const {
-    if (const PlayerInfo* player = Profile()) PlayerInfo::SaveProgress(*player);
+    if (scene_.wallet != nullptr) scene_.wallet->Save();
   }
 
   SceneContext scene_;

@@ -74,6 +74,7 @@ void UiManager::Start() {
   InitUI();
   UpdateProgressBarRewardBox();
   UpdateChestClaimBtn();
+  if (scene_.wallet != nullptr) walletListener_ = scene_.wallet->Subscribe([this] { RefreshHud(); });
   SetStatsText();
   Invoke([this] { ShowInAppPopUpPanel(); }, 0.5f);
 }
@@ -85,6 +86,9 @@ void UiManager::Update() {
 }
 
 void UiManager::OnDestroy() {
+  // The scene's objects are all told of their end before any is freed: the wallet is still there.
+  if (walletListener_ != 0 && scene_.wallet != nullptr) scene_.wallet->Unsubscribe(walletListener_);
+  walletListener_ = 0;
   if (instance == this) instance = nullptr;
 }
 
@@ -182,6 +186,8 @@ void UiManager::OpenLevelsPanel() {
   PlaySound(SoundName::RewardpanelOpenSound);
   scene_.mainMenu->ShowPages(false);
   ShowComponent(scene_.levels, true);
+  // Straight onto the grid of the player's group; its close button goes back to the groups.
+  if (scene_.levels != nullptr) scene_.levels->OpenCurrentGroup();
 }
 
 void UiManager::CoseLevelsPanel() {
@@ -294,6 +300,18 @@ void UiManager::UpdateLevelTextUI() { scene_.gameScreen->UpdateLevelTextUI(Level
 void UiManager::UpdateGemsUI() { scene_.mainMenu->UpdateGemsUI(); }
 void UiManager::UpdateGameplayGemsUI() { scene_.gameScreen->UpdateGameplayGemsUI(); }
 void UiManager::SetStatsText() { scene_.mainMenu->SetStatsText(); }
+
+void UiManager::RefreshHud() {
+  UpdateGameplayGemsUI();
+  for (BoostersType type : {BoostersType::hint, BoostersType::undo, BoostersType::addTube, BoostersType::skipelevel}) {
+    UpdateBoosterUI(type);
+  }
+  UpdatePowerButtonsUI();
+  UpdateKeysUI();
+  UpdateChestClaimBtn();
+  UpdateProgressBarRewardBox();
+  UpdateSpinClaimBtn();
+}
 void UiManager::SetGemValue(int addGem) { scene_.mainMenu->SetGemValue(addGem); }
 void UiManager::AddBoosterText(int n) { scene_.gameScreen->AddBoosterText(n); }
 void UiManager::SubtractBoosterText(int n) { scene_.gameScreen->SubtractBoosterText(n); }

@@ -108,6 +108,8 @@ class UiManager : public platform::Component, public ScreenFlow {
   void UpdateGemsUI();
   void UpdateGameplayGemsUI() override;
   void SetStatsText();
+  // Everything the HUD shows of the profile, shown again (on each change of the wallet).
+  void RefreshHud();
   void SetGemValue(int addGem);
   void AddBoosterText(int n);
   void SubtractBoosterText(int n);
@@ -135,4 +137,5 @@ class UiManager : public platform::Component, public ScreenFlow {
   SceneContext scene_;
   platform::GameObject* clickobj = nullptr;
   uint64_t tapAreaTask_ = 0;
+  uint64_t walletListener_ = 0;
 };

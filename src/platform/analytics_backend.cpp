@@ -128,7 +128,7 @@ struct AnalyticsUploader::Impl {
     return true;
   }
 
-  void Rewrite() { WriteFileAtomic(queuePath, AnalyticsQueueText({lines.begin(), lines.end()})); }
+  void Rewrite() { WriteFileAtomicNow(queuePath, AnalyticsQueueText({lines.begin(), lines.end()})); }
 
   void Add(std::string_view name, Json params) {
     Json e = Json::object();

@@ -139,6 +139,10 @@ std::string DesktopLanguage() {
 }
 
 std::string LocaleDir(std::string_view language) {
+#if defined(TUBESORT_WEB)
+  (void)language;
+  return "/locale";  // where the web page puts the catalogues it fetched
+#else
   std::vector<std::string> candidates;
   if (const char* d = std::getenv("TUBESORT_LOCALE_DIR"); d != nullptr && *d != '\0') candidates.emplace_back(d);
   std::error_code ec;
@@ -154,6 +158,7 @@ std::string LocaleDir(std::string_view language) {
     if (std::filesystem::is_regular_file(std::filesystem::path(dir) / std::string(language) / "LC_MESSAGES" / "tubesort.mo", ec)) return dir;
   }
   return candidates.front();
+#endif
 }
 
 void Use(Messages messages) {

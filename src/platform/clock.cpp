@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <ctime>
@@ -151,6 +152,11 @@ std::optional<DateTime> FromLocal(const LocalDateTime& l) {
 }
 
 std::string IsoUtcText(DateTime at) {
+  // Four-digit years only, so that the text always reads back: a clock past 9999 writes the last
+  // second of 9999, one before year 0 the first second of year 0.
+  static const DateTime kFirst = std::chrono::sys_days{std::chrono::year{0} / 1 / 1};
+  static const DateTime kLast = std::chrono::sys_days{std::chrono::year{9999} / 12 / 31} + std::chrono::seconds(86399);
+  at = std::clamp(at, kFirst, kLast);
   const auto secs = std::chrono::floor<std::chrono::seconds>(at);
   const auto days = std::chrono::floor<std::chrono::days>(secs);
   const std::chrono::year_month_day ymd{days};

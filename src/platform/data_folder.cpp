@@ -392,6 +392,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   return WriteDirect(path, bytes);
 }
 
+bool WriteFileAtomicNow(const std::string& path, std::string_view bytes) { return WriteDirect(path, bytes); }
+
 FileAction::FileAction(std::string_view name) {
   outermost_ = t_action.depth == 0;
   if (outermost_) {
@@ -404,11 +406,11 @@ FileAction::FileAction(std::string_view name) {
 
 FileAction::~FileAction() {
   if (!committed_) Commit();
-  --t_action.depth;
+  if (!outermost_) --t_action.depth;  // the outermost closed the thread's action as it committed
 }
 
 void FileAction::Stage(const std::string& path, std::string bytes, std::function<void(bool)> done) {
-  if (ParentOf(path) != t_action.folder) {
+  if (t_action.depth == 0 || ParentOf(path) != t_action.folder) {
     const bool ok = WriteDirect(path, bytes);
     if (done) done(ok);
     return;
@@ -422,6 +424,8 @@ bool FileAction::Commit() {
   if (committed_) return true;
   committed_ = true;
   if (!outermost_) return true;
+  // Closed: what the thread writes from here goes to disk at once, or into a new action.
+  t_action.depth = 0;
   std::map<std::string, Staged> staged = std::move(t_action.files);
   t_action.files.clear();
   std::map<std::string, std::string> files;
@@ -550,7 +554,10 @@ long long KeptNumber(const std::string& name, const std::string& base) {
 
 }  // namespace
 
-std::string MoveAside(const std::string& path, std::string_view suffix) {
+namespace {
+
+// Moves `path` aside, or with `copy` writes those bytes there instead (the file stays).
+std::string PutAside(const std::string& path, std::string_view suffix, const std::string* copy) {
   const std::filesystem::path base(path + std::string(suffix));
   const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
   const std::string baseName = base.filename().string();
@@ -563,10 +570,14 @@ std::string MoveAside(const std::string& path, std::string_view suffix) {
   std::sort(kept.begin(), kept.end());
   std::string candidate = base.string();
   if (!kept.empty()) candidate += "." + std::to_string(kept.back().first + 1);
-  if (WritesRefused(path) || !StepAllowed(FileStep::Rename, candidate)) return {};
-  if (::rename(path.c_str(), candidate.c_str()) != 0) {
-    LogWarning("cannot move " + path + " aside: " + std::strerror(errno));
-    return {};
+  if (copy != nullptr) {
+    if (!WriteDirect(candidate, *copy)) return {};
+  } else {
+    if (WritesRefused(path) || !StepAllowed(FileStep::Rename, candidate)) return {};
+    if (::rename(path.c_str(), candidate.c_str()) != 0) {
+      LogWarning("cannot move " + path + " aside: " + std::strerror(errno));
+      return {};
+    }
   }
   // The new one and the newest kKeptAside - 1 before it stay.
   const size_t keepOld = static_cast<size_t>(kKeptAside - 1);
@@ -576,6 +587,14 @@ std::string MoveAside(const std::string& path, std::string_view suffix) {
     }
   }
   return candidate;
+}
+
+}  // namespace
+
+std::string MoveAside(const std::string& path, std::string_view suffix) { return PutAside(path, suffix, nullptr); }
+
+std::string KeepCopyAside(const std::string& path, std::string_view suffix, const std::string& bytes) {
+  return PutAside(path, suffix, &bytes);
 }
 
 void RemoveStaleTempFiles(const std::string& folder) {

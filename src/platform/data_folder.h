@@ -38,6 +38,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxByte
 // it over `path`. On failure the old file stays as it was and false is returned (with a log
 // line). Within a FileAction on this thread, a file of the data folder is staged instead.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// The same, written now even within an action: for files that are no part of the player's state
+// (queues, logs, caches), which an action's later commit must not put back as they were.
+bool WriteFileAtomicNow(const std::string& path, std::string_view bytes);
 // The temporary name WriteFileAtomic uses for `path` in this process.
 std::string TempPathFor(const std::string& path);
 
@@ -50,6 +53,8 @@ bool AppendToFile(const std::string& path, std::string_view bytes);
 // stay: older ones are removed, with a log line. Returns the new path, or "" on failure.
 inline constexpr int kKeptAside = 5;
 std::string MoveAside(const std::string& path, std::string_view suffix);
+// The same with a copy of `bytes` (a file read with some parts dropped stays in use as it is).
+std::string KeepCopyAside(const std::string& path, std::string_view suffix, const std::string& bytes);
 
 // Removes the temporary files ("NAME[.PID].tmp") an interrupted atomic write leaves in `folder`,
 // with a log line for each.
@@ -60,7 +65,8 @@ void RemoveStaleTempFiles(const std::string& folder);
 // thread see them); Commit writes a journal of every staged file and syncs it, writes the files
 // atomically, then removes the journal. A start that finds a complete journal writes its files
 // again (OpenDataFolder); an incomplete one is discarded. An action opened while another is open
-// on the thread joins it: only the outermost commits. The destructor commits what is uncommitted.
+// on the thread joins it: only the outermost commits, and once it has, the thread's writes go to
+// disk at once again. The destructor commits what is uncommitted.
 class FileAction {
  public:
   explicit FileAction(std::string_view name);

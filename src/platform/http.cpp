@@ -9,20 +9,14 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/http_text.h"
 #include "platform/main_loop.h"
 
 namespace platform {
 namespace {
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
+using http_text::EqualsNoCase;
+using http_text::StartsWithNoCase;
 
 void GlobalInit() {
   static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
@@ -65,9 +59,11 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+std::atomic<bool> g_abandoned{false};
+
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
-  return t->request->abort != nullptr && t->request->abort->load() ? 1 : 0;
+  return g_abandoned.load() || (t->request->abort != nullptr && t->request->abort->load()) ? 1 : 0;
 }
 
 HttpError ErrorOf(CURLcode code, bool tooLarge) {
@@ -109,10 +105,16 @@ class Worker {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    // Their owners wait for an answer: each gets one.
+    Abandon();
   }
   void Add(HttpRequest request, std::function<void(HttpResponse)> answer) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (stop_) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (stop_) {
+      lock.unlock();
+      if (answer) answer(Abandoned());
+      return;
+    }
     request.abort = &abort_;
     jobs_.push_back(Job{std::move(request), std::move(answer), PendingAnswer()});
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -139,6 +141,27 @@ class Worker {
       if (job->answer) job->answer(std::move(response));
     }
   }
+
+ public:
+  // Answers what is queued without fetching it; the worker goes on for later requests.
+  void Abandon() {
+    std::deque<Job> left;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      left.swap(jobs_);
+    }
+    for (Job& job : left) {
+      if (job.answer) job.answer(Abandoned());
+    }
+  }
+  static HttpResponse Abandoned() {
+    HttpResponse r;
+    r.error = HttpError::Failed;
+    r.errorText = "failed: abandoned at exit";
+    return r;
+  }
+
+ private:
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
@@ -155,6 +178,7 @@ Worker& TheWorker() {
 }  // namespace
 
 HttpResponse HttpFetch(const HttpRequest& request) {
+  if (g_abandoned) return Worker::Abandoned();
   HttpResponse response;
   if (!IsHttpUrl(request.url)) {
     response.error = HttpError::BadScheme;
@@ -195,6 +219,8 @@ HttpResponse HttpFetch(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    // A POST redirected (301, 302, 303) stays a POST with its body: never a GET that drops it.
+    curl_easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
   }
 
   const CURLcode code = curl_easy_perform(curl);
@@ -215,6 +241,13 @@ HttpResponse HttpFetch(const HttpRequest& request) {
 void HttpSendOnWorker(HttpRequest request, std::function<void(HttpResponse)> answer) {
   TheWorker().Add(std::move(request), std::move(answer));
 }
+
+void AbandonHttpTransfers() {
+  g_abandoned = true;
+  TheWorker().Abandon();
+}
+
+void ResumeHttpTransfers() { g_abandoned = false; }
 
 void HttpSend(HttpRequest request, std::function<void(HttpResponse)> answer) {
   HttpSendOnWorker(std::move(request), [answer = std::move(answer)](HttpResponse response) mutable {

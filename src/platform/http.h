@@ -1,6 +1,7 @@
 #pragma once
 // HTTP client (libcurl): GET and POST over http and https only, with a connect and a total
-// timeout, a cap on the body size and a limited number of redirects.
+// timeout, a cap on the body size and a limited number of redirects (a POST stays a POST with
+// its body through 301, 302 and 303).
 //
 //   HttpRequest r;
 //   r.url = "https://example.org/config.json";
@@ -63,6 +64,11 @@ struct HttpResponse {
 bool IsHttpUrl(std::string_view url);
 
 HttpResponse HttpFetch(const HttpRequest& request);
+// At quit: the transfer under way and every one queued end at once (answered as Failed, "abandoned
+// at exit"), so that nothing waits on the network; later requests are answered the same way.
+void AbandonHttpTransfers();
+// Undoes the above (tests that go on in the same process).
+void ResumeHttpTransfers();
 void HttpSendOnWorker(HttpRequest request, std::function<void(HttpResponse)> answer);
 void HttpSend(HttpRequest request, std::function<void(HttpResponse)> answer);
 

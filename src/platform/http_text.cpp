@@ -3,9 +3,10 @@
 #include <cctype>
 
 #include "platform/http.h"
+#include "platform/http_text.h"
 
 namespace platform {
-namespace {
+namespace http_text {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -17,7 +18,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-}  // namespace
+}  // namespace http_text
+
+using http_text::EqualsNoCase;
+using http_text::StartsWithNoCase;
 
 std::string_view HttpErrorName(HttpError error) {
   switch (error) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <variant>
 
 #include "platform/data_folder.h"
@@ -23,6 +24,7 @@ struct Store {
   bool loaded = false;
   bool dirty = false;
   uint64_t generation = 0;  // counts the saves staged in actions
+  std::set<std::string> wholeFromFile;  // keys read from the file as whole-valued floats
   std::string path;
   Values values;
 };
@@ -44,17 +46,26 @@ double FloatForJson(float f) {
   return std::strtod(buf, nullptr);
 }
 
+// Floats of the file that are whole numbers within int32: GetInt reads them too.
+bool WholeInt32(double v) { return v == std::floor(v) && v >= -2147483648.0 && v <= 2147483520.0; }
+
 void LoadLocked(Store& s) {
   if (s.loaded) return;
   s.loaded = true;
   s.dirty = false;
   s.values.clear();
+  s.wholeFromFile.clear();
   s.path = PersistentDataPath() + "/prefs.json";
   if (!FileExists(s.path)) return;
   std::string error = "cannot read the file";
   std::optional<Values> values;
   if (std::optional<std::string> text = ReadWholeFile(s.path, kMaxFileBytes, &error)) {
     values = ParseFileText(*text, &error, &s.dirty);
+    // Entries dropped: the file as it was is kept beside it before the store rewrites it.
+    if (values && s.dirty) {
+      const std::string kept = KeepCopyAside(s.path, ".bad", *text);
+      if (!kept.empty()) LogWarning("preferences with dropped entries kept at " + kept);
+    }
   }
   if (!values) {
     LogWarning("preferences file " + s.path + " unreadable (" + error + "); starting empty");
@@ -63,6 +74,15 @@ void LoadLocked(Store& s) {
     return;
   }
   s.values = std::move(*values);
+  for (const auto& [key, value] : s.values) {
+    if (const float* f = std::get_if<float>(&value); f != nullptr && WholeInt32(*f)) s.wholeFromFile.insert(key);
+  }
+}
+
+bool IsWholeFromFile(std::string_view key) {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.wholeFromFile.count(std::string(key)) > 0;
 }
 
 template <class T>
@@ -80,6 +100,7 @@ void Set(std::string_view key, Entry value) {
   Store& s = TheStore();
   std::lock_guard<std::mutex> lock(s.mutex);
   LoadLocked(s);
+  s.wholeFromFile.erase(std::string(key));
   auto it = s.values.find(key);
   if (it == s.values.end()) {
     s.values.emplace(std::string(key), std::move(value));
@@ -93,7 +114,13 @@ void Set(std::string_view key, Entry value) {
 
 }  // namespace
 
-int32_t GetInt(std::string_view key, int32_t defaultValue) { return Get<int32_t>(key).value_or(defaultValue); }
+int32_t GetInt(std::string_view key, int32_t defaultValue) {
+  if (std::optional<int32_t> v = Get<int32_t>(key)) return *v;
+  // A whole number the file writes as a float (4.0, by hand or by another tool) reads as that
+  // integer; a float the game set stays a float.
+  if (std::optional<float> f = Get<float>(key); f && IsWholeFromFile(key)) return static_cast<int32_t>(*f);
+  return defaultValue;
+}
 void SetInt(std::string_view key, int32_t value) { Set(key, value); }
 float GetFloat(std::string_view key, float defaultValue) { return Get<float>(key).value_or(defaultValue); }
 void SetFloat(std::string_view key, float value) { Set(key, value); }
@@ -196,7 +223,8 @@ std::optional<Values> ParseFileText(std::string_view text, std::string* error, b
       values[key] = value.get<std::string>();
       continue;
     }
-    LogWarning("preferences: dropped key " + QuoteForLog(key) + " with a value of unknown shape");
+    LogWarning("preferences: dropped key " + QuoteForLog(key) + " = " + QuoteForLog(value.dump()) +
+               " (not an int32, a float or a text)");
     if (dropped != nullptr) *dropped = true;
   }
   return values;

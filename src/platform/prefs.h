@@ -7,11 +7,13 @@
 //
 // Values are typed: a key holds one value of one type, and setting it with another type
 // replaces it. A read with a different type than the stored one gives the caller's default, as
-// does a read of an absent key (GetInt of a key set with SetFloat returns the default).
+// does a read of an absent key (GetInt of a key set with SetFloat returns the default). A float
+// in the file that is a whole number (4.0) reads with GetInt as that integer.
 //
 // A file that cannot be read as a store is logged, moved aside (kept beside it as
-// "prefs.json.bad") and the store starts empty; single entries of an unknown shape are logged
-// and dropped. Floats that are not finite are kept in memory but are not written to the file.
+// "prefs.json.bad") and the store starts empty; single entries of an unknown shape (a number
+// past int32, a list) are logged with their value and dropped, and a copy of the file as it was
+// is kept beside it the same way. Floats that are not finite are kept in memory but are not written to the file.
 // All operations may be called from any thread.
 #include <cstdint>
 #include <functional>

@@ -129,7 +129,7 @@ class HttpRemoteConfig : public RemoteConfigService {
     if (!fetched_) return false;
     active_ = std::move(*fetched_);
     fetched_.reset();
-    WriteFileAtomic(CachePath(), RemoteConfigCacheText({info_.fetchTimeMs, active_}));
+    WriteFileAtomicNow(CachePath(), RemoteConfigCacheText({info_.fetchTimeMs, active_}));
     return true;
   }
 

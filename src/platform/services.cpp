@@ -123,9 +123,11 @@ ServicesFile ReadServicesFile(std::string_view text) {
     if (it->is_string()) {
       file.analyticsUrls["analytics"] = it->get<std::string>();
     } else if (it->is_object()) {
-      for (const auto& [service, url] : it->items()) {
+      for (const auto& item : it->items()) {
+        const std::string& service = item.key();
+        const Json& url = item.value();
         const bool known = std::find_if(std::begin(kAnalyticsServiceNames), std::end(kAnalyticsServiceNames),
-                                        [&](const char* n) { return service == n; }) != std::end(kAnalyticsServiceNames);
+                                        [&service](const char* n) { return service == n; }) != std::end(kAnalyticsServiceNames);
         if (!known || !url.is_string()) {
           LogWarning("services.json: analytics_url." + service + " is not a known service with an address; ignored");
           continue;

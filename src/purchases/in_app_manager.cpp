@@ -5,7 +5,7 @@
 #include "ads/ads_manager_sort.h"
 #include "economy/app_constant.h"
 #include "economy/player_info.h"
-#include "levels/game_manager.h"
+#include "economy/wallet.h"
 #include "levels/game_screen.h"
 #include "levels/notice_panels.h"
 #include "levels/ui_manager.h"
@@ -24,11 +24,11 @@ namespace {
 platform::GameObject* Lerp(platform::GameObject* GameScreen::*field);
 
 void SaveProfile() {
-  if (GameManager::GM != nullptr) PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
+  if (Wallet* wallet = Wallet::Loaded()) wallet->Save();
 }
 
 Booster* BoosterOf(BoostersType type) {
-  return GameManager::GM != nullptr ? GameManager::GM->playerInfo.economy.GetBooster(type) : nullptr;
+  return Wallet::Loaded() != nullptr ? Wallet::Loaded()->GetBooster(type) : nullptr;
 }
 
 void AddBoosters(BoostersType type, int count) {
@@ -73,8 +73,9 @@ void RemoveAds() {
 }
 
 void UnlockEverything() {
-  if (GameManager::GM == nullptr) return;
-  Commodities& c = GameManager::GM->playerInfo.economy.commodities;
+  Wallet* wallet = Wallet::Loaded();
+  if (wallet == nullptr || wallet->profile() == nullptr) return;
+  Commodities& c = wallet->profile()->economy.commodities;
   for (auto& s : c.skins) s->isLocked = false;
   for (auto& b : c.backgrounds) b->isLocked = false;
   platform::Log("Unlocked every skin and background");
@@ -210,10 +211,11 @@ void RemoveAdPanel::SpiralRotation() {
 }
 
 void VIPMembershipPanel::SubscribeSucess() {
-  GameManager* gm = GameManager::GM;
-  if (gm == nullptr) return;
+  Wallet* wallet = Wallet::Loaded();
+  if (wallet == nullptr || wallet->profile() == nullptr) return;
+  PlayerInfo& profile = *wallet->profile();
   platform::FileAction action("membership");  // the snapshot, the unlocks and IsSubscribed together
-  Commodities& c = gm->playerInfo.economy.commodities;
+  Commodities& c = profile.economy.commodities;
   // The snapshot of what was locked is taken when a membership starts, never over a running one.
   if (prefs_table::IsSubscribed.Get() == 0) {
     VIPUnsub vip;
@@ -224,7 +226,7 @@ void VIPMembershipPanel::SubscribeSucess() {
   prefs_table::RemoveAd.Set(1);
   for (auto& s : c.skins) s->isLocked = false;
   for (auto& b : c.backgrounds) b->isLocked = false;
-  for (Booster& b : gm->playerInfo.economy.boosters) b.isUnlimited = true;
+  for (Booster& b : profile.economy.boosters) b.isUnlimited = true;
   platform::Log("subscription purchased sucessfully");
   prefs_table::IsSubscribed.Set(1);
   if (UiManager* ui = UiManager::instance) ui->ShowToast("Subscription successful");
@@ -246,14 +248,15 @@ void VIPMembershipPanel::SubscribeRestore() {
 }
 
 void VIPMembershipPanel::Unsubscribe() {
-  GameManager* gm = GameManager::GM;
-  if (prefs_table::IsSubscribed.Get() == 0 || gm == nullptr) return;  // nothing was granted
+  Wallet* wallet = Wallet::Loaded();
+  if (prefs_table::IsSubscribed.Get() == 0 || wallet == nullptr || wallet->profile() == nullptr) return;  // nothing was granted
+  PlayerInfo& profile = *wallet->profile();
   platform::FileAction action("membership ended");
   std::optional<VIPUnsub> vip = VIPUnsub::Load();
   // A remove-ads bought on its own stays.
   const bool adsBought = MyIAPManager::Instance != nullptr && MyIAPManager::Instance->OwnsProduct("buy_pro");
   if (!adsBought) prefs_table::RemoveAd.Set(0);
-  Commodities& c = gm->playerInfo.economy.commodities;
+  Commodities& c = profile.economy.commodities;
   // Skins and backgrounds bought with unlock-everything stay unlocked.
   const bool everythingBought =
       MyIAPManager::Instance != nullptr && MyIAPManager::Instance->OwnsProduct("unlock_everything");
@@ -265,7 +268,7 @@ void VIPMembershipPanel::Unsubscribe() {
       c.backgrounds[i]->isLocked = vip->backgroundBeforeSubscribe[i].isLocked;
     }
   }
-  for (Booster& b : gm->playerInfo.economy.boosters) b.isUnlimited = false;
+  for (Booster& b : profile.economy.boosters) b.isUnlimited = false;
   // Cleared, so that a later membership is granted (and restored) again.
   prefs_table::IsSubscribed.Set(0);
   platform::Log("Unsub");

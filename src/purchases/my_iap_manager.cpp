@@ -5,7 +5,7 @@
 
 #include "ads/ads_manager_sort.h"
 #include "economy/player_info.h"
-#include "levels/game_manager.h"
+#include "economy/wallet.h"
 #include "economy/app_constant.h"
 #include "platform/catalogue.h"
 #include "platform/clock.h"
@@ -37,7 +37,7 @@ void FillTexts(IAPButtonDemo& b, const Product& p) {
 }
 
 void SaveProfile() {
-  if (GameManager::GM != nullptr) PlayerInfo::SaveProgress(GameManager::GM->playerInfo);
+  if (Wallet* wallet = Wallet::Loaded()) wallet->Save();
 }
 
 }  // namespace
@@ -209,8 +209,7 @@ bool MyIAPManager::SubscriptionCurrent(const Product& item) const {
 }
 
 void MyIAPManager::WithdrawNotOwned() {
-  GameManager* gm = GameManager::GM;
-  if (!withdrawDue_ || gm == nullptr || m_StoreController == nullptr || IAPButtonDemo::Live().empty()) return;
+  if (!withdrawDue_ || Wallet::Loaded() == nullptr || m_StoreController == nullptr || IAPButtonDemo::Live().empty()) return;
   withdrawDue_ = false;
   const bool hadNoAds = prefs_table::RemoveAd.Get() == 1;
   // The store's products as they are now: a purchase re-delivered since the owned pass counts.

@@ -1,5 +1,6 @@
 #include "rewards/crediting.h"
 
+#include "economy/wallet.h"
 #include "levels/game_manager.h"
 #include "levels/game_screen.h"
 #include "levels/main_menu_pages.h"
@@ -12,13 +13,14 @@ namespace crediting {
 void ChangeGems(int amount) {
   GameManager* gm = GameManager::GM;
   MainMenuPages* menu = gm != nullptr ? gm->scene().mainMenu : nullptr;
+  Wallet* wallet = Wallet::Loaded();
   if (menu != nullptr && menu->tickerCounter != nullptr) {
     menu->SetGemValue(amount);
-    PlayerInfo::SaveProgress(gm->playerInfo);
+    if (wallet != nullptr) wallet->Save();
     return;
   }
-  if (Currency* gems = gm != nullptr ? gm->playerInfo.GetGems() : nullptr) NumberCounter::AddToBalance(*gems, amount);
-  if (gm != nullptr) PlayerInfo::SaveProgress(gm->playerInfo);
+  if (Currency* gems = wallet != nullptr ? wallet->GetCurrency(CurrencyType::gems) : nullptr) NumberCounter::AddToBalance(*gems, amount);
+  if (wallet != nullptr) wallet->Save();
 }
 
 void CreditGems(int amount) {
@@ -31,9 +33,7 @@ void CreditGems(int amount) {
 }
 
 int Gems() {
-  const GameManager* gm = GameManager::GM;
-  const Currency* gems = gm != nullptr ? gm->playerInfo.GetGems() : nullptr;
-  return gems != nullptr ? gems->Count() : 0;
+  return Wallet::Loaded() != nullptr ? Wallet::Loaded()->Count(CurrencyType::gems) : 0;
 }
 
 int BoosterPrice(BoostersType type) {

@@ -157,16 +157,16 @@ void GameStorePanel::CheckBacgroundUnlocked() {
 void GameStorePanel::ActivateUiSkinItem(StoreBallSelection& skinUi) {
   MoveMarker(activeBallStatus, skinUi.transform());
   GameManager* gm = scene().gm;
-  if (gm == nullptr) return;
-  gm->playerInfo.SetActiveItemSkin(skinUi.ballType);
+  if (gm == nullptr || Profile() == nullptr) return;
+  Profile()->SetActiveItemSkin(skinUi.ballType);
   gm->ApplySelectedSkinItem();
 }
 
 void GameStorePanel::ActivateUiBackground(StoreBackgroundSelection& skinUi) {
   MoveMarker(activeBackgroundStatus, skinUi.transform());
   GameManager* gm = scene().gm;
-  if (gm == nullptr) return;
-  gm->playerInfo.SetActiveBackGround(skinUi.bgType);
+  if (gm == nullptr || Profile() == nullptr) return;
+  Profile()->SetActiveBackGround(skinUi.bgType);
   gm->ApplySelectedBackground();
 }
 

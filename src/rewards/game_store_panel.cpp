@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "economy/wallet.h"
 #include "levels/game_manager.h"
 #include "levels/game_screen.h"
 #include "platform/log.h"
@@ -42,10 +43,12 @@ void AddToStock(Booster& booster, int powerUpCount) {
 // The shared tail of both crediting kinds: the stock, the gem change, the display.
 void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
   GameManager* gm = GameManager::GM;
-  Booster* booster = gm != nullptr ? gm->playerInfo.economy.GetBooster(type) : nullptr;
+  Wallet* wallet = Wallet::Loaded();
+  Booster* booster = wallet != nullptr ? wallet->GetBooster(type) : nullptr;
   LogCustomEvent(BuyEventName(type));
   if (booster != nullptr) {
     AddToStock(*booster, powerUpCount);
+    wallet->Changed();
   } else {
     platform::LogWarning("The profile has no " + std::string(BoostersTypeName(type)) + " booster to credit");
   }
@@ -60,8 +63,6 @@ void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
       screen->AddBoosterText(powerUpCount);
     }
     if (platform::GameObject* effect = FlyingEffect(*screen, type)) effect->SetActive(flyingEffect);
-    screen->UpdateBoosterUI(type);
-    if (paid) screen->UpdateGameplayGemsUI();
   }
   PlaySound(SoundName::GemCollectSound);
 }

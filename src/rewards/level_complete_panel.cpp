@@ -9,6 +9,7 @@
 #include "ads/ads_manager_sort.h"
 #include "ads/watch_video_button.h"
 #include "economy/app_constant.h"
+#include "economy/wallet.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
@@ -131,9 +132,8 @@ void LevelCompletePanel::CheckStars() {
 
 void LevelCompletePanel::CalculateStars() {
   CheckRewardScreen();
-  const GameManager* gm = scene_.gm;
-  const Currency* keys = gm != nullptr ? gm->playerInfo.GetKeys() : nullptr;
-  const Currency* spins = gm != nullptr ? gm->playerInfo.GetSpins() : nullptr;
+  const Currency* keys = scene_.wallet != nullptr ? scene_.wallet->GetCurrency(CurrencyType::keys) : nullptr;
+  const Currency* spins = scene_.wallet != nullptr ? scene_.wallet->GetCurrency(CurrencyType::spins) : nullptr;
   SetShown(chestButton, keys != nullptr && keys->Count() > 2);
   SetShown(spinButton, spins != nullptr && spins->Count() > 2);
 }

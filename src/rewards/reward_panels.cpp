@@ -1,10 +1,10 @@
 // The HUD chest that receives a key collected on the board.
-#include "levels/game_manager.h"
+#include "economy/wallet.h"
 #include "platform/tween.h"
 #include "rewards/chest_for_animation.h"
 
 void ChestForAnimation::StartAnimation() {
-  const Currency* held = GameManager::GM != nullptr ? GameManager::GM->playerInfo.GetKeys() : nullptr;
+  const Currency* held = Wallet::Loaded() != nullptr ? Wallet::Loaded()->GetCurrency(CurrencyType::keys) : nullptr;
   const int k = (held != nullptr ? held->Count() : 1) - 1;  // the keys before this one
   for (size_t i = 0; i < keys.size(); ++i) {
     if (keys[i] != nullptr) keys[i]->SetActive(static_cast<int>(i) < k);

@@ -23,7 +23,9 @@ Cooldown CooldownAt(std::optional<platform::DateTime> collected, platform::DateT
   const double elapsed = platform::SecondsBetween(*collected, now);
   c.elapsedHours = elapsed / 3600.0;
   c.over = c.elapsedHours >= availableHours;
-  c.remainingSeconds = std::max(0.0, std::ceil(availableHours) * 3600.0 - elapsed);
+  // A clock set back before the collection would show more than a whole cooldown: capped.
+  const double whole = std::ceil(availableHours) * 3600.0;
+  c.remainingSeconds = std::clamp(whole - elapsed, 0.0, std::max(0.0, whole));
   return c;
 }
 

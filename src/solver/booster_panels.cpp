@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ads/watch_video_button.h"
+#include "economy/wallet.h"
 #include "levels/game_manager.h"
 #include "levels/screen_flow.h"
 #include "platform/log.h"
@@ -103,8 +104,7 @@ void PowerupButton::Start() {
 }
 
 void PowerupButton::UpdateButtonUI() {
-  const GameManager* gm = GameManager::GM;
-  const Booster* booster = gm != nullptr ? gm->playerInfo.economy.GetBooster(powerup) : nullptr;
+  const Booster* booster = Wallet::Loaded() != nullptr ? Wallet::Loaded()->GetBooster(powerup) : nullptr;
   if (booster != nullptr && booster->Count() >= 1) {
     SetShown(price, false);
     SetShown(rewardedAd, false);

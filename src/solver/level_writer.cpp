@@ -145,15 +145,15 @@ void LevelWriter::StartLevelWriter(bool start) {
 }
 
 void LevelWriter::OnSceneLoaded() {
-  if (levelWriterStarted && host_ != nullptr) host_->ScheduleRun(kRunDelay);
+  if (levelWriterStarted && host_.runLater) host_.runLater(kRunDelay);
 }
 
 void LevelWriter::Run() {
-  if (host_ == nullptr) {
+  if (!HasHost()) {
     platform::LogWarning("Level writer has no game scene to run on");
     return;
   }
-  const BoardState* board = host_->Board();
+  const BoardState* board = host_.board();
   if (board == nullptr || board->tubes.empty()) {
     // No board was built (no level due, or one refused): nothing to keep, and no scene load
     // follows, so the chain of steps ends here.
@@ -170,8 +170,8 @@ void LevelWriter::Run() {
     const std::vector<ColorCode>& balls = board->tubes[static_cast<size_t>(t)].balls;
     level.items.insert(level.items.end(), balls.begin(), balls.end());
   }
-  if (!host_->PlayPuzzleSolverOnClick()) {
-    host_->ResetLevel();
+  if (!host_.solve || !host_.solve()) {
+    if (host_.dealAgain) host_.dealAgain();
     return;
   }
   const int32_t number = level.levelNumber;
@@ -180,5 +180,5 @@ void LevelWriter::Run() {
     WriteLevelsData(levelsData);
     return;
   }
-  host_->LoadNextLevel();
+  if (host_.nextLevel) host_.nextLevel();
 }

@@ -8,6 +8,7 @@
 // the game, LevelWriterKeeper (levels/level_writer_link.h) holds the run's one writer on an
 // object that survives scene loads and is its host.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,18 +18,17 @@
 #include "levels/levels_data.h"
 
 // What the in-game tool asks of the game scene.
-class LevelWriterHost {
- public:
-  virtual ~LevelWriterHost() = default;
+// The game side fills it in when it holds the writer; an empty step does nothing.
+struct LevelWriterHost {
   // The board the level manager has just built, before any move (nullptr or no tubes: none).
-  virtual const BoardState* Board() const = 0;
+  std::function<const BoardState*()> board;
   // `PlayPuzzleSolverOnClick` of the scene's solver (it shows the stuck help when it fails).
-  virtual bool PlayPuzzleSolverOnClick() = 0;
+  std::function<bool()> solve;
   // `LoadNextLevel` of the level manager; `ResetLevel` of the screen manager (deals anew).
-  virtual void LoadNextLevel() = 0;
-  virtual void ResetLevel() = 0;
+  std::function<void()> nextLevel;
+  std::function<void()> dealAgain;
   // Calls Run() on the writer after `delaySeconds` of game time.
-  virtual void ScheduleRun(float delaySeconds) = 0;
+  std::function<void(float delaySeconds)> runLater;
 };
 
 class LevelWriter {
@@ -79,7 +79,8 @@ class LevelWriter {
   bool IsPerfect(int32_t level) const;
 
   // The in-game tool.
-  void SetHost(LevelWriterHost* host) { host_ = host; }
+  // The game scene's side of the tool; an empty host (the default) stands for no scene.
+  void SetHost(LevelWriterHost host) { host_ = std::move(host); }
   void StartLevelWriter(bool start);
   // After every scene load: the next step, 0.5 s later, while the tool runs.
   void OnSceneLoaded();
@@ -89,5 +90,6 @@ class LevelWriter {
   void Run();
 
  private:
-  LevelWriterHost* host_ = nullptr;
+  LevelWriterHost host_;
+  bool HasHost() const { return static_cast<bool>(host_.board); }
 };

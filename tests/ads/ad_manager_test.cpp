@@ -33,7 +33,7 @@ RewardButton* MakeWatchButton(RewardType type, const std::string& name = "TestWa
   auto* reward = o->AddComponent<RewardButton>();
   reward->myRewardType = type;
   // Listed, as the scene's RvListManager lists its buttons.
-  AdsManagerSort::instance->allRewardButtons.push_back(reward);
+  AdsManagerSort::instance->allRewardButtons.push_back(reward->slot());
   AdsManagerSort::instance->CheckButtonsStatus();
   return reward;
 }
@@ -285,6 +285,10 @@ TEST_F(AdsRunTest, ClosingTheCardEarlyPaysNothing) {
   ASSERT_NE(AdCardPanel::instance, nullptr);
   EXPECT_TRUE(AdCardPanel::instance->card->activeSelf());
   EXPECT_EQ(AdCardPanel::instance->title->text, "Advertisement");
+  ASSERT_NE(AdCardPanel::instance->countdownFill, nullptr);
+  EXPECT_LT(AdCardPanel::instance->countdownFill->fillAmount, 0.1f) << "the bar starts empty";
+  run().Wait(1);
+  EXPECT_NEAR(AdCardPanel::instance->countdownFill->fillAmount, 0.5f, 0.1f) << "and fills with the countdown";
   std::string error;
   ASSERT_TRUE(run().Tap("AdCanvas/AdCard/CloseBtn", &error)) << error;
   run().Wait(3);
@@ -305,7 +309,7 @@ TEST_F(AdsRunTest, ARewardAfterTheSceneReloadGoesToTheRightGoods) {
   EXPECT_EQ(CurrentGoods().undo, undo + 1);
   EXPECT_EQ(LogCount("Rewarding UndoWatch after its button went away"), 1);
   EXPECT_EQ(PlayerInfo::Load().economy.GetBooster(BoostersType::undo)->Count(), undo + 1) << "saved";
-  for (RewardButton* listed : ads().allRewardButtons) EXPECT_NE(listed, b);
+  for (const RewardedSlot* listed : ads().allRewardButtons) EXPECT_NE(listed, b->slot());
 }
 
 TEST_F(AdsRunTest, LevelCompleteWatchPaysTwiceTheLevelGems) {

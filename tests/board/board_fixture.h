@@ -80,6 +80,7 @@ class BoardTest : public ::testing::Test {
     context.powerUps = gm->powerUpManager;
     context.inputLock = lock;
     context.profile = &gm->playerInfo;
+    context.wallet = &gm->wallet;
     gm->Bind(context);
     gm->powerUpManager->Bind(context);
     flow->Bind(context);

@@ -109,7 +109,6 @@ TEST(IncludeGraph, NoIncludeCircles) {
 const std::map<std::string, std::vector<std::string>> kImplements = {
     {"levels/game_manager_boosters.cpp", {"levels/game_manager.h"}},
     {"levels/main_menu.cpp", {"levels/main_menu_bottom_panel.h", "levels/main_menu_ui.h"}},
-    {"platform/http_text.cpp", {"platform/http.h"}},
     {"platform/nrbf_reader.cpp", {"platform/nrbf.h"}},
     {"platform/nrbf_writer.cpp", {"platform/nrbf.h"}},
     {"platform/web/web_data_folder.cpp", {"platform/data_folder.h"}},

@@ -71,6 +71,23 @@ TEST_F(BoardTest, ChosenSkinRedressesEveryBall) {
   EXPECT_EQ(StackOf(0), (Stack{C::RED, C::BLUE})) << "colours stay";
 }
 
+// Putting one tube's ball down leaves another tube's lifted ball the registry's selection: a
+// hint that ends on its origin after the player lifted elsewhere once left a lifted tube that
+// the registry had forgotten, and the next tap lifted a second one.
+TEST_F(BoardTest, DeselectingATubeKeepsAnotherTubesSelection) {
+  SetStacks({{C::RED, C::BLUE}, {C::GREEN}, {}});
+  Container* hinted = cm->containers[0];
+  Container* lifted = cm->containers[1];
+  hinted->SelectCointainer();
+  lifted->SelectCointainer();
+  ASSERT_EQ(cm->selectedContainer, lifted);
+  hinted->DeSelectCointainer();
+  EXPECT_EQ(cm->selectedContainer, lifted);
+  EXPECT_TRUE(lifted->isSelected);
+  lifted->DeSelectCointainer();
+  EXPECT_EQ(cm->selectedContainer, nullptr);
+}
+
 // Symbols off by default; on, every ball on the board carries its own colour's mark at once and
 // balls made later too; off again, none.
 TEST_F(BoardTest, SymbolsMarkEveryBallByItsColour) {

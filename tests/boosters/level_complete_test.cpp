@@ -38,6 +38,7 @@ class LevelCompletePanelTest : public EngineFixture {
     SceneContext scene;
     scene.gm = gm_;
     scene.profile = &gm_->playerInfo;
+    scene.wallet = &gm_->wallet;
     panel_->Bind(scene);
     auto text = [root](const char* name) {
       return platform::CreateGameObject(name, &root->transform())->AddComponent<platform::Text>();

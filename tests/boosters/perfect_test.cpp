@@ -62,8 +62,7 @@ class PerfectTest : public RunnerFixture {
     EXPECT_TRUE(runner_->Start());
     Tap("LevelsTab");
     runner_->Wait(0.3);
-    Tap("OpenLevelsBtn");
-    Tap("Group1");
+    Tap("OpenLevelsBtn");  // straight onto the grid of the (only) group
     runner_->Wait(0.1);
     return *UiManager::instance->levelsPanel()->levelsButtonDisplay;
   }

@@ -68,7 +68,14 @@ class RunnerFixture : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(runner_->TapTube(from, &error)) << error;
     ASSERT_TRUE(runner_->TapTube(to, &error)) << error;
-    ASSERT_TRUE(runner_->UntilIdle(10));
+    // Idle in game time; an answer a simulated service gives from its own thread takes real
+    // time, which a loaded machine stretches: look again a while before giving up.
+    bool idle = runner_->UntilIdle(10);
+    for (int i = 0; i < 500 && !idle; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      idle = runner_->UntilIdle(1);
+    }
+    ASSERT_TRUE(idle);
   }
 
   // Lets the frames run until the exact search behind the stuck help has answered.

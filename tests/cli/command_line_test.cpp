@@ -1,10 +1,12 @@
 // The three programs' command lines: every fault a newcomer met, as the exit code and the message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,10 @@ class CommandLine : public ::testing::Test {
         File("two.json"),
         R"({"levels":[{"levelNumber":1,"containerCount":3,"itemCount":2,"items":[0,1,0,1,1,0,1,0]},)"
         R"({"levelNumber":2,"containerCount":4,"itemCount":2,"items":[3,7,3,7,7,3,7,3]}]})"));
+    ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", File("zero"));
+    std::ofstream(File("huge.txt")).close();
+    fs::resize_file(File("huge.txt"), 440u << 20);  // sparse: no disk
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
@@ -79,6 +85,10 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
       {"tubesort", {"--data-dir", ""}, "--data-dir: takes a folder, not an empty text"},
       {"tubesort-headless", {dir_.string()}, dir_.string() + " is a folder, not a script"},
       {"tubesort", {"--script", dir_.string()}, dir_.string() + " is a folder, not a script"},
+      // A script is read whole before the window opens: an endless one is refused, not waited on.
+      {"tubesort", {"--script", File("fifo")}, "cannot read " + File("fifo") + " (not a regular file)"},
+      {"tubesort", {"--script", File("zero")}, "cannot read " + File("zero") + " (not a regular file)"},
+      {"tubesort", {"--script", File("huge.txt")}, "more than the 16777216 allowed"},
       {"tubesort-levels", {"solve", "--bogus", "ab,"}, "not expected: --bogus"},
       {"tubesort-levels", {"generate", "--seed", "abc"}, "--seed: must be a whole number"},
       {"tubesort-levels", {"solve", "--catalogue", File("two.json"), "--level", "abc"}, "--level: must be a whole number"},

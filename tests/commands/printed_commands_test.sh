@@ -29,7 +29,7 @@ mkdir -p "$HOME"
 cd "$tree"
 have_x=0
 if command -v xvfb-run >/dev/null; then have_x=1; fi
-windowed() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+windowed() { timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 
 # A README command, checked to be in the README word for word, then run.
 readme() {
@@ -59,7 +59,7 @@ else
 fi
 if [ "$have_x" -eq 1 ]; then
   xvfb_line=$(grep -o 'xvfb-run .*' <<<"$hint")
-  if (eval "$xvfb_line") >"$work/x.log" 2>&1 && [ -s shot.png ]; then ok "hint: $xvfb_line"; else bad "hint: $xvfb_line: $(cat "$work/x.log")"; fi
+  if (eval "timeout 60 $xvfb_line") >"$work/x.log" 2>&1 && [ -s shot.png ]; then ok "hint: $xvfb_line"; else bad "hint: $xvfb_line: $(cat "$work/x.log")"; fi
 fi
 
 # The README's own command lines.

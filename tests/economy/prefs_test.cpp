@@ -99,7 +99,25 @@ TEST_F(PrefsTest, EntriesOfUnknownShapeAreDroppedOthersKept) {
   EXPECT_FALSE(prefs::HasKey("list"));
   EXPECT_FALSE(prefs::HasKey("big"));
   EXPECT_FALSE(prefs::HasKey("flag"));
-  EXPECT_TRUE(platform::LogContains("dropped key"));
+  EXPECT_TRUE(platform::LogContains("dropped key \"big\" = \"5000000000\""));
+  // The file as it was is kept before the store writes it without them.
+  ASSERT_TRUE(prefs::Save());
+  EXPECT_NE(platform::ReadWholeFile(Path("prefs.json.bad")).value_or("").find("\"big\": 5000000000"), std::string::npos);
+}
+
+TEST_F(PrefsTest, OddValuesOfTheFileKeepTheLevelReached) {
+  ASSERT_TRUE(platform::WriteFileAtomic(
+      Path("prefs.json"), R"({"currentLevel": 4.0, "maxLevelsPlayed": 2147483648, "AdTimer": 30.0, "neg": -2.0, "half": 2.5})"));
+  EXPECT_EQ(prefs::GetInt("currentLevel"), 4);  // a whole-valued float reads as its integer
+  EXPECT_EQ(prefs::GetInt("neg"), -2);
+  EXPECT_EQ(prefs::GetFloat("AdTimer"), 30.0f);  // and still as the float it is
+  EXPECT_EQ(prefs::GetInt("half", -1), -1);
+  EXPECT_FALSE(prefs::HasKey("maxLevelsPlayed"));
+  EXPECT_TRUE(platform::LogContains("dropped key \"maxLevelsPlayed\""));
+  EXPECT_TRUE(platform::LogContains("kept at"));
+  // Set by the game, a float stays a float.
+  prefs::SetFloat("currentLevel", 5.0f);
+  EXPECT_EQ(prefs::GetInt("currentLevel", -1), -1);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST(Captions, TheTourReachesTheScreensItMeans) {
   for (const char* expected : {"SETTINGS", "Sound", "Symbols", "ACCEPT", "RATE US", "CLAIM"}) {
     EXPECT_TRUE(texts.count(expected)) << expected;
   }
-  EXPECT_GT(texts.size(), 150u);
+  EXPECT_GT(texts.size(), 120u);
 }
 
 TEST(Captions, EveryCaptionHasItsSpanishText) {

@@ -72,19 +72,24 @@ TEST_F(LevelSelectionScenario, AReachedLevelIsReplayedAndPlayGoesOnAfterIt) {
   auto dump = runner_->Dump();
   EXPECT_TRUE(PanelShown(dump, "LevelsPanel"));
   EXPECT_TRUE(HasLine(dump["log"], "selectorIndex 0"));
+  EXPECT_TRUE(HasLine(dump["log"], "loading buttons"));
   LevelsPanel* panel = UiManager::instance->levelsPanel();
   ASSERT_EQ(panel->selectorButtons.size(), 5u);  // the shipped 1000 levels in groups of 200
   EXPECT_EQ(panel->selectorButtons[0]->statusText->text, "CURRENT LEVEL 7");
   EXPECT_EQ(panel->selectorButtons[4]->levelsCountText->text, "801 - 1000");
   EXPECT_EQ(panel->selectorButtons[1]->statusText->text, "LOCKED");
-
-  Tap("Group2");  // locked: nothing opens
+  // Two taps from the menu: the grid of the player's group is open at once.
+  EXPECT_TRUE(panel->levelsButtonDisplay->gameObject().activeSelf());
+  EXPECT_EQ(panel->levelsButtonDisplay->minLevels, 0);
+  EXPECT_EQ(panel->levelsButtonDisplay->maxLevels, 200);
+  runner_->Wait(0.5);
+  EXPECT_TRUE(HasLine(runner_->TakeLog(), "Move scroller to 0.97"));
+  // The group list is one tap back; a locked group opens nothing.
+  Tap("LevelsButtonDisplay/CloseBtn");
+  Tap("Group2");
   EXPECT_FALSE(panel->levelsButtonDisplay->gameObject().activeSelf());
   Tap("Group1");
   runner_->Wait(0.5);
-  auto log = runner_->TakeLog();
-  EXPECT_TRUE(HasLine(log, "loading buttons"));
-  EXPECT_TRUE(HasLine(log, "Move scroller to 0.97"));
 
   Tap("Level8");  // locked: the tap starts nothing
   runner_->Wait(0.3);
@@ -122,12 +127,16 @@ TEST_F(LevelSelectionScenario, TheGridClosesBackToTheGroupList) {
   LevelsPanel* panel = UiManager::instance->levelsPanel();
   EXPECT_EQ(panel->selectorButtons[2]->statusText->text, "CURRENT LEVEL 451");
   EXPECT_EQ(panel->selectorButtons[1]->statusText->text, "COMPLETED");
-  Tap("Group3");
+  // Opened on the third group's grid.
+  EXPECT_EQ(panel->levelsButtonDisplay->minLevels, 400);
   runner_->Wait(0.5);
   EXPECT_TRUE(HasLine(runner_->TakeLog(), "Move scroller to 0.75"));
   Tap("LevelsButtonDisplay/CloseBtn");
   EXPECT_FALSE(panel->levelsButtonDisplay->gameObject().activeSelf());
   EXPECT_TRUE(panel->levelSelectorScroll->activeSelf());
+  Tap("Group2");  // another group from the list
+  EXPECT_EQ(panel->levelsButtonDisplay->minLevels, 200);
+  Tap("LevelsButtonDisplay/CloseBtn");
   Tap("LevelsPanel/CloseBtn");
   EXPECT_FALSE(PanelShown(runner_->Dump(), "LevelsPanel"));
 }
@@ -162,8 +171,7 @@ TEST_F(LevelSelectionScenario, TheFrontiersRowOpensFullyInView) {
     Start(c.maxLevelsPlayed, c.maxLevelsPlayed);
     Tap("LevelsTab");
     runner_->Wait(0.3);
-    Tap("OpenLevelsBtn");
-    Tap(c.group);
+    Tap("OpenLevelsBtn");  // the frontier's group opens at once
     runner_->Wait(1.2);  // the scroll starts 0.4 s after opening and lasts 0.5 s
     const std::vector<std::string> log = runner_->TakeLog();
     EXPECT_TRUE(HasLine(log, c.line));

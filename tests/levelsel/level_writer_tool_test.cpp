@@ -88,8 +88,7 @@ TEST_F(LevelWriterInTheRun, OneWriterKeepsTheCatalogueAndTheStarsAcrossSceneLoad
   std::string error;
   ASSERT_TRUE(runner_->Tap("LevelsTab", &error)) << error;
   runner_->Wait(0.3);
-  ASSERT_TRUE(runner_->Tap("OpenLevelsBtn", &error)) << error;
-  ASSERT_TRUE(runner_->Tap("Group1", &error)) << error;
+  ASSERT_TRUE(runner_->Tap("OpenLevelsBtn", &error)) << error;  // straight onto the first group's grid
   LevelsButtonDislay* grid = UiManager::instance->levelsPanel()->levelsButtonDisplay;
   std::vector<float> fills;
   for (platform::Transform* child : grid->content->children()) {

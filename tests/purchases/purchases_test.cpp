@@ -233,6 +233,12 @@ TEST_F(Purchases, ReceiptIsNeverLogged) {
     EXPECT_EQ(l.text.find("signature"), std::string::npos) << l.text;
     EXPECT_EQ(l.text.find("Payload"), std::string::npos) << l.text;
   }
+  // Nor written to the analytics record: no purchase token, no signature.
+  const std::string record = platform::ReadWholeFile(dir_ + "/analytics.jsonl").value_or("");
+  EXPECT_NE(record.find("validate_and_send_in_app_purchase"), std::string::npos);
+  EXPECT_EQ(record.find("token.GPA"), std::string::npos);
+  EXPECT_EQ(record.find("\"signature\":\"MII"), std::string::npos);
+  EXPECT_NE(record.find("bytes, not recorded"), std::string::npos);
 }
 
 TEST_F(Purchases, KillBeforeCompleteGrantsOnceAfterRestart) {

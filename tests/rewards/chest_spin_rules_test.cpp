@@ -50,6 +50,10 @@ TEST_F(InZone, IsoTextRoundTripsAndReadsOffsets) {
   EXPECT_EQ(platform::ParseIsoTime("2024-03-01T04:30:15-05:00"), t);
   // No zone: local time (Berlin is UTC+1 in March).
   EXPECT_EQ(platform::ParseIsoTime("2024-03-01 10:30:15"), t);
+  // A clock past year 9999 writes a text that still reads back (the last second of 9999).
+  const DateTime far = Utc("9999-12-31T23:59:59Z") + std::chrono::hours(24 * 400);
+  ASSERT_TRUE(platform::ParseIsoTime(platform::IsoUtcText(far)).has_value()) << platform::IsoUtcText(far);
+  EXPECT_EQ(platform::IsoUtcText(far), "9999-12-31T23:59:59Z");
   for (const char* bad : {"", "2024-13-01T00:00:00Z", "2024-02-30T00:00:00Z", "2024-03-01T25:00:00Z", "yesterday",
                           "2024-03-01T09:30:15Zjunk"}) {
     EXPECT_FALSE(platform::ParseIsoTime(bad).has_value()) << bad;
@@ -130,7 +134,9 @@ TEST(SpinRules, CooldownTextCountsTotalHoursAndNeverGoesNegative) {
   };
   for (const Case& c : {Case{23 + 59 / 60.0 + 30 / 3600.0, 24, false, "00:00:30"}, Case{0, 24, false, "24:00:00"},
                         Case{1, 48, false, "47:00:00"}, Case{0, 72.5, false, "73:00:00"}, Case{24, 24, true, "00:00:00"},
-                        Case{30, 24, true, "00:00:00"}, Case{-2, 24, false, "26:00:00"}}) {
+                        Case{30, 24, true, "00:00:00"},
+                        // Collected "later" than now (the clock set back): never more than a cooldown.
+                        Case{-2, 24, false, "24:00:00"}, Case{-121722.0, 24, false, "24:00:00"}}) {
     const DateTime collected = at - std::chrono::milliseconds(static_cast<int64_t>(c.hoursAgo * 3600000.0));
     const rr::Cooldown cd = rr::CooldownAt(collected, at, c.available);
     EXPECT_TRUE(cd.running);

@@ -208,10 +208,7 @@ TEST_F(AroundBoard, AfterTheLastLevelTheNoticeShowsOnceAndTheMenuStaysUsable) {
     EXPECT_EQ(CaptionsNaming(4), std::vector<std::string>{});
     Do("tap LevelsTab");
     runner_->Wait(0.3);
-    Do("tap OpenLevelsBtn");
-    runner_->Wait(0.5);
-    EXPECT_EQ(CaptionsNaming(4), std::vector<std::string>{});
-    Do("tap Group1");
+    Do("tap OpenLevelsBtn");  // straight onto the grid of the last group: the only one here
     runner_->Wait(0.5);
     EXPECT_EQ(CaptionsNaming(4), std::vector<std::string>{});
     Do("tap Level2");

@@ -72,6 +72,11 @@ TEST_F(SceneTest, FreshStartPlayWinAndNextLevel) {
   EXPECT_EQ(Runner::PrefText("maxLevelsPlayed"), "1");
   EXPECT_TRUE(LogHas(d, "Level Completed 1"));
   EXPECT_TRUE(LogHas(d, "Level Started 2"));
+  // The reward, the advance, the scene's end and the next level's start all save; the profile
+  // file changed once, and is written once.
+  int profileWrites = 0;
+  for (const Json& line : d["log"]) profileWrites += line.get<std::string>().starts_with("File saved at  :  ");
+  EXPECT_EQ(profileWrites, 1);
   EXPECT_EQ(d["level"], 1);
   EXPECT_EQ(d["screen"], "game") << "a level change opens on the game screen";
   EXPECT_EQ(d["moves"], 0);

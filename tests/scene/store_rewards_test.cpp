@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "presentation/toast.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
@@ -430,6 +432,27 @@ TEST_F(RewardTest, GiftBoxScriptClaimsASkin) {
   EXPECT_EQ(d["lockedSkins"], 34);
   EXPECT_EQ(Runner::PrefText("RewardBoxProgress"), "0");
   EXPECT_TRUE(Store().ballStore->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures that tell the store's pieces apart: each offer its own, the no-ads panel's badge.
+TEST_F(StoreTest, EachOfferHasItsOwnPictureAndNoAdsItsBadge) {
+  Start();
+  std::set<std::string> sprites;
+  for (const char* offer : {"specialOffer/Icon", "jumboOffer/Icon", "megaOffer/Icon"}) {
+    const platform::GameObject* icon = platform::FindObject(offer, true);
+    ASSERT_NE(icon, nullptr) << offer;
+    const std::string sprite = icon->GetComponent<platform::Image>()->sprite;
+    EXPECT_FALSE(sprite.empty()) << offer;
+    sprites.insert(sprite);
+  }
+  EXPECT_EQ(sprites.size(), 3u) << "three offers, three pictures";
+  const platform::GameObject* badge = platform::FindObject("RemoveAdPanel/Box/NoAdsIcon", true);
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->GetComponent<platform::Image>()->sprite, "Sprites/NoAds");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_manager_sort.h"
+#include "ads/watch_video_button.h"
+#include "economy/wallet.h"
 #include "content/runner.h"
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
@@ -91,6 +93,32 @@ TEST_F(UiTest, KeysGiftBoxAndCaption) {
   runner_->Frames(1);
   EXPECT_EQ(ui->gameScreen()->levelText->text, "LEVEL: 1");
   EXPECT_EQ(ui->mainMenu()->spinClaimText->text, "CLAIM") << "a new player holds one spin";
+}
+
+// A grant changes the wallet only; the HUD, subscribed once when the scene started, shows it.
+TEST_F(UiTest, TheHudFollowsTheWallet) {
+  Wallet* wallet = ui->scene().wallet;
+  ASSERT_NE(wallet, nullptr);
+  EXPECT_EQ(wallet, Wallet::Loaded());
+  EXPECT_EQ(wallet->ListenerCount(), 1u) << "the HUD listens once";
+  profile->GetKeys()->SetCount(0);
+  ui->UpdateChestClaimBtn();
+  ASSERT_EQ(ui->mainMenu()->ChestClaimText->text, "0 Keys");
+  RewardGoods keys;
+  keys.type = RewardType::chest_keys;
+  keys.chestKeyCount = 3;
+  ASSERT_TRUE(WatchVideoButton::Grant(keys));
+  EXPECT_EQ(ui->mainMenu()->ChestClaimText->text, "CLAIM");
+  int lit = 0;
+  for (const platform::Image* key : ui->mainMenu()->menuChesskeyesImages) lit += key->sprite == ui->chestBonusPanel()->activekey;
+  EXPECT_EQ(lit, 3);
+
+  profile->economy.GetBooster(BoostersType::undo)->SetCount(4);
+  wallet->Changed();
+  EXPECT_EQ(ui->gameScreen()->undoCountText->text, "4");
+  platform::prefs::SetInt("RewardBoxProgress", 30);
+  wallet->Changed();
+  EXPECT_EQ(ui->mainMenu()->rewardProgressText->text, "30%");
 }
 
 TEST_F(UiTest, OfferPopUpEveryFourthLevel) {

@@ -127,8 +127,13 @@ TEST_F(AnalyticEventsTest, PurchaseVerificationReadsTheReceipt) {
     ASSERT_EQ(c.size(), 1u) << "sent even without a receipt";
     const platform::Json& p = c[0]["params"];
     const bool good = r == receipt;
-    EXPECT_EQ(p["signature"], good ? "c2ln" : "");
-    EXPECT_EQ(p["purchaseData"], good ? "{\"orderId\":\"GPA.1\"}" : "");
+    // The service gets the signed data; the log file only how long it was.
+    auto* attribution = dynamic_cast<platform::SimAttribution*>(&platform::Attribution());
+    ASSERT_NE(attribution, nullptr);
+    EXPECT_EQ(attribution->Validations().back().signature, good ? "c2ln" : "");
+    EXPECT_EQ(attribution->Validations().back().purchaseData, good ? "{\"orderId\":\"GPA.1\"}" : "");
+    EXPECT_EQ(p["signature"], good ? "(4 bytes, not recorded)" : "");
+    EXPECT_EQ(platform::ReadWholeFile(dir_ + "/analytics.jsonl").value_or("").find("GPA.1"), std::string::npos);
     EXPECT_EQ(p["publicKey"], "MIIBIjAN");
     EXPECT_EQ(p["price"], "4.99");
     EXPECT_EQ(p["additionalParameters"],

@@ -1,5 +1,7 @@
 // The HTTP client against a loopback server, and the browser opener.
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/browser.h"
 #include "platform/http.h"
@@ -30,6 +32,9 @@ class HttpTest : public ::testing::Test {
     s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     s.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/doc"); });
     s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+    for (int code : {301, 302, 303}) {
+      s.Post("/moved" + std::to_string(code), [code](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo", code); });
+    }
     s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.status = 201;
       res.set_content(req.get_header_value("Content-Type") + " " + req.body, "text/plain");
@@ -112,6 +117,71 @@ TEST_F(HttpTest, SendHandsTheAnswerToTheMainLoop) {
   }
   platform::WaitForServiceAnswers(5);
   EXPECT_EQ(status, 200);
+}
+
+TEST_F(HttpTest, APostRedirectedStaysAPostWithItsBody) {
+  for (const char* path : {"/moved301", "/moved302", "/moved303"}) {
+    SCOPED_TRACE(path);
+    HttpRequest r = Get(path);
+    r.method = "POST";
+    r.headers.emplace_back("Content-Type", "application/json");
+    r.body = "[1,2]";
+    const platform::HttpResponse a = platform::HttpFetch(r);
+    ASSERT_TRUE(a.ok()) << a.errorText;
+    EXPECT_EQ(a.status, 201) << "answered as a GET";
+    EXPECT_EQ(a.body, "application/json [1,2]");
+  }
+}
+
+// A server that takes the connection and never answers.
+class SilentServer {
+ public:
+  SilentServer() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd_, 16);
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    url_ = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+  }
+  ~SilentServer() { ::close(fd_); }
+  const std::string& url() const { return url_; }
+
+ private:
+  int fd_;
+  std::string url_;
+};
+
+TEST(HttpQuit, QuittingEndsTheTransferUnderWayAndAnswersTheQueuedOnes) {
+  SilentServer silent;
+  std::atomic<int> answered{0};
+  std::atomic<int> abandoned{0};
+  auto count = [&](platform::HttpResponse a) {
+    ++answered;
+    if (a.errorText.find("abandoned at exit") != std::string::npos || a.error == HttpError::Failed) ++abandoned;
+  };
+  HttpRequest r;
+  r.url = silent.url();
+  platform::HttpSendOnWorker(r, count);  // under way, never answered
+  platform::HttpSendOnWorker(r, count);  // queued behind it
+  auto config = platform::MakeHttpRemoteConfig(silent.url(), ::testing::TempDir() + "/quit-remote-config.json");
+  config->FetchAsync(0, [](platform::FetchTaskOutcome) {});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto quit = std::chrono::steady_clock::now();
+  platform::AbandonHttpTransfers();
+  config.reset();  // waits for its fetch's answer
+  while (answered < 2 && std::chrono::steady_clock::now() - quit < std::chrono::seconds(20)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count();
+  platform::ResumeHttpTransfers();
+  EXPECT_EQ(answered, 2);
+  EXPECT_EQ(abandoned, 2);
+  // Well inside the 10 and 15 s timeouts a silent server would otherwise cost.
+  EXPECT_LT(seconds, 5.0);
+  std::printf("quit with a silent server: %.2f s\n", seconds);
 }
 
 TEST(Browser, OpensOnlyHttpAndHttpsAddresses) {

@@ -207,13 +207,12 @@ TEST_F(LevelWriterTest, OnlyTheFirstWriterStarts) {
 }
 
 // The scene side of the tool: a board that the solver solves or not, and the level changes.
-class FakeScene : public LevelWriterHost {
+class FakeScene {
  public:
-  const BoardState* Board() const override { return &board; }
-  bool PlayPuzzleSolverOnClick() override { return solvable; }
-  void LoadNextLevel() override { ++nextLevels; }
-  void ResetLevel() override { ++resets; }
-  void ScheduleRun(float delaySeconds) override { delays.push_back(delaySeconds); }
+  LevelWriterHost Host() {
+    return {[this] { return &board; }, [this] { return solvable; }, [this] { ++nextLevels; }, [this] { ++resets; },
+            [this](float delaySeconds) { delays.push_back(delaySeconds); }};
+  }
 
   // Five tubes, three of them dealt; the deal is the filled tubes' balls, bottom first.
   BoardState board{{{2, {C::RED, C::BLUE}}, {2, {C::GREEN, C::RED}}, {2, {C::BLUE, C::GREEN}}, {2, {}}, {2, {}}}, 3};
@@ -229,7 +228,7 @@ TEST_F(LevelWriterTest, ToolKeepsSolvedBoardsNumberedOnAndStopsAtTheTarget) {
   LevelWriter w;
   w.levelsTextAsset = kCatalogue;
   ASSERT_TRUE(w.Start());
-  w.SetHost(&scene);
+  w.SetHost(scene.Host());
   w.levelsToWrite = 5;
 
   w.OnSceneLoaded();  // not started: nothing scheduled

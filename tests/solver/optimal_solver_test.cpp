@@ -232,7 +232,9 @@ TEST(OptimalSolver, TheSearchInStepsFindsWhatTheWholeRunFinds) {
     EXPECT_EQ(stepped->solution, whole.solution) << row.id;
     EXPECT_EQ(stepped->expanded, whole.expanded) << row.id;
     EXPECT_EQ(stepped->stored, whole.stored) << row.id;
-    if (whole.expanded > 64) EXPECT_GT(calls, 1) << row.id << ": the search never paused";
+    if (whole.expanded > 64) {
+      EXPECT_GT(calls, 1) << row.id << ": the search never paused";
+    }
     ++boards;
   }
   EXPECT_GT(boards, 10);

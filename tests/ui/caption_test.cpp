@@ -137,23 +137,25 @@ bool ReachHome(Harness& h) {
 }
 
 // A returning player on the smallest screen, the gift box at `giftProgress`.
-HarnessOptions SmallScreen(int giftProgress) {
+HarnessOptions SmallScreen(int giftProgress, int width = 360, int height = 640) {
   HarnessOptions options;
-  options.width = 360;
-  options.height = 640;
+  options.width = width;
+  options.height = height;
   options.returningPlayer = true;
   options.intPrefs = {{AppConstant::RewardBoxProgress, giftProgress}};
   return options;
 }
 
-TEST(Captions, MenuSettingsSpinGiftBoxAndStoreAt360x640) {
-  Harness h(SmallScreen(100));
+// The menu, settings, gift box, store and spin wheel on one screen size; `shots` keeps their
+// pictures.
+void CheckMenuScreens(int width, int height, bool shots) {
+  Harness h(SmallScreen(100, width, height));
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(ReachHome(h)) << "no main menu";
   h.RunFor(1.0);
   // The home page and the bottom bar, the settings.
   platform::Picture shot = h.Screenshot();
-  h.Keep(shot, "main_menu_360");
+  if (shots) h.Keep(shot, "main_menu_360");
   ExpectCaptionsReadable(h, shot, Named("HomePage"));
   ExpectCaptionsReadable(h, shot, Named("MainMenuBottomPanel"));
   ASSERT_TRUE(h.Click(Named("SettingsTab")));
@@ -176,12 +178,12 @@ TEST(Captions, MenuSettingsSpinGiftBoxAndStoreAt360x640) {
   ASSERT_TRUE(h.Click(Named("PowerUpStoreBtn")));
   h.RunFor(1.2);
   shot = h.Screenshot();
-  h.Keep(shot, "store_prices_360");
+  if (shots) h.Keep(shot, "store_prices_360");
   ExpectCaptionsReadable(h, shot, Named("powerUpStore"));
   UiManager::instance->mainMenu()->shopScroller->SetVerticalNormalizedPosition(1.0f);
   h.RunFor(0.5);
   shot = h.Screenshot();
-  h.Keep(shot, "store_offers_360");
+  if (shots) h.Keep(shot, "store_offers_360");
   ExpectCaptionsReadable(h, shot, Named("powerUpStore"));
 
   ASSERT_TRUE(h.Click(Named("SpinTab")));
@@ -189,13 +191,26 @@ TEST(Captions, MenuSettingsSpinGiftBoxAndStoreAt360x640) {
   ExpectCaptionsReadable(h, h.Screenshot(), Named("SpinPanel"));
 }
 
-// The level-complete card with the gift box filled by this win: OPEN GIFT alone, readable.
+TEST(Captions, MenuSettingsSpinGiftBoxAndStoreAt360x640) { CheckMenuScreens(360, 640, true); }
+// A larger phone: the same captions, scaled up, still fit and stand out.
+TEST(Captions, MenuSettingsSpinGiftBoxAndStoreAt1080x1920) { CheckMenuScreens(1080, 1920, false); }
+
+// The game screen's booster shop, then the level-complete card with the gift box filled by this
+// win: OPEN GIFT alone, readable.
 TEST(Captions, TheFullGiftBoxCardAt360x640) {
   Harness h(SmallScreen(90));
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(ReachHome(h)) << "no main menu";
   ASSERT_TRUE(h.Click(Named("PlayBtn")));
   ASSERT_TRUE(h.RunUntil(BallsAtRest, 5.0));
+  // On the way: the game screen's booster shop.
+  GameManager::GM->GotoShopPowerUpPanel();
+  h.RunFor(0.6);
+  const platform::Picture shop = h.Screenshot();
+  h.Keep(shop, "booster_shop_360");
+  ExpectCaptionsReadable(h, shop, Named("GameplayPowerupPanel"));
+  GameManager::GM->CloseShopPanel();
+  h.RunFor(0.3);
   const GameManager* gm = GameManager::GM;
   for (int moves = 0; moves < 40 && !gm->isLevelCompleted; ++moves) {
     ASSERT_TRUE(h.RunUntil([gm] { return gm->puzzleSolver->answers.has_value() && !gm->puzzleSolver->solveAgain; }, 5.0));

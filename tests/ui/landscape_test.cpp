@@ -176,6 +176,21 @@ TEST(Landscape, PanelsStayWholeAndCentred) {
   EXPECT_TRUE(WindowBox(h, Named("PlayBtn")).Inside(window));
   const Box bar = WindowBox(h, Named("MainMenuBottomPanel"));
   EXPECT_TRUE(bar.x0 <= 0 && bar.x1 >= 1920) << "the bottom bar stops short of the screen's sides";
+  // Laid out for the width: the name and PLAY in the left half, the reward tiles in the right,
+  // one backdrop across the screen (no column edges to see), the other pages out of sight.
+  EXPECT_LT(WindowBox(h, Named("PlayBtn")).x1, 960);
+  EXPECT_LT(WindowBox(h, Named("HomePage/Content/Title")).x1, 960);
+  for (const char* tile : {"SpinBtn", "GiftBoxBtn", "ChestBtn"}) EXPECT_GT(WindowBox(h, Named(tile)).x0, 960) << tile;
+  const Rgb leftOfColumn = Median(menu, 560, 600, 30, 60), insideColumn = Median(menu, 680, 600, 30, 60);
+  EXPECT_LT(Distance(leftOfColumn, insideColumn), 12.0f) << "an edge where the phone-wide page ends";
+  EXPECT_EQ(platform::EffectiveAlpha(Named("StorePage")), 0.0f);
+  // The store: the grid in the left half, the ways to unlock in the right.
+  ASSERT_TRUE(h.Click(Named("StoreTab")));
+  h.RunFor(0.8);
+  h.Keep(h.Screenshot(), "landscape_store");
+  EXPECT_EQ(platform::EffectiveAlpha(Named("StorePage")), 1.0f);
+  EXPECT_LT(WindowBox(h, Named("ballScroller")).x1, 1000);
+  EXPECT_GT(WindowBox(h, Named("ballRandomBtn")).x0, 960);
 }
 
 // Turning the window while a level is played: the board and the HUD go to the portrait layout

@@ -48,12 +48,12 @@ dunst -config "$work/dunstrc" >"$work/dunst.log" 2>&1 &
 for _ in $(seq 50); do dunstctl count displayed >/dev/null 2>&1 && break; sleep 0.1; done
 
 arrived() { grep -c "^tubesort|" "$work/arrived"; }
-run_game() {  # data folder, script text, extra PATH, preferences
+run_game() {  # data folder, script text, extra PATH, preferences, reminder delay (s)
   mkdir -p "$1"
   local prefs='{"EulaAccepted": 1, "IsTutorialOn": 0}'
   [ -n "${4:-}" ] && prefs="$4"
   printf '%s' "$prefs" >"$1/prefs.json"
-  printf '{"notifications": {"delay_seconds": 2}}' >"$1/services.json"
+  printf '{"notifications": {"delay_seconds": %s}}' "${5:-1}" >"$1/services.json"
   printf '%s\n' "$2" >"$1/script.txt"
   PATH="${3:+$3:}$PATH" TUBESORT_LOG=all timeout 60 "$game" --data-dir "$1" --software --size 270x480 \
     --script "$1/script.txt" >"$1/out.log" 2>&1
@@ -62,13 +62,13 @@ run_game() {  # data folder, script text, extra PATH, preferences
 # 1. No user systemd: the game keeps the timer.
 run_game "$work/own" "wait 1
 pause
-wait 3.5
+wait 2.5
 resume
-wait 0.5
+wait 0.3
 pause
-wait 0.5
+wait 0.3
 resume
-wait 3
+wait 1.7
 quit"
 check "the game ran its script" grep -q "a reminder is kept in the game" "$work/own/out.log"
 check "the reminder arrived once (the second was cancelled before it was due)" test "$(arrived)" -eq 1
@@ -109,21 +109,23 @@ export FAKE_SYSTEMD="$work"
 before=$(arrived)
 run_game "$work/timer" "wait 1
 pause
-quit" "$bin"
+quit" "$bin" "" 2
 check "the scheduler took the reminder" grep -q "systemd-run tubesort-reminder in 2s: notify-send" "$work/calls"
 check "nothing before it is due" test "$(arrived)" -eq "$before"
 sleep 3
 check "it arrived after the game had quit" test "$(arrived)" -eq $((before + 1))
 run_game "$work/back" "wait 1
 pause
-wait 0.5
+wait 0.3
 resume
-wait 3
+wait 1.7
 quit" "$bin"
 check "a reminder cancelled by coming back never arrives" test "$(arrived)" -eq $((before + 1))
-# That run's quit left one due in 2 s; starting again (reminders switched off, so this run's own
-# quit sets none) is coming back and cancels it.
-run_game "$work/again" "wait 3
+# A quit leaves one due in 3 s; starting again (reminders switched off, so that run's own quit
+# sets none) is coming back and cancels it.
+run_game "$work/leave" "wait 0.5
+quit" "$bin" "" 3
+run_game "$work/again" "wait 3.5
 quit" "$bin" '{"EulaAccepted": 1, "IsTutorialOn": 0, "NotificationsOn": 0}'
 check "starting the game again cancelled the reminder of the last quit" test "$(arrived)" -eq $((before + 1))
 sed 's/^/received by dunst: /' "$work/arrived"

@@ -194,13 +194,8 @@ TEST(ScreenLayout, LevelSelectionAndHomeTiles) {
     EXPECT_GE(card.x1 - value.x1, inset) << "value " << i << " touches the card's edge";
   }
 
+  // The selection opens on the grid of the player's group; the group list is one tap back.
   ASSERT_TRUE(h.Click(Named("OpenLevelsBtn")));
-  h.RunFor(1.0);
-  h.Keep(h.Screenshot(), "level_groups");
-  EXPECT_FALSE(Shown(platform::FindObject("Group3/Lock"))) << "the current group shows a lock";
-  EXPECT_TRUE(Shown(platform::FindObject("Group4/Lock"))) << "a locked group shows no lock";
-
-  ASSERT_TRUE(h.Click(Named("Group3")));
   h.RunFor(1.4);
   const platform::Picture grid = h.Screenshot();
   h.Keep(grid, "level_grid");
@@ -211,6 +206,12 @@ TEST(ScreenLayout, LevelSelectionAndHomeTiles) {
   ASSERT_TRUE(Shown(platform::FindObject("Level404/Lock")));
   EXPECT_FALSE(lock.Overlaps(WindowBox(h, Named("Level404/Number")))) << "the lock covers the number";
   EXPECT_GT(Ink(grid, WindowBox(h, Named("Level404/Number"))), 0.03f) << "no number drawn";
+
+  ASSERT_TRUE(h.Click(Named("LevelsButtonDisplay/CloseBtn")));
+  h.RunFor(1.0);
+  h.Keep(h.Screenshot(), "level_groups");
+  EXPECT_FALSE(Shown(platform::FindObject("Group3/Lock"))) << "the current group shows a lock";
+  EXPECT_TRUE(Shown(platform::FindObject("Group4/Lock"))) << "a locked group shows no lock";
 }
 
 // A frontier in the first row: the grid opens with that row whole under the group's caption.
@@ -221,12 +222,14 @@ TEST(ScreenLayout, LevelGridOpensOnTheFirstRow) {
   h.RunFor(1.0);  // the banner comes in and lifts the bottom bar
   ASSERT_TRUE(h.Click(Named("LevelsTab")));
   h.RunFor(0.8);
-  ASSERT_TRUE(h.Click(Named("OpenLevelsBtn")));
-  h.RunFor(0.8);
-  ASSERT_TRUE(h.Click(Named("Group1")));
+  ASSERT_TRUE(h.Click(Named("OpenLevelsBtn")));  // two taps from the menu, straight onto the grid
   h.RunFor(1.4);
   const platform::Picture grid = h.Screenshot();
   h.Keep(grid, "level_grid_first_row");
+  // The grid's frame ends above the banner.
+  const platform::GameObject* banner = platform::FindObject("AdCanvas/Banner");
+  ASSERT_TRUE(Shown(banner));
+  EXPECT_LE(WindowBox(h, Named("LevelsButtonDisplay/Frame")).y1, WindowBox(h, *banner).y0) << "the grid runs under the banner";
   const Box view = WindowBox(h, Named("LevelButtonScroller"));
   for (const char* level : {"Level1", "Level3", "Level4"}) {
     EXPECT_TRUE(WindowBox(h, Named(level)).Inside(view)) << level << " is cut off";

@@ -22,15 +22,9 @@ const std::string& ShownText(const char* path) {
 }
 
 TEST(SpanishScreens, ChosenInTheSettingsEveryScreenSpeaksSpanish) {
-  HarnessOptions o;
-  o.returningPlayer = true;
-  o.intPrefs = {{"currentLevel", 11}, {"maxLevelsPlayed", 11}};
-  Harness h(o);
+  Harness h(ReturningPlayerAt(11));
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(h.RunUntil([] { return UiManager::instance != nullptr && platform::FindObject("PlayBtn") != nullptr; }, 10.0));
-  h.RunFor(0.5);
-  ASSERT_TRUE(h.Click(Named("SettingsTab")));
-  h.RunFor(0.6);
+  ASSERT_TRUE(OpenSettingsFromMenu(h));
   EXPECT_EQ(ShownText("SettingsPanel/Box/LanguageBtn"), "AUTO");
   // AUTO -> English -> Español.
   for (int i = 0; i < 2; ++i) {

@@ -32,17 +32,10 @@ float MarkShows(Harness& h, const platform::Picture& on, const platform::Picture
 }
 
 TEST(SymbolsScreens, EverySkinStyleShowsEachColoursMark) {
-  HarnessOptions o;
-  o.returningPlayer = true;
-  o.intPrefs = {{"currentLevel", 999}, {"maxLevelsPlayed", 999}};
-  Harness h(o);
+  Harness h(ReturningPlayerAt(999));
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(h.RunUntil([] { return UiManager::instance != nullptr && platform::FindObject("PlayBtn") != nullptr; }, 10.0));
-  h.RunFor(0.5);
-
+  ASSERT_TRUE(OpenSettingsFromMenu(h));
   // The switch in the settings: off at first, on after a click, and stored.
-  ASSERT_TRUE(h.Click(Named("SettingsTab")));
-  h.RunFor(0.6);
   EXPECT_TRUE(Shown(platform::FindObject("SettingsPanel/Box/SymbolsBtn/symbolsOff")));
   ASSERT_TRUE(h.Click(Named("SettingsPanel/Box/SymbolsBtn")));
   h.RunFor(0.2);

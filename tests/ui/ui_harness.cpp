@@ -18,6 +18,7 @@
 #include "board/container_manager.h"
 #include "content/reset_world.h"
 #include "economy/app_constant.h"
+#include "levels/ui_manager.h"
 #include "game_setup.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
@@ -278,6 +279,22 @@ float InkOf(const platform::Picture& shot, Harness& h, const platform::GameObjec
   const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
   return InkShare(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
                   static_cast<int>(b.y - a.y), threshold);
+}
+
+HarnessOptions ReturningPlayerAt(int level) {
+  HarnessOptions o;
+  o.returningPlayer = true;
+  o.intPrefs = {{"currentLevel", level}, {"maxLevelsPlayed", level}};
+  return o;
+}
+
+bool OpenSettingsFromMenu(Harness& h) {
+  if (!h.RunUntil([] { return UiManager::instance != nullptr && platform::FindObject("PlayBtn") != nullptr; }, 10.0)) return false;
+  h.RunFor(0.5);
+  const platform::GameObject* tab = platform::FindObject("SettingsTab");
+  if (tab == nullptr || !h.Click(*tab)) return false;
+  h.RunFor(0.6);
+  return true;
 }
 
 Box WindowBox(Harness& h, const platform::GameObject& o) {

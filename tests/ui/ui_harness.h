@@ -73,6 +73,11 @@ class Harness {
 // nullptr otherwise.
 const Step* TutorialStepShown();
 
+// A returning player at level index `level` (reached and current).
+HarnessOptions ReturningPlayerAt(int level);
+// Runs until the main menu is up, then opens the settings panel from the bottom bar.
+bool OpenSettingsFromMenu(Harness& h);
+
 // Pixel helpers for checks by what a picture must show.
 struct Rgb {
   float r = 0, g = 0, b = 0;

@@ -39,7 +39,13 @@ fs.mkdirSync(outDir, { recursive: true });
 
 // ---- a static server for build/web ----
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json" };
+const requests = [];
 const server = http.createServer((req, res) => {
+  requests.push(req.method + " " + req.url);
+  if (req.url === "/remote-config.json") {
+    res.writeHead(200, { "Content-Type": "application/json" });
+    return res.end(JSON.stringify({ from_the_test_server: "1" }));
+  }
   const rel = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
   const file = path.join(page, path.normalize(rel));
   if (!file.startsWith(page) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
@@ -143,6 +149,22 @@ async function clickNamed(name) {
   if (!o || !o.shown || o.x === undefined) throw new Error("no " + name + " on screen");
   await click(o);
 }
+// Taps where the tutorial's hand points until the tutorial is over; the taps made.
+async function playTutorial() {
+  let steps = 0;
+  for (let i = 0; i < 200; i++) {
+    const s = await probe("state");
+    if (s.screen !== "tutorial") break;
+    if (s.tap) {
+      await click(s.tap);
+      steps++;
+      await sleep(400);
+    } else {
+      await sleep(150);
+    }
+  }
+  return steps;
+}
 async function screenshot(name) {
   const { data } = await cdp("Page.captureScreenshot", { format: "png" });
   const png = Buffer.from(data, "base64");
@@ -178,18 +200,7 @@ try {
   console.log("first frame " + stats0.firstFrameMs.toFixed(1) + " ms after the page's start (a cold cache)");
   await clickNamed("AcceptBtn");
   await until("the tutorial", async () => (await probe("state"))?.screen === "tutorial", 15);
-  let steps = 0;
-  for (let i = 0; i < 200; i++) {
-    const s = await probe("state");
-    if (s.screen !== "tutorial") break;
-    if (s.tap) {
-      await click(s.tap);
-      steps++;
-      await sleep(400);
-    } else {
-      await sleep(150);
-    }
-  }
+  const steps = await playTutorial();
   check(steps >= 2, "the tutorial took " + steps + " taps where its hand pointed");
   const onLevel1 = await until("level 1 after the tutorial", async () => {
     const s = await probe("state");
@@ -266,6 +277,42 @@ try {
   check(play.shown && play.text === "PLAY LEVEL 2", "PLAY names level 2: \"" + play.text + "\"");
   check(await inkIn(play.rect) > 0.03, "the PLAY button shows its caption");
 
+  // The menu's panels and pages open with a tap: settings (closed by the Escape key), the store
+  // and the spin wheel (the HOME tab leads back). On the canvas: its tap point inside the canvas.
+  const onCanvas = async (name) => {
+    const o = await probe("object " + name);
+    return o.shown && o.x >= 0 && o.x < width && o.y >= 0 && o.y < height;
+  };
+  for (const [button, inside] of [["SettingsBtn", "SoundBtn"], ["StoreTab", "BallStoreBtn"], ["SpinBtn", "spinNowBtn"]]) {
+    await clickNamed(button);
+    const opened = await until(inside + " after " + button, () => onCanvas(inside), 5).catch(() => false);
+    check(!!opened, button + " opens its panel (" + inside + " on screen)");
+    await sleep(600);
+    if (button === "SettingsBtn") {
+      // The language switch: Spanish captions from the shipped catalogue, then back to AUTO.
+      for (let i = 0; i < 3 && (await probe("object LanguageBtn")).shownText !== "Español"; i++) {
+        await clickNamed("LanguageBtn");
+        await sleep(400);
+      }
+      const caption = (await probe("object LanguageBtnCaption")).shownText;
+      check(caption === "Idioma", "the language switch shows the settings in Spanish: \"" + caption + "\"");
+      for (let i = 0; i < 3 && (await probe("object LanguageBtn")).shownText !== "AUTO"; i++) {
+        await clickNamed("LanguageBtn");
+        await sleep(400);
+      }
+    }
+    await cdp("Input.dispatchKeyEvent", { type: "keyDown", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
+    await cdp("Input.dispatchKeyEvent", { type: "keyUp", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
+    await sleep(600);
+    if (button === "SettingsBtn") check(!(await onCanvas(inside)), "Escape closes the settings");
+    for (let i = 0; i < 4; i++) {
+      for (const close of ["close", "CloseBtn", "closeBtn"]) if (await onCanvas(close)) await clickNamed(close);
+      await sleep(400);
+    }
+    if (!(await onCanvas("PlayBtn"))) await clickNamed("HomeTab");
+    await until("the menu's PLAY again", () => onCanvas("PlayBtn"), 5);
+  }
+
   // Level 2 from the menu; at rest nothing moves, so nothing is composed and no animation frame
   // runs.
   await clickNamed("PlayBtn");
@@ -273,7 +320,25 @@ try {
     const s = await probe("state");
     return s.screen === "game" && s.level === 2 && s.atRest;
   }, 15);
-  await sleep(1500);
+  // A move by the plan, then the UNDO booster: the board is as it was.
+  const before = JSON.stringify(await probe("balls"));
+  const plan = (await probe("state")).next;
+  await click(plan[0]);
+  await until("the tap to lift a ball", async () => (await probe("state")).selected, 3);
+  await click(plan[1]);
+  await until("the move to end", async () => {
+    const t = await probe("state");
+    return t.atRest && !t.selected;
+  }, 5);
+  check(JSON.stringify(await probe("balls")) !== before, "the move changed the board");
+  await clickNamed("UndoBtn");
+  const undone = await until("the undo", async () => {
+    const t = await probe("state");
+    return t.atRest && JSON.stringify(await probe("balls")) === before;
+  }, 5).catch(() => false);
+  check(!!undone, "UNDO puts the board back as it was");
+
+  await sleep(4000);  // the booster's count and the hint's glow settle
   const idle0 = await evaluate("window.tubesort.stats()");
   await sleep(3000);
   const idle1 = await evaluate("window.tubesort.stats()");
@@ -282,18 +347,41 @@ try {
     " animation frames, " + (idle1.frames - idle0.frames) + " frames run in all");
   check(composed === 0 && animationFrames <= 2, "an idle page composes nothing and asks for no animation frames");
 
-  // A warm start of the game, and the busy demo board.
-  await cdp("Page.navigate", { url: base });
+  // Turned to landscape on a screen of twice the pixel density: the canvas takes the device
+  // pixels and the board is laid out again, every ball drawn where the game puts it.
+  await cdp("Emulation.setDeviceMetricsOverride", { width: height, height: width, deviceScaleFactor: 2, mobile: false });
+  const canvasSize = await until("the canvas at the new size", async () => {
+    const size = await evaluate("[document.getElementById('game').width, document.getElementById('game').height]");
+    return size[0] === height * 2 && size[1] === width * 2 ? size : null;
+  }, 10);
+  check(canvasSize[0] === height * 2, "the canvas is " + canvasSize.join(" x ") + " device pixels");
+  await sleep(1500);
+  const wideBalls = await probe("balls");
+  let wideMatched = 0;
+  for (const b of wideBalls) if (distance(await colourAt(b.x, b.y), b) < 90) wideMatched++;
+  check(wideBalls.length > 0 && wideMatched === wideBalls.length,
+    "landscape: " + wideMatched + " of " + wideBalls.length + " balls drawn in their colours");
+  await screenshot("web_landscape");
+  await cdp("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
+
+  // A warm start of the game, its remote tuning fetched from an address of the page's server.
+  await cdp("Page.navigate", { url: base + "?remote-config=remote-config.json" });
   const warm = await until("the warm start's first frame", async () => {
     const s = await evaluate("window.tubesort ? window.tubesort.stats() : null");
     return s && s.firstFrameMs > 0 ? s : null;
   }, 20);
   console.log("first frame " + warm.firstFrameMs.toFixed(1) + " ms after the page's start (a warm cache)");
+  const fetched = await until("the remote tuning's request", async () => requests.includes("GET /remote-config.json"), 10)
+    .catch(() => false);
+  check(!!fetched, "the game fetched its remote tuning through the page's fetch");
   await cdp("Page.navigate", { url: base + "?demo=18" });
   const bench = await until("the demo board's figures", () => evaluate("window.tubesort && window.tubesort.bench"), 60);
   console.log("busy 18-tube frame: p50 " + bench.busyFrameP50Ms + " ms, p99 " + bench.busyFrameP99Ms + " ms");
 } catch (e) {
   check(false, e.message);
+  const pageStatus = await evaluate("document.getElementById('status') ? document.getElementById('status').textContent : ''")
+    .catch(() => "");
+  if (pageStatus) console.log("the page says: " + pageStatus);
   console.log(consoleLines.slice(-40).join("\n"));
 }
 clearTimeout(timer);

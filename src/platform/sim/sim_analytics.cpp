@@ -1,6 +1,9 @@
 #include "platform/sim/sim_analytics.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <optional>
 
 #include "platform/data_folder.h"
 #include "platform/main_loop.h"
@@ -9,6 +12,23 @@ namespace platform {
 namespace {
 
 std::mutex g_logMutex;
+
+// The log file is cut to its newest half past this size.
+constexpr size_t kMaxLogBytes = 1u << 20;
+
+std::string Withheld(const std::string& secret) {
+  return secret.empty() ? std::string() : "(" + std::to_string(secret.size()) + " bytes, not recorded)";
+}
+
+// Keeps the newest lines of the file, about half the cap, whole.
+void TrimLog(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || static_cast<size_t>(st.st_size) <= kMaxLogBytes) return;
+  std::optional<std::string> text = ReadWholeFile(path, 2 * kMaxLogBytes, nullptr);
+  if (!text) return;
+  const size_t from = text->find('\n', text->size() - kMaxLogBytes / 2);
+  WriteFileAtomicNow(path, from == std::string::npos ? std::string() : text->substr(from + 1));
+}
 
 }  // namespace
 
@@ -30,14 +50,17 @@ void AppendAnalyticsRecord(std::string_view service, std::string_view op, std::s
   line["params"] = std::move(params);
   std::lock_guard<std::mutex> lock(g_logMutex);
   AppendToFile(AnalyticsLogPath(), DumpJson(line) + "\n");
+  TrimLog(AnalyticsLogPath());
 }
 
 RecordingAnalytics::~RecordingAnalytics() {
   std::vector<std::thread> threads;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
     threads.swap(threads_);
   }
+  stop_.notify_all();
   for (std::thread& t : threads) t.join();
 }
 
@@ -47,8 +70,16 @@ void RecordingAnalytics::CheckReadiness(std::function<void(bool available, std::
   const std::string status = ok ? "Available" : failureStatus;
   const double delay = readinessDelaySeconds;
   std::lock_guard<std::mutex> lock(mutex_);
-  threads_.emplace_back([answer = std::move(answer), ok, status, delay, pending = PendingAnswer()]() mutable {
-    std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+  threads_.emplace_back([this, answer = std::move(answer), ok, status, delay, pending = PendingAnswer()]() mutable {
+    {
+      // The answer comes after the delay, or never once the service is going: it would call
+      // into services that are gone, and exit would wait for the whole delay.
+      std::unique_lock<std::mutex> waiting(mutex_);
+      if (stop_.wait_for(waiting, std::chrono::duration<double>(delay), [this] { return stopping_; })) {
+        pending.Release();
+        return;
+      }
+    }
     if (answer) answer(ok, status);
     pending.Release();
   });
@@ -98,12 +129,20 @@ void SimAttribution::ValidateAndSendInAppPurchase(const InAppPurchaseValidation&
   for (const auto& [k, v] : purchase.additionalParameters) additional[k] = v;
   Json params = Json::object();
   params["publicKey"] = purchase.publicKey;
-  params["signature"] = purchase.signature;
-  params["purchaseData"] = purchase.purchaseData;
+  params["signature"] = Withheld(purchase.signature);
+  params["purchaseData"] = Withheld(purchase.purchaseData);
   params["price"] = purchase.price;
   params["currency"] = purchase.currency;
   params["additionalParameters"] = std::move(additional);
   AppendAnalyticsRecord(kAttributionLogName, "validate_and_send_in_app_purchase", "purchase", std::move(params));
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (validations_.size() >= 100) validations_.erase(validations_.begin());
+  validations_.push_back(purchase);
+}
+
+std::vector<InAppPurchaseValidation> SimAttribution::Validations() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return validations_;
 }
 
 void RecordingProgressionAnalytics::DesignEvent(std::string_view text, std::optional<float> value) {

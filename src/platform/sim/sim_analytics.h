@@ -4,6 +4,7 @@
 // folder, so that a player, a test and a bug report see exactly what was sent. The analytics
 // service answers its readiness check on a worker thread after a delay, as the real one does.
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,6 +53,9 @@ class RecordingAnalytics : public AnalyticsService {
   mutable std::mutex mutex_;
   std::vector<RecordedEvent> events_;
   std::vector<std::thread> threads_;
+  // Set when the service goes: a readiness answer still waiting is never given.
+  bool stopping_ = false;
+  std::condition_variable stop_;
 };
 
 class SimAppEvents : public AppEventsService {
@@ -67,9 +71,16 @@ class SimAppEvents : public AppEventsService {
   std::atomic<bool> initialized_{false};
 };
 
+// Records each validation in memory; the log file gets it without the signature and the signed
+// purchase data (the purchase token): those are the player's, not a log's.
 class SimAttribution : public AttributionService {
  public:
   void ValidateAndSendInAppPurchase(const InAppPurchaseValidation& purchase) override;
+  std::vector<InAppPurchaseValidation> Validations() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<InAppPurchaseValidation> validations_;
 };
 
 class RecordingProgressionAnalytics : public ProgressionAnalyticsService {

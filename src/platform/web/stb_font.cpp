@@ -54,16 +54,15 @@ struct StbFont::Impl {
   template <class F>
   int Walk(std::string_view text, int pixelSize, F glyph) const {
     const float scale = Scale(pixelSize);
+    // No kerning: DejaVu keeps its pairs in GPOS, which SDL_ttf's FreeType kerning does not read,
+    // so the desktop lays the text out without them.
     int pen = 0;
-    int previous = 0;
     for (size_t i = 0; i < text.size();) {
       const int g = stbtt_FindGlyphIndex(&info, static_cast<int>(NextCodePoint(text, i)));
-      if (previous != 0) pen += static_cast<int>(std::lround(stbtt_GetGlyphKernAdvance(&info, previous, g) * scale));
       int advance = 0, bearing = 0;
       stbtt_GetGlyphHMetrics(&info, g, &advance, &bearing);
       glyph(g, pen);
       pen += static_cast<int>(std::lround(advance * scale));
-      previous = g;
     }
     return pen;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // A TrueType font with stb_truetype: the layout SDL_ttf gives the desktop (glyph advances
-// rounded to whole pixels, kerning, the line skip of the font) and white coverage pictures of
+// rounded to whole pixels, the line skip of the font) and white coverage pictures of
 // text, wrapped at a width as SDL_ttf wraps.
 #include <cstdint>
 #include <memory>
