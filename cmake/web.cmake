@@ -50,14 +50,16 @@ set_target_properties(tubesort-web PROPERTIES OUTPUT_NAME tubesort)
 
 # The page: index.html, the host script, the module and the assets (the fonts as well).
 set(font_dir /usr/share/fonts/truetype/dejavu)
-add_custom_command(TARGET tubesort-web POST_BUILD
+# Copied at every build (cheap), so that a change of the page alone reaches build/web too.
+add_custom_target(tubesort-web-page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${web_out}/assets/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:tubesort-web> ${web_out}/tubesort.wasm
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/host.js ${web_out}/
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${web_out}/assets
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TUBESORT_LOCALE_DIR} ${web_out}/locale
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_dir}/DejaVuSans.ttf ${font_dir}/DejaVuSans-Bold.ttf ${web_out}/assets/fonts/
-  VERBATIM)
+  COMMENT "The page in build/web" VERBATIM)
+add_dependencies(tubesort-web-page tubesort-web)
 
 # The compositor's test, the same as the desktop's, on the web build's blend paths (run under
 # Node's WASI by tests/web/run_wasi.mjs).

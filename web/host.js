@@ -166,7 +166,10 @@
       for (const line of out.split("\n")) if (line) (fd === 2 ? console.warn : console.log)(line);
       return 0;
     },
-    fd_close: () => 8, fd_seek: () => 70,
+    // No files through WASI: the data folder is the page's own (imports "file_*"); no preopened
+    // folders, so a stray stat() finds nothing.
+    fd_close: () => 8, fd_seek: () => 70, fd_prestat_get: () => 8, fd_prestat_dir_name: () => 8,
+    path_filestat_get: () => 44,
     clock_time_get(id, precision, out) {
       const ns = id === 0 ? BigInt(Date.now()) * 1000000n : BigInt(Math.round(performance.now() * 1e6));
       new DataView(wasm.memory.buffer).setBigUint64(out, ns, true);

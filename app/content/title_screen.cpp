@@ -51,7 +51,8 @@ void MakeSortedTubes(platform::Transform* parent, const std::string& name, Vec2 
     MakeBall(lifted, "Ball", {0, 0}, ball, colours[static_cast<size_t>(t)]);
     platform::DOLocalMoveY(*lifted, lifted->localPosition.y + 24 * scale, 0.7f)
         .SetEase(platform::Ease::InOutSine)
-        .SetLoops(-1, platform::LoopType::Yoyo);
+        .SetLoops(-1, platform::LoopType::Yoyo)
+        .SetFrameRate(platform::kGentleSteps);
   }
 }
 
@@ -59,7 +60,10 @@ void BuildTitleScreen(platform::Transform* canvas) {
   MakeIcon(canvas, "Background", {0, 0}, {1080, 1920}, paths::Background(0));
   MakeIcon(canvas, "Glow", {0, 160}, {1100, 1100}, std::string(paths::kGlow), Color(1.0f, 0.82f, 0.45f, 0.28f));
   platform::Image* rays = MakeIcon(canvas, "Rays", {0, 160}, {1500, 1500}, std::string(paths::kSunRays), Color(1, 1, 1, 0.10f));
-  platform::DORotate(rays->transform(), -360, 40).SetEase(platform::Ease::Linear).SetLoops(-1);
+  platform::DORotate(rays->transform(), -360, 40)
+      .SetEase(platform::Ease::Linear)
+      .SetLoops(-1)
+      .SetFrameRate(platform::kGentleSteps);
 
   MakeSortedTubes(canvas, "Title", {0, 40}, 1.05f, {ColorCode::YELLOW, ColorCode::PURPLE, ColorCode::GREEN, ColorCode::C15});
 

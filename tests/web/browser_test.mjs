@@ -379,6 +379,9 @@ try {
   console.log("busy 18-tube frame: p50 " + bench.busyFrameP50Ms + " ms, p99 " + bench.busyFrameP99Ms + " ms");
 } catch (e) {
   check(false, e.message);
+  const pageStatus = await evaluate("document.getElementById('status') ? document.getElementById('status').textContent : ''")
+    .catch(() => "");
+  if (pageStatus) console.log("the page says: " + pageStatus);
   console.log(consoleLines.slice(-40).join("\n"));
 }
 clearTimeout(timer);

@@ -195,6 +195,8 @@ bool CommitFiles(const std::map<std::string, std::string>& files) {
 
 }  // namespace
 
+bool WriteFileAtomicNow(const std::string& path, std::string_view bytes) { return WriteDirect(path, bytes); }
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   if (g_action.depth > 0 && FolderOf(path) == g_action.folder) {
     g_action.files[path].bytes.assign(bytes);
@@ -215,11 +217,11 @@ FileAction::FileAction(std::string_view name) {
 
 FileAction::~FileAction() {
   if (!committed_) Commit();
-  --g_action.depth;
+  if (!outermost_) --g_action.depth;  // the outermost closed the action as it committed
 }
 
 void FileAction::Stage(const std::string& path, std::string bytes, std::function<void(bool)> done) {
-  if (FolderOf(path) != g_action.folder) {
+  if (g_action.depth == 0 || FolderOf(path) != g_action.folder) {
     const bool ok = WriteDirect(path, bytes);
     if (done) done(ok);
     return;
@@ -233,6 +235,7 @@ bool FileAction::Commit() {
   if (committed_) return true;
   committed_ = true;
   if (!outermost_) return true;
+  g_action.depth = 0;
   std::map<std::string, Staged> staged = std::move(g_action.files);
   g_action.files.clear();
   std::map<std::string, std::string> files;
@@ -274,7 +277,10 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
   return true;
 }
 
-std::string MoveAside(const std::string& path, std::string_view suffix) {
+namespace {
+
+// Moves `path` aside, or with `copy` writes that copy aside; the newest kKeptAside stay.
+std::string PutAside(const std::string& path, std::string_view suffix, const std::string* copy) {
   const std::string base = path + std::string(suffix);
   const std::string folder = FolderOf(base);
   const std::string baseName = NameOf(base);
@@ -286,7 +292,9 @@ std::string MoveAside(const std::string& path, std::string_view suffix) {
   std::sort(kept.begin(), kept.end());
   std::string candidate = base;
   if (!kept.empty()) candidate += "." + std::to_string(kept.back().first + 1);
-  if (!Rename(path, candidate)) {
+  if (copy != nullptr) {
+    if (!WriteDirect(candidate, *copy)) return {};
+  } else if (!Rename(path, candidate)) {
     LogWarning("cannot move " + path + " aside");
     return {};
   }
@@ -297,6 +305,14 @@ std::string MoveAside(const std::string& path, std::string_view suffix) {
     }
   }
   return candidate;
+}
+
+}  // namespace
+
+std::string MoveAside(const std::string& path, std::string_view suffix) { return PutAside(path, suffix, nullptr); }
+
+std::string KeepCopyAside(const std::string& path, std::string_view suffix, const std::string& bytes) {
+  return PutAside(path, suffix, &bytes);
 }
 
 void RemoveStaleTempFiles(const std::string& folder) {
