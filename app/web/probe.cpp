@@ -71,6 +71,7 @@ Json State(platform::web::WebApp& app) {
   const GameManager* gm = GameManager::GM;
   const PlayerInfo* profile = gm != nullptr ? gm->scene().profile : nullptr;
   j["gems"] = profile != nullptr && profile->GetGems() != nullptr ? profile->GetGems()->Count() : -1;
+  j["keys"] = profile != nullptr && profile->GetKeys() != nullptr ? profile->GetKeys()->Count() : -1;
   j["completed"] = gm != nullptr && gm->isLevelCompleted;
   j["atRest"] = BallsAtRest();
   bool selected = false;

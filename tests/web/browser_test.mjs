@@ -1,6 +1,7 @@
 // The web page in headless Chromium, driven through the DevTools protocol (over a pipe) with
 // real pointer events: a fresh player accepts the agreement, plays the tutorial, wins level 1 by
-// the solver's plan, reloads the page and finds level 2 and the gems earned. Screenshots of the
+// the solver's plan, reloads the page and finds level 2 and the gems earned; the menu's panels,
+// the store's video, a simulated purchase, the chest and the gift box pay. Screenshots of the
 // menu, a level and the level-complete card are checked by what they must show and written to
 // OUT_DIR (and to docs/screenshots/web_*.png with TUBESORT_UPDATE_SCREENSHOTS=1). Then the
 // page's figures: first frame, idle cost, the busy demo board.
@@ -312,6 +313,43 @@ try {
     if (!(await onCanvas("PlayBtn"))) await clickNamed("HomeTab");
     await until("the menu's PLAY again", () => onCanvas("PlayBtn"), 5);
   }
+
+  // What the menu sells and gives pays on the page as on the desktop: the store's rewarded video
+  // (+50 gems), a gem pack from the simulated store (+800), the chest's video (+1 key) and the
+  // gift box's video (filled, its CLAIM shown).
+  const stateNow = () => probe("state");
+  const paysOff = async (what, button, field, amount) => {
+    const start = (await stateNow())[field];
+    await until(button, () => onCanvas(button), 5);
+    await sleep(1500);  // a video loaded again after the last one
+    await clickNamed(button);
+    const got = await until(what, async () => {
+      const v = (await stateNow())[field];
+      return v >= start + amount ? v : null;
+    }, 20).catch(() => (start));
+    check(got === start + amount, what + ": " + field + " " + start + " -> " + got);
+  };
+  await clickNamed("StoreTab");
+  await paysOff("the store's video pays +50 gems", "ballWatchAdBtn", "gems", 50);
+  await clickNamed("PowerUpStoreBtn");
+  await paysOff("a gem pack bought from the simulated store pays +800 gems", "gems1/BuyBtn", "gems", 800);
+  await clickNamed("HomeTab");
+  await until("the menu's PLAY again", () => onCanvas("PlayBtn"), 5);
+  await clickNamed("ChestBtn");
+  await paysOff("the chest's video pays +1 key", "ChestPanel/panel/watchAdBtn", "keys", 1);
+  const closePanel = async (close) => {
+    if (await onCanvas(close)) await clickNamed(close);
+    await until("the menu's PLAY again", () => onCanvas("PlayBtn"), 5);
+    await sleep(600);
+  };
+  await closePanel("ChestPanel/panel/closeBtn");
+  await clickNamed("GiftBoxBtn");
+  await until("the gift box's video", () => onCanvas("GiftBoxPanel/Box/watchAdBtn"), 5);
+  await sleep(1500);
+  await clickNamed("GiftBoxPanel/Box/watchAdBtn");
+  const giftFull = await until("the gift box's CLAIM", () => onCanvas("GiftBoxPanel/Box/claimBtn"), 20).catch(() => false);
+  check(!!giftFull, "the gift box's video fills it and its CLAIM shows");
+  await closePanel("GiftBoxPanel/Box/closeBtn");
 
   // Level 2 from the menu; at rest nothing moves, so nothing is composed and no animation frame
   // runs.
