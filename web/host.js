@@ -5,6 +5,7 @@
 //   index.html          the game
 //   index.html?demo=18  the busy demo board, with the frame figures printed on the page
 //   index.html?remote-config=URL&ads-placement=URL   the game's outside data from these addresses
+//   index.html?analytics-url=URL                     the analytics events posted there as well
 //   index.html?lang=es  the captions in that language (else the browser's)
 "use strict";
 
@@ -410,7 +411,8 @@
       stats: () => ({ ...stats, firstFrameMs, pendingStores, ratio: window.devicePixelRatio || 1 }),
       files: () => [...files.keys()].filter(writable),
     };
-    // ?remote-config=URL and ?ads-placement=URL: fetched by the game as on the desktop.
+    // ?remote-config=URL, ?ads-placement=URL and ?analytics-url=URL: the game's outside
+    // services at these addresses, as on the desktop.
     const address = (name) => {
       const value = params.get(name);
       const text = encoder.encode(value ? new URL(value, location.href).href : "");
@@ -419,9 +421,12 @@
       return [p, text.length];
     };
     const [remote, remoteLength] = address("remote-config"), [placement, placementLength] = address("ads-placement");
-    const started = wasm.tubesort_start(canvas.width, canvas.height, demoTubes, remote, remoteLength, placement, placementLength);
+    const [analytics, analyticsLength] = address("analytics-url");
+    const started = wasm.tubesort_start(canvas.width, canvas.height, demoTubes, remote, remoteLength, placement, placementLength,
+      analytics, analyticsLength);
     wasm.free(remote);
     wasm.free(placement);
+    wasm.free(analytics);
     if (started !== 0) {
       status.textContent = "The game could not start (" + started + "): see the console.";
       return;

@@ -31,16 +31,17 @@ std::unique_ptr<platform::web::WebApp>& App() {
 }  // namespace
 
 // Starts the game (demoTubes > 0: the busy demo board instead) on a canvas of that many device
-// pixels, with the addresses of the remote tuning and the ad placement data (empty: the
-// simulators). 0 on success.
+// pixels, with the addresses of the remote tuning, the ad placement data and the analytics
+// events (empty: the simulators alone). 0 on success.
 TUBESORT_EXPORT(tubesort_start)
 int tubesort_start(int width, int height, int demoTubes, const char* remoteConfig, size_t remoteConfigLength,
-                   const char* adsPlacement, size_t adsPlacementLength) {
+                   const char* adsPlacement, size_t adsPlacementLength, const char* analytics, size_t analyticsLength) {
   if (App()) return 1;
   platform::OpenDataFolder(platform::PersistentDataPath());
   platform::ServiceOptions services;
   services.remoteConfigUrl.assign(remoteConfig, remoteConfigLength);
   services.adsPlacementUrl.assign(adsPlacement, adsPlacementLength);
+  if (analyticsLength > 0) services.analyticsUrls.emplace_back(analytics, analyticsLength);
   platform::InstallServices(services);
   App() = std::make_unique<platform::web::WebApp>(width, height);
   if (!web::SetUpGame(*App(), demoTubes)) return 2;

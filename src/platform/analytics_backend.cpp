@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -74,17 +75,35 @@ struct AnalyticsUploader::Impl {
   size_t dropped = 0;
   bool stop = false;
   std::atomic<bool> abort{false};
+  double backoff = 0;
+#if defined(TUBESORT_WEB)
+  // The page has no threads: a batch goes out through the page's fetch and its answer comes in
+  // the frame's posted calls. A failed batch waits its back-off and goes again with the next
+  // event, or at the next start.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  bool inFlight = false;
+  int64_t retryAtMs = 0;
+#else
   std::thread worker;
+#endif
 
   explicit Impl(AnalyticsBackendOptions o) : options(std::move(o)) {
     queuePath = options.queueFile.empty() ? PersistentDataPath() + "/analytics_queue.jsonl" : options.queueFile;
     std::random_device rd;
     runId = std::to_string(UnixTimeMs()) + "-" + std::to_string(rd());
+    backoff = options.firstBackoffSeconds;
     Load();
+#if defined(TUBESORT_WEB)
+    Pump();
+#else
     worker = std::thread([this] { Run(); });
+#endif
   }
 
   ~Impl() {
+#if defined(TUBESORT_WEB)
+    *alive = false;
+#else
     {
       std::lock_guard<std::mutex> lock(mutex);
       stop = true;
@@ -92,6 +111,7 @@ struct AnalyticsUploader::Impl {
     abort = true;
     wake.notify_all();
     worker.join();
+#endif
   }
 
   // The events left by earlier runs; lines that are not events are dropped with a log line.
@@ -132,64 +152,104 @@ struct AnalyticsUploader::Impl {
 
   void Add(std::string_view name, Json params) {
     Json e = Json::object();
-    std::lock_guard<std::mutex> lock(mutex);
-    e["id"] = runId + "-" + std::to_string(nextSeq++);
-    e["time"] = UnixTimeMs();
-    e["name"] = name;
-    e["params"] = std::move(params);
-    std::string line = DumpJson(e);
-    lines.push_back(line);
-    if (Trim()) {
-      Rewrite();
-    } else {
-      AppendToFile(queuePath, line + "\n");
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      e["id"] = runId + "-" + std::to_string(nextSeq++);
+      e["time"] = UnixTimeMs();
+      e["name"] = name;
+      e["params"] = std::move(params);
+      std::string line = DumpJson(e);
+      lines.push_back(line);
+      if (Trim()) {
+        Rewrite();
+      } else {
+        AppendToFile(queuePath, line + "\n");
+      }
     }
+#if defined(TUBESORT_WEB)
+    Pump();
+#else
     wake.notify_one();
+#endif
   }
 
+  // The oldest events, at most a batch of them.
+  std::vector<std::string> NextBatch() const {
+    const size_t n = std::min(options.batchSize, lines.size());
+    return {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n)};
+  }
+
+  HttpRequest BatchRequest(const std::vector<std::string>& batch) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = options.url;
+    request.body = AnalyticsBatchBody(batch);
+    request.headers.emplace_back("Content-Type", "application/json");
+    request.timeoutSeconds = 10;
+    request.maxBodyBytes = 64 * 1024;
+    request.abort = &abort;
+    return request;
+  }
+
+  // True when the server took the batch: it leaves the queue, and the back-off starts again.
+  bool Delivered(const HttpResponse& response, const std::vector<std::string>& batch) {
+    if (!(response.ok() && response.status >= 200 && response.status < 300)) return false;
+    std::lock_guard<std::mutex> lock(mutex);
+    // The front may have been trimmed meanwhile: remove only what is still the batch.
+    size_t sent = 0;
+    while (sent < batch.size() && !lines.empty() && lines.front() == batch[sent]) {
+      lines.pop_front();
+      ++sent;
+    }
+    Rewrite();
+    backoff = options.firstBackoffSeconds;
+    return true;
+  }
+
+  void LogFailure(const HttpResponse& response) const {
+    LogWarning("Analytics upload failed (" +
+               (response.ok() ? "status " + std::to_string(response.status) : response.errorText) + "); retry in " +
+               std::to_string(static_cast<int>(std::ceil(backoff))) + " s");
+  }
+
+#if defined(TUBESORT_WEB)
+  void Pump() {
+    if (inFlight || lines.empty() || UnixTimeMs() < retryAtMs) return;
+    std::vector<std::string> batch = NextBatch();
+    inFlight = true;
+    HttpSend(BatchRequest(batch), [this, living = alive, batch](HttpResponse response) {
+      if (!*living) return;
+      inFlight = false;
+      if (Delivered(response, batch)) {
+        Pump();
+        return;
+      }
+      LogFailure(response);
+      retryAtMs = UnixTimeMs() + static_cast<int64_t>(backoff * 1000);
+      backoff = std::min(backoff * 2, options.maxBackoffSeconds);
+    });
+  }
+#else
   void Run() {
-    double backoff = options.firstBackoffSeconds;
     for (;;) {
       std::vector<std::string> batch;
       {
         std::unique_lock<std::mutex> lock(mutex);
         wake.wait(lock, [this] { return stop || !lines.empty(); });
         if (stop) return;
-        const size_t n = std::min(options.batchSize, lines.size());
-        batch.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n));
+        batch = NextBatch();
       }
-      std::string body = AnalyticsBatchBody(batch);
-      HttpRequest request;
-      request.method = "POST";
-      request.url = options.url;
-      request.body = std::move(body);
-      request.headers.emplace_back("Content-Type", "application/json");
-      request.timeoutSeconds = 10;
-      request.maxBodyBytes = 64 * 1024;
-      request.abort = &abort;
-      const HttpResponse response = HttpFetch(request);
-      if (response.ok() && response.status >= 200 && response.status < 300) {
-        std::lock_guard<std::mutex> lock(mutex);
-        // The front may have been trimmed meanwhile: remove only what is still the batch.
-        size_t sent = 0;
-        while (sent < batch.size() && !lines.empty() && lines.front() == batch[sent]) {
-          lines.pop_front();
-          ++sent;
-        }
-        Rewrite();
-        backoff = options.firstBackoffSeconds;
-        continue;
-      }
+      const HttpResponse response = HttpFetch(BatchRequest(batch));
+      if (Delivered(response, batch)) continue;
       if (abort) return;
-      LogWarning("Analytics upload failed (" +
-                 (response.ok() ? "status " + std::to_string(response.status) : response.errorText) + "); retry in " +
-                 std::to_string(static_cast<int>(std::ceil(backoff))) + " s");
+      LogFailure(response);
       std::unique_lock<std::mutex> lock(mutex);
       wake.wait_for(lock, std::chrono::duration<double>(backoff), [this] { return stop; });
       if (stop) return;
       backoff = std::min(backoff * 2, options.maxBackoffSeconds);
     }
   }
+#endif
 };
 
 AnalyticsUploader::AnalyticsUploader(AnalyticsBackendOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}

@@ -41,8 +41,19 @@ fs.mkdirSync(outDir, { recursive: true });
 // ---- a static server for build/web ----
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json" };
 const requests = [];
+const analyticsEvents = [];
 const server = http.createServer((req, res) => {
   requests.push(req.method + " " + req.url);
+  if (req.method === "POST" && req.url === "/analytics") {
+    let body = "";
+    req.on("data", (d) => { body += d; });
+    req.on("end", () => {
+      try { for (const e of JSON.parse(body).events) analyticsEvents.push(e.name); } catch {}
+      res.writeHead(200, { "Content-Type": "application/json" });
+      res.end("{}");
+    });
+    return;
+  }
   if (req.url === "/remote-config.json") {
     res.writeHead(200, { "Content-Type": "application/json" });
     return res.end(JSON.stringify({ from_the_test_server: "1" }));
@@ -321,21 +332,36 @@ try {
   const paysOff = async (what, button, field, amount) => {
     const start = (await stateNow())[field];
     await until(button, () => onCanvas(button), 5);
-    await sleep(1500);  // a video loaded again after the last one
-    await clickNamed(button);
-    const got = await until(what, async () => {
+    const paid = async () => {
       const v = (await stateNow())[field];
       return v >= start + amount ? v : null;
-    }, 20).catch(() => (start));
+    };
+    // A tap while the panel still comes in, or before its video is loaded again, does nothing:
+    // tapped once more if nothing came.
+    let got = start;
+    for (let i = 0; i < 2 && got === start; i++) {
+      await sleep(1500);
+      await clickNamed(button);
+      got = await until(what, paid, 8).catch(() => start);
+    }
     check(got === start + amount, what + ": " + field + " " + start + " -> " + got);
   };
-  await clickNamed("StoreTab");
+  // A tap while the page strip still slides may miss: tapped again until the panel shows.
+  const openPanel = async (button, inside) => {
+    for (let i = 0; i < 3; i++) {
+      await sleep(800);
+      if (await onCanvas(inside)) return;
+      await clickNamed(button);
+      if (await until(inside, () => onCanvas(inside), 4).catch(() => false)) return;
+    }
+  };
+  await openPanel("StoreTab", "ballWatchAdBtn");
   await paysOff("the store's video pays +50 gems", "ballWatchAdBtn", "gems", 50);
-  await clickNamed("PowerUpStoreBtn");
+  await openPanel("PowerUpStoreBtn", "gems1/BuyBtn");
   await paysOff("a gem pack bought from the simulated store pays +800 gems", "gems1/BuyBtn", "gems", 800);
   await clickNamed("HomeTab");
   await until("the menu's PLAY again", () => onCanvas("PlayBtn"), 5);
-  await clickNamed("ChestBtn");
+  await openPanel("ChestBtn", "ChestPanel/panel/watchAdBtn");
   await paysOff("the chest's video pays +1 key", "ChestPanel/panel/watchAdBtn", "keys", 1);
   const closePanel = async (close) => {
     if (await onCanvas(close)) await clickNamed(close);
@@ -343,8 +369,7 @@ try {
     await sleep(600);
   };
   await closePanel("ChestPanel/panel/closeBtn");
-  await clickNamed("GiftBoxBtn");
-  await until("the gift box's video", () => onCanvas("GiftBoxPanel/Box/watchAdBtn"), 5);
+  await openPanel("GiftBoxBtn", "GiftBoxPanel/Box/watchAdBtn");
   await sleep(1500);
   await clickNamed("GiftBoxPanel/Box/watchAdBtn");
   const giftFull = await until("the gift box's CLAIM", () => onCanvas("GiftBoxPanel/Box/claimBtn"), 20).catch(() => false);
@@ -402,8 +427,9 @@ try {
   await screenshot("web_landscape");
   await cdp("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
 
-  // A warm start of the game, its remote tuning fetched from an address of the page's server.
-  await cdp("Page.navigate", { url: base + "?remote-config=remote-config.json" });
+  // A warm start of the game, its remote tuning fetched from an address of the page's server and
+  // its analytics events posted to another.
+  await cdp("Page.navigate", { url: base + "?remote-config=remote-config.json&analytics-url=analytics" });
   const warm = await until("the warm start's first frame", async () => {
     const s = await evaluate("window.tubesort ? window.tubesort.stats() : null");
     return s && s.firstFrameMs > 0 ? s : null;
@@ -412,6 +438,9 @@ try {
   const fetched = await until("the remote tuning's request", async () => requests.includes("GET /remote-config.json"), 10)
     .catch(() => false);
   check(!!fetched, "the game fetched its remote tuning through the page's fetch");
+  const posted = await until("the analytics events' post", async () => analyticsEvents.includes("app_open"), 10)
+    .catch(() => false);
+  check(!!posted, "the analytics events reach their server through the page's fetch: " + analyticsEvents.join(", "));
   await cdp("Page.navigate", { url: base + "?demo=18" });
   const bench = await until("the demo board's figures", () => evaluate("window.tubesort && window.tubesort.bench"), 60);
   console.log("busy 18-tube frame: p50 " + bench.busyFrameP50Ms + " ms, p99 " + bench.busyFrameP99Ms + " ms");
