@@ -103,6 +103,8 @@ GameObject* BuildWheel(platform::Transform* parent, const std::string& name, con
     platform::Image* pic = MakeIcon(s, "Picture", picAt, look.onBadge ? platform::Vec2{60, 60} : platform::Vec2{84, 84},
                                     look.picture);
     pic->preserveAspect = true;
+    // The label on a dark pill: the segments' bright colours would wash white glyphs out.
+    MakeImage(s, "LabelBack", labelAt, {128, 54}, colors::kWhite, scene_art::kPanelDark);
     platform::Text* label = MakeText(s, "Label", labelAt, {130, 50}, look.label, 38, colors::kText, true);
     prize->label = label;
     const Prize p = layout[static_cast<size_t>(i)];

@@ -60,9 +60,11 @@ void BuildTitleScreen(platform::Transform* canvas) {
   MakeIcon(canvas, "Background", {0, 0}, {1080, 1920}, paths::Background(0));
   MakeIcon(canvas, "Glow", {0, 160}, {1100, 1100}, std::string(paths::kGlow), Color(1.0f, 0.82f, 0.45f, 0.28f));
   platform::Image* rays = MakeIcon(canvas, "Rays", {0, 160}, {1500, 1500}, std::string(paths::kSunRays), Color(1, 1, 1, 0.10f));
-  platform::DORotate(rays->transform(), -360, 40)
-      .SetEase(platform::Ease::Linear)
-      .SetLoops(-1)
+  // The rays drift while the loading bar fills and come to rest with it: turning, 1,500 px of
+  // them recompose nearly the whole screen at every step, so a player reading the agreement over
+  // them would pay half a core for it.
+  platform::DORotate(rays->transform(), -12, 2.5f)
+      .SetEase(platform::Ease::OutQuad)
       .SetFrameRate(platform::kGentleSteps);
 
   MakeSortedTubes(canvas, "Title", {0, 40}, 1.05f, {ColorCode::YELLOW, ColorCode::PURPLE, ColorCode::GREEN, ColorCode::C15});

@@ -53,6 +53,18 @@ int SegmentAtPointer(float wheelEulerZ, int segmentCount) {
 
 float StopTurnDegrees(float wheelEulerZ) { return -300.9f + platform::Quat::FromEulerZ(wheelEulerZ).z; }
 
+float IdleTurnAngle(float fromEulerZ, double seconds) {
+  const double a = std::fmod(static_cast<double>(fromEulerZ) - 359.9 * seconds, 360.0);
+  return static_cast<float>(a < 0 ? a + 360.0 : a);
+}
+
+float SpinTurnFromRest(float restEulerZ, float idleEulerZ) {
+  const double end = static_cast<double>(idleEulerZ) + StopTurnDegrees(idleEulerZ);
+  double turn = std::fmod(end - static_cast<double>(restEulerZ), 360.0);  // (-360, 360)
+  while (turn > -240) turn -= 360;
+  return static_cast<float>(turn);
+}
+
 Layout ChooseLayout(int index, int regularCount, bool skinsLocked, bool backgroundsLocked) {
   if (index < 0 || index >= regularCount) return Layout::FirstRegular;
   if (skinsLocked && backgroundsLocked) return Layout::Regular;

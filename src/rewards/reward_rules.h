@@ -45,6 +45,15 @@ int SegmentAtPointer(float wheelEulerZ, int segmentCount);
 // quaternion.
 float StopTurnDegrees(float wheelEulerZ);
 
+// The idle turn as a clock: where a wheel turning -359.9 degrees a second from `fromEulerZ`
+// would be after `seconds`, in [0, 360).
+float IdleTurnAngle(float fromEulerZ, double seconds);
+
+// The spin's turn for a wheel resting at `restEulerZ` when the idle turn is at `idleEulerZ`: it
+// ends where a spin from the idle turn's angle ends (that angle plus StopTurnDegrees), in the
+// negative sense, between 240 and 600 degrees.
+float SpinTurnFromRest(float restEulerZ, float idleEulerZ);
+
 // The layout of the wheel for a stored index.
 enum class Layout { Regular, NoSkin, NoBackground, BothNull, FirstRegular };
 Layout ChooseLayout(int index, int regularCount, bool skinsLocked, bool backgroundsLocked);

@@ -115,13 +115,18 @@ void SpinPanel::CheckSpinsForReward() {
   ShowObject(watchAdBtn, !held);
 }
 
+// The idle turn runs as a clock while the wheel rests where it is: a picture of the whole wheel
+// turned every frame would cost most of a core. The spin starts from the rest and ends where it
+// would have ended from the idle turn's angle at the tap.
 void SpinPanel::SpinWheel() {
   if (wheel == nullptr) return;
   platform::KillTweens(*wheel);
-  platform::DOLocalRotate(wheel->transform(), -359.9f, 1.0f)
-      .SetRelative()
-      .SetEase(platform::Ease::Linear)
-      .SetLoops(-1);
+  idleFrom_ = wheel->transform().localEulerZ;
+  idleSince_ = platform::Time().time;
+}
+
+float SpinPanel::IdleAngle() const {
+  return reward_rules::IdleTurnAngle(idleFrom_, platform::Time().time - idleSince_);
 }
 
 void SpinPanel::LoadSpinWheel() {
@@ -177,7 +182,7 @@ void SpinPanel::StopWheelButtonClicked() {
 
 void SpinPanel::StopWheel() {
   platform::KillTweens(*wheel);
-  const float turn = reward_rules::StopTurnDegrees(wheel->transform().localEulerZ);
+  const float turn = reward_rules::SpinTurnFromRest(wheel->transform().localEulerZ, IdleAngle());
   platform::DOLocalRotate(wheel->transform(), turn, kStopSeconds)
       .SetRelative()
       .SetEase(stopEaseTypes)

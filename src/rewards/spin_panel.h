@@ -82,6 +82,8 @@ class SpinPanel : public ScenePanel {
   void SpinTextUpdate();
   void CheckSpinsForReward();
   void SpinWheel();
+  // Where the idle turn has brought the wheel by now, in [0, 360).
+  float IdleAngle() const;
   void LoadSpinWheel();
   // Refused (logged) without a held spin or while the wheel comes to rest.
   void StopWheelButtonClicked();
@@ -123,4 +125,7 @@ class SpinPanel : public ScenePanel {
   std::optional<RewardData> lastPrize_;
   float restAngle_ = 0;
   std::string restSegment_;
+  // The idle turn: the wheel's angle and the game time when it began.
+  float idleFrom_ = 0;
+  double idleSince_ = 0;
 };

@@ -1,6 +1,7 @@
 // The clock's text forms, and the chest's and the wheel's rules.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -160,6 +161,27 @@ TEST(SpinRules, SegmentUnderThePointerFollowsTheAngle) {
   EXPECT_EQ(rr::SegmentAtPointer(10, 0), -1);
   EXPECT_NEAR(rr::StopTurnDegrees(0), -300.9f, 1e-4);
   EXPECT_NEAR(rr::StopTurnDegrees(180), -299.9f, 1e-4);
+}
+
+// The wheel rests while the idle turn runs as a clock; a spin from the rest lands where a spin
+// from the turning wheel would have landed.
+TEST(SpinRules, ASpinFromRestLandsWhereTheIdleTurnWouldHaveLanded) {
+  EXPECT_NEAR(rr::IdleTurnAngle(0, 0), 0, 1e-4);
+  EXPECT_NEAR(rr::IdleTurnAngle(0, 1), 0.1f, 1e-3);
+  EXPECT_NEAR(rr::IdleTurnAngle(10, 0.5), 10 + 360 - 179.95f, 1e-3);
+  EXPECT_NEAR(rr::IdleTurnAngle(-30, 3600.25), 240.025f, 1e-2);  // an hour on, still in range
+  struct Case {
+    float rest, idle;
+  };
+  for (const Case& c : {Case{0, 0}, Case{0, 359.5f}, Case{-1234.5f, 17}, Case{200, 45}, Case{59.1f, 0}, Case{1e4f, 300}}) {
+    const float turn = rr::SpinTurnFromRest(c.rest, c.idle);
+    EXPECT_LE(turn, -240) << c.rest << " " << c.idle;
+    EXPECT_GT(turn, -600) << c.rest << " " << c.idle;
+    const float landed = c.rest + turn;
+    const float expected = c.idle + rr::StopTurnDegrees(c.idle);
+    EXPECT_EQ(rr::SegmentAtPointer(landed, 8), rr::SegmentAtPointer(expected, 8)) << c.rest << " " << c.idle;
+    EXPECT_NEAR(std::remainder(landed - expected, 360.0f), 0, 1e-2) << c.rest << " " << c.idle;
+  }
 }
 
 TEST(SpinRules, LayoutsInTurnAndTheSpecialOnes) {

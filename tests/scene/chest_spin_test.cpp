@@ -112,7 +112,11 @@ TEST_F(ChestSpinTest, ASeededSpinGrantsTheSegmentAtRestAndStartsTheCooldown) {
     }());
     SetSpins(1);
     ASSERT_TRUE(Do("tap SpinBtn"));
-    r.Wait(1);
+    r.Wait(0.5);
+    SpinPanel* spin = UiManager::instance->spinPanel();
+    const float resting = spin->wheel->transform().localEulerZ;
+    r.Wait(0.5);
+    EXPECT_EQ(spin->wheel->transform().localEulerZ, resting) << "the wheel rests until the spin";
     ASSERT_TRUE(Do("tap spin"));
     r.Wait(3.2);
     platform::Json d = r.Dump();
@@ -120,7 +124,6 @@ TEST_F(ChestSpinTest, ASeededSpinGrantsTheSegmentAtRestAndStartsTheCooldown) {
     ASSERT_FALSE(rw["spinPrize"].is_null());
     EXPECT_GT(rw["pointerHits"].get<int>(), 3) << "the pointer ticked as segments passed";
     // The prize is the segment the resting angle puts under the pointer.
-    SpinPanel* spin = UiManager::instance->spinPanel();
     EXPECT_EQ(rw["restSegment"], spin->wheel->transform().Find(rw["restSegment"].get<std::string>())->gameObject().name);
     if (run == 0) firstSegment = rw["restSegment"];
     EXPECT_EQ(rw["restSegment"], firstSegment) << "the same run gives the same prize";
