@@ -1,7 +1,8 @@
 // The web page in headless Chromium, driven through the DevTools protocol (over a pipe) with
 // real pointer events: a fresh player accepts the agreement, plays the tutorial, wins level 1 by
-// the solver's plan, reloads the page and finds level 2 and the gems earned; the menu's panels,
-// the store's video, a simulated purchase, the chest and the gift box pay. Screenshots of the
+// the solver's plan, reloads the page and finds level 2 and the gems earned; the menu's panels
+// open (PRIVACY through window.open), the store's video, a simulated purchase, the chest and the
+// gift box pay, and the analytics events reach their server. Screenshots of the
 // menu, a level and the level-complete card are checked by what they must show and written to
 // OUT_DIR (and to docs/screenshots/web_*.png with TUBESORT_UPDATE_SCREENSHOTS=1). Then the
 // page's figures: first frame, idle cost, the busy demo board.
@@ -312,6 +313,11 @@ try {
         await clickNamed("LanguageBtn");
         await sleep(400);
       }
+      // PRIVACY opens the policy page through the browser's window.open (caught here).
+      await evaluate("window.openedPages = []; window.open = (url) => { window.openedPages.push(url); return null; }");
+      await clickNamed("PrivacyPolicyBtn");
+      const policy = await until("the policy page", async () => (await evaluate("window.openedPages"))[0], 5).catch(() => "");
+      check(!!policy, "PRIVACY opens the policy page through window.open: " + policy);
     }
     await cdp("Input.dispatchKeyEvent", { type: "keyDown", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
     await cdp("Input.dispatchKeyEvent", { type: "keyUp", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
