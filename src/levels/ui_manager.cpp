@@ -290,6 +290,20 @@ void UiManager::OpenPowerUpPanel(float panelPos) {
 
 // HUD refresh.
 
+int UiManager::CurrentLevel() const { return scene_.lm != nullptr ? scene_.lm->currentLevel : 0; }
+void UiManager::StoreLevelReached() {
+  if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
+}
+void UiManager::LoadNextLevelAfter(float delay) {
+  if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(delay);
+}
+void UiManager::ApplySkinChoice() {
+  if (scene_.gm != nullptr) scene_.gm->ApplySelectedSkinItem();
+}
+void UiManager::ApplyBackgroundChoice() {
+  if (scene_.gm != nullptr) scene_.gm->ApplySelectedBackground();
+}
+
 void UiManager::UpdateBoosterUI(BoostersType type) { scene_.gameScreen->UpdateBoosterUI(type); }
 void UiManager::UpdatePowerButtonsUI() { scene_.gameScreen->UpdatePowerButtonsUI(); }
 void UiManager::UpdateKeysUI() { scene_.mainMenu->UpdateKeysUI(); }

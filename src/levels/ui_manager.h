@@ -116,6 +116,13 @@ class UiManager : public platform::Component, public ScreenFlow {
   void InitUI();
   void DisableRemoveAdButtons();
 
+  // The level-complete card's ways on, the store's choices shown (the controllers do them).
+  int CurrentLevel() const override;
+  void StoreLevelReached() override;
+  void LoadNextLevelAfter(float delay) override;
+  void ApplySkinChoice() override;
+  void ApplyBackgroundChoice() override;
+
   // Stuck help.
   void NoMovesLeftHelp() override;
   void EnableAddTubeAlert(bool enable);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ads/watch_video_button.h"
-#include "levels/game_manager.h"
 #include "levels/game_screen.h"
 #include "levels/screen_flow.h"
 #include "platform/log.h"
@@ -156,18 +155,18 @@ void GameStorePanel::CheckBacgroundUnlocked() {
 
 void GameStorePanel::ActivateUiSkinItem(StoreBallSelection& skinUi) {
   MoveMarker(activeBallStatus, skinUi.transform());
-  GameManager* gm = scene().gm;
-  if (gm == nullptr || Profile() == nullptr) return;
+  ScreenFlow* screens = scene().screens;
+  if (screens == nullptr || Profile() == nullptr) return;
   Profile()->SetActiveItemSkin(skinUi.ballType);
-  gm->ApplySelectedSkinItem();
+  screens->ApplySkinChoice();
 }
 
 void GameStorePanel::ActivateUiBackground(StoreBackgroundSelection& skinUi) {
   MoveMarker(activeBackgroundStatus, skinUi.transform());
-  GameManager* gm = scene().gm;
-  if (gm == nullptr || Profile() == nullptr) return;
+  ScreenFlow* screens = scene().screens;
+  if (screens == nullptr || Profile() == nullptr) return;
   Profile()->SetActiveBackGround(skinUi.bgType);
-  gm->ApplySelectedBackground();
+  screens->ApplyBackgroundChoice();
 }
 
 void GameStorePanel::SwitchPage(GameObject* page, GameObject* pressed, bool sound) {

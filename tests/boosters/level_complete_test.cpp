@@ -39,6 +39,7 @@ class LevelCompletePanelTest : public EngineFixture {
     scene.gm = gm_;
     scene.profile = &gm_->playerInfo;
     scene.wallet = &gm_->wallet;
+    scene.play = gm_;
     panel_->Bind(scene);
     auto text = [root](const char* name) {
       return platform::CreateGameObject(name, &root->transform())->AddComponent<platform::Text>();
@@ -71,6 +72,9 @@ TEST_F(LevelCompletePanelTest, StarRatioGemsAndMovesText) {
   PuzzuleSolver solver;
   gm_->powerUpManager = powerUps;
   gm_->puzzleSolver = &solver;
+  SceneContext scene = panel_->scene();
+  scene.moves = &powerUps->moves;
+  panel_->Bind(scene);
   struct Case {
     int best;
     int moves;
