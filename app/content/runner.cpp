@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "board/container_manager.h"
+#include "board/levels_data.h"
 #include "board/tube.h"
 #include "content/game_scene.h"
 #include "content/reset_world.h"
@@ -16,7 +17,6 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/levels_panel.h"
-#include "levels/levels_data.h"
 #include "levels/ui_manager.h"
 #include "presentation/setting_panel.h"
 #include "platform/ads.h"
@@ -45,8 +45,8 @@
 #include "rewards/spin_panel.h"
 #include "rewards/chest_for_animation.h"
 #include "rewards/chest_panel.h"
-#include "solver/buy_powerup_gameplay_panel.h"
-#include "solver/power_up_manager.h"
+#include "levels/buy_powerup_gameplay_panel.h"
+#include "levels/power_up_manager.h"
 #include "solver/level_writer.h"
 #include "solver/puzzle_solver.h"
 

@@ -17,7 +17,7 @@
 #include "cli/cli.h"
 #include "cli/service_options.h"
 #include "content/game_scene.h"
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 #include "solver/level_writer.h"
 #include "game_setup.h"
 #include "script.h"

@@ -151,8 +151,8 @@ const std::map<std::string, std::vector<std::string>> kImplements = {
     {"platform/web/web_text.cpp", {"platform/sdl/sdl_text.h"}},
     {"rewards/reward_panels.cpp", {"rewards/chest_for_animation.h"}},
     {"rewards/game_store_pages.cpp", {"rewards/game_store_panel.h"}},
-    {"solver/booster_panels.cpp", {"solver/buy_powerup_gameplay_panel.h", "solver/powerup_button.h"}},
-    {"solver/power_up_boosters.cpp", {"solver/power_up_manager.h"}},
+    {"levels/booster_panels.cpp", {"levels/buy_powerup_gameplay_panel.h", "levels/powerup_button.h"}},
+    {"levels/power_up_boosters.cpp", {"levels/power_up_manager.h"}},
 };
 
 // A circle of modules (a header with the sources that implement it): a.cpp uses b.h, whose
@@ -208,7 +208,7 @@ TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
   const std::vector<std::string> kept = {
       "levels/ui_manager",      "levels/scene_context",   "levels/scene_panel",  "levels/screen_flow",
       "levels/game_screen",     "levels/pause_panel",  "levels/settings_panel",
-      "levels/notice_panels",   "levels/board_flow",      "solver/buy_powerup_gameplay_panel",
+      "levels/notice_panels",   "levels/board_flow",      "levels/buy_powerup_gameplay_panel",
       "solver/level_writer",    "solver/level_generator", "presentation/number_counter"};
   std::vector<std::string> inCircle;
   for (const std::string& m : kept) {
@@ -259,16 +259,6 @@ const std::set<std::string> kUpwardToday = {
     "rewards/level_complete_panel.cpp -> levels/level_writer_link.h",
     "rewards/spin_panel.cpp -> levels/game_manager.h",
     "services/splash_manager.cpp -> ads/startup_gate.h",
-    "solver/booster_panels.cpp -> ads/watch_video_button.h",
-    "solver/booster_panels.cpp -> rewards/crediting.h",
-    "solver/booster_panels.cpp -> rewards/game_store_panel.h",
-    "solver/level_writer.h -> levels/levels_data.h",
-    "solver/power_up_boosters.cpp -> levels/game_manager.h",
-    "solver/power_up_boosters.cpp -> levels/level_manager.h",
-    "solver/power_up_boosters.cpp -> presentation/audio_manager.h",
-    "solver/power_up_manager.cpp -> levels/game_manager.h",
-    "solver/power_up_manager.cpp -> levels/game_screen.h",
-    "solver/powerup_button.h -> levels/game_screen.h",
 };
 
 TEST(IncludeGraph, EveryFolderIncludesOnlyItsLayerAndTheOnesBelow) {

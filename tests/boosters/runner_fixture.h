@@ -25,8 +25,8 @@
 #include "platform/sim/sim_analytics.h"
 #include "platform/sim/sim_review.h"
 #include "services/remote_data_holder.h"
-#include "solver/buy_powerup_gameplay_panel.h"
-#include "solver/power_up_manager.h"
+#include "levels/buy_powerup_gameplay_panel.h"
+#include "levels/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
 class RunnerFixture : public ::testing::Test {
