@@ -22,6 +22,7 @@
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/sim/sim_ads.h"
+#include "platform/sim/sim_browser.h"
 #include "platform/sim/sim_notifications.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
@@ -36,7 +37,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "platform/worker.h"
-#include "platform/services.h"
+#include "content/services.h"
 #include "presentation/toast.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/gift_box_panel.h"
@@ -239,7 +240,7 @@ bool Runner::Start() {
   platform::AwaitWorkerResults(true);
   // Before anything reads the folder (the store reads it on first use).
   platform::OpenDataFolder(platform::PersistentDataPath());
-  platform::InstallServices(
+  content::InstallServices(
       {options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl, options_.simStore, false,
        options_.simReview});
   platform::UseSystemClock();

@@ -1,6 +1,7 @@
 // The include rules of the game's floors, read from the sources: the board depends only on
 // itself and the platform, the solver's search only on the board state and the platform, and
-// no header or source of src/ takes part in an include circle.
+// no header or source of src/ takes part in an include circle; only the simulators include the
+// simulators.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,39 @@ TEST(IncludeGraph, TheBoardIncludesOnlyTheBoardAndThePlatform) {
     }
   }
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+// The simulators are chosen by the programs (app/): no interface of src/platform/, no front end
+// (sdl/, headless/, web/: they implement interfaces, they pick no service) and no game code
+// includes one. Only platform/sim/ itself does.
+std::vector<std::string> SimulatorIncludesOutsideSim(const std::map<std::string, std::vector<std::string>>& graph) {
+  std::vector<std::string> wrong;
+  for (const auto& [file, includes] : graph) {
+    if (file.starts_with("platform/sim/")) continue;
+    for (const std::string& inc : includes) {
+      if (inc.starts_with("platform/sim/")) wrong.push_back(file + " -> " + inc);
+    }
+  }
+  return wrong;
+}
+
+TEST(IncludeGraph, OnlyTheSimulatorsIncludeTheSimulators) {
+  const auto graph = ReadGraph();
+  ASSERT_GT(graph.count("platform/ads.cpp"), 0u) << "the graph is read from the sources";
+  EXPECT_TRUE(SimulatorIncludesOutsideSim(graph).empty())
+      << "install simulators in the program (app/), not here: " << ::testing::PrintToString(SimulatorIncludesOutsideSim(graph));
+
+  // One such include added, from an interface, a front end or the game, is named.
+  const std::vector<std::pair<std::string, std::string>> added = {
+      {"platform/ads.cpp", "platform/sim/sim_ads.h"},
+      {"platform/sdl/sdl_app.cpp", "platform/sim/sim_browser.h"},
+      {"ads/ads_manager_sort.cpp", "platform/sim/sim_ads.h"},
+  };
+  for (const auto& [file, inc] : added) {
+    auto changed = graph;
+    changed[file].push_back(inc);
+    EXPECT_EQ(SimulatorIncludesOutsideSim(changed), std::vector<std::string>{file + " -> " + inc});
+  }
 }
 
 TEST(IncludeGraph, TheSolverSearchIncludesOnlyTheBoardStateAndThePlatform) {
