@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+enum class BoostersType : int32_t;
+
 // The booster a purchase prompt offers.
 enum class PowerupType : int32_t { Skip = 0, Undo = 1, Hint = 2, AddTube = 3 };
 
@@ -33,13 +35,19 @@ class ScreenFlow {
   // next level's scene is loaded after `delay` seconds.
   virtual int CurrentLevel() const { return 0; }
   virtual void StoreLevelReached() {}
+  // The level's star value (and whether it was played in the least possible moves) is kept.
+  virtual void StoreStars(float /*stars*/, bool /*perfect*/) {}
   virtual void LoadNextLevelAfter(float /*delay*/) {}
   // The store's choice of ball skin or background is shown on the board.
   virtual void ApplySkinChoice() {}
   virtual void ApplyBackgroundChoice() {}
 
   // The HUD shows what the profile holds again after a grant.
+  virtual void UpdateGemsUI() {}
   virtual void UpdateGameplayGemsUI() {}
+  virtual void UpdateBoosterUI(BoostersType /*type*/) {}
+  // The game screen flashes `n` over its gems (a payment's price, negated).
+  virtual void SubtractBoosterText(int /*n*/) {}
   virtual void UpdatePowerButtonsUI() {}
   virtual void UpdateKeysUI() {}
   virtual void UpdateChestClaimBtn() {}

@@ -294,6 +294,10 @@ int UiManager::CurrentLevel() const { return scene_.lm != nullptr ? scene_.lm->c
 void UiManager::StoreLevelReached() {
   if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
 }
+void UiManager::StoreStars(float stars, bool perfect) {
+  level_writer_link::WriteStarsData(CurrentLevel(), stars);
+  if (perfect) level_writer_link::WritePerfectLevel(CurrentLevel());
+}
 void UiManager::LoadNextLevelAfter(float delay) {
   if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(delay);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "levels/main_menu_pages.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "presentation/audio_manager.h"
@@ -181,9 +181,9 @@ void ChestPanel::ChessClick(platform::Button* chest) {
   isChestOpening = true;
   // Spent in memory; the profile is saved with the prize, so a kill in between loses nothing.
   keys->SetCount(keys->Count() - 1);
-  if (MainMenuPages* menu = scene().mainMenu) {
-    menu->UpdateKeysUI();
-    menu->UpdateChestClaimBtn();
+  if (ScreenFlow* screens = scene().screens) {
+    screens->UpdateKeysUI();
+    screens->UpdateChestClaimBtn();
   }
   UpdateKeysUI();
   if (chest != nullptr) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ads/watch_video_button.h"
-#include "levels/game_screen.h"
 #include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "platform/tween.h"
@@ -293,7 +292,7 @@ void GameStorePanel::OpenRandomItemSkin() {
   SetInteractable(ballRandomBtn, false);
   if (result.outcome == store_rules::Unlock::NothingLocked) return;
   crediting::ChangeGems(openRandomBallGemsPrice);
-  if (GameScreen* screen = scene().gameScreen) screen->SubtractBoosterText(openRandomBallGemsPrice);
+  if (ScreenFlow* screens = scene().screens) screens->SubtractBoosterText(openRandomBallGemsPrice);
   SaveProgress();
   StoreBallSelection* tile = GetUnlockItem(result.unlocked->type);
   if (tile != nullptr) ScrollToTile(ballItems, ballScroller, *tile);
@@ -315,7 +314,7 @@ void GameStorePanel::OpenRandomBackgroundSkin() {
   StoreBackgroundSelection* tile = GetUnlockbackground(result.unlocked->type);
   if (tile != nullptr) ScrollToTile(backgroundItems, backgroundScroller, *tile);
   crediting::ChangeGems(-price);
-  if (GameScreen* screen = scene().gameScreen) screen->SubtractBoosterText(-price);
+  if (ScreenFlow* screens = scene().screens) screens->SubtractBoosterText(-price);
   SaveProgress();
   GameObject* lock = tile != nullptr && tile->lockOverlay != nullptr ? &tile->lockOverlay->gameObject() : nullptr;
   StartReveal(tile, false, lock);

@@ -5,7 +5,7 @@
 
 #include "ads/watch_video_button.h"
 #include "economy/app_constant.h"
-#include "levels/main_menu_pages.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/claim_rewardpanel.h"
@@ -139,7 +139,7 @@ void GiftBoxPanel::OpenRewardBoxReward() {
   SaveProgress();
   Show(watchAdBtn, true);
   Show(claimBtn, false);
-  if (MainMenuPages* menu = scene().mainMenu) menu->UpdateProgressBarRewardBox();
+  if (ScreenFlow* screens = scene().screens) screens->UpdateProgressBarRewardBox();
   UpdateProgress();
   SetClaimInteractable(true);
 

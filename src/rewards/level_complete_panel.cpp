@@ -11,7 +11,6 @@
 #include "board/move.h"
 #include "economy/app_constant.h"
 #include "economy/wallet.h"
-#include "levels/level_writer_link.h"
 #include "levels/screen_flow.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
@@ -150,8 +149,7 @@ void LevelCompletePanel::StoreStars() {
     platform::Log("No star value for level " + std::to_string(level + 1) + ": no best count and no move");
     return;
   }
-  level_writer_link::WriteStarsData(level, setStarsPercentage);
-  if (perfect_) level_writer_link::WritePerfectLevel(level);
+  scene_.screens->StoreStars(setStarsPercentage, perfect_);
 }
 
 void LevelCompletePanel::UpdateRewardBoxProgress() {

@@ -232,7 +232,6 @@ const std::set<std::string> kUpwardToday = {
     "ads/watch_video_button.cpp -> rewards/game_store_panel.h",
     "ads/watch_video_button.cpp -> rewards/gift_box_panel.h",
     "ads/watch_video_button.cpp -> rewards/spin_panel.h",
-    "presentation/gems_bar_multiplayer.cpp -> rewards/level_complete_panel.h",
     "presentation/setting_panel.cpp -> levels/ui_manager.h",
     "presentation/tutorial_manager.cpp -> levels/game_manager.h",
     "presentation/tutorial_manager.cpp -> levels/level_manager.h",
@@ -241,18 +240,11 @@ const std::set<std::string> kUpwardToday = {
     "purchases/in_app_manager.cpp -> levels/notice_panels.h",
     "purchases/in_app_manager.cpp -> levels/ui_manager.h",
     "purchases/in_app_manager.cpp -> rewards/crediting.h",
-    "rewards/chest_panel.cpp -> levels/main_menu_pages.h",
-    "rewards/claim_rewardpanel.cpp -> levels/game_screen.h",
-    "rewards/claim_rewardpanel.cpp -> levels/main_menu_pages.h",
     "rewards/crediting.cpp -> levels/game_manager.h",
     "rewards/crediting.cpp -> levels/game_screen.h",
     "rewards/crediting.cpp -> levels/main_menu_pages.h",
-    "rewards/game_store_pages.cpp -> levels/game_screen.h",
     "rewards/game_store_panel.cpp -> levels/game_manager.h",
     "rewards/game_store_panel.cpp -> levels/game_screen.h",
-    "rewards/gift_box_panel.cpp -> levels/main_menu_pages.h",
-    "rewards/level_complete_panel.cpp -> levels/level_writer_link.h",
-    "services/splash_manager.cpp -> ads/startup_gate.h",
 };
 
 TEST(IncludeGraph, EveryFolderIncludesOnlyItsLayerAndTheOnesBelow) {

@@ -11,7 +11,7 @@
 #include "ads/watch_video_button.h"
 #include "levels/power_up_manager.h"
 #include "solver/puzzle_solver.h"
-#include "presentation/gems_bar_multiplayer.h"
+#include "rewards/gems_bar_multiplayer.h"
 #include "services/remote_data.h"
 
 namespace {
