@@ -54,6 +54,24 @@ class ScreenFlow {
   virtual void UpdateProgressBarRewardBox() {}
   virtual void UpdateSpinClaimBtn() {}
 
+  // The crediting helpers' part of the HUD: the main menu's gem counter counts `amount` in
+  // (false when the scene has none), the game screen shows gems credited ("+N", the flying
+  // gems) and a booster credited (the gems it cost or the count it gained, its flying effect).
+  virtual bool CountGems(int /*amount*/) { return false; }
+  virtual void ShowGemsCredited(int /*amount*/) {}
+  virtual void ShowBoosterCredited(BoostersType /*type*/, int /*count*/, int /*price*/, bool /*paid*/, bool /*flying*/) {}
+
   // A short message over the screen.
   virtual void ShowToast(std::string_view /*message*/) {}
+
+  // The screen flow of the game scene that is loaded, for the crediting helpers that the
+  // managers outliving a scene call; nullptr between scenes. Panels use their scene context's.
+  static ScreenFlow* Loaded() { return loaded_; }
+  static void SetLoaded(ScreenFlow* flow) { loaded_ = flow; }
+  static void ForgetLoaded(const ScreenFlow* flow) {
+    if (loaded_ == flow) loaded_ = nullptr;
+  }
+
+ private:
+  static inline ScreenFlow* loaded_ = nullptr;
 };

@@ -113,6 +113,9 @@ class UiManager : public platform::Component, public ScreenFlow {
   void SetGemValue(int addGem);
   void AddBoosterText(int n);
   void SubtractBoosterText(int n) override;
+  bool CountGems(int amount) override;
+  void ShowGemsCredited(int amount) override;
+  void ShowBoosterCredited(BoostersType type, int count, int price, bool paid, bool flying) override;
   void InitUI();
   void DisableRemoveAdButtons();
 

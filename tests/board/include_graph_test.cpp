@@ -240,11 +240,6 @@ const std::set<std::string> kUpwardToday = {
     "purchases/in_app_manager.cpp -> levels/notice_panels.h",
     "purchases/in_app_manager.cpp -> levels/ui_manager.h",
     "purchases/in_app_manager.cpp -> rewards/crediting.h",
-    "rewards/crediting.cpp -> levels/game_manager.h",
-    "rewards/crediting.cpp -> levels/game_screen.h",
-    "rewards/crediting.cpp -> levels/main_menu_pages.h",
-    "rewards/game_store_panel.cpp -> levels/game_manager.h",
-    "rewards/game_store_panel.cpp -> levels/game_screen.h",
 };
 
 TEST(IncludeGraph, EveryFolderIncludesOnlyItsLayerAndTheOnesBelow) {
