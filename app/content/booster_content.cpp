@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
 #include "levels/buy_powerup_gameplay_panel.h"
 #include "levels/ui_manager.h"
 #include "platform/tween.h"
+#include "rewards/watch_video_button.h"
 
 namespace content {
 

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "ads/ad_card_panel.h"
-#include "ads/reward_button.h"
-#include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "content/scene_art.h"
 #include "content/title_screen.h"
@@ -20,7 +18,9 @@
 #include "rewards/chest_panel.h"
 #include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
+#include "rewards/reward_button.h"
 #include "rewards/spin_panel.h"
+#include "rewards/watch_video_button.h"
 
 namespace content {
 

@@ -2,12 +2,12 @@
 // claim and watch-ad buttons and the close button.
 #include <string>
 
-#include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
 #include "rewards/chest_panel.h"
+#include "rewards/watch_video_button.h"
 
 namespace content {
 

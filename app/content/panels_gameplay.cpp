@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/watch_video_button.h"
 #include "board/container_pos.h"
 #include "content/panels.h"
 #include "content/art_paths.h"
@@ -19,6 +18,7 @@
 #include "platform/device.h"
 #include "platform/tween.h"
 #include "presentation/banner_safe_area.h"
+#include "rewards/watch_video_button.h"
 
 namespace content {
 

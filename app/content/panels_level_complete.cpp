@@ -1,7 +1,6 @@
 // The level-complete panel and the screen shown once every level is done.
 #include <string>
 
-#include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
@@ -10,6 +9,7 @@
 #include "levels/ui_manager.h"
 #include "platform/tween.h"
 #include "rewards/level_complete_panel.h"
+#include "rewards/watch_video_button.h"
 
 namespace content {
 

@@ -9,7 +9,6 @@
 #include "levels/ui_manager.h"
 #include "platform/sprite.h"
 #include "rewards/chest_for_animation.h"
-#include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "platform/tween.h"
 #include "rewards/chest_panel.h"
@@ -17,6 +16,7 @@
 #include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/spin_panel.h"
+#include "rewards/watch_video_button.h"
 
 namespace content {
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "content/panels.h"
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
 #include "platform/physics2d.h"
 #include "rewards/spin_panel.h"
+#include "rewards/watch_video_button.h"
 
 namespace content {
 

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/reward_button.h"
-#include "ads/watch_video_button.h"
 #include "content/art_paths.h"
 #include "content/booster_content.h"
 #include "content/panels_purchases.h"
@@ -21,7 +19,9 @@
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
 #include "rewards/game_store_panel.h"
+#include "rewards/reward_button.h"
 #include "rewards/shop_panel.h"
+#include "rewards/watch_video_button.h"
 
 namespace content {
 

@@ -271,6 +271,7 @@ void AdsManagerSort::ShowRewardedAd() {
   if (currentRewardedButton != nullptr) {
     ShowReward reward;
     reward.goods = currentRewardedButton->goods ? currentRewardedButton->goods() : RewardGoods{};
+    reward.pay = currentRewardedButton->pay;
     reward.button = currentRewardedButton;
     reward.name = currentRewardedButton->name ? currentRewardedButton->name() : std::string();
     showReward_ = std::move(reward);
@@ -342,7 +343,7 @@ void AdsManagerSort::OnRewardedReceivedReward(const std::string& unit, const std
   } else {
     // The button went away with its scene: its goods are paid all the same.
     platform::Log("Rewarding " + reward.name + " after its button went away");
-    WatchVideoButton::Grant(reward.goods);
+    if (reward.pay) reward.pay(reward.goods);
     if (AnalyticEventsSort::Instance != nullptr) {
       AnalyticEventsSort::Instance->LogAd_rewarded_shownEvent(RewardTypeName(reward.goods.type));
     }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/watch_video_button.h"
+#include "ads/rewarded_slot.h"
 #include "platform/ads.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
@@ -97,6 +97,7 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
   // The reward of the video now showing: who asked and what it pays; granted once.
   struct ShowReward {
     RewardGoods goods;
+    std::function<bool(const RewardGoods&)> pay;
     RewardedSlot* button = nullptr;  // cleared by ForgetButton
     std::string name;
   };

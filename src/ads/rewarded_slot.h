@@ -2,7 +2,7 @@
 // What the ad manager knows of a rewarded-video button: the purposes of a video (RewardType),
 // what a video pays (RewardGoods), and the slot a button registers with the manager to be
 // enabled while a video is loaded and paid when it ends (RewardedSlot). The buttons themselves
-// (reward_button.h) fill it in; the manager never includes them.
+// (rewards/reward_button.h) fill it in; the manager never includes them.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,5 +41,8 @@ struct RewardedSlot {
   std::function<void(bool loaded)> setLoaded;
   std::function<void()> rewarded;
   std::function<RewardGoods()> goods;
+  // Pays goods on the buttons' side without the button, for a video that ends after its button
+  // went away with its scene; copied with the goods when the video starts.
+  std::function<bool(const RewardGoods&)> pay;
   std::function<std::string()> name;
 };

@@ -15,27 +15,28 @@ class GameObject;
 // The sounds the board asks for.
 enum class BoardCue { tubeSelect, tubeDeselect, addBall, LevelComplete };
 
+// Each question answers as the board does without a listener, and each report is dropped, unless
+// overridden: a listener overrides what it hears.
 class BoardListener {
  public:
   virtual ~BoardListener() = default;
   // Whether anything outside the board (a menu, an alert, a panel) refuses taps on tubes. A
   // running move refuses them on the board's side.
-  virtual bool TapsAllowed() const = 0;
+  virtual bool TapsAllowed() const { return true; }
   // The move history the moves are recorded in (nullptr: none is kept).
-  virtual std::vector<Move>* History() = 0;
+  virtual std::vector<Move>* History() { return nullptr; }
   // A move has started: `pour` is already applied to the board state.
-  virtual void MoveStarted(const Pour& pour) = 0;
+  virtual void MoveStarted(const Pour& /*pour*/) {}
   // A tube became sorted during a move: the win test.
-  virtual void TubeSorted() = 0;
+  virtual void TubeSorted() {}
   // The move is over, also a refused one (count 0); the last ball has landed.
-  virtual void MoveEnded(const Pour& pour) = 0;
-  virtual void PlayCue(BoardCue cue) = 0;
+  virtual void MoveEnded(const Pour& /*pour*/) {}
+  virtual void PlayCue(BoardCue /*cue*/) {}
 
   // What the board builder asks of the player's side: the ball skin, and the chance in percent
   // (1..100 rolls) of a key in an empty tube, or -1 when no key may be placed (the keys are full).
-  // A side that does not say gets what a board without a listener gets: circles and no key.
   virtual ShapeType BallSkin() const { return ShapeType::CIRCLE; }
   virtual int KeyChance() const { return -1; }
   // A ball touched the board's key: the key is the player's; `key` flies to the chest.
-  virtual void KeyCollected(platform::GameObject& key) = 0;
+  virtual void KeyCollected(platform::GameObject& /*key*/) {}
 };

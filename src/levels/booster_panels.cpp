@@ -1,7 +1,6 @@
 // The booster purchase prompt and the booster buttons.
 #include <string>
 
-#include "ads/watch_video_button.h"
 #include "economy/wallet.h"
 #include "levels/buy_powerup_gameplay_panel.h"
 #include "levels/powerup_button.h"
@@ -9,6 +8,7 @@
 #include "platform/log.h"
 #include "rewards/crediting.h"
 #include "rewards/game_store_panel.h"
+#include "rewards/watch_video_button.h"
 #include "services/remote_data_holder.h"
 
 namespace {

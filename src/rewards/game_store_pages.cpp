@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "ads/watch_video_button.h"
 #include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "presentation/audio_manager.h"
 #include "rewards/crediting.h"
 #include "rewards/game_store_panel.h"
+#include "rewards/watch_video_button.h"
 #include "services/analytic_events_sort.h"
 #include "services/remote_data_holder.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "ads/watch_video_button.h"
 #include "economy/app_constant.h"
 #include "levels/screen_flow.h"
 #include "platform/log.h"
@@ -11,6 +10,7 @@
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/crediting.h"
 #include "rewards/level_complete_panel.h"
+#include "rewards/watch_video_button.h"
 #include "services/remote_data_holder.h"
 
 namespace {

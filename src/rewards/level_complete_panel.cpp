@@ -7,13 +7,13 @@
 #include <string>
 
 #include "ads/ads_manager_sort.h"
-#include "ads/watch_video_button.h"
 #include "board/move.h"
 #include "economy/app_constant.h"
 #include "economy/wallet.h"
 #include "levels/screen_flow.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
+#include "rewards/watch_video_button.h"
 #include "services/in_app_review.h"
 #include "presentation/audio_manager.h"
 #include "rewards/crediting.h"

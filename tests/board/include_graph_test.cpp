@@ -227,11 +227,6 @@ const std::map<std::string, int> kLayer = {
 const std::set<std::string> kSeams = {"levels/scene_context.h", "levels/scene_panel.h", "levels/screen_flow.h"};
 // The includes that still run upward; each one gone is struck from the list, and none is added.
 const std::set<std::string> kUpwardToday = {
-    "ads/watch_video_button.cpp -> rewards/chest_panel.h",
-    "ads/watch_video_button.cpp -> rewards/crediting.h",
-    "ads/watch_video_button.cpp -> rewards/game_store_panel.h",
-    "ads/watch_video_button.cpp -> rewards/gift_box_panel.h",
-    "ads/watch_video_button.cpp -> rewards/spin_panel.h",
     "presentation/setting_panel.cpp -> levels/ui_manager.h",
     "presentation/tutorial_manager.cpp -> levels/game_manager.h",
     "presentation/tutorial_manager.cpp -> levels/level_manager.h",

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "ads/watch_video_button.h"
 #include "fixture.h"
 #include "levels/buy_powerup_gameplay_panel.h"
 #include "levels/powerup_button.h"
 #include "rewards/game_store_panel.h"
+#include "rewards/watch_video_button.h"
 
 namespace {
 

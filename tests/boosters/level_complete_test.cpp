@@ -1,3 +1,4 @@
+#include "rewards/watch_video_button.h"
 #include "services/in_app_review.h"
 #include "rewards/level_complete_panel.h"
 
@@ -8,7 +9,6 @@
 
 #include "economy/app_constant.h"
 #include "fixture.h"
-#include "ads/watch_video_button.h"
 #include "levels/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 #include "rewards/gems_bar_multiplayer.h"

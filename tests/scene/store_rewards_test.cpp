@@ -8,7 +8,6 @@
 #include <string>
 
 #include "board/container_manager.h"
-#include "ads/watch_video_button.h"
 #include "board/item.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
@@ -22,6 +21,7 @@
 #include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/level_complete_panel.h"
+#include "rewards/watch_video_button.h"
 #include "scene/scene_fixture.h"
 
 namespace {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_manager_sort.h"
-#include "ads/watch_video_button.h"
 #include "economy/wallet.h"
 #include "content/runner.h"
 #include "economy/app_constant.h"
@@ -18,6 +17,7 @@
 #include "levels/levels_panel.h"
 #include "levels/buy_powerup_gameplay_panel.h"
 #include "platform/sim/sim_analytics.h"
+#include "rewards/watch_video_button.h"
 #include "scene/scene_fixture.h"
 #include "services/remote_data_holder.h"
 

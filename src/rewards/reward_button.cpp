@@ -1,9 +1,9 @@
-#include "ads/reward_button.h"
+#include "rewards/reward_button.h"
 
 #include "ads/ads_manager_sort.h"
-#include "ads/watch_video_button.h"
 #include "economy/wallet.h"
 #include "platform/log.h"
+#include "rewards/watch_video_button.h"
 #include "services/analytic_events_sort.h"
 
 RewardButton::RewardButton() {
@@ -16,6 +16,7 @@ RewardButton::RewardButton() {
   };
   slot_.rewarded = [this] { Rewarded(); };
   slot_.goods = [this] { return Goods(); };
+  slot_.pay = [](const RewardGoods& goods) { return WatchVideoButton::Grant(goods); };
   slot_.name = [this] { return gameObject().name; };
 }
 

@@ -1,4 +1,4 @@
-#include "ads/watch_video_button.h"
+#include "rewards/watch_video_button.h"
 
 #include "economy/app_constant.h"
 #include "economy/wallet.h"
