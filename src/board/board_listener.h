@@ -31,8 +31,9 @@ class BoardListener {
 
   // What the board builder asks of the player's side: the ball skin, and the chance in percent
   // (1..100 rolls) of a key in an empty tube, or -1 when no key may be placed (the keys are full).
-  virtual ShapeType BallSkin() const = 0;
-  virtual int KeyChance() const = 0;
+  // A side that does not say gets what a board without a listener gets: circles and no key.
+  virtual ShapeType BallSkin() const { return ShapeType::CIRCLE; }
+  virtual int KeyChance() const { return -1; }
   // A ball touched the board's key: the key is the player's; `key` flies to the chest.
   virtual void KeyCollected(platform::GameObject& key) = 0;
 };
