@@ -359,6 +359,46 @@ TEST_F(SceneRendererTest, AMovingRibbonRedrawsTheTilesAlongItOnly) {
   EXPECT_EQ(differing, 0);
 }
 
+// What changes under an opaque picture that stays as it was (a pulse behind a panel) is not
+// composed; under a translucent one, or with the cover gone, it is, and the frame stays equal
+// to one drawn whole.
+TEST_F(SceneRendererTest, ChangesHiddenUnderAnUnchangedOpaqueCoverAreNotComposed) {
+  MakeCamera(5, Color{0.1f, 0.1f, 0.2f, 1});
+  Transform* canvas = MakeCanvas();
+  Image* pulse = MakeImage(canvas, {0, 0}, {300, 300}, Color{1, 0.5f, 0, 1}, "Test/White");
+  Image* badge = MakeImage(&pulse->transform(), {0, 0}, {100, 100}, Color{0, 0, 1, 1});
+  badge->gameObject().SetActive(false);
+  Image* cover = MakeImage(canvas, {0, 0}, {800, 800}, Color{1, 1, 1, 1}, "Test/White");
+  Shot shot(270, 480);
+  auto composed = [&] {
+    renderer.Draw(shot.frame);
+    int64_t area = 0;
+    for (const IRect& r : renderer.dirty()) area += static_cast<int64_t>(r.w) * r.h;
+    return area;
+  };
+  for (int i = 0; i < 3; ++i) composed();
+  ASSERT_EQ(composed(), 0);
+
+  pulse->transform().localScale = {1.08f, 1.08f, 1};
+  EXPECT_EQ(composed(), 0) << "a changed operation under the cover";
+  badge->gameObject().SetActive(true);
+  EXPECT_EQ(composed(), 0) << "an operation more under the cover";
+
+  cover->color = Color{1, 1, 1, 0.5f};
+  composed();
+  pulse->transform().localScale = {1, 1, 1};
+  EXPECT_GT(composed(), 0) << "seen through a translucent cover";
+
+  cover->gameObject().SetActive(false);
+  composed();
+  pulse->transform().localScale = {1.08f, 1.08f, 1};
+  EXPECT_GT(composed(), 0) << "no cover";
+  SceneRenderer fresh;
+  Shot whole(270, 480);
+  fresh.Draw(whole.frame);
+  EXPECT_EQ(shot.px, whole.px);
+}
+
 TEST(SpriteCache, ResamplesSizesHeldForTwoFramesAndDropsUnusedCopies) {
   ClearResources();
   RegisterPicture("Test/Big", Filled(64, 64, 10, 20, 30));
