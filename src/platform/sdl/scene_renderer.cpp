@@ -725,6 +725,25 @@ void SceneRenderer::DrawSpriteRect(const Sprite* sprite, const RectF& dst, float
   OpBlitTransformed(*sized, IRect{0, 0, sized->width, sized->height}, at, tint, clip);
 }
 
+// Turned about its centre, from a copy turned to one of a few angles (SpriteCache::TurnedCopy):
+// a plain blit in place of a turned one. false: drawn the ordinary way.
+bool SceneRenderer::DrawTurned(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color,
+                               int folds, const IRect& clip) {
+  if (std::fabs(pivot.x - dst.w * 0.5f) > 0.01f || std::fabs(pivot.y - dst.h * 0.5f) > 0.01f) return false;
+  const Tint tint = ToTint(color);
+  if (tint.invisible()) return true;
+  const int w = static_cast<int>(std::lround(dst.w));
+  const int h = static_cast<int>(std::lround(dst.h));
+  const Sprite* sized = sprites_.ForSize(sprite, w, h);
+  if (sized->width != w || sized->height != h) return false;
+  const float cx = dst.x + pivot.x, cy = dst.y + pivot.y;
+  const float ix = std::floor(cx), iy = std::floor(cy);
+  const SpriteCache::Turned* turned = sprites_.TurnedCopy(sized, dst.w, dst.h, degrees, folds, cx - ix, cy - iy);
+  if (turned == nullptr) return false;
+  OpBlit(*turned->sprite, static_cast<int>(ix) + turned->x, static_cast<int>(iy) + turned->y, tint, clip);
+  return true;
+}
+
 void SceneRenderer::FillRectF(const RectF& dst, Color color, float degrees, PointF pivot, const IRect& clip) {
   if (std::fabs(degrees) < 0.01f) {
     OpFill(Round(dst), Premultiplied(color), clip);
@@ -897,6 +916,10 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rt, float
   }
   if (image.type == ImageType::Filled && image.fillAmount < 1.0f) {
     DrawFilled(image, sprite, dst, color, clip);
+    return;
+  }
+  if (image.turnSymmetry > 0 && std::fabs(degrees) >= 0.01f &&
+      DrawTurned(sprite, dst, degrees, pivot, color, image.turnSymmetry, clip)) {
     return;
   }
   if (std::fabs(degrees) < 0.01f) {

@@ -120,6 +120,8 @@ class SceneRenderer {
   // A sprite into a rectangle, turned (degrees clockwise on screen) about a point of it.
   void DrawSpriteRect(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color, bool flipX,
                       bool flipY, const IRect& clip);
+  bool DrawTurned(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color, int folds,
+                  const IRect& clip);
   void DrawSliced(const Sprite& sprite, const SliceBorder& border, const RectF& dst, Color color, const IRect& clip);
   void DrawFilled(const Image& image, const Sprite* sprite, const RectF& dst, Color color, const IRect& clip);
   void FillRectF(const RectF& dst, Color color, float degrees, PointF pivot, const IRect& clip);
