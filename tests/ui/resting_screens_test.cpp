@@ -1,6 +1,5 @@
-// A panel over the main menu rests: the menu's attention pulses behind its opaque box are not
-// composed while it is open (only where they show beside it, under the dim), and show again as
-// soon as it closes, whichever way it closes.
+// A panel over the main menu rests: the menu's attention pulses behind it compose no frame while
+// it is open, and pulse again as soon as it closes, whichever way it closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,11 +43,10 @@ int64_t Composed(Harness& h, const Box* inside = nullptr) {
 struct Panel {
   const char* opener;  // tapped on the main menu
   const char* panel;
-  const char* box;     // its opaque box
   std::string closer;  // an object to tap, or empty: the Escape key
 };
 
-TEST(RestingScreens, PulsesBehindAnOpaquePanelAreNotComposedAndComeBackOnClose) {
+TEST(RestingScreens, PulsesRestBehindAPanelAndComeBackOnClose) {
   HarnessOptions options;
   options.returningPlayer = true;  // a spin to claim: the SPIN tile pulses
   Harness h(options);
@@ -59,20 +57,16 @@ TEST(RestingScreens, PulsesBehindAnOpaquePanelAreNotComposedAndComeBackOnClose) 
   ASSERT_GT(Composed(h, &spinTile), 0) << "the SPIN tile pulses";
 
   const Panel panels[] = {
-      {"SettingsTab", "SettingsPanel", "SettingsPanel/Box", "SettingsPanel/Box/CloseBtn"},
-      {"SettingsTab", "SettingsPanel", "SettingsPanel/Box", ""},
-      {"SpinBtn", "SpinPanel", "SpinPanel/panel", "SpinPanel/panel/close"},
+      {"SettingsTab", "SettingsPanel", "SettingsPanel/Box/CloseBtn"},
+      {"SettingsTab", "SettingsPanel", ""},
+      {"SpinBtn", "SpinPanel", "SpinPanel/panel/close"},
   };
   for (const Panel& p : panels) {
     SCOPED_TRACE(std::string(p.panel) + " closed by " + (p.closer.empty() ? "Escape" : p.closer));
     ASSERT_TRUE(h.Click(Named(p.opener)));
     h.RunFor(1.0);  // the panel's opening animation
     ASSERT_TRUE(Shown(p.panel));
-    // The box's inside, two tiles (64 pixels) in from its edges: past its rounded border, where
-    // the tiles of 32 pixels lie wholly on its opaque middle.
-    Box inner = WindowBox(h, Named(p.box));
-    inner = {inner.x0 + 64, inner.y0 + 64, inner.x1 - 64, inner.y1 - 64};
-    EXPECT_EQ(Composed(h, &inner), 0) << "nothing composed behind the box while it is open";
+    EXPECT_EQ(Composed(h), 0) << "nothing composed while the panel is open";
     if (p.closer.empty()) {
       ASSERT_TRUE(h.PressKey(platform::KeyCode::Escape, "Escape"));
     } else {
