@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 #include "platform/data_folder.h"
 #include "solver/level_generator.h"
 #include "solver/level_rating.h"
