@@ -22,17 +22,10 @@ constexpr size_t kPollEvery = 1024;   // expansions between two looks at the bud
 constexpr size_t kPauseEvery = 32;    // expansions between two looks at a resumable run's pause
 constexpr int64_t kPaused = -3;
 
-// One multiply, then the high half folded into the low half that indexes the table.
+// One multiply, then the high half folded into the low half that indexes the table of stacks.
 uint64_t Scramble(Word w) {
   const uint64_t x = (w ^ 0x5bd1e9955bd1e995ULL) * 0xd6e8feb86659fd93ULL;
   return x ^ x >> 32;
-}
-
-// Tube-order-free hash: the sum over the tubes.
-uint64_t KeyHash(const Word* w, int n) {
-  uint64_t h = 0;
-  for (int i = 0; i < n; ++i) h += Scramble(w[i]);
-  return h;
 }
 
 void SortTubes(Word* w, int n) {
@@ -68,70 +61,106 @@ int FastRuns(Word w) {
 
 size_t Capacity(const auto& v) { return v.capacity() * sizeof(v[0]); }
 
-// A position as an array of fixed-width lanes, one a tube: its balls bottom first, each colour
-// stored plus one so that an empty slot (0) ends the stack and no count is needed. A lane is
-// the smallest of 1, 2, 4 or 8 bytes that holds a full tube; the last word is padded with zeros.
-class Packer {
+// A key lane: the number of a tube's stack in the search's table of stacks.
+template <class Lane>
+void StoreLane(uint64_t* key, int i, Lane v) {
+  std::memcpy(reinterpret_cast<unsigned char*>(key) + static_cast<size_t>(i) * sizeof(Lane), &v, sizeof(Lane));
+}
+
+// Every stack a tube shows during one search, numbered as first met, with what the search asks
+// of it. A pour takes balls off a tube's top and adds balls of the top's own colour (of any
+// colour onto an empty tube), so a tube always holds a bottom part of what it held at the start
+// with more of that part's top colour on it, or balls of one colour only: a board of n tubes of
+// capacity c shows at most n c (c + 1) / 2 + 32 c + 1 stacks, which a 16-bit number holds.
+class StackTable {
  public:
-  Packer(int tubes, int capacity)
-      : n_(tubes),
-        lane_(capacity <= 1 ? 1 : capacity <= 3 ? 2 : capacity <= 6 ? 4 : 8),
-        words_((tubes * lane_ + 7) / 8) {}
+  static constexpr uint16_t kFull = 0xffff;  // no number left (a board beyond the count above)
+  static constexpr uint16_t kUnknown = 0xfffe;
 
-  int words() const { return words_; }
-  int lane() const { return lane_; }
+  struct Stack {
+    Word word;
+    uint64_t hash;  // a position's hash is the sum over its tubes: every bit mixed, once a stack
+    uint8_t count;
+    uint8_t runs;
+    uint8_t top;     // the colour on top, when not empty
+    uint8_t bottom;  // the colour at the bottom, when not empty
+    uint8_t sorted;  // full and of one colour
+    uint8_t topRun;  // balls in the run on top
+    uint16_t lower = kUnknown;  // this stack less its top ball, once asked
+    uint16_t upper = kUnknown;  // this stack with one more ball of its top colour, once asked
+  };
 
-  static uint64_t Field(Word w) {
-    return (w & ((Word{1} << tube_pack::kCountShift) - 1)) + tube_pack::kOnes[static_cast<size_t>(tube_pack::Count(w))];
+  static size_t MostStacks(int tubes, int capacity) {
+    const auto c = static_cast<size_t>(capacity);
+    return static_cast<size_t>(tubes) * c * (c + 1) / 2 + (tube_pack::kMaxColorValue + 1) * c + 1;
   }
-  static Word FromField(uint64_t f) {
-    // The filled slots sit at the bottom: the count is one past the highest slot in use.
-    const int count = (std::bit_width(f) + tube_pack::kBitsPerBall - 1) / tube_pack::kBitsPerBall;
-    return (f - tube_pack::kOnes[static_cast<size_t>(count)]) | (static_cast<Word>(count) << tube_pack::kCountShift);
-  }
+  static size_t BytesFor(size_t most) { return most * sizeof(Stack) + SlotsFor(most) * sizeof(uint16_t); }
 
-  template <class Lane>
-  static void Store(uint64_t* key, int i, uint64_t field) {
-    const auto v = static_cast<Lane>(field);
-    std::memcpy(reinterpret_cast<unsigned char*>(key) + static_cast<size_t>(i) * sizeof(Lane), &v, sizeof(Lane));
+  void Reserve(size_t most, int capacity) {
+    capacity_ = capacity;
+    stacks_.reserve(std::min<size_t>(most, kFull));
+    slots_.assign(SlotsFor(most), 0);
   }
-  template <class Lane>
-  static uint64_t Load(const uint64_t* key, int i) {
-    Lane v;
-    std::memcpy(&v, reinterpret_cast<const unsigned char*>(key) + static_cast<size_t>(i) * sizeof(Lane), sizeof(Lane));
-    return v;
-  }
+  size_t bytes() const { return Capacity(stacks_) + Capacity(slots_); }
 
-  void Pack(const Word* w, uint64_t* out) const {
-    std::fill_n(out, words_, 0);
-    for (int i = 0; i < n_; ++i) {
-      switch (lane_) {
-        case 1: Store<uint8_t>(out, i, Field(w[i])); break;
-        case 2: Store<uint16_t>(out, i, Field(w[i])); break;
-        case 4: Store<uint32_t>(out, i, Field(w[i])); break;
-        default: Store<uint64_t>(out, i, Field(w[i])); break;
+  // The stack's number, given one when it is new; kFull when the numbers ran out.
+  uint16_t Intern(Word w) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Scramble(w) & mask;; i = (i + 1) & mask) {
+      const uint16_t s = slots_[i];
+      if (s == 0) {
+        if (stacks_.size() == stacks_.capacity()) return kFull;
+        const int count = tube_pack::Count(w);
+        stacks_.push_back(Stack{w, tube_pack::Mix(w ^ 0x5bd1e9955bd1e995ULL), static_cast<uint8_t>(count), static_cast<uint8_t>(FastRuns(w)),
+                                static_cast<uint8_t>(count > 0 ? static_cast<int>(tube_pack::Top(w)) : 0),
+                                static_cast<uint8_t>(count > 0 ? static_cast<int>(tube_pack::ColorAt(w, 0)) : 0),
+                                static_cast<uint8_t>(tube_pack::IsSorted(w, capacity_) ? 1 : 0),
+                                static_cast<uint8_t>(pour_rule::TopRunLength(count, tube_pack::Colors{w}))});
+        slots_[i] = static_cast<uint16_t>(stacks_.size());
+        return static_cast<uint16_t>(stacks_.size() - 1);
       }
+      if (stacks_[s - 1u].word == w) return static_cast<uint16_t>(s - 1u);
     }
   }
 
-  void Unpack(const uint64_t* in, Word* w) const {
-    switch (lane_) {
-      case 1: return UnpackBy<uint8_t>(in, w);
-      case 2: return UnpackBy<uint16_t>(in, w);
-      case 4: return UnpackBy<uint32_t>(in, w);
-      default: return UnpackBy<uint64_t>(in, w);
+  const Stack& operator[](uint16_t id) const { return stacks_[id]; }
+
+  // The stack `id` less its `n` top balls, and with `n` more balls of `color` (its top colour
+  // when not empty), along the links each stack keeps; kFull when the numbers ran out.
+  uint16_t Less(uint16_t id, int n) {
+    for (; n > 0 && id != kFull; --n) {
+      uint16_t& next = stacks_[id].lower;
+      if (next == kUnknown) next = Intern(tube_pack::Pop(stacks_[id].word, 1));
+      id = next;
     }
+    return id;
+  }
+  uint16_t More(uint16_t id, ColorCode color, int n) {
+    if (stacks_[id].count == 0) {
+      uint16_t& first = first_[static_cast<size_t>(color)];
+      if (first == kUnknown) first = Intern(tube_pack::PushOne(tube_pack::Empty(), color));
+      id = first;
+      --n;
+    }
+    for (; n > 0 && id != kFull; --n) {
+      uint16_t& next = stacks_[id].upper;
+      if (next == kUnknown) next = Intern(tube_pack::PushOne(stacks_[id].word, color));
+      id = next;
+    }
+    return id;
   }
 
  private:
-  template <class Lane>
-  void UnpackBy(const uint64_t* in, Word* w) const {
-    for (int i = 0; i < n_; ++i) w[i] = FromField(Load<Lane>(in, i));
-  }
+  static size_t SlotsFor(size_t most) { return std::bit_ceil(2 * std::min<size_t>(most, kFull)); }
 
-  int n_;
-  int lane_;
-  int words_;
+  int capacity_ = 0;
+  std::vector<Stack> stacks_;
+  std::vector<uint16_t> slots_;  // stack number + 1; 0 free
+  std::array<uint16_t, tube_pack::kMaxColorValue + 1> first_ = [] {
+    std::array<uint16_t, tube_pack::kMaxColorValue + 1> none{};
+    none.fill(kUnknown);
+    return none;
+  }();  // one ball of each colour
 };
 
 class AStar {
@@ -142,9 +171,8 @@ class AStar {
         itemCount_(itemCount),
         bounded_(bounded),
         options_(options),
-        packer_(tubes, capacity),
-        k_(static_cast<size_t>(packer_.words())),
-        stride_(k_ + 2) {}
+        k_(static_cast<size_t>((2 * tubes + 7) / 8)),
+        stride_(k_ + 1) {}
 
   int Bound(const Word* w) const {
     if (!bounded_) return 0;
@@ -157,19 +185,24 @@ class AStar {
     return runs - std::popcount(bottoms);
   }
 
-  bool IsGoal(const Word* w) const {
-    int sorted = 0;
-    for (int i = 0; i < n_; ++i) sorted += tube_pack::IsSorted(w[i], capacity_) ? 1 : 0;
-    return sorted == itemCount_;
-  }
-
   // Starts the search from `start` (sorted): the root node when it is the goal, else -3 (go on
   // with Continue).
   int64_t Begin(const Word* start) {
-    packer_.Pack(start, packed_.data());
-    const uint32_t root = Insert(packed_.data(), KeyHash(start, n_), kNoParent, 0, Bound(start));
+    const size_t most = StackTable::MostStacks(n_, capacity_);
+    if (!Take(StackTable::BytesFor(most))) return -2;
+    stacks_.Reserve(most, capacity_);
+    int sorted = 0;
+    uint64_t hash = 0;
+    for (int i = 0; i < n_; ++i) {
+      const uint16_t id = stacks_.Intern(start[i]);
+      if (id == StackTable::kFull) return -2;
+      StoreLane<uint16_t>(packed_.data(), i, id);
+      hash += stacks_[id].hash;
+      sorted += stacks_[id].sorted;
+    }
+    const uint32_t root = Insert(packed_.data(), hash, kNoParent, 0, Bound(start));
     if (root == kNoParent) return -2;
-    if (IsGoal(start)) return root;
+    if (sorted == itemCount_) return root;
     if (!Push(root)) return -2;
     return kPaused;
   }
@@ -180,11 +213,11 @@ class AStar {
   int64_t Continue(const std::function<bool()>& pause) {
     size_t sinceResume = 0;
     std::array<Word, kMaxTubes> cur{};
-    std::array<Word, kMaxTubes> child{};
-    std::array<uint64_t, kMaxTubes> parentKey{};
+    std::array<uint16_t, kMaxTubes> ids{};
     std::array<int, kMaxTubes> count{};
     std::array<int, kMaxTubes> runsOf{};
     std::array<uint8_t, kMaxTubes> topOf{};
+    std::array<uint8_t, kMaxTubes> topRunOf{};
     std::array<std::array<int8_t, kMaxTubes>, tube_pack::kMaxColorValue + 1> byTop{};
     std::array<uint8_t, tube_pack::kMaxColorValue + 1> topCount{};
     std::array<uint8_t, tube_pack::kMaxColorValue + 1> bottomTubes{};
@@ -197,33 +230,35 @@ class AStar {
       ++expanded_;
       if (expanded_ % kPollEvery == 1 && OverBudget()) return -2;
       const int g = G(node);
-      std::copy_n(Key(node), k_, parentKey.begin());
-      packer_.Unpack(parentKey.data(), cur.data());
-      if (!bounded_ && IsGoal(cur.data())) return node;
-      const uint64_t hash = HashOf(node);
-      // The bound's parts, so that a child's bound follows from the two tubes a pour changes.
-      // With them, the destinations by their top colour (with room) and the first empty tube.
+      std::memcpy(ids.data(), Key(node), static_cast<size_t>(n_) * sizeof(uint16_t));
+      // The position's tubes, its hash and the bound's parts, so that a child's bound follows
+      // from the two tubes a pour changes; with them, the destinations by their top colour
+      // (with room) and the first empty tube.
+      uint64_t hash = 0;
       int runs = 0;
       int bottoms = 0;
+      int sorted = 0;
       int emptyTube = -1;
       bottomTubes.fill(0);
       topCount.fill(0);
       for (int i = 0; i < n_; ++i) {
-        const Word w = cur[static_cast<size_t>(i)];
-        const int c = tube_pack::Count(w);
-        count[static_cast<size_t>(i)] = c;
-        if (c == 0) {
-          runsOf[static_cast<size_t>(i)] = 0;
+        const StackTable::Stack& s = stacks_[ids[static_cast<size_t>(i)]];
+        cur[static_cast<size_t>(i)] = s.word;
+        hash += s.hash;
+        count[static_cast<size_t>(i)] = s.count;
+        runsOf[static_cast<size_t>(i)] = s.runs;
+        if (s.count == 0) {
           if (emptyTube < 0) emptyTube = i;
           continue;
         }
-        runsOf[static_cast<size_t>(i)] = FastRuns(w);
-        runs += runsOf[static_cast<size_t>(i)];
-        if (bottomTubes[static_cast<size_t>(tube_pack::ColorAt(w, 0))]++ == 0) ++bottoms;
-        const auto top = static_cast<uint8_t>(tube_pack::Top(w));
-        topOf[static_cast<size_t>(i)] = top;
-        if (c < capacity_) byTop[top][static_cast<size_t>(topCount[top]++)] = static_cast<int8_t>(i);
+        runs += s.runs;
+        sorted += s.sorted;
+        if (bottomTubes[s.bottom]++ == 0) ++bottoms;
+        topOf[static_cast<size_t>(i)] = s.top;
+        topRunOf[static_cast<size_t>(i)] = s.topRun;
+        if (s.count < capacity_) byTop[s.top][static_cast<size_t>(topCount[s.top]++)] = static_cast<int8_t>(i);
       }
+      if (!bounded_ && sorted == itemCount_) return node;
 
       children_.clear();
       for (int o = 0; o < n_; ++o) {
@@ -246,13 +281,15 @@ class AStar {
             if (wd == previous) continue;  // same as the destination before
             previous = wd;
           }
-          const int carried = tube_pack::PourCount(wo, wd, capacity_);
-          if (carried == 0) continue;
-          const Word no = tube_pack::Pop(wo, carried);
-          const Word nd = tube_pack::Push(wd, top, carried);
-          const uint64_t h = hash - Scramble(wo) - Scramble(wd) + Scramble(no) + Scramble(nd);
+          // A destination with a matching top and room, or empty: the pour rule's count.
+          const int carried = std::min<int>(topRunOf[static_cast<size_t>(o)], capacity_ - count[static_cast<size_t>(d)]);
+          const uint16_t originAfter = stacks_.Less(ids[static_cast<size_t>(o)], carried);
+          const uint16_t destinationAfter = stacks_.More(ids[static_cast<size_t>(d)], top, carried);
+          if (originAfter == StackTable::kFull || destinationAfter == StackTable::kFull) return -2;
+          const uint64_t h = hash - stacks_[ids[static_cast<size_t>(o)]].hash - stacks_[ids[static_cast<size_t>(d)]].hash +
+                             stacks_[originAfter].hash + stacks_[destinationAfter].hash;
           Prefetch(h);  // the table's slots arrive while the other children are made
-          children_.push_back(Child{o, d, no, nd, h});
+          children_.push_back(Child{o, d, originAfter, destinationAfter, h});
         }
       }
       // The records the table points at for these hashes arrive while the first is compared.
@@ -260,13 +297,10 @@ class AStar {
       for (const Child& ch : children_) {
         const int o = ch.origin;
         const int d = ch.destination;
-        const Word wo = cur[static_cast<size_t>(o)];
-        const Word wd = cur[static_cast<size_t>(d)];
-        const Word no = ch.origin_after;
-        const Word nd = ch.destination_after;
-        const ColorCode top = tube_pack::Top(wo);
+        const StackTable::Stack& no = stacks_[ch.originAfter];
+        const StackTable::Stack& nd = stacks_[ch.destinationAfter];
         const uint64_t h = ch.hash;
-        SpliceKey(cur.data(), parentKey.data(), o, d, no, nd, packed_.data());
+        SpliceKey(cur.data(), ids.data(), o, d, no.word, ch.originAfter, nd.word, ch.destinationAfter, packed_.data());
         const int64_t found = Find(packed_.data(), h);
         if (found >= 0) {
           const auto c = static_cast<uint32_t>(found);
@@ -280,19 +314,18 @@ class AStar {
         // stack is not poured into an empty tube).
         int bound = 0;
         if (bounded_) {
-          const int childRuns = runs - runsOf[static_cast<size_t>(o)] - runsOf[static_cast<size_t>(d)] + FastRuns(no) + FastRuns(nd);
+          const StackTable::Stack& was = stacks_[ids[static_cast<size_t>(o)]];
+          const int childRuns = runs - runsOf[static_cast<size_t>(o)] - runsOf[static_cast<size_t>(d)] + no.runs + nd.runs;
           int childBottoms = bottoms;
-          if (tube_pack::Count(no) == 0 && bottomTubes[static_cast<size_t>(tube_pack::ColorAt(wo, 0))] == 1) --childBottoms;
-          if (tube_pack::Count(wd) == 0 && bottomTubes[static_cast<size_t>(top)] == 0) ++childBottoms;
+          if (no.count == 0 && bottomTubes[was.bottom] == 1) --childBottoms;
+          if (count[static_cast<size_t>(d)] == 0 && bottomTubes[was.top] == 0) ++childBottoms;
           bound = childRuns - childBottoms;
         }
         const uint32_t c = Insert(packed_.data(), h, node, g + 1, bound);
         if (c == kNoParent) return -2;
-        // With the bound, a goal reached from a node taken at the lowest f is optimal.
-        if (bounded_ && bound == 0) {
-          MergeChild(cur.data(), o, d, no, nd, child.data());
-          if (IsGoal(child.data())) return c;
-        }
+        // With the bound, a goal reached from a node taken at the lowest f is optimal. The
+        // origin lost balls and the destination had room: only the destination can be sorted now.
+        if (bounded_ && bound == 0 && sorted + nd.sorted == itemCount_) return c;
         if (size_ > options_.maxPositions) return -2;
         if (!Push(c)) return -2;
       }
@@ -302,9 +335,11 @@ class AStar {
   // The positions from the root to `node`, each as n sorted tubes.
   std::vector<std::vector<Word>> Path(uint32_t node) const {
     std::vector<std::vector<Word>> path;
+    std::array<uint16_t, kMaxTubes> ids{};
     for (uint32_t v = node; v != kNoParent; v = Parent(v)) {
+      std::memcpy(ids.data(), Key(v), static_cast<size_t>(n_) * sizeof(uint16_t));
       std::vector<Word> w(static_cast<size_t>(n_));
-      packer_.Unpack(Key(v), w.data());
+      for (int i = 0; i < n_; ++i) w[static_cast<size_t>(i)] = stacks_[ids[static_cast<size_t>(i)]].word;
       path.push_back(std::move(w));
     }
     std::reverse(path.begin(), path.end());
@@ -321,67 +356,42 @@ class AStar {
   struct Child {
     int origin;
     int destination;
-    Word origin_after;
-    Word destination_after;
+    uint16_t originAfter;  // the two tubes' stacks after it
+    uint16_t destinationAfter;
     uint64_t hash;
   };
 
-  // `cur` (sorted) with tubes o and d replaced by a and b, sorted: the other tubes stay in
-  // order, so one merge with the two new ones does.
-  void MergeChild(const Word* cur, int o, int d, Word a, Word b, Word* out) const {
-    if (b < a) std::swap(a, b);
-    int k = 0;
-    int i = 0;
-    for (; i < n_; ++i) {
-      if (i == o || i == d) continue;
+  // The child's key from its parent's (`cur` sorted, `ids` its stacks): tubes o and d replaced
+  // by a and b (stacks ia and ib), sorted. The other tubes stay in order, so one merge with the
+  // two new ones does.
+  void SpliceKey(const Word* cur, const uint16_t* ids, int o, int d, Word a, uint16_t ia, Word b, uint16_t ib,
+                 uint64_t* out) const {
+    if (b < a) {
+      std::swap(a, b);
+      std::swap(ia, ib);
+    }
+    // A kept tube goes to its place among the kept ones, one further for each new tube below
+    // it (an equal one goes first: the same stack either way); each new one after the kept
+    // tubes not above it.
+    int kept = 0;
+    int notAboveA = 0;
+    int notAboveB = 0;
+    const auto keep = [&](int i) {
       const Word x = cur[i];
-      if (x > a) break;
-      out[k++] = x;
-    }
-    out[k++] = a;
-    for (; i < n_; ++i) {
-      if (i == o || i == d) continue;
-      const Word x = cur[i];
-      if (x > b) break;
-      out[k++] = x;
-    }
-    out[k++] = b;
-    for (; i < n_; ++i) {
-      if (i != o && i != d) out[k++] = cur[i];
-    }
-  }
-
-  // The child's key from its parent's: MergeChild on the lanes, the parent's lanes copied as
-  // they are and the two new tubes' lanes put in their places.
-  void SpliceKey(const Word* cur, const uint64_t* parentKey, int o, int d, Word a, Word b, uint64_t* out) const {
-    switch (packer_.lane()) {
-      case 1: return SpliceBy<uint8_t>(cur, parentKey, o, d, a, b, out);
-      case 2: return SpliceBy<uint16_t>(cur, parentKey, o, d, a, b, out);
-      case 4: return SpliceBy<uint32_t>(cur, parentKey, o, d, a, b, out);
-      default: return SpliceBy<uint64_t>(cur, parentKey, o, d, a, b, out);
-    }
-  }
-
-  template <class Lane>
-  void SpliceBy(const Word* cur, const uint64_t* parentKey, int o, int d, Word a, Word b, uint64_t* out) const {
-    if (b < a) std::swap(a, b);
-    int k = 0;
-    int i = 0;
-    for (; i < n_; ++i) {
-      if (i == o || i == d) continue;
-      if (cur[i] > a) break;
-      Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
-    }
-    Packer::Store<Lane>(out, k++, Packer::Field(a));
-    for (; i < n_; ++i) {
-      if (i == o || i == d) continue;
-      if (cur[i] > b) break;
-      Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
-    }
-    Packer::Store<Lane>(out, k++, Packer::Field(b));
-    for (; i < n_; ++i) {
-      if (i != o && i != d) Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
-    }
+      const int aboveA = x > a ? 1 : 0;
+      const int aboveB = x > b ? 1 : 0;
+      StoreLane<uint16_t>(out, kept + aboveA + aboveB, ids[i]);
+      ++kept;
+      notAboveA += 1 - aboveA;
+      notAboveB += 1 - aboveB;
+    };
+    const int lo = std::min(o, d);
+    const int hi = std::max(o, d);
+    for (int i = 0; i < lo; ++i) keep(i);
+    for (int i = lo + 1; i < hi; ++i) keep(i);
+    for (int i = hi + 1; i < n_; ++i) keep(i);
+    StoreLane<uint16_t>(out, notAboveA, ia);
+    StoreLane<uint16_t>(out, notAboveB + 1, ib);
   }
 
   static bool SameKey(const uint64_t* a, const uint64_t* b, size_t k) {
@@ -391,33 +401,36 @@ class AStar {
     return true;
   }
 
-  // A node's record: its hash, a word of parent (32 bits), g (16), bound (15) and the closed
-  // mark (the top bit), then its packed position; one place to touch per node.
+  // A node's record: a word of parent (32 bits), g (16), bound (15) and the closed mark (the
+  // top bit), then its position as one 16-bit stack number a tube; one place to touch per node.
   uint64_t* Record(uint32_t node) const { return &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * stride_]; }
-  const uint64_t* Key(uint32_t node) const { return Record(node) + 2; }
-  uint64_t HashOf(uint32_t node) const { return Record(node)[0]; }
-  uint32_t Parent(uint32_t node) const { return static_cast<uint32_t>(Record(node)[1]); }
-  int G(uint32_t node) const { return static_cast<int>(Record(node)[1] >> 32 & 0xffff); }
-  int BoundOf(uint32_t node) const { return static_cast<int>(Record(node)[1] >> 48 & 0x7fff); }
-  bool Closed(uint32_t node) const { return (Record(node)[1] >> 63) != 0; }
-  void Close(uint32_t node) { Record(node)[1] |= uint64_t{1} << 63; }
+  const uint64_t* Key(uint32_t node) const { return Record(node) + 1; }
+  uint32_t Parent(uint32_t node) const { return static_cast<uint32_t>(Record(node)[0]); }
+  int G(uint32_t node) const { return static_cast<int>(Record(node)[0] >> 32 & 0xffff); }
+  int BoundOf(uint32_t node) const { return static_cast<int>(Record(node)[0] >> 48 & 0x7fff); }
+  bool Closed(uint32_t node) const { return (Record(node)[0] >> 63) != 0; }
+  void Close(uint32_t node) { Record(node)[0] |= uint64_t{1} << 63; }
   static uint64_t Meta(uint32_t parent, int g, int bound) {
     return parent | static_cast<uint64_t>(g) << 32 | static_cast<uint64_t>(bound) << 48;
   }
   void Reparent(uint32_t node, uint32_t parent, int g) {
     uint64_t* r = Record(node);
-    r[1] = Meta(parent, g, static_cast<int>(r[1] >> 48 & 0x7fff));
+    r[0] = Meta(parent, g, static_cast<int>(r[0] >> 48 & 0x7fff));
   }
 
+  // A position's first slot: the hash's high bits, which the slot keeps, so that the table
+  // grows without going back to the records.
+  size_t Home(uint64_t hash) const { return static_cast<size_t>(hash >> shift_); }
+
   void Prefetch(uint64_t hash) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(hash)]);
   }
 
   void PrefetchRecords(uint64_t hash) const {
     if (slots_.empty()) return;
     const size_t mask = slots_.size() - 1;
     const uint64_t tag = hash >> 32 << 32;
-    for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    for (size_t i = Home(hash); slots_[i] != 0; i = (i + 1) & mask) {
       if ((slots_[i] & ~kNodeMask) == tag) __builtin_prefetch(Record(static_cast<uint32_t>((slots_[i] & kNodeMask) - 1)));
     }
   }
@@ -426,7 +439,7 @@ class AStar {
     if (slots_.empty()) return -1;
     const size_t mask = slots_.size() - 1;
     const uint64_t tag = hash >> 32 << 32;
-    for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    for (size_t i = Home(hash); slots_[i] != 0; i = (i + 1) & mask) {
       if ((slots_[i] & ~kNodeMask) != tag) continue;
       const auto node = static_cast<uint32_t>((slots_[i] & kNodeMask) - 1);
       if (SameKey(key, Key(node), k_)) return node;
@@ -443,28 +456,30 @@ class AStar {
     }
     const auto node = static_cast<uint32_t>(size_++);
     uint64_t* r = Record(node);
-    r[0] = hash;
-    r[1] = Meta(parent, std::min(g, 0xffff), std::min(bound, 0x7fff));
-    std::copy_n(key, k_, r + 2);
-    Place(node, hash);
+    r[0] = Meta(parent, std::min(g, 0xffff), std::min(bound, 0x7fff));
+    std::copy_n(key, k_, r + 1);
+    Place((hash >> 32 << 32) | (static_cast<uint64_t>(node) + 1));
     return node;
   }
 
-  void Place(uint32_t node, uint64_t hash) {
+  void Place(uint64_t slot) {
     const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
+    size_t i = Home(slot);
     while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = (hash >> 32 << 32) | (static_cast<uint64_t>(node) + 1);
+    slots_[i] = slot;
   }
 
   // The table twice as large (the old one is there until the new one is filled).
   bool Grow() {
     const size_t slots = std::max<size_t>(1 << 12, slots_.size() * 2);
     if (!Take(slots * sizeof(uint64_t))) return false;
-    const size_t old = Capacity(slots_);
-    std::vector<uint64_t>(slots, 0).swap(slots_);
-    Give(old);
-    for (uint32_t v = 0; v < size_; ++v) Place(v, HashOf(v));
+    std::vector<uint64_t> old(slots, 0);
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(slots);
+    for (const uint64_t slot : old) {
+      if (slot != 0) Place(slot);
+    }
+    Give(Capacity(old));
     return true;
   }
 
@@ -522,7 +537,7 @@ class AStar {
         if (g < byG.size() && !byG[g].empty()) {
           const uint32_t node = byG[g].back();
           byG[g].pop_back();
-          const uint64_t meta = Record(node)[1];
+          const uint64_t meta = Record(node)[0];
           if (meta >> 63 == 0 && (meta >> 32 & 0xffff) == g && (meta >> 48 & 0x7fff) + g == lowestOpen_) return node;
           continue;  // an older entry
         }
@@ -547,14 +562,15 @@ class AStar {
   int itemCount_;
   bool bounded_;
   const OptimalOptions& options_;
-  Packer packer_;
-  size_t k_;  // words of one packed position
+  StackTable stacks_;
+  size_t k_;  // words of one key
   std::array<uint64_t, kMaxTubes> packed_{};  // a key: at most one word a tube
   std::vector<Child> children_;
   size_t stride_;  // words of one record
   std::vector<std::unique_ptr<uint64_t[]>> blocks_;  // node records, kBlockNodes a block
   size_t size_ = 0;  // nodes stored
   std::vector<uint64_t> slots_;  // the hash's high half over node + 1; 0 free
+  int shift_ = 64;               // 64 - log2 of the slots
   std::vector<std::vector<std::vector<uint32_t>>> open_;
   std::vector<size_t> deepest_;  // per f, no open entry above this g
   size_t lowestOpen_ = 0;
