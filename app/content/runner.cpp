@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "board/container_manager.h"
+#include "board/levels_data.h"
 #include "board/tube.h"
 #include "content/game_scene.h"
 #include "content/reset_world.h"
@@ -16,12 +17,12 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/levels_panel.h"
-#include "levels/levels_data.h"
 #include "levels/ui_manager.h"
 #include "presentation/setting_panel.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/sim/sim_ads.h"
+#include "platform/sim/sim_browser.h"
 #include "platform/sim/sim_notifications.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
@@ -36,7 +37,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "platform/worker.h"
-#include "platform/services.h"
+#include "content/services.h"
 #include "presentation/toast.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/gift_box_panel.h"
@@ -44,8 +45,8 @@
 #include "rewards/spin_panel.h"
 #include "rewards/chest_for_animation.h"
 #include "rewards/chest_panel.h"
-#include "solver/buy_powerup_gameplay_panel.h"
-#include "solver/power_up_manager.h"
+#include "levels/buy_powerup_gameplay_panel.h"
+#include "levels/power_up_manager.h"
 #include "solver/level_writer.h"
 #include "solver/puzzle_solver.h"
 
@@ -239,7 +240,7 @@ bool Runner::Start() {
   platform::AwaitWorkerResults(true);
   // Before anything reads the folder (the store reads it on first use).
   platform::OpenDataFolder(platform::PersistentDataPath());
-  platform::InstallServices(
+  content::InstallServices(
       {options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl, options_.simStore, false,
        options_.simReview});
   platform::UseSystemClock();

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "board/container_manager.h"
+#include "board/levels_data.h"
 #include "cli/cli.h"
 #include "cli/service_options.h"
 #include "content/game_scene.h"
 #include "content/runner.h"
 #include "platform/clock.h"
 #include "platform/http.h"
-#include "levels/levels_data.h"
 
 namespace {
 

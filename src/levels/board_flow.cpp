@@ -6,10 +6,10 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/main_menu_pages.h"
+#include "levels/power_up_manager.h"
 #include "presentation/audio_manager.h"
 #include "rewards/chest_for_animation.h"
 #include "services/remote_data_holder.h"
-#include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
 bool BoardFlow::TapsAllowed() const { return !AppConstant::isMainMenu() && AppConstant::isEnableSelection(); }

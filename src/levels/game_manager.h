@@ -70,6 +70,8 @@ class GameManager : public platform::Component {
 
   // "MOVES " + moves made + " / " + the solver's bestMoves.
   void UpdateMovesText();
+  // The moves made in this level attempt.
+  int MovesMade() const;
 
   // A new run (a fresh process, or the next test in one): no reward panel left open.
   static void ResetRun() { rewardPanelOpenAtLastSceneEnd_ = false; }

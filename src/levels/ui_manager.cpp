@@ -4,11 +4,13 @@
 #include "board/container_manager.h"
 #include "board/input_lock.h"
 #include "economy/app_constant.h"
+#include "levels/buy_powerup_gameplay_panel.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
 #include "levels/levels_panel.h"
 #include "levels/main_menu_bottom_panel.h"
+#include "levels/powerup_button.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
@@ -23,8 +25,6 @@
 #include "rewards/spin_panel.h"
 #include "services/analytic_events_sort.h"
 #include "services/remote_data_holder.h"
-#include "solver/buy_powerup_gameplay_panel.h"
-#include "solver/powerup_button.h"
 #include "solver/puzzle_solver.h"
 
 using platform::GameObject;

@@ -20,13 +20,12 @@
 #include "presentation/audio_manager.h"
 #include "rewards/crediting.h"
 #include "services/remote_data_holder.h"
-#include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
 namespace {
 
 int MovesMade(const GameManager* gm) {
-  return gm != nullptr && gm->powerUpManager != nullptr ? static_cast<int>(gm->powerUpManager->moves.size()) : 0;
+  return gm != nullptr ? gm->MovesMade() : 0;
 }
 
 void SetShown(platform::Component* component, bool shown) {

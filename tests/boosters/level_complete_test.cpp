@@ -9,7 +9,7 @@
 #include "economy/app_constant.h"
 #include "fixture.h"
 #include "ads/watch_video_button.h"
-#include "solver/power_up_manager.h"
+#include "levels/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 #include "presentation/gems_bar_multiplayer.h"
 #include "services/remote_data.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 #include "platform/data_folder.h"
 #include "solver/level_generator.h"
 #include "solver/level_rating.h"

@@ -9,10 +9,10 @@
 #include "economy/app_constant.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
+#include "levels/power_up_manager.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "services/analytic_events_sort.h"
-#include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
 bool PowerUpManager::PerformUndo() {

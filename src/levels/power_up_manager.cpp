@@ -1,4 +1,4 @@
-#include "solver/power_up_manager.h"
+#include "levels/power_up_manager.h"
 
 #include "board/container.h"
 #include "board/container_manager.h"
