@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "solver/tube_pack.h"
 
@@ -21,12 +22,6 @@ constexpr uint32_t kBlockNodes = 1u << kBlockShift;
 constexpr size_t kPollEvery = 1024;   // expansions between two looks at the budget
 constexpr size_t kPauseEvery = 32;    // expansions between two looks at a resumable run's pause
 constexpr int64_t kPaused = -3;
-
-// One multiply, then the high half folded into the low half that indexes the table of stacks.
-uint64_t Scramble(Word w) {
-  const uint64_t x = (w ^ 0x5bd1e9955bd1e995ULL) * 0xd6e8feb86659fd93ULL;
-  return x ^ x >> 32;
-}
 
 void SortTubes(Word* w, int n) {
   for (int i = 1; i < n; ++i) {
@@ -67,101 +62,169 @@ void StoreLane(uint64_t* key, int i, Lane v) {
   std::memcpy(reinterpret_cast<unsigned char*>(key) + static_cast<size_t>(i) * sizeof(Lane), &v, sizeof(Lane));
 }
 
-// Every stack a tube shows during one search, numbered as first met, with what the search asks
-// of it. A pour takes balls off a tube's top and adds balls of the top's own colour (of any
-// colour onto an empty tube), so a tube always holds a bottom part of what it held at the start
-// with more of that part's top colour on it, or balls of one colour only: a board of n tubes of
-// capacity c shows at most n c (c + 1) / 2 + 32 c + 1 stacks, which a 16-bit number holds.
+// Every stack a tube can show in one search, numbered in the order of their words (the order a
+// position keeps its tubes in), with what the search asks of each. A pour takes balls off a
+// tube's top and adds balls of the top's own colour (of any colour onto an empty tube), so a
+// tube always holds a bottom part of what it held at the start with more of that part's top
+// colour on it, or balls of one colour only: n tubes of capacity c show at most
+// n c (c + 1) / 2 + 32 c + 1 stacks, numbers of 15 bits.
 class StackTable {
  public:
-  static constexpr uint16_t kFull = 0xffff;  // no number left (a board beyond the count above)
-  static constexpr uint16_t kUnknown = 0xfffe;
+  static constexpr uint16_t kNone = 0xffff;
 
   struct Stack {
-    Word word;
     uint64_t hash;  // a position's hash is the sum over its tubes: every bit mixed, once a stack
     uint8_t count;
     uint8_t runs;
     uint8_t top;     // the colour on top, when not empty
     uint8_t bottom;  // the colour at the bottom, when not empty
-    uint8_t sorted;  // full and of one colour
     uint8_t topRun;  // balls in the run on top
-    uint16_t lower = kUnknown;  // this stack less its top ball, once asked
-    uint16_t upper = kUnknown;  // this stack with one more ball of its top colour, once asked
+    uint8_t sorted;  // full and of one colour
+    uint8_t uniform;  // of one colour (or empty)
+    uint16_t lower;  // this stack less its top ball (kNone when empty)
+    uint16_t upper;  // this stack with one more ball of its top colour (kNone when empty or full)
   };
 
   static size_t MostStacks(int tubes, int capacity) {
     const auto c = static_cast<size_t>(capacity);
     return static_cast<size_t>(tubes) * c * (c + 1) / 2 + (tube_pack::kMaxColorValue + 1) * c + 1;
   }
-  static size_t BytesFor(size_t most) { return most * sizeof(Stack) + SlotsFor(most) * sizeof(uint16_t); }
+  static size_t BytesFor(size_t most) { return most * (sizeof(Word) + sizeof(Stack)); }
 
-  void Reserve(size_t most, int capacity) {
-    capacity_ = capacity;
-    stacks_.reserve(std::min<size_t>(most, kFull));
-    slots_.assign(SlotsFor(most), 0);
-  }
-  size_t bytes() const { return Capacity(stacks_) + Capacity(slots_); }
-
-  // The stack's number, given one when it is new; kFull when the numbers ran out.
-  uint16_t Intern(Word w) {
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = Scramble(w) & mask;; i = (i + 1) & mask) {
-      const uint16_t s = slots_[i];
-      if (s == 0) {
-        if (stacks_.size() == stacks_.capacity()) return kFull;
-        const int count = tube_pack::Count(w);
-        stacks_.push_back(Stack{w, tube_pack::Mix(w ^ 0x5bd1e9955bd1e995ULL), static_cast<uint8_t>(count), static_cast<uint8_t>(FastRuns(w)),
-                                static_cast<uint8_t>(count > 0 ? static_cast<int>(tube_pack::Top(w)) : 0),
-                                static_cast<uint8_t>(count > 0 ? static_cast<int>(tube_pack::ColorAt(w, 0)) : 0),
-                                static_cast<uint8_t>(tube_pack::IsSorted(w, capacity_) ? 1 : 0),
-                                static_cast<uint8_t>(pour_rule::TopRunLength(count, tube_pack::Colors{w}))});
-        slots_[i] = static_cast<uint16_t>(stacks_.size());
-        return static_cast<uint16_t>(stacks_.size() - 1);
+  // Numbers every stack the tubes `start` can come to (at most MostStacks of them).
+  void Build(const Word* start, int n, int capacity, size_t most) {
+    words_.reserve(most);
+    words_.push_back(tube_pack::Empty());
+    uint32_t colours = 0;
+    for (int i = 0; i < n; ++i) {
+      const Word w = start[i];
+      const int count = tube_pack::Count(w);
+      for (int p = 1; p <= count; ++p) {
+        const Word part = tube_pack::Pop(w, count - p);
+        const ColorCode top = tube_pack::Top(part);
+        colours |= 1u << static_cast<int>(top);
+        for (int k = 0; p + k <= capacity; ++k) words_.push_back(tube_pack::Push(part, top, k));
       }
-      if (stacks_[s - 1u].word == w) return static_cast<uint16_t>(s - 1u);
     }
+    for (uint32_t c = colours; c != 0; c &= c - 1) {
+      const auto colour = static_cast<ColorCode>(std::countr_zero(c));
+      for (int k = 1; k <= capacity; ++k) words_.push_back(tube_pack::Push(tube_pack::Empty(), colour, k));
+    }
+    std::sort(words_.begin(), words_.end());
+    words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
+    stacks_.reserve(words_.size());
+    for (const Word w : words_) {
+      const int count = tube_pack::Count(w);
+      const ColorCode top = count > 0 ? tube_pack::Top(w) : ColorCode{};
+      Stack s{};
+      s.hash = tube_pack::Mix(w ^ 0x5bd1e9955bd1e995ULL);
+      s.count = static_cast<uint8_t>(count);
+      s.runs = static_cast<uint8_t>(FastRuns(w));
+      s.top = static_cast<uint8_t>(static_cast<int>(top));
+      s.bottom = static_cast<uint8_t>(count > 0 ? static_cast<int>(tube_pack::ColorAt(w, 0)) : 0);
+      s.topRun = static_cast<uint8_t>(pour_rule::TopRunLength(count, tube_pack::Colors{w}));
+      s.sorted = tube_pack::IsSorted(w, capacity) ? 1 : 0;
+      s.uniform = tube_pack::IsSameColor(w) ? 1 : 0;
+      s.lower = count > 0 ? Find(tube_pack::Pop(w, 1)) : kNone;
+      s.upper = count > 0 && count < capacity ? Find(tube_pack::PushOne(w, top)) : kNone;
+      stacks_.push_back(s);
+    }
+    first_.fill(kNone);
+    for (uint32_t c = colours; c != 0; c &= c - 1) {
+      first_[static_cast<size_t>(std::countr_zero(c))] =
+          Find(tube_pack::PushOne(tube_pack::Empty(), static_cast<ColorCode>(std::countr_zero(c))));
+    }
+  }
+
+  // The number of a stack, kNone when it is none the tubes can come to.
+  uint16_t Find(Word w) const {
+    const auto it = std::lower_bound(words_.begin(), words_.end(), w);
+    return it != words_.end() && *it == w ? static_cast<uint16_t>(it - words_.begin()) : kNone;
   }
 
   const Stack& operator[](uint16_t id) const { return stacks_[id]; }
+  Word word(uint16_t id) const { return words_[id]; }
 
   // The stack `id` less its `n` top balls, and with `n` more balls of `color` (its top colour
-  // when not empty), along the links each stack keeps; kFull when the numbers ran out.
-  uint16_t Less(uint16_t id, int n) {
-    for (; n > 0 && id != kFull; --n) {
-      uint16_t& next = stacks_[id].lower;
-      if (next == kUnknown) next = Intern(tube_pack::Pop(stacks_[id].word, 1));
-      id = next;
-    }
+  // when not empty): the pour rule's results, which the numbering holds.
+  uint16_t Less(uint16_t id, int n) const {
+    for (; n > 0; --n) id = stacks_[id].lower;
     return id;
   }
-  uint16_t More(uint16_t id, ColorCode color, int n) {
+  uint16_t More(uint16_t id, uint8_t color, int n) const {
     if (stacks_[id].count == 0) {
-      uint16_t& first = first_[static_cast<size_t>(color)];
-      if (first == kUnknown) first = Intern(tube_pack::PushOne(tube_pack::Empty(), color));
-      id = first;
+      id = first_[color];
       --n;
     }
-    for (; n > 0 && id != kFull; --n) {
-      uint16_t& next = stacks_[id].upper;
-      if (next == kUnknown) next = Intern(tube_pack::PushOne(stacks_[id].word, color));
-      id = next;
-    }
+    for (; n > 0; --n) id = stacks_[id].upper;
     return id;
   }
 
  private:
-  static size_t SlotsFor(size_t most) { return std::bit_ceil(2 * std::min<size_t>(most, kFull)); }
-
-  int capacity_ = 0;
+  std::vector<Word> words_;  // sorted
   std::vector<Stack> stacks_;
-  std::vector<uint16_t> slots_;  // stack number + 1; 0 free
-  std::array<uint16_t, tube_pack::kMaxColorValue + 1> first_ = [] {
-    std::array<uint16_t, tube_pack::kMaxColorValue + 1> none{};
-    none.fill(kUnknown);
-    return none;
-  }();  // one ball of each colour
+  std::array<uint16_t, tube_pack::kMaxColorValue + 1> first_{};  // one ball of each colour
 };
+
+// A position's key: its tubes' stack numbers in order, four 16-bit lanes a word, the lowest
+// first, in K words (zero lanes past the tubes).
+template <size_t K>
+struct KeyWords {
+  static constexpr uint64_t kTops = 0x8000800080008000ULL;
+  static constexpr uint64_t kOnes = 0x0001000100010001ULL;
+
+  // How many lanes hold a number up to `v` (the zero lanes past the tubes too).
+  static int UpTo(const uint64_t* key, uint16_t v) {
+    // A lane's top bit is free (numbers have 15 bits): (x | top) - (v + 1) keeps it exactly when x > v.
+    const uint64_t above = kOnes * (static_cast<uint64_t>(v) + 1);
+    uint64_t sum = 0;
+    for (size_t j = 0; j < K; ++j) sum += (~((key[j] | kTops) - above) & kTops) >> 15;
+    return static_cast<int>((sum * kOnes) >> 48);
+  }
+
+  // Takes lane i out, the lanes above it moving down one (a zero lane comes in on top).
+  static void Drop(uint64_t* key, int i) {
+    const auto w = static_cast<size_t>(i >> 2);
+    const int shift = (i & 3) * 16;
+    const uint64_t below = (uint64_t{1} << shift) - 1;
+    const uint64_t next = w + 1 < K ? key[w + 1] : 0;
+    key[w] = (key[w] & below) | ((key[w] >> 16) & ~below) | next << 48;
+    for (size_t j = w + 1; j < K; ++j) key[j] = key[j] >> 16 | (j + 1 < K ? key[j + 1] << 48 : 0);
+  }
+
+  // Puts `lane` in at lane i, the lanes from i moving up one (the top lane, a zero one, drops).
+  static void Add(uint64_t* key, int i, uint16_t lane) {
+    const auto w = static_cast<size_t>(i >> 2);
+    const int shift = (i & 3) * 16;
+    const uint64_t below = (uint64_t{1} << shift) - 1;
+    for (size_t j = K - 1; j > w; --j) key[j] = key[j] << 16 | key[j - 1] >> 48;
+    key[w] = (key[w] & below) | (key[w] & ~below) << 16 | static_cast<uint64_t>(lane) << shift;
+  }
+
+  // The child's key from its parent's (`parent`, its n lanes `ids`): tubes o and d replaced by
+  // stacks a and b, in order. The other tubes keep their order, so the lanes shift as a whole:
+  // out go o and d, in go the new ones, each after the kept lanes not above it.
+  static void Splice(const uint64_t* parent, const uint16_t* ids, int n, int o, int d, uint16_t a, uint16_t b,
+                     uint64_t* out) {
+    if (b < a) std::swap(a, b);
+    const uint16_t wo = ids[o];
+    const uint16_t wd = ids[d];
+    const int padding = static_cast<int>(4 * K) - n;
+    const int placeA = UpTo(parent, a) - padding - (wo <= a ? 1 : 0) - (wd <= a ? 1 : 0);
+    const int placeB = UpTo(parent, b) - padding - (wo <= b ? 1 : 0) - (wd <= b ? 1 : 0) + 1;
+    std::copy_n(parent, K, out);
+    Drop(out, std::max(o, d));
+    Drop(out, std::min(o, d));
+    Add(out, placeA, a);
+    Add(out, placeB, b);
+  }
+};
+
+using SpliceFn = void (*)(const uint64_t*, const uint16_t*, int, int, int, uint16_t, uint16_t, uint64_t*);
+constexpr size_t kMostKeyWords = 16;  // 64 tubes
+constexpr auto kSplices = []<size_t... K>(std::index_sequence<K...>) {
+  return std::array<SpliceFn, sizeof...(K)>{&KeyWords<K>::Splice...};
+}(std::make_index_sequence<kMostKeyWords + 1>{});
 
 class AStar {
  public:
@@ -172,6 +235,7 @@ class AStar {
         bounded_(bounded),
         options_(options),
         k_(static_cast<size_t>((2 * tubes + 7) / 8)),
+        splice_(kSplices[k_]),
         stride_(k_ + 1) {}
 
   int Bound(const Word* w) const {
@@ -190,12 +254,11 @@ class AStar {
   int64_t Begin(const Word* start) {
     const size_t most = StackTable::MostStacks(n_, capacity_);
     if (!Take(StackTable::BytesFor(most))) return -2;
-    stacks_.Reserve(most, capacity_);
+    stacks_.Build(start, n_, capacity_, most);
     int sorted = 0;
     uint64_t hash = 0;
     for (int i = 0; i < n_; ++i) {
-      const uint16_t id = stacks_.Intern(start[i]);
-      if (id == StackTable::kFull) return -2;
+      const uint16_t id = stacks_.Find(start[i]);
       StoreLane<uint16_t>(packed_.data(), i, id);
       hash += stacks_[id].hash;
       sorted += stacks_[id].sorted;
@@ -212,14 +275,9 @@ class AStar {
   // dozen expansions, after at least one) said to stop for now: then Continue again.
   int64_t Continue(const std::function<bool()>& pause) {
     size_t sinceResume = 0;
-    std::array<Word, kMaxTubes> cur{};
-    std::array<uint16_t, kMaxTubes> ids{};
-    std::array<int, kMaxTubes> count{};
-    std::array<int, kMaxTubes> runsOf{};
-    std::array<uint8_t, kMaxTubes> topOf{};
-    std::array<uint8_t, kMaxTubes> topRunOf{};
-    std::array<std::array<int8_t, kMaxTubes>, tube_pack::kMaxColorValue + 1> byTop{};
-    std::array<uint8_t, tube_pack::kMaxColorValue + 1> topCount{};
+    std::array<uint16_t, kMaxTubes + 4> ids{};
+    std::array<uint64_t, kMaxTubes / 4> parentKey{};
+    std::array<uint64_t, tube_pack::kMaxColorValue + 1> withRoom{};  // tubes with room, by top colour
     std::array<uint8_t, tube_pack::kMaxColorValue + 1> bottomTubes{};
     for (;;) {
       if (pause && ++sinceResume % kPauseEvery == 0 && pause()) return kPaused;
@@ -230,67 +288,61 @@ class AStar {
       ++expanded_;
       if (expanded_ % kPollEvery == 1 && OverBudget()) return -2;
       const int g = G(node);
-      std::memcpy(ids.data(), Key(node), static_cast<size_t>(n_) * sizeof(uint16_t));
-      // The position's tubes, its hash and the bound's parts, so that a child's bound follows
-      // from the two tubes a pour changes; with them, the destinations by their top colour
-      // (with room) and the first empty tube.
+      std::copy_n(Key(node), k_, parentKey.begin());
+      std::memcpy(ids.data(), parentKey.data(), k_ * sizeof(uint64_t));
+      // The position's hash and the bound's parts, so that a child's bound follows from the two
+      // tubes a pour changes; with them, the tubes by what a pour may do with them.
       uint64_t hash = 0;
       int runs = 0;
       int bottoms = 0;
       int sorted = 0;
-      int emptyTube = -1;
+      uint64_t empty = 0;
+      uint64_t origins = 0;
+      withRoom.fill(0);
       bottomTubes.fill(0);
-      topCount.fill(0);
+      uint16_t previous = StackTable::kNone;
       for (int i = 0; i < n_; ++i) {
-        const StackTable::Stack& s = stacks_[ids[static_cast<size_t>(i)]];
-        cur[static_cast<size_t>(i)] = s.word;
+        const uint16_t id = ids[static_cast<size_t>(i)];
+        const StackTable::Stack& s = stacks_[id];
+        const uint64_t bit = uint64_t{1} << i;
         hash += s.hash;
-        count[static_cast<size_t>(i)] = s.count;
-        runsOf[static_cast<size_t>(i)] = s.runs;
-        if (s.count == 0) {
-          if (emptyTube < 0) emptyTube = i;
-          continue;
-        }
         runs += s.runs;
         sorted += s.sorted;
-        if (bottomTubes[s.bottom]++ == 0) ++bottoms;
-        topOf[static_cast<size_t>(i)] = s.top;
-        topRunOf[static_cast<size_t>(i)] = s.topRun;
-        if (s.count < capacity_) byTop[s.top][static_cast<size_t>(topCount[s.top]++)] = static_cast<int8_t>(i);
+        if (s.count == 0) {
+          empty |= bit;
+        } else {
+          if (bottomTubes[s.bottom]++ == 0) ++bottoms;
+          if (s.count < capacity_) withRoom[s.top] |= bit;
+          if (s.sorted == 0 && id != previous) origins |= bit;  // not sorted, not the stack of the tube before
+        }
+        previous = id;
       }
       if (!bounded_ && sorted == itemCount_) return node;
 
+      // By origin, then its same-topped destinations in order (each stack once), then the first
+      // empty tube (never for a tube of one colour: the same position).
       children_.clear();
-      for (int o = 0; o < n_; ++o) {
-        const Word wo = cur[static_cast<size_t>(o)];
-        const int co = count[static_cast<size_t>(o)];
-        if (co == 0) continue;
-        const bool uniform = runsOf[static_cast<size_t>(o)] == 1;
-        if (uniform && co == capacity_) continue;  // sorted
-        if (o > 0 && cur[static_cast<size_t>(o - 1)] == wo) continue;  // same stack as the previous tube
-        const auto top = static_cast<ColorCode>(topOf[static_cast<size_t>(o)]);
-        const auto& list = byTop[static_cast<size_t>(top)];
-        const int listed = topCount[static_cast<size_t>(top)];
-        // The same-topped tubes in order, then an empty tube (never for a uniform stack: the same position).
-        Word previous = ~Word{0};
-        for (int k = 0; k <= listed; ++k) {
-          const int d = k < listed ? list[static_cast<size_t>(k)] : (uniform ? -1 : emptyTube);
-          if (d < 0 || d == o) continue;
-          const Word wd = cur[static_cast<size_t>(d)];
-          if (k < listed) {
-            if (wd == previous) continue;  // same as the destination before
-            previous = wd;
-          }
-          // A destination with a matching top and room, or empty: the pour rule's count.
-          const int carried = std::min<int>(topRunOf[static_cast<size_t>(o)], capacity_ - count[static_cast<size_t>(d)]);
-          const uint16_t originAfter = stacks_.Less(ids[static_cast<size_t>(o)], carried);
-          const uint16_t destinationAfter = stacks_.More(ids[static_cast<size_t>(d)], top, carried);
-          if (originAfter == StackTable::kFull || destinationAfter == StackTable::kFull) return -2;
-          const uint64_t h = hash - stacks_[ids[static_cast<size_t>(o)]].hash - stacks_[ids[static_cast<size_t>(d)]].hash +
-                             stacks_[originAfter].hash + stacks_[destinationAfter].hash;
-          Prefetch(h);  // the table's slots arrive while the other children are made
-          children_.push_back(Child{o, d, originAfter, destinationAfter, h});
+      const auto pour = [&](int o, int d) {
+        const StackTable::Stack& so = stacks_[ids[static_cast<size_t>(o)]];
+        const StackTable::Stack& sd = stacks_[ids[static_cast<size_t>(d)]];
+        const int carried = std::min<int>(so.topRun, capacity_ - sd.count);
+        const uint16_t originAfter = stacks_.Less(ids[static_cast<size_t>(o)], carried);
+        const uint16_t destinationAfter = stacks_.More(ids[static_cast<size_t>(d)], so.top, carried);
+        const uint64_t h = hash - so.hash - sd.hash + stacks_[originAfter].hash + stacks_[destinationAfter].hash;
+        Prefetch(h);  // the table's slots arrive while the other children are made
+        children_.push_back(Child{o, d, originAfter, destinationAfter, h});
+      };
+      for (uint64_t os = origins; os != 0; os &= os - 1) {
+        const int o = std::countr_zero(os);
+        const StackTable::Stack& so = stacks_[ids[static_cast<size_t>(o)]];
+        uint16_t before = StackTable::kNone;
+        for (uint64_t ds = withRoom[so.top] & ~(uint64_t{1} << o); ds != 0; ds &= ds - 1) {
+          const int d = std::countr_zero(ds);
+          if (ids[static_cast<size_t>(d)] == before) continue;  // same as the destination before
+          before = ids[static_cast<size_t>(d)];
+          pour(o, d);
         }
+        if (so.uniform == 0 && empty != 0) pour(o, std::countr_zero(empty));
       }
       // The records the table points at for these hashes arrive while the first is compared.
       for (const Child& ch : children_) PrefetchRecords(ch.hash);
@@ -300,7 +352,7 @@ class AStar {
         const StackTable::Stack& no = stacks_[ch.originAfter];
         const StackTable::Stack& nd = stacks_[ch.destinationAfter];
         const uint64_t h = ch.hash;
-        SpliceKey(cur.data(), ids.data(), o, d, no.word, ch.originAfter, nd.word, ch.destinationAfter, packed_.data());
+        splice_(parentKey.data(), ids.data(), n_, o, d, ch.originAfter, ch.destinationAfter, packed_.data());
         const int64_t found = Find(packed_.data(), h);
         if (found >= 0) {
           const auto c = static_cast<uint32_t>(found);
@@ -314,11 +366,12 @@ class AStar {
         // stack is not poured into an empty tube).
         int bound = 0;
         if (bounded_) {
-          const StackTable::Stack& was = stacks_[ids[static_cast<size_t>(o)]];
-          const int childRuns = runs - runsOf[static_cast<size_t>(o)] - runsOf[static_cast<size_t>(d)] + no.runs + nd.runs;
+          const StackTable::Stack& so = stacks_[ids[static_cast<size_t>(o)]];
+          const StackTable::Stack& sd = stacks_[ids[static_cast<size_t>(d)]];
+          const int childRuns = runs - so.runs - sd.runs + no.runs + nd.runs;
           int childBottoms = bottoms;
-          if (no.count == 0 && bottomTubes[was.bottom] == 1) --childBottoms;
-          if (count[static_cast<size_t>(d)] == 0 && bottomTubes[was.top] == 0) ++childBottoms;
+          if (no.count == 0 && bottomTubes[so.bottom] == 1) --childBottoms;
+          if (sd.count == 0 && bottomTubes[so.top] == 0) ++childBottoms;
           bound = childRuns - childBottoms;
         }
         const uint32_t c = Insert(packed_.data(), h, node, g + 1, bound);
@@ -339,7 +392,7 @@ class AStar {
     for (uint32_t v = node; v != kNoParent; v = Parent(v)) {
       std::memcpy(ids.data(), Key(v), static_cast<size_t>(n_) * sizeof(uint16_t));
       std::vector<Word> w(static_cast<size_t>(n_));
-      for (int i = 0; i < n_; ++i) w[static_cast<size_t>(i)] = stacks_[ids[static_cast<size_t>(i)]].word;
+      for (int i = 0; i < n_; ++i) w[static_cast<size_t>(i)] = stacks_.word(ids[static_cast<size_t>(i)]);
       path.push_back(std::move(w));
     }
     std::reverse(path.begin(), path.end());
@@ -360,39 +413,6 @@ class AStar {
     uint16_t destinationAfter;
     uint64_t hash;
   };
-
-  // The child's key from its parent's (`cur` sorted, `ids` its stacks): tubes o and d replaced
-  // by a and b (stacks ia and ib), sorted. The other tubes stay in order, so one merge with the
-  // two new ones does.
-  void SpliceKey(const Word* cur, const uint16_t* ids, int o, int d, Word a, uint16_t ia, Word b, uint16_t ib,
-                 uint64_t* out) const {
-    if (b < a) {
-      std::swap(a, b);
-      std::swap(ia, ib);
-    }
-    // A kept tube goes to its place among the kept ones, one further for each new tube below
-    // it (an equal one goes first: the same stack either way); each new one after the kept
-    // tubes not above it.
-    int kept = 0;
-    int notAboveA = 0;
-    int notAboveB = 0;
-    const auto keep = [&](int i) {
-      const Word x = cur[i];
-      const int aboveA = x > a ? 1 : 0;
-      const int aboveB = x > b ? 1 : 0;
-      StoreLane<uint16_t>(out, kept + aboveA + aboveB, ids[i]);
-      ++kept;
-      notAboveA += 1 - aboveA;
-      notAboveB += 1 - aboveB;
-    };
-    const int lo = std::min(o, d);
-    const int hi = std::max(o, d);
-    for (int i = 0; i < lo; ++i) keep(i);
-    for (int i = lo + 1; i < hi; ++i) keep(i);
-    for (int i = hi + 1; i < n_; ++i) keep(i);
-    StoreLane<uint16_t>(out, notAboveA, ia);
-    StoreLane<uint16_t>(out, notAboveB + 1, ib);
-  }
 
   static bool SameKey(const uint64_t* a, const uint64_t* b, size_t k) {
     for (size_t i = 0; i < k; ++i) {
@@ -564,6 +584,7 @@ class AStar {
   const OptimalOptions& options_;
   StackTable stacks_;
   size_t k_;  // words of one key
+  SpliceFn splice_;  // KeyWords<k_>::Splice
   std::array<uint64_t, kMaxTubes> packed_{};  // a key: at most one word a tube
   std::vector<Child> children_;
   size_t stride_;  // words of one record
