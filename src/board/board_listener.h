@@ -20,14 +20,12 @@ enum class BoardCue { tubeSelect, tubeDeselect, addBall, LevelComplete };
 class BoardListener {
  public:
   virtual ~BoardListener() = default;
-  // Whether anything outside the board (a menu, an alert, a panel) refuses taps on tubes. A
-  // running move refuses them on the board's side.
-  virtual bool TapsAllowed() const { return true; }
   // The move history the moves are recorded in (nullptr: none is kept).
   virtual std::vector<Move>* History() { return nullptr; }
   // A move has started: `pour` is already applied to the board state.
   virtual void MoveStarted(const Pour& /*pour*/) {}
-  // A tube became sorted during a move: the win test.
+  // A move's destination shows itself sorted, as the board state holds it, once its last ball
+  // is in: the win test.
   virtual void TubeSorted() {}
   // The move is over, also a refused one (count 0); the last ball has landed.
   virtual void MoveEnded(const Pour& /*pour*/) {}

@@ -72,11 +72,10 @@ void LevelManager::SaveProgress() {
 }
 
 bool LevelManager::CheckSortedContainers(int requiredSortedContainer) {
-  int sorted = 0;
-  for (Container* c : scene_.cm->containers) {
-    if (c->IsContainerSorted()) ++sorted;
-  }
-  if (sorted != requiredSortedContainer) return false;
+  // The board state decides; the tubes' ticks follow it.
+  ContainerManager* cm = scene_.cm;
+  cm->ShowSortedTubes();
+  if (cm->state.SortedCount() != requiredSortedContainer) return false;
   isLevelCompleted = true;
   PlayState* play = scene_.play;
   if (!play->isTutorialOn) StartCoroutine(LevelCompleteSequence());

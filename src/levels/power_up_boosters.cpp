@@ -38,9 +38,9 @@ bool PowerUpManager::PerformUndo() {
     // One ball after another, about as far apart as a move carries them.
     origin->AddItemFrom(ball, *destination, 0.16f * static_cast<float>(i));
     destination->RemoveFromLast(false);
-    destination->IsContainerSorted();
-    origin->IsContainerSorted();
   }
+  destination->ShowSorted(cm->IsSortedInState(destination->id));
+  origin->ShowSorted(cm->IsSortedInState(origin->id));
   return true;
 }
 

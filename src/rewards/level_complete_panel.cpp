@@ -106,10 +106,11 @@ void LevelCompletePanel::StartPulses() {
     t.localScale = {1, 1, 1};
     platform::DOScale(t, 1.2f, 0.6f).SetLoops(-1, platform::LoopType::Yoyo).SetFrameRate(platform::kGentleSteps);
   }
-  // The spiral behind the reward box turns 20 degrees a second, in gentle steps.
+  // The spiral behind the reward box turns 18.75 degrees a second, in gentle steps of 1.25
+  // degrees (24 steps turn its twelve rays into each other's place).
   if (spiralRewardBox != nullptr) {
     platform::KillTweens(*spiralRewardBox);
-    platform::DOLocalRotate(spiralRewardBox->transform(), 360, 18)
+    platform::DOLocalRotate(spiralRewardBox->transform(), 360, 360 / (1.25f * platform::kGentleSteps))
         .SetRelative()
         .SetEase(platform::Ease::Linear)
         .SetLoops(-1)

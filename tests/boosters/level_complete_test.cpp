@@ -139,7 +139,7 @@ TEST_F(LevelCompletePanelTest, PulsesAndSpinningDecoration) {
   EXPECT_NEAR(panel_->tapToContinueText->color.a, 1.0f, 0.01f);
   app_->RunFor(0.2);
   EXPECT_NEAR(ad->transform().localScale.x, 1.0f, 0.01f);
-  EXPECT_NEAR(panel_->spiralRewardBox->transform().localEulerZ, 24.0f, 0.5f) << "20 degrees per second";
+  EXPECT_NEAR(panel_->spiralRewardBox->transform().localEulerZ, 22.5f, 0.5f) << "18.75 degrees per second";
 }
 
 TEST_F(LevelCompletePanelTest, RewardBoxFillsInWholeSteps) {
