@@ -34,6 +34,7 @@ class GameManager : public platform::Component, public PlayState {
   ColorManager colorManager;
   PowerUpManager* powerUpManager = nullptr;
   platform::Button* watchAdButton = nullptr;
+  platform::Template newTubeParticle;
   ContainerPosList* ListOfContainerPositions = nullptr;
   LevelManager* levelManager = nullptr;
   platform::GameObject* tutorialManager = nullptr;

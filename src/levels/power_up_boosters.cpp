@@ -119,8 +119,8 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     c->transform().SetPosition(layout.positionList[static_cast<size_t>(i)]->localPosition);
     if (i == last) {
       c->id = i;
-      if (newTubeParticle) {
-        if (platform::GameObject* effect = platform::Instantiate(newTubeParticle, &c->transform())) {
+      if (const platform::Template* particle = scene_.newTubeParticle; particle != nullptr && *particle) {
+        if (platform::GameObject* effect = platform::Instantiate(*particle, &c->transform())) {
           effect->transform().localPosition = {0, 0, 0};
           effect->SetActive(true);
         }

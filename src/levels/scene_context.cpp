@@ -21,6 +21,7 @@ std::vector<std::string> SceneContext::Missing() const {
   need(play, "state of the play");
   need(camera, "camera");
   need(moves, "move history");
+  need(newTubeParticle, "new-tube effect");
   need(gameScreen, "game screen");
   need(mainMenu, "main menu");
   need(pause, "pause panel");

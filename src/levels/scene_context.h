@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene.h"
+
 class BuyPowerupGameplayPanel;
 class CameraController;
 class ChestForAnimation;
@@ -55,6 +57,7 @@ struct SceneContext {
   PlayState* play = nullptr;      // the gameplay controller's state of the play
   CameraController* camera = nullptr;
   std::vector<Move>* moves = nullptr;  // the level attempt's moves (the booster manager's), oldest first
+  const platform::Template* newTubeParticle = nullptr;  // the controller's effect on an added tube
 
   // The screens and panels, one component each (built by app/content/panels_*.cpp).
   GameScreen* gameScreen = nullptr;

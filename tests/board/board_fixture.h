@@ -83,6 +83,7 @@ class BoardTest : public ::testing::Test {
     context.wallet = &gm->wallet;
     context.play = gm;
     context.moves = &gm->powerUpManager->moves;
+    context.newTubeParticle = &gm->newTubeParticle;
     gm->Bind(context);
     gm->powerUpManager->Bind(context);
     flow->Bind(context);

@@ -157,10 +157,9 @@ const std::map<std::string, std::vector<std::string>> kImplements = {
 
 // A circle of modules (a header with the sources that implement it): a.cpp uses b.h, whose
 // source uses a.h. The screen manager, the panels and the seams below them are in none.
-// NOTE: the gameplay controller and the level manager still use each other (and the board's
-// scene pieces each other); they leave their circle when the tutorial flag and the camera are
-// handed over too; the main menu page reads the chest and spin panels, which reach the
-// gameplay controller for the profile.
+// NOTE: the level manager and the level writer's link still reach each other (the link reads the
+// gameplay controller and the level manager), the board's scene pieces each other, and the
+// rewarded-video buttons the reward panels they grant through, which hold them.
 TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
   const auto graph = ReadGraph();
   // Headers implemented by one source are one module (the first header's).
