@@ -208,7 +208,9 @@ TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
       "levels/ui_manager",      "levels/scene_context",   "levels/scene_panel",  "levels/screen_flow",
       "levels/game_screen",     "levels/pause_panel",  "levels/settings_panel",
       "levels/notice_panels",   "levels/board_flow",      "levels/buy_powerup_gameplay_panel",
-      "solver/level_writer",    "solver/level_generator", "presentation/number_counter"};
+      "solver/level_writer",    "solver/level_generator", "presentation/number_counter",
+      "levels/main_menu_pages", "levels/set_background",  "rewards/crediting",
+      "ads/ads_manager_sort"};
   std::vector<std::string> inCircle;
   for (const std::string& m : kept) {
     if (reaches(m)) inCircle.push_back(m);
