@@ -10,7 +10,7 @@
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
-#include "rewards/crediting.h"
+#include "presentation/crediting.h"
 #include "rewards/game_store_panel.h"
 
 namespace content {

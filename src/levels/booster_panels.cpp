@@ -6,7 +6,7 @@
 #include "levels/powerup_button.h"
 #include "levels/screen_flow.h"
 #include "platform/log.h"
-#include "rewards/crediting.h"
+#include "presentation/crediting.h"
 #include "rewards/game_store_panel.h"
 #include "rewards/watch_video_button.h"
 #include "services/remote_data_holder.h"

@@ -16,7 +16,7 @@
 #include "presentation/audio_manager.h"
 #include "purchases/my_iap_manager.h"
 #include "purchases/vip_unsub.h"
-#include "rewards/crediting.h"
+#include "presentation/crediting.h"
 #include "services/remote_data_holder.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "presentation/audio_manager.h"
+#include "presentation/crediting.h"
 #include "rewards/chest_panel.h"
-#include "rewards/crediting.h"
 #include "rewards/game_store_panel.h"
 
 namespace {

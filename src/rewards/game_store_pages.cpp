@@ -8,7 +8,7 @@
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "presentation/audio_manager.h"
-#include "rewards/crediting.h"
+#include "presentation/crediting.h"
 #include "rewards/game_store_panel.h"
 #include "rewards/watch_video_button.h"
 #include "services/analytic_events_sort.h"

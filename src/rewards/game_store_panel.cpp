@@ -8,7 +8,7 @@
 #include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
-#include "rewards/crediting.h"
+#include "presentation/crediting.h"
 #include "services/analytic_events_sort.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "levels/screen_flow.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
+#include "presentation/crediting.h"
 #include "rewards/watch_video_button.h"
 #include "services/in_app_review.h"
 #include "presentation/audio_manager.h"
-#include "rewards/crediting.h"
 #include "services/remote_data_holder.h"
 #include "solver/puzzle_solver.h"
 

@@ -209,7 +209,7 @@ TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
       "levels/game_screen",     "levels/pause_panel",  "levels/settings_panel",
       "levels/notice_panels",   "levels/board_flow",      "levels/buy_powerup_gameplay_panel",
       "solver/level_writer",    "solver/level_generator", "presentation/number_counter",
-      "levels/main_menu_pages", "levels/set_background",  "rewards/crediting",
+      "levels/main_menu_pages", "levels/set_background",  "presentation/crediting",
       "ads/ads_manager_sort"};
   std::vector<std::string> inCircle;
   for (const std::string& m : kept) {
@@ -235,7 +235,6 @@ const std::set<std::string> kUpwardToday = {
     "purchases/in_app_manager.cpp -> levels/game_screen.h",
     "purchases/in_app_manager.cpp -> levels/notice_panels.h",
     "purchases/in_app_manager.cpp -> levels/ui_manager.h",
-    "purchases/in_app_manager.cpp -> rewards/crediting.h",
 };
 
 TEST(IncludeGraph, EveryFolderIncludesOnlyItsLayerAndTheOnesBelow) {

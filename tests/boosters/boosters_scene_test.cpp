@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "rewards/crediting.h"
+#include "presentation/crediting.h"
 #include "rewards/game_store_panel.h"
 #include "runner_fixture.h"
 

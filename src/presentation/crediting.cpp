@@ -1,4 +1,4 @@
-#include "rewards/crediting.h"
+#include "presentation/crediting.h"
 
 #include "economy/wallet.h"
 #include "levels/screen_flow.h"
