@@ -310,7 +310,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   gm->cameraController = cameraController;
   gm->setBG = setBG;
   gm->colorManager = GamePaletteColors();
-  gm->newTubeParticle = platform::LoadTemplate("Board/NewTubeParticle");
+  gm->powerUpManager->newTubeParticle = platform::LoadTemplate("Board/NewTubeParticle");
 
   // Tube layouts for 3 to 18 tubes.
   GameObject* layoutsObj = platform::CreateGameObject("Layouts");
@@ -408,6 +408,9 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   context.inputLock = inputLock;
   context.profile = &gm->playerInfo;
   context.wallet = &gm->wallet;
+  context.play = gm;
+  context.camera = cameraController;
+  context.moves = &gm->powerUpManager->moves;
   BuildGameplay(canvases, context);
   *bottomEdge = canvases.boardBottom;
   // Checked every frame after the screen's shape: the board moves in the frame the bottom did.

@@ -454,13 +454,14 @@ Json Runner::Dump() {
   const ContainerManager* cm = ContainerManager::CM;
   Json selected = nullptr;
   if (cm != nullptr) {
-    for (const Container* c : cm->containers) {
+    // The board state: during a move it already shows the move's result, every ball in a tube.
+    for (const BoardTube& t : cm->state.tubes) {
       Json balls = Json::array();
-      for (int i = 0; i < static_cast<int>(c->items.size()); ++i) balls.push_back(std::string(ColorCodeName(c->ColorAt(i))));
+      for (ColorCode c : t.balls) balls.push_back(std::string(ColorCodeName(c)));
       tubes.push_back(std::move(balls));
-      capacities.push_back(c->capacity);
-      if (c->isSelected) ++lifted;
+      capacities.push_back(t.capacity);
     }
+    for (const Container* c : cm->containers) lifted += c->isSelected ? 1 : 0;
     if (cm->selectedContainer != nullptr) selected = cm->selectedContainer->id;
   }
   j["tubes"] = std::move(tubes);

@@ -81,6 +81,8 @@ class BoardTest : public ::testing::Test {
     context.inputLock = lock;
     context.profile = &gm->playerInfo;
     context.wallet = &gm->wallet;
+    context.play = gm;
+    context.moves = &gm->powerUpManager->moves;
     gm->Bind(context);
     gm->powerUpManager->Bind(context);
     flow->Bind(context);
