@@ -10,8 +10,8 @@ namespace {
 
 constexpr const char* kShakeRepeat = "ShakeRepeat";
 
-void ClearRegistrySelection() {
-  if (ContainerManager* cm = ContainerManager::CM) {
+void ClearRegistrySelection(ContainerManager* cm) {
+  if (cm != nullptr) {
     if (cm->selectedContainer != nullptr) cm->selectedContainer->isSelected = false;
     cm->selectedContainer = nullptr;
   }
@@ -98,7 +98,7 @@ platform::Task Container::AddItemFirstTime(Item* item, float waitTime) {
 }
 
 Item* Container::RemoveFromLast(bool animate) {
-  ClearRegistrySelection();
+  ClearRegistrySelection(board);
   isSelected = false;
   if (items.empty()) return nullptr;
   Item* item = items.back();
@@ -116,8 +116,8 @@ void Container::SelectCointainer() {
     platform::KillTweens(top->gameObject());
     platform::DOLocalMove(top->transform(), openPositon, 0.2f);
   }
-  ClearRegistrySelection();
-  if (ContainerManager::CM != nullptr) ContainerManager::CM->selectedContainer = this;
+  ClearRegistrySelection(board);
+  if (board != nullptr) board->selectedContainer = this;
   isSelected = true;
 }
 
@@ -128,7 +128,7 @@ void Container::DeSelectCointainer() {
     platform::DOLocalMove(top->transform(), SlotPosition(static_cast<int>(items.size()) - 1, top->size), 0.2f);
   }
   // Another tube's selection stays (a hint ending on its origin after the player lifted elsewhere).
-  if (ContainerManager::CM != nullptr && ContainerManager::CM->selectedContainer == this) ContainerManager::CM->selectedContainer = nullptr;
+  if (board != nullptr && board->selectedContainer == this) board->selectedContainer = nullptr;
   isSelected = false;
   PlayShakeAnimation();
 }

@@ -23,8 +23,12 @@ struct ContainerRecord {
   float shakeTime = 0.05f;
 };
 
+class ContainerManager;
+
 class Container : public platform::Component {
  public:
+  // The board registry that adopted the tube (set by ContainerManager::Adopt).
+  ContainerManager* board = nullptr;
   int id = 0;
   int capacity = 4;
   platform::Vec3 openPositon{0, 2.35f, 0};    // where a lifted ball hovers (local)

@@ -87,6 +87,7 @@ void ContainerManager::ShowSymbols(bool on) {
 
 void ContainerManager::Adopt(Container& tube) {
   containers.push_back(&tube);
+  tube.board = this;
   if (auto* t = dynamic_cast<Tube*>(&tube)) {
     if (inputLock == nullptr) platform::LogError("Board registry has no input lock to hand to its tubes");
     t->inputLock = inputLock;
@@ -155,6 +156,7 @@ void ContainerManager::SpawnBalls() {
         if (ball != nullptr) platform::Destroy(ball);
         continue;
       }
+      it->board = this;
       it->SetItem(colour, skin);
       state.tubes[static_cast<size_t>(t)].balls.push_back(colour);
       StartCoroutine(tube->AddItemFirstTime(it, static_cast<float>(i) * 0.1f));

@@ -32,7 +32,7 @@ class ContainerManager : public platform::Component {
 
   // The scene's tap lock, handed to every tube made (set when the scene is built).
   InputLock* inputLock = nullptr;
-  // Registers a tube just made (next in id order) and hands it the scene's tap lock.
+  // Registers a tube just made (next in id order) and hands it the registry and the scene's tap lock.
   void Adopt(Container& tube);
 
   Container* selectedContainer = nullptr;

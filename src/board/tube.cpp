@@ -8,8 +8,7 @@
 
 namespace {
 
-BoardListener* Listener() {
-  ContainerManager* cm = ContainerManager::CM;
+BoardListener* Listener(const ContainerManager* cm) {
   if (cm == nullptr) return nullptr;
   if (cm->listener == nullptr) {
     static bool logged = false;
@@ -19,8 +18,8 @@ BoardListener* Listener() {
   return cm->listener;
 }
 
-void Cue(BoardCue cue) {
-  if (BoardListener* l = Listener()) l->PlayCue(cue);
+void Cue(const ContainerManager* cm, BoardCue cue) {
+  if (BoardListener* l = Listener(cm)) l->PlayCue(cue);
 }
 
 }  // namespace
@@ -36,18 +35,18 @@ void Tube::HandleTap() {
     return;
   }
   if (!inputLock->TapsAllowed()) return;
-  ContainerManager* cm = ContainerManager::CM;
+  ContainerManager* cm = board;
   if (cm == nullptr || cm->moveRunning) return;
-  BoardListener* flow = Listener();
+  BoardListener* flow = Listener(board);
   if (flow != nullptr && !flow->TapsAllowed()) return;
   Container* selected = cm->selectedContainer;
   if (selected == nullptr) {
-    Cue(BoardCue::tubeSelect);
+    Cue(board, BoardCue::tubeSelect);
     SelectCointainer();
     return;
   }
   if (isSelected) {
-    Cue(BoardCue::tubeDeselect);
+    Cue(board, BoardCue::tubeDeselect);
     DeSelectCointainer();
     return;
   }
@@ -68,18 +67,18 @@ platform::Task Tube::MoveItem(Container* selectedContainer) {
     --d->carrying_;
     Item* ball = s->RemoveFromLast(true);
     co_await platform::WaitForSeconds{0.11};
-    Cue(BoardCue::addBall);
+    Cue(board, BoardCue::addBall);
     d->AddItem(ball);
     if (ball != nullptr) RecordMoveItem(s, d, ball);
   } else {
-    Cue(BoardCue::tubeDeselect);
+    Cue(board, BoardCue::tubeDeselect);
     s->DeSelectCointainer();
     co_await platform::NextFrame{};
   }
 
   if (d->IsContainerSorted()) {
     d->PlayConfetti();
-    if (BoardListener* l = Listener()) l->TubeSorted();
+    if (BoardListener* l = Listener(board)) l->TubeSorted();
     co_await platform::NextFrame{};
   }
   co_await platform::WaitForSeconds{0.05};
@@ -91,12 +90,12 @@ platform::Task Tube::MoveItem(Container* selectedContainer) {
 
   moving_ = false;
   if (inputLock != nullptr) inputLock->Release(LockReason::Move);
-  if (ContainerManager* cm = ContainerManager::CM) cm->moveRunning = false;
-  if (BoardListener* l = Listener()) l->MoveEnded(pour_);
+  if (board != nullptr) board->moveRunning = false;
+  if (BoardListener* l = Listener(board)) l->MoveEnded(pour_);
 }
 
 void Tube::RecordMoveItem(Container* origin, Container* destination, Item* /*item*/) {
-  BoardListener* l = Listener();
+  BoardListener* l = Listener(board);
   std::vector<Move>* moves = l != nullptr ? l->History() : nullptr;
   if (moves == nullptr || moves->empty()) return;
   moves->back().moveItems.push_back(::MoveItem{origin, destination});
@@ -122,5 +121,5 @@ void Tube::PlayConfetti() {
   if (!completeConfetti) return;
   platform::GameObject* confetti = platform::Instantiate(completeConfetti, &transform());
   if (confetti != nullptr) confetti->transform().localPosition = {0, 1.72f, 1};
-  Cue(BoardCue::LevelComplete);
+  Cue(board, BoardCue::LevelComplete);
 }

@@ -12,7 +12,9 @@
 #include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
-bool BoardFlow::TapsAllowed() const { return !AppConstant::isMainMenu() && AppConstant::isEnableSelection(); }
+bool BoardFlow::TapsAllowed() const {
+  return !AppConstant::isMainMenu(scene_.inputLock) && AppConstant::isEnableSelection(scene_.inputLock);
+}
 
 std::vector<Move>* BoardFlow::History() { return scene_.powerUps != nullptr ? &scene_.powerUps->moves : nullptr; }
 

@@ -138,7 +138,7 @@ void ClaimRewardpanel::GiveReward() {
   }
   // Gems go through the HUD's crediting (sound, counter, "+N", flying gems); the counter adds
   // to this same profile.
-  const Granted granted = Grant(*player, reward, crediting::CreditGems);
+  const Granted granted = Grant(*player, reward, [this](int amount) { crediting::CreditGems(scene_, amount); });
   MainMenuPages* menu = scene().mainMenu;
   GameScreen* screen = scene().gameScreen;
   switch (granted) {

@@ -1,7 +1,6 @@
 #include "rewards/crediting.h"
 
 #include "economy/wallet.h"
-#include "levels/game_manager.h"
 #include "levels/game_screen.h"
 #include "levels/main_menu_pages.h"
 #include "presentation/audio_manager.h"
@@ -10,10 +9,9 @@
 
 namespace crediting {
 
-void ChangeGems(int amount) {
-  GameManager* gm = GameManager::GM;
-  MainMenuPages* menu = gm != nullptr ? gm->scene().mainMenu : nullptr;
-  Wallet* wallet = Wallet::Loaded();
+void ChangeGems(const SceneContext& scene, int amount) {
+  MainMenuPages* menu = scene.mainMenu;
+  Wallet* wallet = scene.wallet;
   if (menu != nullptr && menu->tickerCounter != nullptr) {
     menu->SetGemValue(amount);
     if (wallet != nullptr) wallet->Save();
@@ -23,17 +21,16 @@ void ChangeGems(int amount) {
   if (wallet != nullptr) wallet->Save();
 }
 
-void CreditGems(int amount) {
+void CreditGems(const SceneContext& scene, int amount) {
   PlaySound(SoundName::GemCollectSound);
-  ChangeGems(amount);
-  if (GameScreen* screen = GameManager::GM != nullptr ? GameManager::GM->scene().gameScreen : nullptr) {
+  ChangeGems(scene, amount);
+  if (GameScreen* screen = scene.gameScreen) {
     screen->AddBoosterText(amount);
     panel_widgets::Show(screen->gemLerp, true);
   }
 }
 
-int Gems() {
-  const Wallet* wallet = Wallet::Loaded();
+int Gems(const Wallet* wallet) {
   return wallet != nullptr ? wallet->Count(CurrencyType::gems) : 0;
 }
 

@@ -92,7 +92,7 @@ void LevelCompletePanel::OnEnable() {
   if (!shownOnce_) {
     shownOnce_ = true;
     const int level = prefs_table::currentLevel.Get();
-    if (level % 5 == 0) RequestInAppReview();
+    if (level % 5 == 0) RequestInAppReview(scene_.run.review);
     if (leveltext != nullptr) leveltext->text = "LEVEL " + std::to_string(level + 1) + " CLEARED";
   }
 }
@@ -152,8 +152,8 @@ void LevelCompletePanel::StoreStars() {
     platform::Log("No star value for level " + std::to_string(lm->currentLevel + 1) + ": no best count and no move");
     return;
   }
-  level_writer_link::WriteStarsData(lm->currentLevel, setStarsPercentage);
-  if (perfect_) level_writer_link::WritePerfectLevel(lm->currentLevel);
+  level_writer_link::WriteStarsData(scene_.run.writer, lm->currentLevel, setStarsPercentage);
+  if (perfect_) level_writer_link::WritePerfectLevel(scene_.run.writer, lm->currentLevel);
 }
 
 void LevelCompletePanel::UpdateRewardBoxProgress() {
@@ -191,14 +191,14 @@ void LevelCompletePanel::CheckGiftClaimBtn() {
 
 void LevelCompletePanel::TriggerRewardAnim() {
   if (animator != nullptr) animator->SetTrigger(kRewardScreenTrigger);
-  if (CurrentRemoteData()->levelComplete && AdsManagerSort::instance != nullptr) {
-    AdsManagerSort::instance->ShowInterstitial("level_complete");
+  if (AdsManagerSort* ads = scene_.run.ads; ads != nullptr && CurrentRemoteData()->levelComplete) {
+    ads->ShowInterstitial("level_complete");
   }
 }
 
 void LevelCompletePanel::AddCoin(int coin) { SetCoin = static_cast<int>(static_cast<float>(coin) * gemsToGive); }
 
-void LevelCompletePanel::ClaimBtnClick(int /*add*/) { crediting::CreditGems(static_cast<int>(gemsToGive)); }
+void LevelCompletePanel::ClaimBtnClick(int /*add*/) { crediting::CreditGems(scene_, static_cast<int>(gemsToGive)); }
 
 void LevelCompletePanel::LevelDone() {
   if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(0);
@@ -223,7 +223,7 @@ void LevelCompletePanel::WatchAdClaimBtnClick() {
   {
     platform::FileAction action("level won");
     if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
-    crediting::CreditGems(SetCoin);
+    crediting::CreditGems(scene_, SetCoin);
   }
   if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(1.3f);
 }

@@ -27,11 +27,13 @@ RewardButton* MakeWatchButton(RewardType type, const std::string& name = "TestWa
   platform::GameObject* o = platform::CreateGameObject(name);
   o->AddComponent<platform::Button>();
   auto* grant = o->AddComponent<WatchVideoButton>();
+  grant->scene = GameManager::GM->scene();
   grant->gemsCount = 50;
   grant->spinsCount = 2;
   grant->chestKeyCount = 1;
   auto* reward = o->AddComponent<RewardButton>();
   reward->myRewardType = type;
+  reward->scene = GameManager::GM->scene();
   // Listed, as the scene's RvListManager lists its buttons.
   AdsManagerSort::instance->allRewardButtons.push_back(reward->slot());
   AdsManagerSort::instance->CheckButtonsStatus();
@@ -344,7 +346,10 @@ TEST_F(AdsRunTest, RewardButtonsOfAPanelNeverShownLeaveWithTheirScene) {
     watch->AddComponent<platform::Button>();
     auto* reward = watch->AddComponent<RewardButton>();
     reward->myButton = watch->GetComponent<platform::Button>();
-    list->AddComponent<RvListManager>()->myRewardedList = {reward};
+    reward->scene.run.ads = AdsManagerSort::instance;
+    auto* rewards = list->AddComponent<RvListManager>();
+    rewards->myRewardedList = {reward};
+    rewards->ads = AdsManagerSort::instance;
   });
   engine.RegisterScene(kEmptyScene, "Empty", [](platform::Scene&) { platform::CreateGameObject("Nothing"); });
 
