@@ -315,6 +315,26 @@ TEST_F(AdsRunTest, ARewardAfterTheSceneReloadGoesToTheRightGoods) {
   for (const RewardedSlot* listed : ads().allRewardButtons) EXPECT_NE(listed, slot);
 }
 
+// The game scene hands its wallet to the ad manager while it lives and takes it back at its end:
+// a reward paid while no game scene is loaded finds no wallet, grants nothing and says so.
+TEST_F(AdsRunTest, ARewardWithNoGameSceneLoadedGrantsNothing) {
+  ASSERT_TRUE(Start(Options({"rewarded=reward_after_close", "ad_seconds=1"})));
+  run().Wait(2);
+  RewardButton* b = MakeWatchButton(RewardType::undo, "UndoWatch");
+  run().Frames(2);
+  const int undo = CurrentGoods().undo;
+  b->WatchRewardedVideo();
+  run().Wait(0.3);
+  constexpr int kEmptyScene = 41;
+  platform::Engine& engine = platform::Engine::Current();
+  engine.RegisterScene(kEmptyScene, "Empty", [](platform::Scene&) { platform::CreateGameObject("Nothing"); });
+  engine.LoadScene(kEmptyScene);
+  run().Wait(1.5);
+  EXPECT_EQ(LogCount("Rewarding UndoWatch after its button went away"), 1);
+  EXPECT_EQ(LogCount("No profile for the reward of UndoWatch; nothing granted"), 1);
+  EXPECT_EQ(PlayerInfo::Load().economy.GetBooster(BoostersType::undo)->Count(), undo) << "nothing saved";
+}
+
 TEST_F(AdsRunTest, LevelCompleteWatchPaysTwiceTheLevelGems) {
   ASSERT_TRUE(Start(Options()));
   std::string error;
