@@ -10,11 +10,10 @@ namespace {
 
 constexpr const char* kShakeRepeat = "ShakeRepeat";
 
-void ClearRegistrySelection(ContainerManager* cm) {
-  if (cm != nullptr) {
-    if (cm->selectedContainer != nullptr) cm->selectedContainer->isSelected = false;
-    cm->selectedContainer = nullptr;
-  }
+void ClearRegistrySelection(ContainerManager* board) {
+  if (board == nullptr) return;
+  if (board->selectedContainer != nullptr) board->selectedContainer->isSelected = false;
+  board->selectedContainer = nullptr;
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ bool Container::CanReceiveFrom(const Container& origin) const {
 }
 
 bool Container::IsContainerSorted() {
-  isSorted = pour_rule::IsSorted(static_cast<int>(items.size()), [this](int i) { return ColorAt(i); }, capacity);
+  ShowSorted(pour_rule::IsSorted(static_cast<int>(items.size()), [this](int i) { return ColorAt(i); }, capacity));
   return isSorted;
 }
 

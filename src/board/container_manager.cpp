@@ -94,6 +94,10 @@ void ContainerManager::Adopt(Container& tube) {
   }
 }
 
+void ContainerManager::ShowSortedTubes() {
+  for (Container* c : containers) c->ShowSorted(IsSortedInState(c->id));
+}
+
 void ContainerManager::RebuildState() {
   state.tubes.clear();
   for (const Container* c : containers) {

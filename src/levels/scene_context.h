@@ -10,6 +10,7 @@ class AdsPlacement;
 class AnalyticEventsSort;
 class AudioManager;
 class BuyPowerupGameplayPanel;
+class CameraController;
 class ChestForAnimation;
 class ChestPanel;
 class ClaimRewardpanel;
@@ -29,6 +30,7 @@ class MyIAPManager;
 class NoticePanels;
 class PausePanel;
 class PowerUpManager;
+class PuzzuleSolver;
 class RemoteConfigSort;
 class ScreenFlow;
 class SettingPanel;
@@ -36,6 +38,7 @@ class SpinPanel;
 class TutorialManager;
 class UiManager;
 class Wallet;
+struct Move;
 struct PlayerInfo;
 
 // The managers that outlive the scenes, made once by the splash scene and handed to each other
@@ -52,6 +55,16 @@ struct RunManagers {
   LevelWriter* writer = nullptr;  // the catalogue and the star records of the run
 };
 
+// The gameplay controller's state of the play: it owns it (GameManager is one), and the pieces
+// below it (the level manager, the boosters, the panels) read and set it through the context,
+// so that none of them includes the controller.
+struct PlayState {
+  PuzzuleSolver* puzzleSolver = nullptr;  // the solver attached to the live board, if any
+  bool isTutorialOn = false;
+  bool anyRewardPanelOpen = false;  // a reward panel opened over the level-complete card
+  bool isLevelCompleted = false;
+};
+
 struct SceneContext {
   GameManager* gm = nullptr;
   LevelManager* lm = nullptr;
@@ -62,6 +75,9 @@ struct SceneContext {
   InputLock* inputLock = nullptr;
   PlayerInfo* profile = nullptr;  // the gameplay controller's profile, to read
   Wallet* wallet = nullptr;       // the same profile, for every grant, payment and save
+  PlayState* play = nullptr;      // the gameplay controller's state of the play
+  CameraController* camera = nullptr;
+  std::vector<Move>* moves = nullptr;  // the level attempt's moves (the booster manager's), oldest first
 
   TutorialManager* tutorial = nullptr;  // the scene's tutorial steps
   RunManagers run;  // the managers that outlive the scene (not checked: a test may have none)

@@ -4,7 +4,6 @@
 #include "board/container_manager.h"
 #include "board/input_lock.h"
 #include "economy/app_constant.h"
-#include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
 #include "platform/analytics.h"
@@ -68,9 +67,7 @@ void Tutorial::BuildBoard() {
   cm->SpawnTubes();
   cm->SetAvailableItemList();
   cm->SpawnBalls();
-  if (const GameManager* gm = manager->scene().gm; gm != nullptr && gm->cameraController != nullptr) {
-    gm->cameraController->UpdateCameraSize();
-  }
+  if (CameraController* camera = manager->scene().camera) camera->UpdateCameraSize();
   for (Step& s : steps) {
     Container* tube = cm->GetContainer(s.tubeIndex);
     s.toClickOn = tube != nullptr ? &tube->gameObject() : nullptr;
@@ -107,7 +104,7 @@ void Tutorial::EnableStep() {
   if (s.objectType != ObjectType::SPRITE2D) return;
   // A tap the tube would refuse (its balls still moving) must not advance the tutorial either:
   // the step's tube takes taps once the board is still.
-  if (const ContainerManager* cm = Board(); cm != nullptr && cm->moveRunning) {
+  if (const ContainerManager* cm = Board(); cm != nullptr && cm->MoveRunning()) {
     Invoke([this] { EnableStep(); }, kBoardBusyRetry, "EnableStep");
     return;
   }
@@ -209,7 +206,7 @@ void TutorialManager::EnableNextTutorial() {
     platform::Log("Tutorials complete");
     prefs_table::IsTutorialOn.Set(0);
     platform::prefs::Save();
-    if (GameManager* gm = scene_.gm) gm->isTutorialOn = false;
+    if (PlayState* play = scene_.play) play->isTutorialOn = false;
     if (handObj != nullptr) handObj->SetActive(false);
     LoadActiveSceneAgain();
     return;

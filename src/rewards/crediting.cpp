@@ -1,8 +1,7 @@
 #include "rewards/crediting.h"
 
 #include "economy/wallet.h"
-#include "levels/game_screen.h"
-#include "levels/main_menu_pages.h"
+#include "levels/screen_flow.h"
 #include "presentation/audio_manager.h"
 #include "presentation/number_counter.h"
 #include "services/remote_data_holder.h"
@@ -10,10 +9,9 @@
 namespace crediting {
 
 void ChangeGems(const SceneContext& scene, int amount) {
-  MainMenuPages* menu = scene.mainMenu;
+  ScreenFlow* screens = scene.screens;
   Wallet* wallet = scene.wallet;
-  if (menu != nullptr && menu->tickerCounter != nullptr) {
-    menu->SetGemValue(amount);
+  if (screens != nullptr && screens->CountGems(amount)) {
     if (wallet != nullptr) wallet->Save();
     return;
   }
@@ -24,10 +22,7 @@ void ChangeGems(const SceneContext& scene, int amount) {
 void CreditGems(const SceneContext& scene, int amount) {
   PlaySound(SoundName::GemCollectSound);
   ChangeGems(scene, amount);
-  if (GameScreen* screen = scene.gameScreen) {
-    screen->AddBoosterText(amount);
-    panel_widgets::Show(screen->gemLerp, true);
-  }
+  if (ScreenFlow* screens = scene.screens) screens->ShowGemsCredited(amount);
 }
 
 int Gems(const Wallet* wallet) {

@@ -5,8 +5,8 @@
 
 namespace crediting {
 
-// Changes the gems by `amount` through the main menu's gem counter (SetGemValue) of `scene`;
-// straight on the scene's wallet when it has no counter, so that a price is never skipped.
+// Changes the gems by `amount` through the gem counter of the scene's screen flow; straight on
+// the scene's wallet when it has no counter, so that a price is never skipped.
 void ChangeGems(const SceneContext& scene, int amount);
 
 // Crediting gems: the collect sound, `amount` added through the gem counter, "+" + amount on

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "economy/wallet.h"
-#include "levels/game_screen.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/crediting.h"
@@ -21,16 +21,6 @@ const char* BuyEventName(BoostersType type) {
     case BoostersType::skipelevel: return "buy_item_skip";
   }
   return "buy_item_undo";
-}
-
-platform::GameObject* FlyingEffect(const GameScreen& ui, BoostersType type) {
-  switch (type) {
-    case BoostersType::hint: return ui.hintLerp;
-    case BoostersType::undo: return ui.undoLerp;
-    case BoostersType::addTube: return ui.extratubeLerp;
-    case BoostersType::skipelevel: return ui.skipLevelLerp;
-  }
-  return nullptr;
 }
 
 // Adds to the stock through the capped setter (no wrap for a huge count).
@@ -52,16 +42,7 @@ void Credit(const SceneContext& scene, BoostersType type, int powerUpCount, bool
   }
   const int price = crediting::BoosterPrice(type);
   if (paid) crediting::ChangeGems(scene, -price);
-  if (GameScreen* screen = scene.gameScreen) {
-    // The floating text sits under the gem count: a purchase shows the gems it cost there (the
-    // booster's own count shows the gain).
-    if (paid) {
-      screen->SubtractBoosterText(-price);
-    } else {
-      screen->AddBoosterText(powerUpCount);
-    }
-    if (platform::GameObject* effect = FlyingEffect(*screen, type)) effect->SetActive(flyingEffect);
-  }
+  if (ScreenFlow* screens = scene.screens) screens->ShowBoosterCredited(type, powerUpCount, price, paid, flyingEffect);
   PlaySound(SoundName::GemCollectSound);
 }
 
