@@ -4,10 +4,10 @@
 // places listed here, each commented at the read with why it must be static.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,23 +38,54 @@ bool GameCode(const fs::path& path) {
   return (ext == ".h" || ext == ".cpp") && rel.rfind("platform/", 0) != 0;
 }
 
-// "Type::name" of every static pointer to its own class (a field or an accessor) declared in
-// the game's headers.
+bool Word(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The identifier at `at` (empty when none), `at` moved past it and the blanks after it.
+std::string Identifier(const std::string& text, size_t& at) {
+  const size_t start = at;
+  while (at < text.size() && Word(text[at])) ++at;
+  std::string id = text.substr(start, at - start);
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) ++at;
+  return id;
+}
+
+// "Type::name" of every static pointer to its own class (a field, `static [inline] T* name;`
+// or `= nullptr;`, or an accessor, `static T* name()`) declared in the game's headers.
 std::set<std::string> SelfPointers() {
-  const std::regex field(R"(static\s+(?:inline\s+)?(\w+)\s*\*\s*(\w+)\s*(?:=\s*nullptr\s*)?;)");
-  const std::regex accessor(R"(static\s+(\w+)\s*\*\s*(\w+)\s*\(\s*\))");
   std::set<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(kSrc)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".h" || !GameCode(entry.path())) continue;
     const std::string text = ReadText(entry.path());
-    for (const std::regex* r : {&field, &accessor}) {
-      for (std::sregex_iterator it(text.begin(), text.end(), *r), end; it != end; ++it) {
-        const std::string type = (*it)[1];
-        if (text.find("class " + type + " ") != std::string::npos) names.insert(type + "::" + std::string((*it)[2]));
-      }
+    for (size_t found = text.find("static "); found != std::string::npos; found = text.find("static ", found + 1)) {
+      if (found > 0 && Word(text[found - 1])) continue;
+      size_t at = found + 7;
+      std::string type = Identifier(text, at);
+      if (type == "inline") type = Identifier(text, at);
+      if (type.empty() || at >= text.size() || text[at] != '*') continue;
+      ++at;
+      while (at < text.size() && text[at] == ' ') ++at;
+      const std::string name = Identifier(text, at);
+      if (name.empty() || at >= text.size() || std::string("=;(").find(text[at]) == std::string::npos) continue;
+      if (text.find("class " + type + " ") != std::string::npos) names.insert(type + "::" + name);
     }
   }
   return names;
+}
+
+// The self-pointers read on `code` (a name assigned to, as at its definition or a reset, is no read).
+std::vector<std::string> ReadsOn(const std::string& code, const std::set<std::string>& names) {
+  std::vector<std::string> reads;
+  for (const std::string& name : names) {
+    for (size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
+      const size_t end = at + name.size();
+      if ((at > 0 && Word(code[at - 1])) || (end < code.size() && Word(code[end]))) continue;
+      size_t next = end;
+      while (next < code.size() && code[next] == ' ') ++next;
+      const bool assigned = next + 1 < code.size() && code[next] == '=' && code[next + 1] != '=';
+      if (!assigned) reads.push_back(name);
+    }
+  }
+  return reads;
 }
 
 TEST(StaticReads, TheSelfPointersAreFound) {
@@ -66,11 +97,8 @@ TEST(StaticReads, TheSelfPointersAreFound) {
 }
 
 TEST(StaticReads, GameCodeReadsTheSelfPointersOnlyWhereListed) {
-  std::string alternatives;
-  for (const std::string& name : SelfPointers()) alternatives += (alternatives.empty() ? "" : "|") + name;
-  ASSERT_FALSE(alternatives.empty());
-  // A read: the qualified name not being assigned (definitions and resets are no reads).
-  const std::regex read("\\b(" + alternatives + ")\\b(?!\\s*=[^=])");
+  const std::set<std::string> names = SelfPointers();
+  ASSERT_FALSE(names.empty());
   std::map<std::string, int> found;
   std::vector<std::string> where;
   for (const auto& entry : fs::recursive_directory_iterator(kSrc)) {
@@ -81,9 +109,9 @@ TEST(StaticReads, GameCodeReadsTheSelfPointersOnlyWhereListed) {
     for (int n = 1; std::getline(in, line); ++n) {
       const size_t comment = line.find("//");
       const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
-      for (std::sregex_iterator it(code.begin(), code.end(), read), end; it != end; ++it) {
+      for (const std::string& name : ReadsOn(code, names)) {
         ++found[file];
-        where.push_back(file + ":" + std::to_string(n) + " " + std::string((*it)[1]));
+        where.push_back(file + ":" + std::to_string(n) + " " + name);
       }
     }
   }
