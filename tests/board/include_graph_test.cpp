@@ -233,7 +233,6 @@ const std::set<std::string> kUpwardToday = {
     "ads/watch_video_button.cpp -> rewards/gift_box_panel.h",
     "ads/watch_video_button.cpp -> rewards/spin_panel.h",
     "presentation/setting_panel.cpp -> levels/ui_manager.h",
-    "presentation/tutorial_manager.cpp -> levels/game_manager.h",
     "presentation/tutorial_manager.cpp -> levels/level_manager.h",
     "presentation/tutorial_manager.cpp -> levels/ui_manager.h",
     "purchases/in_app_manager.cpp -> levels/game_screen.h",
