@@ -16,38 +16,6 @@ namespace {
 
 constexpr int kPoolTag = 1;
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v & 0xff));
-  out.push_back(static_cast<uint8_t>((v >> 8) & 0xff));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xffff);
-  Put16(out, v >> 16);
-}
-
-// A mono 16-bit WAV image of the clip, for the mixer's loader (which converts it to the
-// device's format).
-std::vector<uint8_t> WavImage(const AudioClip& clip) {
-  const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
-  const uint32_t rate = static_cast<uint32_t>(std::max(1, clip.sampleRate));
-  std::vector<uint8_t> out;
-  out.reserve(44 + dataBytes);
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  Put32(out, 36 + dataBytes);
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, 1);  // mono
-  Put32(out, rate);
-  Put32(out, rate * 2);
-  Put16(out, 2);
-  Put16(out, 16);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
-  Put32(out, dataBytes);
-  for (int16_t s : clip.samples) Put16(out, static_cast<uint16_t>(s));
-  return out;
-}
-
 #ifdef TUBESORT_HAVE_ALSA
 // alsa-lib writes its own lines to standard error (eight of them where there is no sound card);
 // the one warning below says it instead. SDL opens the same library, so this handler is its.
@@ -75,11 +43,11 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open() {
   Mix_QuerySpec(&frequency, &format, &channels);
   Log("Audio: " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels (" +
       SDL_GetCurrentAudioDriver() + ")");
-  return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(frequency, channels));
+  return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(frequency, format, channels));
 }
 
-MixerAudioDevice::MixerAudioDevice(int frequency, int channels)
-    : frequency_(frequency), outputChannels_(channels), voices_(kPoolChannels) {
+MixerAudioDevice::MixerAudioDevice(int frequency, uint16_t format, int channels)
+    : frequency_(frequency), format_(format), outputChannels_(channels), voices_(kPoolChannels) {
   Mix_AllocateChannels(kPoolChannels + 4);
   Mix_GroupChannels(0, kPoolChannels - 1, kPoolTag);
 }
@@ -100,10 +68,60 @@ int MixerAudioDevice::ToMixVolume(float v) {
 Mix_Chunk* MixerAudioDevice::Chunk(const std::shared_ptr<const AudioClip>& clip) {
   if (!clip || clip->samples.empty()) return nullptr;
   if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
-  const std::vector<uint8_t> wav = WavImage(*clip);
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-  if (chunk == nullptr) LogWarning("Audio: cannot convert the clip " + clip->name + ": " + Mix_GetError());
+  Mix_Chunk* chunk = Convert(*clip);
+  if (chunk == nullptr) LogWarning("Audio: cannot convert the clip " + clip->name + ": " + SDL_GetError());
   chunks_.emplace(clip.get(), Converted{clip, chunk});
+  return chunk;
+}
+
+// The clip in the mixer's format, made through an audio stream a piece at a time into a buffer
+// of its size. (The mixer's WAV loader keeps the conversion's working buffer, four times as
+// large again for a mono 22 kHz clip: 17 MB for the music loop; a stream given the whole clip at
+// once holds three times the result while it works.)
+Mix_Chunk* MixerAudioDevice::Convert(const AudioClip& clip) const {
+  const int rate = std::max(1, clip.sampleRate);
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(AUDIO_S16SYS, 1, rate, format_, static_cast<Uint8>(outputChannels_), frequency_);
+  if (stream == nullptr) return nullptr;
+  const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format_) / 8 * outputChannels_);
+  const size_t frames = clip.samples.size() * static_cast<size_t>(frequency_) / static_cast<size_t>(rate) + 4096;
+  size_t capacity = frames * frameBytes;
+  auto* out = static_cast<Uint8*>(SDL_malloc(capacity));
+  size_t bytes = 0;
+  bool ok = out != nullptr;
+  constexpr size_t kPiece = 8192;  // samples put in at a time
+  auto drain = [&] {
+    while (ok) {
+      const int available = SDL_AudioStreamAvailable(stream);
+      if (available <= 0) return;
+      if (bytes + static_cast<size_t>(available) > capacity) {
+        capacity = bytes + static_cast<size_t>(available);
+        auto* grown = static_cast<Uint8*>(SDL_realloc(out, capacity));
+        if (grown == nullptr) {
+          ok = false;
+          return;
+        }
+        out = grown;
+      }
+      const int got = SDL_AudioStreamGet(stream, out + bytes, available);
+      if (got <= 0) return;
+      bytes += static_cast<size_t>(got);
+    }
+  };
+  for (size_t at = 0; ok && at < clip.samples.size(); at += kPiece) {
+    const size_t n = std::min(kPiece, clip.samples.size() - at);
+    ok = SDL_AudioStreamPut(stream, clip.samples.data() + at, static_cast<int>(n * sizeof(int16_t))) == 0;
+    drain();
+  }
+  ok = ok && SDL_AudioStreamFlush(stream) == 0;
+  drain();
+  SDL_FreeAudioStream(stream);
+  Mix_Chunk* chunk = ok && bytes > 0 ? Mix_QuickLoad_RAW(out, static_cast<Uint32>(bytes)) : nullptr;
+  if (chunk == nullptr) {
+    SDL_free(out);
+    return nullptr;
+  }
+  chunk->allocated = 1;  // Mix_FreeChunk frees the samples with the chunk
   return chunk;
 }
 

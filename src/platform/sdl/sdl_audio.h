@@ -2,6 +2,7 @@
 // The audio device on SDL2_mixer. Each engine channel (one AudioSource) gets a mixer channel of
 // its own for Play (a looping clip: the music), and one-shots go to a shared pool of mixer
 // channels so they overlap. Clips are converted to the mixer's format once, on first use.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,7 +32,7 @@ class MixerAudioDevice : public AudioDevice {
   static constexpr int kPoolChannels = 16;
 
  private:
-  MixerAudioDevice(int frequency, int channels);
+  MixerAudioDevice(int frequency, uint16_t format, int channels);
   struct Converted {
     std::shared_ptr<const AudioClip> clip;  // keeps the key's address from being reused
     Mix_Chunk* chunk = nullptr;
@@ -45,11 +46,13 @@ class MixerAudioDevice : public AudioDevice {
     float volume = 1;
   };
   Mix_Chunk* Chunk(const std::shared_ptr<const AudioClip>& clip);
+  Mix_Chunk* Convert(const AudioClip& clip) const;
   EngineChannel& Channel(int channel);
   int MixerChannelFor(EngineChannel& c);
   static int ToMixVolume(float v);
 
   int frequency_;
+  uint16_t format_;
   int outputChannels_;
   int nextDedicated_ = kPoolChannels;  // dedicated mixer channels come after the pool
   bool paused_ = false;
