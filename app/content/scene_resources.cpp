@@ -45,6 +45,9 @@ std::shared_ptr<const platform::AudioClip> LoadGeneratedClip(std::string_view pa
 
 }  // namespace
 
+platform::PictureLoader GeneratedPictureLoader() { return LoadGeneratedPicture; }
+platform::ClipLoader GeneratedClipLoader() { return LoadGeneratedClip; }
+
 void InstallGeneratedResources() {
   platform::SetPictureLoader(LoadGeneratedPicture);
   platform::SetClipLoader(LoadGeneratedClip);

@@ -1,5 +1,5 @@
-// The SDL2_mixer device on SDL's dummy driver (real mixing, no sound card): channels, loops,
-// one-shots, pause, and a machine without sound.
+// The audio device on SDL's dummy driver (real mixing, no sound card): channels, loops,
+// one-shots, pause, a machine without sound, and the clips' conversion to the device's rate.
 #include "platform/sdl/sdl_audio.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +30,6 @@ class MixerTest : public testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     device = MixerAudioDevice::Open();
     if (!device) GTEST_SKIP() << "SDL's dummy audio driver did not open";
-    // SDL_mixer stores a pause as the SDL tick count, and 0 means "not paused": a pause in the
-    // first millisecond after SDL starts would not hold.
-    Sleep(0.005);
   }
   std::unique_ptr<MixerAudioDevice> device;
 };
@@ -71,6 +68,18 @@ TEST_F(MixerTest, PauseHoldsEverythingUntilResumed) {
   device->SetPaused(false);
   Sleep(0.6);
   EXPECT_FALSE(device->IsPlaying(1));
+}
+
+TEST(ConvertClip, ResamplesTheWholeClipToTheDeviceRateAtItsLevel) {
+  AudioClip clip;
+  clip.sampleRate = 22050;
+  clip.samples.assign(33075, 1000);  // 1.5 s: several pieces through the converter
+  const std::vector<int16_t> out = ConvertClip(clip, 44100);
+  ASSERT_FALSE(out.empty());
+  EXPECT_NEAR(static_cast<double>(out.size()), 66150.0, 8.0) << "the tail too";
+  EXPECT_NEAR(out[out.size() / 2], 1000, 10);
+  EXPECT_EQ(ConvertClip(clip, 22050), clip.samples) << "at the device's rate already: as it is";
+  EXPECT_TRUE(ConvertClip(AudioClip{}, 44100).empty());
 }
 
 TEST(MixerOpen, NoSoundDeviceGivesNoDeviceAndOneLogLine) {

@@ -1,7 +1,8 @@
 #pragma once
-// The audio device on SDL2_mixer. Each engine channel (one AudioSource) gets a mixer channel of
-// its own for Play (a looping clip: the music), and one-shots go to a shared pool of mixer
-// channels so they overlap. Clips are converted to the mixer's format once, on first use.
+// The audio device on SDL's own audio output, mixed here. Each engine channel (one AudioSource)
+// gets a voice of its own for Play (a looping clip: the music), and one-shots go to a shared
+// pool of voices so they overlap (a full pool gives up its oldest). Clips are converted to the
+// device's rate once, on first use, and kept mono: every output channel mixes the same sample.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,13 +10,15 @@
 
 #include "platform/audio.h"
 
-struct Mix_Chunk;
-
 namespace platform::sdl {
+
+// `clip` (mono 16-bit) at `rate` Hz, mono 16-bit, through SDL's resampler; empty when SDL
+// cannot convert it.
+std::vector<int16_t> ConvertClip(const AudioClip& clip, int rate);
 
 class MixerAudioDevice : public AudioDevice {
  public:
-  // Opens the mixer. Null, with one log line, when there is no sound device: the caller keeps
+  // Opens the output. Null, with one log line, when there is no sound device: the caller keeps
   // the headless device and the game runs silent.
   static std::unique_ptr<MixerAudioDevice> Open();
   ~MixerAudioDevice() override;
@@ -32,33 +35,39 @@ class MixerAudioDevice : public AudioDevice {
   static constexpr int kPoolChannels = 16;
 
  private:
-  MixerAudioDevice(int frequency, uint16_t format, int channels);
+  MixerAudioDevice();
   struct Converted {
     std::shared_ptr<const AudioClip> clip;  // keeps the key's address from being reused
-    Mix_Chunk* chunk = nullptr;
+    std::vector<int16_t> samples;           // at the device's rate, mono
   };
   struct Voice {
-    int engineChannel = 0;  // 0: free
+    const std::vector<int16_t>* samples = nullptr;  // null: free
+    size_t position = 0;
+    bool loop = false;
+    int gain = 0;           // 0..256
+    int engineChannel = 0;  // 0: none
     float scale = 1;        // one-shot volume relative to the channel volume
+    uint64_t started = 0;   // order of starting, for giving up the oldest
   };
   struct EngineChannel {
-    int mixerChannel = -1;  // for Play; -1 until first used
+    int voice = -1;  // its own voice for Play; -1 until first used
     float volume = 1;
   };
-  Mix_Chunk* Chunk(const std::shared_ptr<const AudioClip>& clip);
-  Mix_Chunk* Convert(const AudioClip& clip) const;
+  const std::vector<int16_t>* Samples(const std::shared_ptr<const AudioClip>& clip);
   EngineChannel& Channel(int channel);
-  int MixerChannelFor(EngineChannel& c);
-  static int ToMixVolume(float v);
+  void Start(Voice& v, const std::vector<int16_t>* samples, bool loop, float volume, int engineChannel, float scale);
+  static int Gain(float volume);
+  static void Mix(void* self, uint8_t* stream, int bytes);
+  void MixInto(int16_t* out, int frames);
 
-  int frequency_;
-  uint16_t format_;
-  int outputChannels_;
-  int nextDedicated_ = kPoolChannels;  // dedicated mixer channels come after the pool
-  bool paused_ = false;
-  std::map<const AudioClip*, Converted> chunks_;
+  uint32_t device_ = 0;
+  int frequency_ = 44100;
+  int outputChannels_ = 2;
+  uint64_t starts_ = 0;
+  std::map<const AudioClip*, Converted> converted_;
   std::map<int, EngineChannel> channels_;
-  std::vector<Voice> voices_;  // per pool channel
+  std::vector<Voice> voices_;   // the pool first, then the channels' own; guarded by the device lock
+  std::vector<int32_t> sums_;   // the audio thread's mixing buffer
 };
 
 }  // namespace platform::sdl
