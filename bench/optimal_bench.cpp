@@ -13,7 +13,7 @@
 
 #include "../tests/solver/heap_count.h"
 #include "bench_boards.h"
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 #include "levels/solver_link.h"
 #include "platform/data_folder.h"
 #include "solver/optimal_solver.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "platform/services.h"
+#include "content/services.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QuietLogs();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const platform::ServicesFile f = platform::ReadServicesFile(text);
-  FUZZ_CHECK(Within(f.remoteConfig.latencySeconds, 0, platform::kMaxSimLatencySeconds));
-  FUZZ_CHECK(Within(f.remoteConfig.throttleSeconds, 0, platform::kMaxSimThrottleSeconds));
-  FUZZ_CHECK(!f.analyticsDelaySeconds || Within(*f.analyticsDelaySeconds, 0, platform::kMaxSimLatencySeconds));
+  const content::ServicesFile f = content::ReadServicesFile(text);
+  FUZZ_CHECK(Within(f.remoteConfig.latencySeconds, 0, content::kMaxSimLatencySeconds));
+  FUZZ_CHECK(Within(f.remoteConfig.throttleSeconds, 0, content::kMaxSimThrottleSeconds));
+  FUZZ_CHECK(!f.analyticsDelaySeconds || Within(*f.analyticsDelaySeconds, 0, content::kMaxSimLatencySeconds));
   const platform::SimAdSettings& ads = f.simAds;
   FUZZ_CHECK(Within(ads.initLatency, 0, 600) && Within(ads.loadLatency, 0, 600) && Within(ads.adSeconds, 0, 600));
   FUZZ_CHECK(Within(ads.fillRate, 0, 1) && Within(ads.displayFailureRate, 0, 1));

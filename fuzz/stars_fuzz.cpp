@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "board/levels_data.h"
 #include "fuzz_support.h"
-#include "levels/levels_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QuietLogs();

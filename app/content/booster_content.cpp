@@ -7,9 +7,9 @@
 #include "content/art_paths.h"
 #include "content/scene_art.h"
 #include "content/ui_kit.h"
+#include "levels/buy_powerup_gameplay_panel.h"
 #include "levels/ui_manager.h"
 #include "platform/tween.h"
-#include "solver/buy_powerup_gameplay_panel.h"
 
 namespace content {
 

@@ -15,6 +15,7 @@
 #include "board/container_pos.h"
 #include "board/input_lock.h"
 #include "board/key_gameplay.h"
+#include "board/levels_data.h"
 #include "board/tube.h"
 #include "economy/app_constant.h"
 #include "content/audio_content.h"
@@ -29,12 +30,13 @@
 #include "content/title_screen.h"
 #include "content/ui_kit.h"
 #include "levels/board_flow.h"
+#include "levels/buy_powerup_gameplay_panel.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
 #include "levels/levels_panel.h"
+#include "levels/power_up_manager.h"
 #include "levels/scene_context.h"
-#include "levels/levels_data.h"
 #include "levels/set_background.h"
 #include "levels/solver_link.h"
 #include "levels/ui_manager.h"
@@ -49,7 +51,6 @@
 #include "presentation/setting_panel.h"
 #include "rewards/chest_for_animation.h"
 #include "rewards/level_complete_panel.h"
-#include "solver/buy_powerup_gameplay_panel.h"
 #include "purchases/my_iap_manager.h"
 #include "rewards/chest_panel.h"
 #include "rewards/claim_rewardpanel.h"
@@ -60,7 +61,6 @@
 #include "services/in_app_review.h"
 #include "services/notifications.h"
 #include "services/remote_config_sort.h"
-#include "solver/power_up_manager.h"
 
 namespace content {
 
@@ -310,7 +310,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   gm->cameraController = cameraController;
   gm->setBG = setBG;
   gm->colorManager = GamePaletteColors();
-  gm->newTubeParticle = platform::LoadTemplate("Board/NewTubeParticle");
+  gm->powerUpManager->newTubeParticle = platform::LoadTemplate("Board/NewTubeParticle");
 
   // Tube layouts for 3 to 18 tubes.
   GameObject* layoutsObj = platform::CreateGameObject("Layouts");
@@ -408,6 +408,9 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   context.inputLock = inputLock;
   context.profile = &gm->playerInfo;
   context.wallet = &gm->wallet;
+  context.play = gm;
+  context.camera = cameraController;
+  context.moves = &gm->powerUpManager->moves;
   BuildGameplay(canvases, context);
   *bottomEdge = canvases.boardBottom;
   // Checked every frame after the screen's shape: the board moves in the frame the bottom did.

@@ -13,6 +13,7 @@
 #include "content/scene_art.h"
 #include "content/title_screen.h"
 #include "content/ui_kit.h"
+#include "levels/powerup_button.h"
 #include "platform/ads.h"
 #include "platform/device.h"
 #include "platform/tween.h"
@@ -20,7 +21,6 @@
 #include "rewards/game_store_panel.h"
 #include "rewards/gift_box_panel.h"
 #include "rewards/spin_panel.h"
-#include "solver/powerup_button.h"
 
 namespace content {
 

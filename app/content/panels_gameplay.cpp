@@ -14,11 +14,11 @@
 #include "content/screen_shape.h"
 #include "content/ui_kit.h"
 #include "levels/game_manager.h"
+#include "levels/powerup_button.h"
 #include "levels/ui_manager.h"
 #include "platform/device.h"
 #include "platform/tween.h"
 #include "presentation/banner_safe_area.h"
-#include "solver/powerup_button.h"
 
 namespace content {
 

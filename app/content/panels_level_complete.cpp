@@ -122,6 +122,7 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, SceneContext& scene)
   // The reward box with its spinning decoration and its progress.
   platform::Image* spiral =
       MakeIcon(b, "SpiralRewardBox", {0, 20}, {260, 260}, std::string(content::paths::kSunRays), Color(1, 0.85f, 0.3f, 0.6f));
+  spiral->turnSymmetry = 12;  // twelve rays
   panel->spiralRewardBox = &spiral->gameObject();
   platform::Image* gift = MakeIcon(b, "ClaimProgressBox", {0, 20}, {160, 160}, std::string(content::paths::kGiftClosed));
   AddPulse(gift->gameObject(), 1.12f, 0.4f);  // on while the box is full

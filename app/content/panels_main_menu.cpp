@@ -2,6 +2,7 @@
 // home page's play button and reward buttons.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@
 #include "levels/set_background.h"
 #include "levels/ui_manager.h"
 #include "platform/device.h"
+#include "platform/tween.h"
 #include "levels/level_manager.h"
 #include "presentation/audio_manager.h"
 #include "presentation/banner_safe_area.h"
@@ -56,17 +58,37 @@ class PlayCaption : public platform::Component {
 
 constexpr float kPageWidth = 1085;  // page i sits at strip x = i x kPageWidth
 
-// An attention holder: an Animator that pulses its object while enabled.
-GameObject* MakeAttention(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size) {
+// An attention holder: an Animator that pulses its object while enabled. While a panel is open
+// over the menu (a picture among the children of `panels` shown: a panel's dim) the pulse rests, behind the panel's box and dim,
+// so the screen rests with it; it starts again once no panel is open, however the panel went.
+GameObject* MakeAttention(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
+                          const platform::Transform* panels) {
   GameObject* holder = MakeNode(parent, name, pos, size);
-  AddPulse(*holder, 1.08f, 0.5f);
+  platform::Animator* pulse = AddPulse(*holder, 1.08f, 0.5f);
+  auto resting = std::make_shared<bool>(false);
+  holder->AddComponent<FrameHook>()->onUpdate = [holder, pulse, panels, resting] {
+    const auto& shown = panels->children();
+    const bool covered = std::any_of(shown.begin(), shown.end(), [](const platform::Transform* t) {
+      return t->gameObject().activeSelf() && t->gameObject().GetComponent<platform::Image>() != nullptr;
+    });
+    if (covered) {
+      if (platform::TweenCount(*holder) > 0) {
+        platform::KillTweens(*holder);
+        holder->transform().localScale = {1, 1, 1};
+      }
+      *resting = true;
+    } else if (*resting) {
+      *resting = false;
+      if (pulse->enabled()) pulse->Play(pulse->defaultState);
+    }
+  };
   return holder;
 }
 
-platform::Button* MakeRewardButton(platform::Transform* parent, const std::string& name, float x, const char* title,
-                                   std::string_view icon, platform::Color color, platform::Text** claimText,
-                                   std::function<void()> onClick) {
-  GameObject* holder = MakeAttention(parent, name + "Holder", {x, 40}, {280, 330});
+platform::Button* MakeRewardButton(platform::Transform* parent, const platform::Transform* panels, const std::string& name,
+                                   float x, const char* title, std::string_view icon, platform::Color color,
+                                   platform::Text** claimText, std::function<void()> onClick) {
+  GameObject* holder = MakeAttention(parent, name + "Holder", {x, 40}, {280, 330}, panels);
   platform::Button* b = MakeButton(&holder->transform(), name, {0, 30}, {260, 260}, color, "", 0, std::move(onClick));
   MakeIcon(&b->transform(), "Icon", {0, 30}, {150, 150}, std::string(icon));
   MakeText(&b->transform(), "Title", {0, 160}, {250, 60}, title, 44, colors::kText, true);
@@ -149,9 +171,9 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   platform::Text* homeTitle = MakeText(h, "Title", {0, 600}, {1000, 170}, "TUBE SORT", 140, colors::kText, true);
   platform::Text* homeSubtitle = MakeText(h, "Subtitle", {0, 480}, {1000, 70}, "one colour per tube", 46, colors::kTextMuted);
   MakeIconButton(h, "SettingsBtn", {-440, 840}, 130, content::paths::kGear, [u] { u->OpenPanel(&u->settingsPanel()->gameObject()); });
-  pagesUi.spinBtn = MakeRewardButton(h, "SpinBtn", -330, "SPIN", content::paths::kSpinWheel, colors::kBlue, &pagesUi.spinClaimText,
+  pagesUi.spinBtn = MakeRewardButton(h, canvases.panels, "SpinBtn", -330, "SPIN", content::paths::kSpinWheel, colors::kBlue, &pagesUi.spinClaimText,
                                 [u] { u->OpenSpinPanel(); });
-  pagesUi.giftBoxBtn = MakeRewardButton(h, "GiftBoxBtn", 0, "GIFT", content::paths::kGiftClosed, colors::kAccent,
+  pagesUi.giftBoxBtn = MakeRewardButton(h, canvases.panels, "GiftBoxBtn", 0, "GIFT", content::paths::kGiftClosed, colors::kAccent,
                                    &pagesUi.rewardProgressText, [u] { u->OpenGiftPanelBtn(); });
   // The gift's bar and the chest's keys sit inside their tiles (260 x 260), under the claim text.
   platform::Image* track = MakeImage(&pagesUi.giftBoxBtn->transform(), "ProgressTrack", {0, -104}, {200, 24}, colors::kWhite,
@@ -160,7 +182,7 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   pagesUi.rewardProgressBar = MakeImage(&track->transform(), "Fill", {0, 0}, {200, 24}, colors::kWhite, scene_art::kProgressFill);
   pagesUi.rewardProgressBar->type = platform::ImageType::Filled;
   pagesUi.rewardProgressBar->raycastTarget = false;
-  pagesUi.chestBtn = MakeRewardButton(h, "ChestBtn", 330, "CHEST", content::paths::kChestClosed, colors::kGreen,
+  pagesUi.chestBtn = MakeRewardButton(h, canvases.panels, "ChestBtn", 330, "CHEST", content::paths::kChestClosed, colors::kGreen,
                                  &pagesUi.ChestClaimText, [u] { u->OpenChestPanel(); });
   for (platform::Button* tile : {pagesUi.giftBoxBtn, pagesUi.chestBtn}) {
     tile->transform().Find("Icon")->localPosition = {0, 40, 0};

@@ -17,11 +17,11 @@
 #include "platform/device.h"
 #include "content/ui_kit.h"
 #include "economy/player_info.h"
+#include "levels/buy_powerup_gameplay_panel.h"
 #include "levels/game_manager.h"
 #include "levels/ui_manager.h"
 #include "rewards/game_store_panel.h"
 #include "rewards/shop_panel.h"
-#include "solver/buy_powerup_gameplay_panel.h"
 
 namespace content {
 

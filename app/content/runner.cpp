@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "board/container_manager.h"
+#include "board/levels_data.h"
 #include "board/tube.h"
 #include "content/game_scene.h"
 #include "content/reset_world.h"
@@ -16,12 +17,12 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/levels_panel.h"
-#include "levels/levels_data.h"
 #include "levels/ui_manager.h"
 #include "presentation/setting_panel.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/sim/sim_ads.h"
+#include "platform/sim/sim_browser.h"
 #include "platform/sim/sim_notifications.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
@@ -36,7 +37,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "platform/worker.h"
-#include "platform/services.h"
+#include "content/services.h"
 #include "presentation/toast.h"
 #include "rewards/claim_rewardpanel.h"
 #include "rewards/gift_box_panel.h"
@@ -44,8 +45,8 @@
 #include "rewards/spin_panel.h"
 #include "rewards/chest_for_animation.h"
 #include "rewards/chest_panel.h"
-#include "solver/buy_powerup_gameplay_panel.h"
-#include "solver/power_up_manager.h"
+#include "levels/buy_powerup_gameplay_panel.h"
+#include "levels/power_up_manager.h"
 #include "solver/level_writer.h"
 #include "solver/puzzle_solver.h"
 
@@ -239,7 +240,7 @@ bool Runner::Start() {
   platform::AwaitWorkerResults(true);
   // Before anything reads the folder (the store reads it on first use).
   platform::OpenDataFolder(platform::PersistentDataPath());
-  platform::InstallServices(
+  content::InstallServices(
       {options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl, options_.simStore, false,
        options_.simReview});
   platform::UseSystemClock();
@@ -453,13 +454,14 @@ Json Runner::Dump() {
   const ContainerManager* cm = ContainerManager::CM;
   Json selected = nullptr;
   if (cm != nullptr) {
-    for (const Container* c : cm->containers) {
+    // The board state: during a move it already shows the move's result, every ball in a tube.
+    for (const BoardTube& t : cm->state.tubes) {
       Json balls = Json::array();
-      for (int i = 0; i < static_cast<int>(c->items.size()); ++i) balls.push_back(std::string(ColorCodeName(c->ColorAt(i))));
+      for (ColorCode c : t.balls) balls.push_back(std::string(ColorCodeName(c)));
       tubes.push_back(std::move(balls));
-      capacities.push_back(c->capacity);
-      if (c->isSelected) ++lifted;
+      capacities.push_back(t.capacity);
     }
+    for (const Container* c : cm->containers) lifted += c->isSelected ? 1 : 0;
     if (cm->selectedContainer != nullptr) selected = cm->selectedContainer->id;
   }
   j["tubes"] = std::move(tubes);

@@ -19,6 +19,7 @@
 
 #include "board/container.h"
 #include "board/container_manager.h"
+#include "board/levels_data.h"
 #include "board_demo.h"
 #include "picture_borders.h"
 #include "content/art.h"
@@ -27,7 +28,6 @@
 #include "content/key_targets.h"
 #include "content/scene_resources.h"
 #include "content/sound.h"
-#include "levels/levels_data.h"
 #include "levels/ui_manager.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"

@@ -15,7 +15,7 @@
 #include "cli/cli.h"
 #include "cli/service_options.h"
 #include "content/game_scene.h"
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 #include "solver/level_writer.h"
 #include "game_setup.h"
 #include "script.h"
@@ -25,7 +25,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/worker.h"
-#include "platform/services.h"
+#include "content/services.h"
 #include "platform/sdl/desktop_notifications.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/scene_renderer.h"
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  platform::InstallServices({o.remoteConfigUrl, o.analyticsUrls, o.simAds, o.adsPlacementUrl, o.simStore, true, o.simReview});
+  content::InstallServices({o.remoteConfigUrl, o.analyticsUrls, o.simAds, o.adsPlacementUrl, o.simStore, true, o.simReview});
   if (!o.demo) {
     if (std::unique_ptr<platform::NotificationService> n = platform::sdl::MakeDesktopNotifications()) {
       platform::SetNotificationService(std::move(n));

@@ -25,8 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "board/levels_data.h"
 #include "cli/cli.h"
-#include "levels/levels_data.h"
 #include "platform/data_folder.h"
 #include "platform/json.h"
 #include "solver/level_generator.h"

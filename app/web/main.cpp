@@ -14,7 +14,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/sdl/scene_renderer.h"
-#include "platform/services.h"
+#include "content/services.h"
 #include "platform/web/web_app.h"
 #include "probe.h"
 #include "web_setup.h"
@@ -38,11 +38,11 @@ int tubesort_start(int width, int height, int demoTubes, const char* remoteConfi
                    const char* adsPlacement, size_t adsPlacementLength, const char* analytics, size_t analyticsLength) {
   if (App()) return 1;
   platform::OpenDataFolder(platform::PersistentDataPath());
-  platform::ServiceOptions services;
+  content::ServiceOptions services;
   services.remoteConfigUrl.assign(remoteConfig, remoteConfigLength);
   services.adsPlacementUrl.assign(adsPlacement, adsPlacementLength);
   if (analyticsLength > 0) services.analyticsUrls.emplace_back(analytics, analyticsLength);
-  platform::InstallServices(services);
+  content::InstallServices(services);
   App() = std::make_unique<platform::web::WebApp>(width, height);
   if (!web::SetUpGame(*App(), demoTubes)) return 2;
   return 0;

@@ -4,7 +4,6 @@
 
 #include "ads/ads_placement.h"
 #include "ads/rewarded_slot.h"
-#include "ads/startup_gate.h"
 #include "economy/app_constant.h"
 #include "economy/wallet.h"
 #include "platform/analytics.h"
@@ -15,6 +14,7 @@
 #include "platform/resources.h"
 #include "services/analytic_events_sort.h"
 #include "services/remote_data_holder.h"
+#include "services/startup_gate.h"
 
 namespace {
 

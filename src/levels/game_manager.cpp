@@ -5,6 +5,7 @@
 #include "board/container_manager.h"
 #include "economy/app_constant.h"
 #include "levels/level_manager.h"
+#include "levels/power_up_manager.h"
 #include "levels/set_background.h"
 #include "levels/game_screen.h"
 #include "levels/screen_flow.h"
@@ -13,7 +14,6 @@
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
-#include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
 void GameManager::Awake() {
@@ -75,9 +75,13 @@ void GameManager::Update() {
   }
 }
 
+int GameManager::MovesMade() const {
+  return powerUpManager != nullptr ? static_cast<int>(powerUpManager->moves.size()) : 0;
+}
+
 void GameManager::UpdateMovesText() {
   if (movesText == nullptr) return;
-  const size_t moves = powerUpManager != nullptr ? powerUpManager->moves.size() : 0;
+  const int moves = MovesMade();
   const int best = puzzleSolver != nullptr ? puzzleSolver->bestMoves : 0;
   std::string text = "MOVES " + std::to_string(moves) + " / " + std::to_string(best);
   if (movesText->text != text) movesText->text = std::move(text);

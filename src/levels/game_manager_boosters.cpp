@@ -6,13 +6,13 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/game_screen.h"
+#include "levels/power_up_manager.h"
 #include "levels/screen_flow.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/game_store_panel.h"
 #include "services/analytic_events_sort.h"
-#include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
 namespace {

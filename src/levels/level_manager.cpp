@@ -6,7 +6,6 @@
 #include "board/container_manager.h"
 #include "economy/app_constant.h"
 #include "economy/player_info.h"
-#include "levels/game_manager.h"
 #include "levels/level_writer_link.h"
 #include "levels/game_screen.h"
 #include "levels/main_menu_pages.h"
@@ -33,7 +32,7 @@ void LevelManager::Start() {
   currentLevel = prefs_table::currentLevel.Get();
   levelsData = &level_writer_link::Catalogue();
   SetLevel();
-  if (scene_.gm->cameraController != nullptr) scene_.gm->cameraController->UpdateCameraSize();
+  if (scene_.camera != nullptr) scene_.camera->UpdateCameraSize();
 }
 
 void LevelManager::SetLevel() {
@@ -73,15 +72,14 @@ void LevelManager::SaveProgress() {
 }
 
 bool LevelManager::CheckSortedContainers(int requiredSortedContainer) {
-  int sorted = 0;
-  for (Container* c : scene_.cm->containers) {
-    if (c->IsContainerSorted()) ++sorted;
-  }
-  if (sorted != requiredSortedContainer) return false;
+  // The board state decides; the tubes' ticks follow it.
+  ContainerManager* cm = scene_.cm;
+  cm->ShowSortedTubes();
+  if (cm->state.SortedCount() != requiredSortedContainer) return false;
   isLevelCompleted = true;
-  GameManager* gm = scene_.gm;
-  if (!gm->isTutorialOn) StartCoroutine(LevelCompleteSequence());
-  gm->isLevelCompleted = true;
+  PlayState* play = scene_.play;
+  if (!play->isTutorialOn) StartCoroutine(LevelCompleteSequence());
+  play->isLevelCompleted = true;
   return true;
 }
 
@@ -91,7 +89,7 @@ bool LevelManager::CheckSortedContainersAlready(int requiredSortedContainer) {
     if (c->isSorted) ++sorted;
   }
   if (sorted != requiredSortedContainer) return false;
-  if (!scene_.gm->isTutorialOn) LoadNextLevel();
+  if (!scene_.play->isTutorialOn) LoadNextLevel();
   return true;
 }
 

@@ -3,7 +3,7 @@
 // level-complete sequence and moves on to the next level.
 #include <string>
 
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 #include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"

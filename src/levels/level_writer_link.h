@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 #include "platform/scene.h"
 #include "solver/level_writer.h"
 

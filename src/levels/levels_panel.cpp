@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "economy/app_constant.h"
-#include "levels/game_manager.h"
 #include "levels/level_writer_link.h"
 #include "levels/set_background.h"
 #include "levels/screen_flow.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 class BuyPowerupGameplayPanel;
+class CameraController;
 class ChestForAnimation;
 class ChestPanel;
 class ClaimRewardpanel;
@@ -22,12 +23,24 @@ class MainMenuPages;
 class NoticePanels;
 class PausePanel;
 class PowerUpManager;
+class PuzzuleSolver;
 class ScreenFlow;
 class SettingPanel;
 class SpinPanel;
 class UiManager;
 class Wallet;
+struct Move;
 struct PlayerInfo;
+
+// The gameplay controller's state of the play: it owns it (GameManager is one), and the pieces
+// below it (the level manager, the boosters, the panels) read and set it through the context,
+// so that none of them includes the controller.
+struct PlayState {
+  PuzzuleSolver* puzzleSolver = nullptr;  // the solver attached to the live board, if any
+  bool isTutorialOn = false;
+  bool anyRewardPanelOpen = false;  // a reward panel opened over the level-complete card
+  bool isLevelCompleted = false;
+};
 
 struct SceneContext {
   GameManager* gm = nullptr;
@@ -39,6 +52,9 @@ struct SceneContext {
   InputLock* inputLock = nullptr;
   PlayerInfo* profile = nullptr;  // the gameplay controller's profile, to read
   Wallet* wallet = nullptr;       // the same profile, for every grant, payment and save
+  PlayState* play = nullptr;      // the gameplay controller's state of the play
+  CameraController* camera = nullptr;
+  std::vector<Move>* moves = nullptr;  // the level attempt's moves (the booster manager's), oldest first
 
   // The screens and panels, one component each (built by app/content/panels_*.cpp).
   GameScreen* gameScreen = nullptr;

@@ -4,11 +4,13 @@
 #include "board/container_manager.h"
 #include "board/input_lock.h"
 #include "economy/app_constant.h"
+#include "levels/buy_powerup_gameplay_panel.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_writer_link.h"
 #include "levels/levels_panel.h"
 #include "levels/main_menu_bottom_panel.h"
+#include "levels/powerup_button.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
@@ -23,8 +25,6 @@
 #include "rewards/spin_panel.h"
 #include "services/analytic_events_sort.h"
 #include "services/remote_data_holder.h"
-#include "solver/buy_powerup_gameplay_panel.h"
-#include "solver/powerup_button.h"
 #include "solver/puzzle_solver.h"
 
 using platform::GameObject;
@@ -52,6 +52,7 @@ InputLock& UiManager::Lock() {
 
 void UiManager::Awake() {
   instance = this;
+  SetLoaded(this);
   // A new scene: its lock holds nothing yet; the last scene's end chooses the screen.
   const bool menu = InputLock::CoveredAtLastScene();
   if (menu) {
@@ -90,6 +91,7 @@ void UiManager::OnDestroy() {
   if (walletListener_ != 0 && scene_.wallet != nullptr) scene_.wallet->Unsubscribe(walletListener_);
   walletListener_ = 0;
   if (instance == this) instance = nullptr;
+  ForgetLoaded(this);
 }
 
 // Screen flow.
@@ -290,6 +292,24 @@ void UiManager::OpenPowerUpPanel(float panelPos) {
 
 // HUD refresh.
 
+int UiManager::CurrentLevel() const { return scene_.lm != nullptr ? scene_.lm->currentLevel : 0; }
+void UiManager::StoreLevelReached() {
+  if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
+}
+void UiManager::StoreStars(float stars, bool perfect) {
+  level_writer_link::WriteStarsData(CurrentLevel(), stars);
+  if (perfect) level_writer_link::WritePerfectLevel(CurrentLevel());
+}
+void UiManager::LoadNextLevelAfter(float delay) {
+  if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(delay);
+}
+void UiManager::ApplySkinChoice() {
+  if (scene_.gm != nullptr) scene_.gm->ApplySelectedSkinItem();
+}
+void UiManager::ApplyBackgroundChoice() {
+  if (scene_.gm != nullptr) scene_.gm->ApplySelectedBackground();
+}
+
 void UiManager::UpdateBoosterUI(BoostersType type) { scene_.gameScreen->UpdateBoosterUI(type); }
 void UiManager::UpdatePowerButtonsUI() { scene_.gameScreen->UpdatePowerButtonsUI(); }
 void UiManager::UpdateKeysUI() { scene_.mainMenu->UpdateKeysUI(); }
@@ -315,6 +335,33 @@ void UiManager::RefreshHud() {
 void UiManager::SetGemValue(int addGem) { scene_.mainMenu->SetGemValue(addGem); }
 void UiManager::AddBoosterText(int n) { scene_.gameScreen->AddBoosterText(n); }
 void UiManager::SubtractBoosterText(int n) { scene_.gameScreen->SubtractBoosterText(n); }
+bool UiManager::CountGems(int amount) {
+  MainMenuPages* menu = scene_.mainMenu;
+  if (menu == nullptr || menu->tickerCounter == nullptr) return false;
+  menu->SetGemValue(amount);
+  return true;
+}
+
+void UiManager::ShowGemsCredited(int amount) {
+  if (GameScreen* screen = scene_.gameScreen) {
+    screen->AddBoosterText(amount);
+    Show(screen->gemLerp, true);
+  }
+}
+
+void UiManager::ShowBoosterCredited(BoostersType type, int count, int price, bool paid, bool flying) {
+  GameScreen* screen = scene_.gameScreen;
+  if (screen == nullptr) return;
+  // The floating text sits under the gem count: a purchase shows the gems it cost there (the
+  // booster's own count shows the gain).
+  if (paid) {
+    screen->SubtractBoosterText(-price);
+  } else {
+    screen->AddBoosterText(count);
+  }
+  if (platform::GameObject* effect = screen->FlyingEffect(type)) effect->SetActive(flying);
+}
+
 void UiManager::DisableRemoveAdButtons() { scene_.mainMenu->DisableRemoveAdButtons(); }
 
 void UiManager::InitUI() {

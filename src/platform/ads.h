@@ -10,6 +10,7 @@
 // "services.json"), never values in the code.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,14 @@ class AdListener {
   virtual void OnAdRevenuePaid(const std::string& /*unit*/, const AdInfo& /*info*/) {}
 };
 
+// What the ad placement data's GET brought.
+struct PlacementFetch {
+  enum class Result { Success, ConnectionError, ProtocolError, DataProcessingError };
+  Result result = Result::ConnectionError;
+  std::string body;
+  std::string error;  // for log lines
+};
+
 class AdService {
  public:
   virtual ~AdService() = default;
@@ -88,6 +97,10 @@ class AdService {
   virtual float BannerRoom() const = 0;
 
   virtual void ShowMediationDebugger() = 0;
+
+  // The ad placement data the service holds itself (a simulator's settings), answered when the
+  // settings give no address for it; nullopt: none.
+  virtual std::optional<PlacementFetch> OwnPlacement() const { return std::nullopt; }
 };
 
 // The account key and ad unit ids of this build: settings.
@@ -117,18 +130,13 @@ void SetAdPresenter(std::shared_ptr<AdPresenter> presenter);
 AdPresenter* CurrentAdPresenter();
 
 // The ad placement data's one GET: over HTTP when the settings give an address, else the
-// simulator's answer (its placement settings). The answer comes on the main loop.
-struct PlacementFetch {
-  enum class Result { Success, ConnectionError, ProtocolError, DataProcessingError };
-  Result result = Result::ConnectionError;
-  std::string body;
-  std::string error;  // for log lines
-};
+// installed service's own data (AdService::OwnPlacement). The answer comes on the main loop.
 void FetchAdsPlacement(std::function<void(PlacementFetch)> answer);
 
-// The installed service (a simulator until the app installs one).
+// The installed service. Until the program installs one it is unavailable: the SDK starts,
+// every load fails, nothing shows (said once in the log).
 AdService& Ads();
-// Installs `service` (nullptr: a fresh simulator); returns the previous one.
+// Installs `service` (nullptr: none, unavailable); returns the previous one.
 std::unique_ptr<AdService> SetAdService(std::unique_ptr<AdService> service);
 
 std::string_view ConsentDialogStateName(ConsentDialogState state);

@@ -4,8 +4,9 @@
 // - the app-events service (B): initialise, app events, purchases;
 // - the attribution service (C): validate and send an in-app purchase;
 // - the progression analytics service: design and progression events.
-// The app installs the services; until then simulators (platform/sim) stand in. Every
-// simulator appends each call it gets as one JSON line to "analytics.jsonl" in the data folder.
+// The program installs the services (the simulators of platform/sim, which append each call as
+// one JSON line to "analytics.jsonl" in the data folder, with or without an HTTP back end).
+// With none installed a service is unavailable: calls are dropped, said once in the log.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,7 +91,7 @@ AnalyticsService& Analytics();
 AppEventsService& AppEvents();
 AttributionService& Attribution();
 ProgressionAnalyticsService& ProgressionAnalytics();
-// Install services (nullptr: fresh simulators); return the previous ones.
+// Install services (nullptr: none, unavailable); return the previous ones.
 std::unique_ptr<AnalyticsService> SetAnalyticsService(std::unique_ptr<AnalyticsService> service);
 std::unique_ptr<AppEventsService> SetAppEventsService(std::unique_ptr<AppEventsService> service);
 std::unique_ptr<AttributionService> SetAttributionService(std::unique_ptr<AttributionService> service);

@@ -16,7 +16,6 @@
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
-#include "platform/sim/sim_analytics.h"
 
 namespace platform {
 namespace {
@@ -25,6 +24,14 @@ namespace {
 constexpr size_t kMaxQueueFileBytes = 16u << 20;
 
 }  // namespace
+
+Json ParametersJson(const AnalyticsParameters& parameters) {
+  Json params = Json::object();
+  for (const AnalyticsParameter& p : parameters) {
+    std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+  }
+  return params;
+}
 
 std::vector<std::string> ReadAnalyticsQueue(std::string_view text, size_t* bad) {
   std::vector<std::string> events;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/analytics.h"
+#include "platform/json.h"
 
 namespace platform {
 
@@ -33,6 +34,9 @@ std::vector<std::string> ReadAnalyticsQueue(std::string_view text, size_t* bad =
 std::string AnalyticsQueueText(const std::vector<std::string>& events);
 // The body that posts `events` (queued lines): {"events": [...]}.
 std::string AnalyticsBatchBody(const std::vector<std::string>& events);
+
+// The parameters as a JSON object of name: value.
+Json ParametersJson(const AnalyticsParameters& parameters);
 
 // The disk queue and the uploader of one service's events (the scheme above).
 class AnalyticsUploader {

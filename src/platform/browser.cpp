@@ -9,7 +9,6 @@ namespace platform {
 namespace {
 
 std::mutex g_mutex;
-std::vector<std::string> g_opened;
 BrowserOpener g_opener;
 
 }  // namespace
@@ -23,10 +22,10 @@ bool OpenURL(std::string_view url) {
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     opener = g_opener;
-    if (!opener) {
-      g_opened.emplace_back(url);
-      return true;
-    }
+  }
+  if (!opener) {
+    LogWarning("Browser: no browser installed, not opened: " + std::string(url));
+    return false;
   }
   if (!opener(std::string(url))) {
     LogWarning("Browser: cannot open " + std::string(url));
@@ -39,16 +38,6 @@ BrowserOpener SetBrowserOpener(BrowserOpener opener) {
   std::lock_guard<std::mutex> lock(g_mutex);
   std::swap(opener, g_opener);
   return opener;
-}
-
-std::vector<std::string> OpenedURLs() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_opened;
-}
-
-void ClearOpenedURLs() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_opened.clear();
 }
 
 }  // namespace platform

@@ -1,23 +1,19 @@
 #pragma once
 // Opening an address in the desktop browser. Only http and https addresses are opened.
-// The SDL app installs an opener that asks the desktop (SDL_OpenURL); until then, and in
-// headless runs, the addresses are recorded.
+// The SDL and web front ends install an opener that asks the desktop or the page; headless runs
+// install the recorder (platform/sim). With none installed nothing opens.
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
-// False (with a log line) when the address is not http or https or the opener failed.
+// False (with a log line) when the address is not http or https, no opener is installed or the
+// opener failed.
 bool OpenURL(std::string_view url);
 
 using BrowserOpener = std::function<bool(const std::string& url)>;
-// Installs an opener (empty: the recorder); returns the previous one.
+// Installs an opener (empty: none); returns the previous one.
 BrowserOpener SetBrowserOpener(BrowserOpener opener);
-
-// The addresses the recorder was asked to open, oldest first.
-std::vector<std::string> OpenedURLs();
-void ClearOpenedURLs();
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // The platform's game-services core, as the game uses it: initialised once, asynchronously,
-// with an environment name. The app installs the real core; until then a recorder (platform/sim)
-// answers.
+// with an environment name. The program installs the core (a recorder, platform/sim, today);
+// with none installed the initialisation fails.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +21,7 @@ class GameServicesCore {
 };
 
 GameServicesCore& GameServices();
-// Installs `core` (nullptr: a fresh recorder); returns the previous one.
+// Installs `core` (nullptr: none, unavailable); returns the previous one.
 std::unique_ptr<GameServicesCore> SetGameServicesCore(std::unique_ptr<GameServicesCore> core);
 
 }  // namespace platform

@@ -1,27 +1,33 @@
 #include "platform/notifications.h"
 
-#include "platform/scene.h"
-#include "platform/sim/sim_notifications.h"
+#include "platform/unavailable.h"
 
 namespace platform {
 namespace {
 
+// No service installed: nothing is scheduled.
+class UnavailableNotifications : public NotificationService {
+ public:
+  void CancelAllNotifications() override {}
+  void ScheduleNotification(const LocalNotification& /*notification*/, double /*delaySeconds*/) override {
+    notice_.Say();
+  }
+
+ private:
+  UnavailableNotice notice_{"Notifications: no service installed; no reminder is scheduled"};
+};
+
 std::unique_ptr<NotificationService>& Installed() {
-  static std::unique_ptr<NotificationService> service = std::make_unique<SimNotificationService>();
+  static std::unique_ptr<NotificationService> service = std::make_unique<UnavailableNotifications>();
   return service;
 }
 
 }  // namespace
 
-void SimNotificationService::ScheduleNotification(const LocalNotification& notification, double delaySeconds) {
-  const double now = Engine::HasCurrent() ? Time().realtimeSinceStartup : 0.0;
-  pending.push_back({notification, now, now + delaySeconds});
-}
-
 NotificationService& Notifications() { return *Installed(); }
 
 std::unique_ptr<NotificationService> SetNotificationService(std::unique_ptr<NotificationService> service) {
-  if (!service) service = std::make_unique<SimNotificationService>();
+  if (!service) service = std::make_unique<UnavailableNotifications>();
   std::swap(service, Installed());
   return service;
 }
@@ -35,7 +41,5 @@ std::optional<double>& DelayOverride() {
 
 std::optional<double> ReminderDelayOverride() { return DelayOverride(); }
 void SetReminderDelayOverride(std::optional<double> seconds) { DelayOverride() = seconds; }
-
-SimNotificationService* SimNotifications() { return dynamic_cast<SimNotificationService*>(&Notifications()); }
 
 }  // namespace platform

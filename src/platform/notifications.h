@@ -3,7 +3,7 @@
 // the app; schedule one to show after a delay. The game installs the desktop back end when a
 // session bus is there (platform/sdl: a systemd user timer, else a timer in the game shown
 // through libnotify); otherwise, and in headless runs, a recorder (platform/sim) keeps what was
-// scheduled and when it is due.
+// scheduled and when it is due. With none installed nothing is scheduled (said once in the log).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,7 +37,7 @@ std::optional<double> ReminderDelayOverride();
 void SetReminderDelayOverride(std::optional<double> seconds);
 
 NotificationService& Notifications();
-// Installs `service` (nullptr: a fresh recorder); returns the previous one.
+// Installs `service` (nullptr: none, unavailable); returns the previous one.
 std::unique_ptr<NotificationService> SetNotificationService(std::unique_ptr<NotificationService> service);
 
 }  // namespace platform

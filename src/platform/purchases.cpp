@@ -1,17 +1,72 @@
 #include "platform/purchases.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <utility>
 
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/main_loop.h"
 #include "platform/signing.h"
-#include "platform/sim/sim_purchases.h"
+#include "platform/unavailable.h"
 
 namespace platform {
 namespace {
+
+// No store installed: it cannot be reached. Answers come on the main loop, as a store's do.
+class UnavailableStore : public PurchaseService {
+ public:
+  ~UnavailableStore() override { state_->listener = nullptr; }
+  void SetObfuscatedAccountId(std::string_view /*id*/) override {}
+  void Initialize(StoreListener* listener, std::vector<ProductDefinition> /*products*/) override {
+    notice_.Say();
+    state_->listener = listener;
+    PostToMainLoop([state = state_] {
+      if (state->listener != nullptr) state->listener->OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
+    });
+  }
+  void Detach(StoreListener* listener) override {
+    if (state_->listener == listener) state_->listener = nullptr;
+  }
+  bool IsInitialized() const override { return false; }
+  const Product* WithID(std::string_view /*id*/) const override { return nullptr; }
+  std::vector<Product> AllProducts() const override { return {}; }
+  void InitiatePurchase(std::string_view productId) override {
+    notice_.Say();
+    Product product;
+    product.id = std::string(productId);
+    PostToMainLoop([state = state_, product = std::move(product)] {
+      if (state->listener != nullptr) state->listener->OnPurchaseFailed(product, PurchaseFailureReason::PurchasingUnavailable);
+    });
+  }
+  void ConfirmPendingPurchase(std::string_view /*productId*/) override {}
+  void FetchAdditionalProducts(std::vector<ProductDefinition> /*products*/, std::function<void()> /*onSuccess*/,
+                               std::function<void(InitializationFailureReason)> onFailure) override {
+    notice_.Say();
+    if (onFailure) PostToMainLoop([onFailure] { onFailure(InitializationFailureReason::PurchasingUnavailable); });
+  }
+  void RestoreTransactions(std::function<void(bool)> done) override {
+    notice_.Say();
+    if (done) PostToMainLoop([done] { done(false); });
+  }
+  void UpgradeSubscription(std::string_view /*oldProductId*/, std::string_view /*newProductId*/) override { notice_.Say(); }
+  int64_t NowMs() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
+  std::optional<SubscriptionInfo> GetSubscriptionInfo(std::string_view /*productId*/) const override {
+    return std::nullopt;
+  }
+
+ private:
+  struct State {
+    StoreListener* listener = nullptr;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+  UnavailableNotice notice_{"Purchases: no store installed; the shop cannot be reached"};
+};
 
 std::unique_ptr<PurchaseService>& Installed() {
   static std::unique_ptr<PurchaseService> service;
@@ -66,7 +121,7 @@ std::string_view PurchaseFailureReasonName(PurchaseFailureReason reason) {
 
 PurchaseService& Purchases() {
   auto& s = Installed();
-  if (!s) s = std::make_unique<SimPurchases>(SimStoreSettings{});
+  if (!s) s = std::make_unique<UnavailableStore>();
   return *s;
 }
 

@@ -2,7 +2,8 @@
 // The in-app purchase service, as the game uses it: a catalogue of products with their store
 // metadata, initialisation with a listener, purchases answered complete or pending, pending
 // purchases confirmed later, restores, receipts and subscription information, deferred
-// purchases. The app installs the real service; until then a simulator (platform/sim) answers.
+// purchases. The program installs the service it uses (a simulator, platform/sim, in every
+// program today); with none installed the shop cannot be reached.
 //
 // Receipts have the store's shape: {"Store", "TransactionID", "Payload"}, the payload itself a
 // JSON text {"json": purchase data, "signature": base64 RSA signature of that data}. The
@@ -141,8 +142,10 @@ class PurchaseService {
 // The game's catalogue asset (assets/store/IAPProductCatalog.json): every valid product.
 std::vector<ProductDefinition> DefaultProductCatalog();
 
-// The installed service (a simulator until the app installs one).
+// The installed service. Until the program installs one it is unavailable: initialisation fails
+// with PurchasingUnavailable, there are no products, restores fail (said once in the log).
 PurchaseService& Purchases();
+// Installs `service` (nullptr: none, unavailable); returns the previous one.
 std::unique_ptr<PurchaseService> SetPurchaseService(std::unique_ptr<PurchaseService> service);
 
 // The store's public key (base64 DER, as store consoles show it): a setting, never a value in

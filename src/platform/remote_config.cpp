@@ -18,15 +18,35 @@
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/main_loop.h"
-#include "platform/sim/sim_remote_config.h"
+#include "platform/unavailable.h"
 
 namespace platform {
 namespace {
 
 std::mutex g_installMutex;
 
+// No service installed: every fetch fails (answered on the main loop), nothing is active.
+class UnavailableRemoteConfig : public RemoteConfigService {
+ public:
+  void FetchAsync(double /*cacheExpirationSeconds*/, std::function<void(FetchTaskOutcome)> done) override {
+    notice_.Say();
+    if (done) PostToMainLoop([done] { done(FetchTaskOutcome::Faulted); });
+  }
+  RemoteConfigInfo Info() const override {
+    RemoteConfigInfo info;
+    info.lastFetchStatus = LastFetchStatus::Failure;
+    info.lastFetchFailureReason = FetchFailureReason::Error;
+    return info;
+  }
+  bool Activate() override { return false; }
+  std::string GetValue(std::string_view /*key*/) const override { return {}; }
+
+ private:
+  UnavailableNotice notice_{"Remote config: no service installed; the tuning keeps its defaults"};
+};
+
 std::unique_ptr<RemoteConfigService>& Installed() {
-  static std::unique_ptr<RemoteConfigService> service = std::make_unique<SimRemoteConfig>();
+  static std::unique_ptr<RemoteConfigService> service = std::make_unique<UnavailableRemoteConfig>();
   return service;
 }
 
@@ -227,7 +247,7 @@ RemoteConfigService& RemoteConfig() {
 }
 
 std::unique_ptr<RemoteConfigService> SetRemoteConfigService(std::unique_ptr<RemoteConfigService> service) {
-  if (!service) service = std::make_unique<SimRemoteConfig>();
+  if (!service) service = std::make_unique<UnavailableRemoteConfig>();
   std::lock_guard<std::mutex> lock(g_installMutex);
   std::swap(service, Installed());
   return service;

@@ -5,7 +5,8 @@
 // The fetch's end is answered on a worker thread, as the real services do; the other
 // operations may be called from any thread. Two implementations: an HTTP one that fetches a JSON
 // document of key -> text from an address (MakeHttpRemoteConfig) and keeps the last activated
-// values in the data folder, and the simulator (platform/sim), installed by default.
+// values in the data folder, and the simulator (platform/sim). With none installed every fetch
+// fails and no value is active (said once in the log).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -41,7 +42,7 @@ class RemoteConfigService {
 };
 
 RemoteConfigService& RemoteConfig();
-// Installs `service` (nullptr: a fresh simulator); returns the previous one.
+// Installs `service` (nullptr: none, unavailable); returns the previous one.
 std::unique_ptr<RemoteConfigService> SetRemoteConfigService(std::unique_ptr<RemoteConfigService> service);
 
 // The HTTP service: GET `url`; 200 with a JSON object of texts is a success, 429 throttles until

@@ -1,12 +1,28 @@
 #include "platform/review.h"
 
-#include "platform/sim/sim_review.h"
+#include "platform/unavailable.h"
 
 namespace platform {
 namespace {
 
+// No service installed: the store is not found.
+class UnavailableReview : public ReviewService {
+ public:
+  void RequestReviewFlow(std::function<void(std::optional<ReviewInfo>, ReviewErrorCode)> answer) override {
+    notice_.Say();
+    if (answer) answer(std::nullopt, ReviewErrorCode::PlayStoreNotFound);
+  }
+  void LaunchReviewFlow(const ReviewInfo& /*info*/, std::function<void(ReviewErrorCode)> done) override {
+    notice_.Say();
+    if (done) done(ReviewErrorCode::PlayStoreNotFound);
+  }
+
+ private:
+  UnavailableNotice notice_{"Review: no review service installed; no review is asked"};
+};
+
 std::unique_ptr<ReviewService>& Installed() {
-  static std::unique_ptr<ReviewService> service = std::make_unique<SimReviewService>();
+  static std::unique_ptr<ReviewService> service = std::make_unique<UnavailableReview>();
   return service;
 }
 
@@ -25,28 +41,9 @@ std::string_view ReviewErrorCodeName(ReviewErrorCode code) {
 ReviewService& Review() { return *Installed(); }
 
 std::unique_ptr<ReviewService> SetReviewService(std::unique_ptr<ReviewService> service) {
-  if (!service) service = std::make_unique<SimReviewService>();
+  if (!service) service = std::make_unique<UnavailableReview>();
   std::swap(service, Installed());
   return service;
 }
-
-bool ApplySimReviewSetting(SimReviewService& review, std::string_view key, std::string_view value, std::string* error) {
-  ReviewErrorCode* into = key == "request_error" ? &review.requestError : key == "launch_error" ? &review.launchError : nullptr;
-  if (into == nullptr) {
-    if (error != nullptr) *error = std::string(key) + ": unknown setting";
-    return false;
-  }
-  for (ReviewErrorCode c : {ReviewErrorCode::NoError, ReviewErrorCode::PlayStoreNotFound, ReviewErrorCode::ErrorRequestingFlow,
-                            ReviewErrorCode::ErrorLaunchingFlow}) {
-    if (ReviewErrorCodeName(c) == value) {
-      *into = c;
-      return true;
-    }
-  }
-  if (error != nullptr) *error = std::string(key) + ": unknown error code " + std::string(value);
-  return false;
-}
-
-SimReviewService* SimReview() { return dynamic_cast<SimReviewService*>(&Review()); }
 
 }  // namespace platform

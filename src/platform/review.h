@@ -1,7 +1,7 @@
 #pragma once
 // The in-app review service, as the game uses it: ask the store for a review flow, then launch
-// it. Whether the store actually shows a prompt is its own decision. The app installs the real
-// service; until then a recorder (platform/sim) answers.
+// it. Whether the store actually shows a prompt is its own decision. The program installs the
+// service (a recorder, platform/sim, today); with none installed the store is not found.
 //
 // Answers run on the main loop (at once or in a later frame), never on another thread.
 #include <cstdint>
@@ -34,9 +34,9 @@ class ReviewService {
   virtual void LaunchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> done) = 0;
 };
 
-// The installed service (a recorder until the app installs one).
+// The installed service (unavailable until the program installs one).
 ReviewService& Review();
-// Installs `service` (nullptr: a fresh recorder); returns the previous one.
+// Installs `service` (nullptr: none, unavailable); returns the previous one.
 std::unique_ptr<ReviewService> SetReviewService(std::unique_ptr<ReviewService> service);
 
 }  // namespace platform

@@ -89,6 +89,9 @@ class Image : public Component {
   float fillAmount = 1;                            // 0..1, used when type is Filled
   bool preserveAspect = false;
   bool raycastTarget = true;
+  // > 0: the picture looks the same turned by 360 / turnSymmetry degrees about its centre (rays),
+  // so a renderer may draw it turned to the nearest of a few fixed angles over that period.
+  int turnSymmetry = 0;
 
   void SetFillAmount(float amount);  // clamped to [0, 1]
 };

@@ -104,7 +104,7 @@ void Tutorial::EnableStep() {
   if (s.objectType != ObjectType::SPRITE2D) return;
   // A tap the tube would refuse (its balls still moving) must not advance the tutorial either:
   // the step's tube takes taps once the board is still.
-  if (ContainerManager::CM != nullptr && ContainerManager::CM->moveRunning) {
+  if (ContainerManager::CM != nullptr && ContainerManager::CM->MoveRunning()) {
     Invoke([this] { EnableStep(); }, kBoardBusyRetry, "EnableStep");
     return;
   }

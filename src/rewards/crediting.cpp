@@ -1,9 +1,7 @@
 #include "rewards/crediting.h"
 
 #include "economy/wallet.h"
-#include "levels/game_manager.h"
-#include "levels/game_screen.h"
-#include "levels/main_menu_pages.h"
+#include "levels/screen_flow.h"
 #include "presentation/audio_manager.h"
 #include "presentation/number_counter.h"
 #include "services/remote_data_holder.h"
@@ -11,11 +9,9 @@
 namespace crediting {
 
 void ChangeGems(int amount) {
-  GameManager* gm = GameManager::GM;
-  MainMenuPages* menu = gm != nullptr ? gm->scene().mainMenu : nullptr;
+  ScreenFlow* screens = ScreenFlow::Loaded();
   Wallet* wallet = Wallet::Loaded();
-  if (menu != nullptr && menu->tickerCounter != nullptr) {
-    menu->SetGemValue(amount);
+  if (screens != nullptr && screens->CountGems(amount)) {
     if (wallet != nullptr) wallet->Save();
     return;
   }
@@ -26,10 +22,7 @@ void ChangeGems(int amount) {
 void CreditGems(int amount) {
   PlaySound(SoundName::GemCollectSound);
   ChangeGems(amount);
-  if (GameScreen* screen = GameManager::GM != nullptr ? GameManager::GM->scene().gameScreen : nullptr) {
-    screen->AddBoosterText(amount);
-    panel_widgets::Show(screen->gemLerp, true);
-  }
+  if (ScreenFlow* screens = ScreenFlow::Loaded()) screens->ShowGemsCredited(amount);
 }
 
 int Gems() {

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "economy/wallet.h"
-#include "levels/game_manager.h"
-#include "levels/game_screen.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/crediting.h"
@@ -24,16 +23,6 @@ const char* BuyEventName(BoostersType type) {
   return "buy_item_undo";
 }
 
-platform::GameObject* FlyingEffect(const GameScreen& ui, BoostersType type) {
-  switch (type) {
-    case BoostersType::hint: return ui.hintLerp;
-    case BoostersType::undo: return ui.undoLerp;
-    case BoostersType::addTube: return ui.extratubeLerp;
-    case BoostersType::skipelevel: return ui.skipLevelLerp;
-  }
-  return nullptr;
-}
-
 // Adds to the stock through the capped setter (no wrap for a huge count).
 void AddToStock(Booster& booster, int powerUpCount) {
   const int64_t sum = static_cast<int64_t>(booster.Count()) + powerUpCount;
@@ -42,7 +31,6 @@ void AddToStock(Booster& booster, int powerUpCount) {
 
 // The shared tail of both crediting kinds: the stock, the gem change, the display.
 void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
-  GameManager* gm = GameManager::GM;
   Wallet* wallet = Wallet::Loaded();
   Booster* booster = wallet != nullptr ? wallet->GetBooster(type) : nullptr;
   LogCustomEvent(BuyEventName(type));
@@ -54,16 +42,7 @@ void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
   }
   const int price = crediting::BoosterPrice(type);
   if (paid) crediting::ChangeGems(-price);
-  if (GameScreen* screen = gm != nullptr ? gm->scene().gameScreen : nullptr) {
-    // The floating text sits under the gem count: a purchase shows the gems it cost there (the
-    // booster's own count shows the gain).
-    if (paid) {
-      screen->SubtractBoosterText(-price);
-    } else {
-      screen->AddBoosterText(powerUpCount);
-    }
-    if (platform::GameObject* effect = FlyingEffect(*screen, type)) effect->SetActive(flyingEffect);
-  }
+  if (ScreenFlow* screens = ScreenFlow::Loaded()) screens->ShowBoosterCredited(type, powerUpCount, price, paid, flyingEffect);
   PlaySound(SoundName::GemCollectSound);
 }
 

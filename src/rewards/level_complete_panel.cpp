@@ -8,11 +8,9 @@
 
 #include "ads/ads_manager_sort.h"
 #include "ads/watch_video_button.h"
+#include "board/move.h"
 #include "economy/app_constant.h"
 #include "economy/wallet.h"
-#include "levels/game_manager.h"
-#include "levels/level_manager.h"
-#include "levels/level_writer_link.h"
 #include "levels/screen_flow.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
@@ -20,14 +18,13 @@
 #include "presentation/audio_manager.h"
 #include "rewards/crediting.h"
 #include "services/remote_data_holder.h"
-#include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
 namespace {
 
-int MovesMade(const GameManager* gm) {
-  return gm != nullptr && gm->powerUpManager != nullptr ? static_cast<int>(gm->powerUpManager->moves.size()) : 0;
-}
+int MovesMade(const SceneContext& scene) { return scene.moves != nullptr ? static_cast<int>(scene.moves->size()) : 0; }
+
+const PuzzuleSolver* Solver(const SceneContext& scene) { return scene.play != nullptr ? scene.play->puzzleSolver : nullptr; }
 
 void SetShown(platform::Component* component, bool shown) {
   if (component != nullptr) component->gameObject().SetActive(shown);
@@ -65,24 +62,24 @@ std::string LevelCompletePanel::ShortestText(float value) {
 bool LevelCompletePanel::IsPerfect(int optimalMoves, int moves) { return optimalMoves > 0 && moves == optimalMoves; }
 
 float LevelCompletePanel::ComputeStarRatio() {
-  const GameManager* gm = scene_.gm;
-  const float best = gm != nullptr && gm->puzzleSolver != nullptr ? static_cast<float>(gm->puzzleSolver->bestMoves) : bestMoves;
-  setStarsPercentage = StarRatio(best, MovesMade(scene_.gm));
+  const PuzzuleSolver* solver = Solver(scene_);
+  const float best = solver != nullptr ? static_cast<float>(solver->bestMoves) : bestMoves;
+  setStarsPercentage = StarRatio(best, MovesMade(scene_));
   return setStarsPercentage;
 }
 
 void LevelCompletePanel::OnEnable() {
   PlaySound(SoundName::LevelComplete);
   if (gemsBar != nullptr) gemsBar->interactable = false;
-  const GameManager* gm = scene_.gm;
-  bestMoves = gm != nullptr && gm->puzzleSolver != nullptr ? static_cast<float>(gm->puzzleSolver->bestMoves) : 0.0f;
-  const int moves = MovesMade(scene_.gm);
+  const PuzzuleSolver* solver = Solver(scene_);
+  bestMoves = solver != nullptr ? static_cast<float>(solver->bestMoves) : 0.0f;
+  const int moves = MovesMade(scene_);
   if (movestext != nullptr) {
     movestext->text = "YOUR MOVES: " + std::to_string(moves);
     movestext->color = bestMoves >= static_cast<float>(moves) ? green : red;
   }
   if (bestMovesText != nullptr) bestMovesText->text = "BEST MOVES: " + ShortestText(bestMoves);
-  perfect_ = gm != nullptr && gm->puzzleSolver != nullptr && IsPerfect(gm->puzzleSolver->optimalMoves, moves);
+  perfect_ = solver != nullptr && IsPerfect(solver->optimalMoves, moves);
   if (perfectBadge != nullptr) perfectBadge->SetActive(perfect_);
   const int adGems = 2 * CurrentRemoteData()->level_up_gems;
   if (adVideoCoinText != nullptr) adVideoCoinText->text = std::to_string(adGems);
@@ -109,10 +106,11 @@ void LevelCompletePanel::StartPulses() {
     t.localScale = {1, 1, 1};
     platform::DOScale(t, 1.2f, 0.6f).SetLoops(-1, platform::LoopType::Yoyo).SetFrameRate(platform::kGentleSteps);
   }
-  // The spiral behind the reward box turns 20 degrees a second, in gentle steps.
+  // The spiral behind the reward box turns 18.75 degrees a second, in gentle steps of 1.25
+  // degrees (24 steps turn its twelve rays into each other's place).
   if (spiralRewardBox != nullptr) {
     platform::KillTweens(*spiralRewardBox);
-    platform::DOLocalRotate(spiralRewardBox->transform(), 360, 18)
+    platform::DOLocalRotate(spiralRewardBox->transform(), 360, 360 / (1.25f * platform::kGentleSteps))
         .SetRelative()
         .SetEase(platform::Ease::Linear)
         .SetLoops(-1)
@@ -146,14 +144,13 @@ void LevelCompletePanel::CheckRewardScreen() {
 }
 
 void LevelCompletePanel::StoreStars() {
-  const LevelManager* lm = scene_.lm;
-  if (lm == nullptr) return;
+  if (scene_.screens == nullptr) return;
+  const int level = scene_.screens->CurrentLevel();
   if (std::isnan(setStarsPercentage)) {
-    platform::Log("No star value for level " + std::to_string(lm->currentLevel + 1) + ": no best count and no move");
+    platform::Log("No star value for level " + std::to_string(level + 1) + ": no best count and no move");
     return;
   }
-  level_writer_link::WriteStarsData(lm->currentLevel, setStarsPercentage);
-  if (perfect_) level_writer_link::WritePerfectLevel(lm->currentLevel);
+  scene_.screens->StoreStars(setStarsPercentage, perfect_);
 }
 
 void LevelCompletePanel::UpdateRewardBoxProgress() {
@@ -201,7 +198,7 @@ void LevelCompletePanel::AddCoin(int coin) { SetCoin = static_cast<int>(static_c
 void LevelCompletePanel::ClaimBtnClick(int /*add*/) { crediting::CreditGems(static_cast<int>(gemsToGive)); }
 
 void LevelCompletePanel::LevelDone() {
-  if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(0);
+  if (scene_.screens != nullptr) scene_.screens->LoadNextLevelAfter(0);
 }
 
 void LevelCompletePanel::CollectAndContinue() {
@@ -211,7 +208,7 @@ void LevelCompletePanel::CollectAndContinue() {
   if (CollectBtn != nullptr) CollectBtn->interactable = false;
   {
     platform::FileAction action("level won");
-    if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
+    if (scene_.screens != nullptr) scene_.screens->StoreLevelReached();
     ClaimBtnClick(0);
   }
   LevelDone();
@@ -222,26 +219,26 @@ void LevelCompletePanel::WatchAdClaimBtnClick() {
   levelLeft_ = true;
   {
     platform::FileAction action("level won");
-    if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
+    if (scene_.screens != nullptr) scene_.screens->StoreLevelReached();
     crediting::CreditGems(SetCoin);
   }
-  if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(1.3f);
+  if (scene_.screens != nullptr) scene_.screens->LoadNextLevelAfter(1.3f);
 }
 
 void LevelCompletePanel::GiftBoxClaimBtn() {
   if (prefs_table::RewardBoxProgress.Get() < 100) return;
-  if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
+  if (scene_.play != nullptr) scene_.play->anyRewardPanelOpen = true;
   if (scene_.screens != nullptr) scene_.screens->OpenGiftPanelBtn();
 }
 
 void LevelCompletePanel::RewardPanelClosed() { SetShown(CollectBtn, true); }
 
 void LevelCompletePanel::ChestClaimBtn() {
-  if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
+  if (scene_.play != nullptr) scene_.play->anyRewardPanelOpen = true;
   if (scene_.screens != nullptr) scene_.screens->OpenChestPanel();
 }
 
 void LevelCompletePanel::SpinClaimBtn() {
-  if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
+  if (scene_.play != nullptr) scene_.play->anyRewardPanelOpen = true;
   if (scene_.screens != nullptr) scene_.screens->OpenSpinPanel();
 }

@@ -48,8 +48,8 @@ class LevelCompletePanel : public ScenePanel {
   // The "PERFECT" badge, shown when the player's moves equal the level's least possible count.
   platform::GameObject* perfectBadge = nullptr;
 
-  // Shown: sound, texts, the watch-ad amount, the pulses and the spiral's turn (20 degrees a
-  // second); on the first show of the scene also the review request (every fifth level) and
+  // Shown: sound, texts, the watch-ad amount, the pulses and the spiral's turn (18.75 degrees
+  // a second); on the first show of the scene also the review request (every fifth level) and
   // the level text.
   void OnEnable() override;
 

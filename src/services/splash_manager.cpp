@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "ads/startup_gate.h"
 #include "economy/app_constant.h"
 #include "platform/browser.h"
 #include "platform/game_services.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/remote_config_sort.h"
+#include "services/startup_gate.h"
 
 namespace {
 

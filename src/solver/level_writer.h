@@ -15,7 +15,7 @@
 
 #include "board/board_state.h"
 #include "board/color_code.h"
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 
 // What the in-game tool asks of the game scene.
 // The game side fills it in when it holds the writer; an empty step does nothing.

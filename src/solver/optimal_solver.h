@@ -7,9 +7,11 @@
 // A* over positions keyed without regard to tube order (the tubes are sorted), with the
 // bound "runs on the board minus colours lying at the bottom of some tube": a move joins at
 // most one run to another or brings at most one colour to a bottom, so the bound never
-// overstates. Ties on the estimate go to the deepest position. Each position is one record in
-// an arena (hash, parent, depth, bound, then its tubes as fixed-width lanes of 5 bits a ball),
-// found through a flat open-addressing table; a child's lanes are spliced from its parent's.
+// overstates. Ties on the estimate go to the deepest position. Each stack a tube shows is
+// numbered once, with what the search asks of it (top colour and run, runs, the stacks one ball
+// less and more); each position is one record in an arena (parent, depth, bound, then a 16-bit
+// stack number a tube), found through a flat open-addressing table by a hash summed over its
+// tubes; a child's record is spliced from its parent's.
 // Boards whose colours do not each fill one tube are searched without the bound.
 //
 // The search touches nothing but its own data: it may run on any thread on a copy of a board.

@@ -4,13 +4,13 @@
 
 #include "ads/ad_card_panel.h"
 #include "ads/reward_button.h"
-#include "ads/startup_gate.h"
 #include "ads/watch_video_button.h"
 #include "ads_fixture.h"
 #include "platform/resources.h"
 #include "platform/sim/sim_review.h"
 #include "services/in_app_review.h"
 #include "platform/ui.h"
+#include "services/startup_gate.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "economy/app_constant.h"
 #include "levels/board_flow.h"
 #include "levels/game_manager.h"
+#include "levels/power_up_manager.h"
 #include "platform/data_folder.h"
 #include "platform/headless/headless_app.h"
 #include "platform/input.h"
@@ -27,7 +28,6 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "services/remote_data_holder.h"
-#include "solver/power_up_manager.h"
 
 using C = ColorCode;
 using Stack = std::vector<ColorCode>;
@@ -81,6 +81,8 @@ class BoardTest : public ::testing::Test {
     context.inputLock = lock;
     context.profile = &gm->playerInfo;
     context.wallet = &gm->wallet;
+    context.play = gm;
+    context.moves = &gm->powerUpManager->moves;
     gm->Bind(context);
     gm->powerUpManager->Bind(context);
     flow->Bind(context);

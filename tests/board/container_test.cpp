@@ -221,6 +221,47 @@ TEST_F(BoardTest, LettingGoOfOneReasonKeepsTheOthers) {
   EXPECT_TRUE(lock->TapsAllowed());
 }
 
+// A tube answers to the registry that made it and to its own lock, not to the scene's statics:
+// a second board, which is not ContainerManager::CM, selects, pours and is gated on its own.
+TEST_F(BoardTest, ATubeAnswersToItsOwnRegistryAndLock) {
+  ClearBoard();
+  platform::GameObject* other = platform::CreateGameObject("OtherBoard");
+  auto* cm2 = other->AddComponent<ContainerManager>();
+  auto* lock2 = other->AddComponent<InputLock>();
+  cm2->container = cm->container;
+  cm2->item = cm->item;
+  cm2->containerPosList = layouts;
+  cm2->listener = cm->listener;
+  cm2->inputLock = lock2;
+  cm2->containerCount = 3;
+  cm2->itemCount = 2;
+  cm2->items = {C::RED, C::RED, C::RED, C::BLUE, C::BLUE, C::BLUE, C::BLUE, C::RED};
+  ASSERT_TRUE(cm2->InitLevel());
+  app_->Step(1);
+  ASSERT_EQ(ContainerManager::CM, cm) << "the first registry keeps the static";
+  Settle();
+  auto tap = [this, cm2](int id) {
+    ASSERT_TRUE(platform::Input().TapObject(cm2->GetContainer(id)->gameObject()));
+    app_->Step(1);
+  };
+
+  lock2->Acquire(LockReason::Pause);
+  tap(0);
+  EXPECT_EQ(cm2->selectedContainer, nullptr) << "its own lock refuses";
+  lock2->Release(LockReason::Pause);
+  tap(1);
+  EXPECT_EQ(cm2->selectedContainer, cm2->GetContainer(1));
+  EXPECT_EQ(cm->selectedContainer, nullptr);
+  tap(2);
+  EXPECT_TRUE(cm2->MoveRunning());
+  EXPECT_EQ(cm2->state.tubes[2].balls, (Stack{C::RED})) << "its own state changes at once";
+  Settle();
+  EXPECT_FALSE(cm2->MoveRunning());
+  EXPECT_EQ(cm2->GetContainer(2)->items.size(), 1u);
+  EXPECT_EQ(cm2->state.tubes[1].balls, (Stack{C::BLUE, C::BLUE, C::BLUE}));
+  EXPECT_TRUE(cm->state.tubes.empty()) << "the first board is untouched";
+}
+
 TEST_F(BoardTest, SortingATubeShowsTickAndConfetti) {
   SetStacks({{C::RED, C::RED, C::RED}, {C::BLUE, C::RED}, {C::BLUE, C::BLUE, C::BLUE}});
   auto confettiOn = [this](int id) {

@@ -1,6 +1,7 @@
 // The include rules of the game's floors, read from the sources: the board depends only on
 // itself and the platform, the solver's search only on the board state and the platform, and
-// no header or source of src/ takes part in an include circle.
+// no header or source of src/ takes part in an include circle; only the simulators include the
+// simulators.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,39 @@ TEST(IncludeGraph, TheBoardIncludesOnlyTheBoardAndThePlatform) {
     }
   }
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+// The simulators are chosen by the programs (app/): no interface of src/platform/, no front end
+// (sdl/, headless/, web/: they implement interfaces, they pick no service) and no game code
+// includes one. Only platform/sim/ itself does.
+std::vector<std::string> SimulatorIncludesOutsideSim(const std::map<std::string, std::vector<std::string>>& graph) {
+  std::vector<std::string> wrong;
+  for (const auto& [file, includes] : graph) {
+    if (file.starts_with("platform/sim/")) continue;
+    for (const std::string& inc : includes) {
+      if (inc.starts_with("platform/sim/")) wrong.push_back(file + " -> " + inc);
+    }
+  }
+  return wrong;
+}
+
+TEST(IncludeGraph, OnlyTheSimulatorsIncludeTheSimulators) {
+  const auto graph = ReadGraph();
+  ASSERT_GT(graph.count("platform/ads.cpp"), 0u) << "the graph is read from the sources";
+  EXPECT_TRUE(SimulatorIncludesOutsideSim(graph).empty())
+      << "install simulators in the program (app/), not here: " << ::testing::PrintToString(SimulatorIncludesOutsideSim(graph));
+
+  // One such include added, from an interface, a front end or the game, is named.
+  const std::vector<std::pair<std::string, std::string>> added = {
+      {"platform/ads.cpp", "platform/sim/sim_ads.h"},
+      {"platform/sdl/sdl_app.cpp", "platform/sim/sim_browser.h"},
+      {"ads/ads_manager_sort.cpp", "platform/sim/sim_ads.h"},
+  };
+  for (const auto& [file, inc] : added) {
+    auto changed = graph;
+    changed[file].push_back(inc);
+    EXPECT_EQ(SimulatorIncludesOutsideSim(changed), std::vector<std::string>{file + " -> " + inc});
+  }
 }
 
 TEST(IncludeGraph, TheSolverSearchIncludesOnlyTheBoardStateAndThePlatform) {
@@ -117,8 +151,8 @@ const std::map<std::string, std::vector<std::string>> kImplements = {
     {"platform/web/web_text.cpp", {"platform/sdl/sdl_text.h"}},
     {"rewards/reward_panels.cpp", {"rewards/chest_for_animation.h"}},
     {"rewards/game_store_pages.cpp", {"rewards/game_store_panel.h"}},
-    {"solver/booster_panels.cpp", {"solver/buy_powerup_gameplay_panel.h", "solver/powerup_button.h"}},
-    {"solver/power_up_boosters.cpp", {"solver/power_up_manager.h"}},
+    {"levels/booster_panels.cpp", {"levels/buy_powerup_gameplay_panel.h", "levels/powerup_button.h"}},
+    {"levels/power_up_boosters.cpp", {"levels/power_up_manager.h"}},
 };
 
 // A circle of modules (a header with the sources that implement it): a.cpp uses b.h, whose
@@ -174,7 +208,7 @@ TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
   const std::vector<std::string> kept = {
       "levels/ui_manager",      "levels/scene_context",   "levels/scene_panel",  "levels/screen_flow",
       "levels/game_screen",     "levels/pause_panel",  "levels/settings_panel",
-      "levels/notice_panels",   "levels/board_flow",      "solver/buy_powerup_gameplay_panel",
+      "levels/notice_panels",   "levels/board_flow",      "levels/buy_powerup_gameplay_panel",
       "solver/level_writer",    "solver/level_generator", "presentation/number_counter"};
   std::vector<std::string> inCircle;
   for (const std::string& m : kept) {
@@ -198,7 +232,6 @@ const std::set<std::string> kUpwardToday = {
     "ads/watch_video_button.cpp -> rewards/game_store_panel.h",
     "ads/watch_video_button.cpp -> rewards/gift_box_panel.h",
     "ads/watch_video_button.cpp -> rewards/spin_panel.h",
-    "presentation/gems_bar_multiplayer.cpp -> rewards/level_complete_panel.h",
     "presentation/setting_panel.cpp -> levels/ui_manager.h",
     "presentation/tutorial_manager.cpp -> levels/game_manager.h",
     "presentation/tutorial_manager.cpp -> levels/level_manager.h",
@@ -207,34 +240,6 @@ const std::set<std::string> kUpwardToday = {
     "purchases/in_app_manager.cpp -> levels/notice_panels.h",
     "purchases/in_app_manager.cpp -> levels/ui_manager.h",
     "purchases/in_app_manager.cpp -> rewards/crediting.h",
-    "rewards/chest_panel.cpp -> levels/game_manager.h",
-    "rewards/chest_panel.cpp -> levels/main_menu_pages.h",
-    "rewards/claim_rewardpanel.cpp -> levels/game_screen.h",
-    "rewards/claim_rewardpanel.cpp -> levels/main_menu_pages.h",
-    "rewards/crediting.cpp -> levels/game_manager.h",
-    "rewards/crediting.cpp -> levels/game_screen.h",
-    "rewards/crediting.cpp -> levels/main_menu_pages.h",
-    "rewards/game_store_pages.cpp -> levels/game_manager.h",
-    "rewards/game_store_pages.cpp -> levels/game_screen.h",
-    "rewards/game_store_panel.cpp -> levels/game_manager.h",
-    "rewards/game_store_panel.cpp -> levels/game_screen.h",
-    "rewards/gift_box_panel.cpp -> levels/game_manager.h",
-    "rewards/gift_box_panel.cpp -> levels/main_menu_pages.h",
-    "rewards/level_complete_panel.cpp -> levels/game_manager.h",
-    "rewards/level_complete_panel.cpp -> levels/level_manager.h",
-    "rewards/level_complete_panel.cpp -> levels/level_writer_link.h",
-    "rewards/spin_panel.cpp -> levels/game_manager.h",
-    "services/splash_manager.cpp -> ads/startup_gate.h",
-    "solver/booster_panels.cpp -> ads/watch_video_button.h",
-    "solver/booster_panels.cpp -> rewards/crediting.h",
-    "solver/booster_panels.cpp -> rewards/game_store_panel.h",
-    "solver/level_writer.h -> levels/levels_data.h",
-    "solver/power_up_boosters.cpp -> levels/game_manager.h",
-    "solver/power_up_boosters.cpp -> levels/level_manager.h",
-    "solver/power_up_boosters.cpp -> presentation/audio_manager.h",
-    "solver/power_up_manager.cpp -> levels/game_manager.h",
-    "solver/power_up_manager.cpp -> levels/game_screen.h",
-    "solver/powerup_button.h -> levels/game_screen.h",
 };
 
 TEST(IncludeGraph, EveryFolderIncludesOnlyItsLayerAndTheOnesBelow) {

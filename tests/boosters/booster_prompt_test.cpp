@@ -2,9 +2,9 @@
 
 #include "ads/watch_video_button.h"
 #include "fixture.h"
+#include "levels/buy_powerup_gameplay_panel.h"
+#include "levels/powerup_button.h"
 #include "rewards/game_store_panel.h"
-#include "solver/buy_powerup_gameplay_panel.h"
-#include "solver/powerup_button.h"
 
 namespace {
 

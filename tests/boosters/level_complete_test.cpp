@@ -9,9 +9,9 @@
 #include "economy/app_constant.h"
 #include "fixture.h"
 #include "ads/watch_video_button.h"
-#include "solver/power_up_manager.h"
+#include "levels/power_up_manager.h"
 #include "solver/puzzle_solver.h"
-#include "presentation/gems_bar_multiplayer.h"
+#include "rewards/gems_bar_multiplayer.h"
 #include "services/remote_data.h"
 
 namespace {
@@ -39,6 +39,7 @@ class LevelCompletePanelTest : public EngineFixture {
     scene.gm = gm_;
     scene.profile = &gm_->playerInfo;
     scene.wallet = &gm_->wallet;
+    scene.play = gm_;
     panel_->Bind(scene);
     auto text = [root](const char* name) {
       return platform::CreateGameObject(name, &root->transform())->AddComponent<platform::Text>();
@@ -71,6 +72,9 @@ TEST_F(LevelCompletePanelTest, StarRatioGemsAndMovesText) {
   PuzzuleSolver solver;
   gm_->powerUpManager = powerUps;
   gm_->puzzleSolver = &solver;
+  SceneContext scene = panel_->scene();
+  scene.moves = &powerUps->moves;
+  panel_->Bind(scene);
   struct Case {
     int best;
     int moves;
@@ -135,7 +139,7 @@ TEST_F(LevelCompletePanelTest, PulsesAndSpinningDecoration) {
   EXPECT_NEAR(panel_->tapToContinueText->color.a, 1.0f, 0.01f);
   app_->RunFor(0.2);
   EXPECT_NEAR(ad->transform().localScale.x, 1.0f, 0.01f);
-  EXPECT_NEAR(panel_->spiralRewardBox->transform().localEulerZ, 24.0f, 0.5f) << "20 degrees per second";
+  EXPECT_NEAR(panel_->spiralRewardBox->transform().localEulerZ, 22.5f, 0.5f) << "18.75 degrees per second";
 }
 
 TEST_F(LevelCompletePanelTest, RewardBoxFillsInWholeSteps) {

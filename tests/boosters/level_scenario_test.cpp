@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_manager_sort.h"
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 #include "platform/data_folder.h"
 #include "platform/sim/sim_review.h"
 #include "rewards/level_complete_panel.h"

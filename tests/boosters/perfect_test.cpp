@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 #include "levels/levels_panel.h"
 #include "platform/data_folder.h"
 #include "rewards/level_complete_panel.h"

@@ -23,9 +23,10 @@
 #include "platform/review.h"
 #include "platform/sprite.h"
 #include "platform/sim/sim_analytics.h"
+#include "platform/sim/sim_review.h"
 #include "services/remote_data_holder.h"
-#include "solver/buy_powerup_gameplay_panel.h"
-#include "solver/power_up_manager.h"
+#include "levels/buy_powerup_gameplay_panel.h"
+#include "levels/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
 class RunnerFixture : public ::testing::Test {
@@ -35,7 +36,7 @@ class RunnerFixture : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     CurrentRemoteDataHolder().Publish(RemoteData{});
-    platform::SetReviewService(nullptr);
+    platform::SetReviewService(std::make_unique<platform::SimReviewService>());
   }
   void TearDown() override {
     runner_.reset();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "board/levels_data.h"
 #include "content/art.h"
-#include "levels/levels_data.h"
 #include "platform/data_folder.h"
 
 namespace {

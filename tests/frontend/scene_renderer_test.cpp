@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -357,6 +358,81 @@ TEST_F(SceneRendererTest, AMovingRibbonRedrawsTheTilesAlongItOnly) {
   int differing = 0;
   for (size_t i = 0; i < shot.px.size(); ++i) differing += shot.px[i] != whole.px[i] ? 1 : 0;
   EXPECT_EQ(differing, 0);
+}
+
+// What changes under an opaque picture that stays as it was (a pulse behind a panel) is not
+// composed; under a translucent one, or with the cover gone, it is, and the frame stays equal
+// to one drawn whole.
+TEST_F(SceneRendererTest, ChangesHiddenUnderAnUnchangedOpaqueCoverAreNotComposed) {
+  MakeCamera(5, Color{0.1f, 0.1f, 0.2f, 1});
+  Transform* canvas = MakeCanvas();
+  Image* pulse = MakeImage(canvas, {0, 0}, {300, 300}, Color{1, 0.5f, 0, 1}, "Test/White");
+  Image* badge = MakeImage(&pulse->transform(), {0, 0}, {100, 100}, Color{0, 0, 1, 1});
+  badge->gameObject().SetActive(false);
+  Image* cover = MakeImage(canvas, {0, 0}, {800, 800}, Color{1, 1, 1, 1}, "Test/White");
+  Shot shot(270, 480);
+  auto composed = [&] {
+    renderer.Draw(shot.frame);
+    int64_t area = 0;
+    for (const IRect& r : renderer.dirty()) area += static_cast<int64_t>(r.w) * r.h;
+    return area;
+  };
+  for (int i = 0; i < 3; ++i) composed();
+  ASSERT_EQ(composed(), 0);
+
+  pulse->transform().localScale = {1.08f, 1.08f, 1};
+  EXPECT_EQ(composed(), 0) << "a changed operation under the cover";
+  badge->gameObject().SetActive(true);
+  EXPECT_EQ(composed(), 0) << "an operation more under the cover";
+
+  cover->color = Color{1, 1, 1, 0.5f};
+  composed();
+  pulse->transform().localScale = {1, 1, 1};
+  EXPECT_GT(composed(), 0) << "seen through a translucent cover";
+
+  cover->gameObject().SetActive(false);
+  composed();
+  pulse->transform().localScale = {1.08f, 1.08f, 1};
+  EXPECT_GT(composed(), 0) << "no cover";
+  SceneRenderer fresh;
+  Shot whole(270, 480);
+  fresh.Draw(whole.frame);
+  EXPECT_EQ(shot.px, whole.px);
+}
+
+// A picture marked as looking the same turned by 30 degrees is drawn from copies turned to 24
+// fixed angles: at one of them the pixels equal the turned blit's, a turn by a whole period
+// takes the same copy, and a full turn in small steps makes no more than 24.
+TEST_F(SceneRendererTest, ASymmetricPictureTurnsThroughAFewCopies) {
+  auto rays = Filled(64, 64, 255, 200, 40, 0);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
+      const float r = std::sqrt(dx * dx + dy * dy) / 32.0f;
+      const float ray = 0.5f + 0.5f * std::cos(12.0f * std::atan2(dy, dx));
+      rays->rgba[static_cast<size_t>(y * 64 + x) * 4 + 3] =
+          static_cast<uint8_t>(r < 1.0f ? std::lround(255.0f * ray * (1.0f - r)) : 0);
+    }
+  }
+  RegisterPicture("Test/Rays", rays);
+  MakeCamera(5, Color{0.1f, 0.1f, 0.2f, 1});
+  Transform* canvas = MakeCanvas();
+  Image* image = MakeImage(canvas, {13, -7}, {520, 520}, Color{1, 0.9f, 0.5f, 0.7f}, "Test/Rays");
+  auto draw = [&](float degrees, int symmetry) {
+    image->transform().localEulerZ = degrees;
+    image->turnSymmetry = symmetry;
+    Shot shot(540, 960);
+    renderer.Draw(shot.frame);
+    renderer.Draw(shot.frame);  // the size held: drawn from its resampled copy
+    return shot.px;
+  };
+  EXPECT_EQ(draw(-2.5f, 12), draw(-2.5f, 0)) << "a copy at one of its angles is the turned picture";
+  const size_t copies = renderer.sprites().turnedCount();
+  EXPECT_EQ(copies, 1u);
+  draw(-32.5f, 12);
+  EXPECT_EQ(renderer.sprites().turnedCount(), copies) << "a period further on: the same copy";
+  for (float degrees = 0; degrees < 360; degrees += 0.7f) draw(degrees, 12);
+  EXPECT_EQ(renderer.sprites().turnedCount(), static_cast<size_t>(SpriteCache::kTurnSteps));
 }
 
 TEST(SpriteCache, ResamplesSizesHeldForTwoFramesAndDropsUnusedCopies) {

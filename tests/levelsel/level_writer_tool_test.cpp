@@ -11,10 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "board/levels_data.h"
 #include "content/game_scene.h"
 #include "content/runner.h"
 #include "levels/level_writer_link.h"
-#include "levels/levels_data.h"
 #include "levels/levels_panel.h"
 #include "levels/ui_manager.h"
 #include "platform/data_folder.h"

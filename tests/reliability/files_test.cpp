@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "board/levels_data.h"
 #include "economy/app_constant.h"
 #include "economy/player_info.h"
 #include "economy/player_info_file.h"
 #include "folder_fixture.h"
-#include "levels/levels_data.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/nrbf.h"

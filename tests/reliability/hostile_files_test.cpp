@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "board/levels_data.h"
 #include "content/runner.h"
 #include "folder_fixture.h"
-#include "levels/levels_data.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include <thread>
 #include <utility>
 
+#include "board/levels_data.h"
 #include "content/runner.h"
 #include "economy/app_constant.h"
 #include "economy/player_info.h"
 #include "economy/player_info_file.h"
 #include "folder_fixture.h"
 #include "levels/game_manager.h"
-#include "levels/levels_data.h"
 #include "platform/prefs.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "board/levels_data.h"
 #include "economy/player_info.h"
 #include "economy/player_info_file.h"
 #include "folder_fixture.h"
-#include "levels/levels_data.h"
 #include "platform/prefs.h"
 #include "solver/level_writer.h"
 

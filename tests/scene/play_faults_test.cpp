@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "levels/game_manager.h"
+#include "levels/power_up_manager.h"
 #include "levels/ui_manager.h"
 #include "platform/input.h"
 #include "platform/json.h"
 #include "scene/scene_fixture.h"
-#include "solver/power_up_manager.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "board/levels_data.h"
 #include "content/game_scene.h"
 #include "levels/game_manager.h"
-#include "levels/levels_data.h"
 #include "levels/ui_manager.h"
 #include "platform/data_folder.h"
 #include "platform/input.h"

@@ -16,7 +16,7 @@
 #include "rewards/chest_panel.h"
 #include "rewards/level_complete_panel.h"
 #include "levels/levels_panel.h"
-#include "solver/buy_powerup_gameplay_panel.h"
+#include "levels/buy_powerup_gameplay_panel.h"
 #include "platform/sim/sim_analytics.h"
 #include "scene/scene_fixture.h"
 #include "services/remote_data_holder.h"

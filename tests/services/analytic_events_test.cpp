@@ -2,7 +2,7 @@
 #include "economy/app_constant.h"
 #include "platform/headless/headless_app.h"
 #include "platform/purchases.h"
-#include "platform/services.h"
+#include "content/services.h"
 #include "platform/sim/sim_analytics.h"
 #include "services/analytic_events_sort.h"
 #include "services_fixture.h"
@@ -149,7 +149,7 @@ TEST_F(AnalyticEventsTest, PurchaseVerificationKeyIsASettingAndWithoutOneNothing
   const PurchaseEventArgs receipt{platform::Json({{"Store", "GooglePlay"}, {"Payload", payload}}).dump()};
   sender_->_publicKey.clear();
   platform::SetStorePublicKey("");
-  const platform::ServicesFile file = platform::ReadServicesFile(R"({"attribution": {"public_key": "MIIBsetting"}})");
+  const content::ServicesFile file = content::ReadServicesFile(R"({"attribution": {"public_key": "MIIBsetting"}})");
   EXPECT_EQ(file.attributionPublicKey, "MIIBsetting");
   platform::SetAttributionPublicKey(file.attributionPublicKey);
   sender_->InAppVerifyEvent("gems_pack_1", 4.99, "EUR", "T-1", receipt);

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/analytics_backend.h"
-#include "platform/services.h"
+#include "content/services.h"
 #include "platform/sim/sim_analytics.h"
 #include "services_fixture.h"
 
@@ -131,11 +131,11 @@ TEST_F(AnalyticsBackendTest, EachServicePostsToItsOwnAddress) {
   }
   server.Run();
   std::ofstream(dir_ + "/services.json") << platform::Json{{"analytics_url", {{"progression", server.Url("/file")}, {"attribution", server.Url("/file")}}}}.dump();
-  EXPECT_EQ(platform::SplitAnalyticsUrl("https://x.test/e?k=v")->first, "analytics");
-  EXPECT_FALSE(platform::SplitAnalyticsUrl("nosuch=https://x.test").has_value());
-  platform::ServiceOptions options;
+  EXPECT_EQ(content::SplitAnalyticsUrl("https://x.test/e?k=v")->first, "analytics");
+  EXPECT_FALSE(content::SplitAnalyticsUrl("nosuch=https://x.test").has_value());
+  content::ServiceOptions options;
   options.analyticsUrls = {server.Url("/a"), "app_events=" + server.Url("/b"), "attribution=" + server.Url("/c")};
-  platform::InstallServices(options);
+  content::InstallServices(options);
   platform::Analytics().LogEvent("level_start", {});
   platform::AppEvents().LogAppEvent("app_launch");
   platform::AppEvents().LogPurchase(1.5f, "USD", {});

@@ -5,6 +5,7 @@
 
 #include "platform/browser.h"
 #include "platform/http.h"
+#include "platform/sim/sim_browser.h"
 #include "services_fixture.h"
 
 namespace {
@@ -199,7 +200,7 @@ TEST(Browser, OpensOnlyHttpAndHttpsAddresses) {
     return false;
   });
   EXPECT_FALSE(platform::OpenURL("https://example.org/privacy")) << "the opener failed";
-  platform::SetBrowserOpener(nullptr);
+  platform::SetBrowserOpener(platform::RecordingBrowser());
   EXPECT_EQ(asked, std::vector<std::string>{"https://example.org/privacy"});
 }
 

@@ -2,7 +2,7 @@
 #include <mutex>
 
 #include "platform/headless/headless_app.h"
-#include "platform/services.h"
+#include "content/services.h"
 #include "platform/sim/sim_analytics.h"
 #include "platform/sim/sim_remote_config.h"
 #include "services/analytic_events_sort.h"
@@ -251,7 +251,7 @@ TEST(ServicesFileTest, SimulatedTimesAreKeptWithinTheirRanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const platform::ServicesFile f = platform::ReadServicesFile(c.text);
+    const content::ServicesFile f = content::ReadServicesFile(c.text);
     EXPECT_EQ(f.remoteConfig.latencySeconds, c.latency);
     EXPECT_EQ(f.remoteConfig.throttleSeconds, c.throttle);
     EXPECT_EQ(f.analyticsDelaySeconds, c.delay);

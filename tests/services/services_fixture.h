@@ -24,6 +24,8 @@
 #include "platform/main_loop.h"
 #include "platform/prefs.h"
 #include "platform/remote_config.h"
+#include "platform/sim/sim_analytics.h"
+#include "platform/sim/sim_remote_config.h"
 #include "services/remote_data_holder.h"
 
 class LoopbackServer {
@@ -75,11 +77,11 @@ class ServicesTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::WaitForServiceAnswers(10);
-    platform::SetRemoteConfigService(nullptr);
-    platform::SetAnalyticsService(nullptr);
-    platform::SetAppEventsService(nullptr);
-    platform::SetAttributionService(nullptr);
-    platform::SetProgressionAnalyticsService(nullptr);
+    platform::SetRemoteConfigService(std::make_unique<platform::SimRemoteConfig>());
+    platform::SetAnalyticsService(std::make_unique<platform::RecordingAnalytics>());
+    platform::SetAppEventsService(std::make_unique<platform::SimAppEvents>());
+    platform::SetAttributionService(std::make_unique<platform::SimAttribution>());
+    platform::SetProgressionAnalyticsService(std::make_unique<platform::RecordingProgressionAnalytics>());
     CurrentRemoteDataHolder().Publish(RemoteData{});
     platform::prefs::Reload();
     std::error_code ec;

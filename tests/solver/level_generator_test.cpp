@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 #include "solver/solver_board.h"
 
 namespace {

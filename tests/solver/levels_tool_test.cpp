@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 #include "platform/data_folder.h"
 #include "platform/json.h"
 

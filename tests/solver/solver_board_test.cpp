@@ -1,7 +1,7 @@
 // The board text form and the filling of a catalogue level.
 #include "solver/solver_board.h"
 
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,13 @@
 #include "board/container_manager.h"
 #include "board/container_pos.h"
 #include "economy/app_constant.h"
+#include "levels/buy_powerup_gameplay_panel.h"
 #include "levels/game_manager.h"
 #include "levels/levels_panel.h"
 #include "levels/ui_manager.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "services/remote_data_holder.h"
-#include "solver/buy_powerup_gameplay_panel.h"
 #include "ui_harness.h"
 
 namespace ui_test {

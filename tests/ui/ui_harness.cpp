@@ -31,7 +31,7 @@
 #include "platform/physics2d.h"
 #include "platform/process.h"
 #include "platform/random.h"
-#include "platform/services.h"
+#include "content/services.h"
 #include "presentation/tutorial_manager.h"
 
 namespace ui_test {
@@ -63,7 +63,7 @@ Harness::Harness(HarnessOptions options) : dataDir_(FreshDataDir()) {
   if (!options.soundOn) platform::prefs::SetInt(AppConstant::SoundOn, 0);
   if (!options.servicesJson.empty()) {
     std::ofstream(std::filesystem::path(dataDir_) / "services.json") << options.servicesJson;
-    platform::InstallServices({});
+    content::InstallServices({});
   }
   if (options.returningPlayer) {
     platform::prefs::SetInt(AppConstant::EulaAccepted, 1);

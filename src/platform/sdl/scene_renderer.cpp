@@ -376,20 +376,23 @@ bool SceneRenderer::CoversOpaquely(const Op& op, const IRect& area) {
   }
 }
 
-void SceneRenderer::MarkTiles(const IRect& rect) {
+void SceneRenderer::MarkTiles(const IRect& rect, int order) {
   const IRect r = rect.Intersect(frame_.bounds());
   if (r.empty()) return;
   const int c0 = r.x / kTile, c1 = (r.x + r.w - 1) / kTile;
   const int r0 = r.y / kTile, r1 = (r.y + r.h - 1) / kTile;
   for (int row = r0; row <= r1; ++row) {
-    uint8_t* line = &tiles_[static_cast<size_t>(row) * static_cast<size_t>(tileColumns_)];
-    std::fill(line + c0, line + c1 + 1, uint8_t{1});
+    const size_t line = static_cast<size_t>(row) * static_cast<size_t>(tileColumns_);
+    for (int c = c0; c <= c1; ++c) {
+      if (cover_[line + static_cast<size_t>(c)] <= order) tiles_[line + static_cast<size_t>(c)] = 1;
+    }
   }
 }
 
-void SceneRenderer::MarkOp(const Op& op, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+void SceneRenderer::MarkOp(const Op& op, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                           int order) {
   if (op.kind != Op::kTriangles) {
-    MarkTiles(op.bounds);
+    MarkTiles(op.bounds, order);
     return;
   }
   // A ribbon or a burst of confetti spreads over much of the screen but covers little of it.
@@ -403,7 +406,7 @@ void SceneRenderer::MarkOp(const Op& op, const std::vector<Vertex>& vertices, co
     const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
     const IRect box{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
                     static_cast<int>(std::ceil(maxX - minX)) + 3, static_cast<int>(std::ceil(maxY - minY)) + 3};
-    MarkTiles(box.Intersect(op.bounds));
+    MarkTiles(box.Intersect(op.bounds), order);
   }
 }
 
@@ -414,26 +417,51 @@ void SceneRenderer::FindDirty() {
   tiles_.assign(static_cast<size_t>(tileColumns_) * static_cast<size_t>(tileRows_), 0);
   const std::vector<Op>& now = ops_;
   const std::vector<Op>& before = lastOps_;
-  auto markNow = [this](const Op& op) { MarkOp(op, opVertices_, opIndices_); };
-  auto markBefore = [this](const Op& op) { MarkOp(op, lastOpVertices_, lastOpIndices_); };
-  if (now.size() == before.size()) {
-    for (size_t i = 0; i < now.size(); ++i) {
+  const bool sameCount = now.size() == before.size();
+  // Same start and same end; what lies between changed (with as many operations in both
+  // frames, each one is compared with its own).
+  size_t head = 0;
+  while (head < now.size() && head < before.size() && now[head].hash == before[head].hash) ++head;
+  if (sameCount && head == now.size()) return;
+  size_t tail = 0;
+  while (tail < now.size() - head && tail < before.size() - head &&
+         now[now.size() - 1 - tail].hash == before[before.size() - 1 - tail].hash) {
+    ++tail;
+  }
+  // A tile that an operation present in both frames covers whole with opaque pixels shows the
+  // same whatever changed under it (a pulse behind a panel): cover_ holds, for each tile, the
+  // last such operation (-1: none).
+  cover_.assign(tiles_.size(), -1);
+  for (size_t k = head; k < now.size(); ++k) {
+    const Op& op = now[k];
+    const bool unchanged = sameCount ? op.hash == before[k].hash : k >= now.size() - tail;
+    if (!unchanged || !CoversOpaquely(op, op.bounds)) continue;
+    // The tiles wholly inside the operation (a tile at the frame's edge ends there).
+    const IRect b = op.bounds;
+    auto last = [](int end, int size) { return end >= size ? (size - 1) / kTile : end / kTile - 1; };
+    const int c0 = (b.x + kTile - 1) / kTile, c1 = last(b.x + b.w, frame_.width);
+    const int r0 = (b.y + kTile - 1) / kTile, r1 = last(b.y + b.h, frame_.height);
+    for (int row = r0; row <= r1; ++row) {
+      for (int c = c0; c <= c1; ++c) {
+        cover_[static_cast<size_t>(row) * static_cast<size_t>(tileColumns_) + static_cast<size_t>(c)] =
+            static_cast<int>(k);
+      }
+    }
+  }
+  // An operation at index i is hidden where a cover comes after it: with as many operations,
+  // i compares with the cover's index; otherwise every cover is in the common end, after all
+  // that changed.
+  auto order = [sameCount](size_t i) { return sameCount ? static_cast<int>(i) : -1; };
+  if (sameCount) {
+    for (size_t i = head; i < now.size(); ++i) {
       if (now[i].hash != before[i].hash) {
-        markNow(now[i]);
-        markBefore(before[i]);
+        MarkOp(now[i], opVertices_, opIndices_, order(i));
+        MarkOp(before[i], lastOpVertices_, lastOpIndices_, order(i));
       }
     }
   } else {
-    // Same start and same end; what lies between changed.
-    size_t head = 0;
-    while (head < now.size() && head < before.size() && now[head].hash == before[head].hash) ++head;
-    size_t tail = 0;
-    while (tail < now.size() - head && tail < before.size() - head &&
-           now[now.size() - 1 - tail].hash == before[before.size() - 1 - tail].hash) {
-      ++tail;
-    }
-    for (size_t i = head; i < now.size() - tail; ++i) markNow(now[i]);
-    for (size_t i = head; i < before.size() - tail; ++i) markBefore(before[i]);
+    for (size_t i = head; i < now.size() - tail; ++i) MarkOp(now[i], opVertices_, opIndices_, order(i));
+    for (size_t i = head; i < before.size() - tail; ++i) MarkOp(before[i], lastOpVertices_, lastOpIndices_, order(i));
   }
   size_t marked = 0;
   for (uint8_t t : tiles_) marked += t;
@@ -697,6 +725,25 @@ void SceneRenderer::DrawSpriteRect(const Sprite* sprite, const RectF& dst, float
   OpBlitTransformed(*sized, IRect{0, 0, sized->width, sized->height}, at, tint, clip);
 }
 
+// Turned about its centre, from a copy turned to one of a few angles (SpriteCache::TurnedCopy):
+// a plain blit in place of a turned one. false: drawn the ordinary way.
+bool SceneRenderer::DrawTurned(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color,
+                               int folds, const IRect& clip) {
+  if (std::fabs(pivot.x - dst.w * 0.5f) > 0.01f || std::fabs(pivot.y - dst.h * 0.5f) > 0.01f) return false;
+  const Tint tint = ToTint(color);
+  if (tint.invisible()) return true;
+  const int w = static_cast<int>(std::lround(dst.w));
+  const int h = static_cast<int>(std::lround(dst.h));
+  const Sprite* sized = sprites_.ForSize(sprite, w, h);
+  if (sized->width != w || sized->height != h) return false;
+  const float cx = dst.x + pivot.x, cy = dst.y + pivot.y;
+  const float ix = std::floor(cx), iy = std::floor(cy);
+  const SpriteCache::Turned* turned = sprites_.TurnedCopy(sized, dst.w, dst.h, degrees, folds, cx - ix, cy - iy);
+  if (turned == nullptr) return false;
+  OpBlit(*turned->sprite, static_cast<int>(ix) + turned->x, static_cast<int>(iy) + turned->y, tint, clip);
+  return true;
+}
+
 void SceneRenderer::FillRectF(const RectF& dst, Color color, float degrees, PointF pivot, const IRect& clip) {
   if (std::fabs(degrees) < 0.01f) {
     OpFill(Round(dst), Premultiplied(color), clip);
@@ -869,6 +916,10 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rt, float
   }
   if (image.type == ImageType::Filled && image.fillAmount < 1.0f) {
     DrawFilled(image, sprite, dst, color, clip);
+    return;
+  }
+  if (image.turnSymmetry > 0 && std::fabs(degrees) >= 0.01f &&
+      DrawTurned(sprite, dst, degrees, pivot, color, image.turnSymmetry, clip)) {
     return;
   }
   if (std::fabs(degrees) < 0.01f) {

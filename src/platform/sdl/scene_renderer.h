@@ -11,8 +11,9 @@
 // A frame is first listed (every fill, blit and triangle batch with its parameters and the
 // pixels it may touch), then compared with the list of the frame before: when the frame's
 // memory still holds that frame, only the tiles where the lists differ are composed again
-// (as rectangles of whole tiles), and a frame whose list is unchanged is not composed at all
-// (dirty() is empty).
+// (as rectangles of whole tiles), but not those that an opaque operation drawn later, the same
+// in both frames, covers whole (an animation behind a panel); a frame whose list is unchanged
+// is not composed at all (dirty() is empty).
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ class SceneRenderer {
   // A sprite into a rectangle, turned (degrees clockwise on screen) about a point of it.
   void DrawSpriteRect(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color, bool flipX,
                       bool flipY, const IRect& clip);
+  bool DrawTurned(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color, int folds,
+                  const IRect& clip);
   void DrawSliced(const Sprite& sprite, const SliceBorder& border, const RectF& dst, Color color, const IRect& clip);
   void DrawFilled(const Image& image, const Sprite* sprite, const RectF& dst, Color color, const IRect& clip);
   void FillRectF(const RectF& dst, Color color, float degrees, PointF pivot, const IRect& clip);
@@ -154,9 +157,10 @@ class SceneRenderer {
   void Replay(const Op& op, const IRect& area) const;
   static bool CoversOpaquely(const Op& op, const IRect& area);
   void FindDirty();
-  // Marks the tiles an operation may write: each triangle's box for a batch, else its bounds.
-  void MarkOp(const Op& op, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
-  void MarkTiles(const IRect& r);
+  // Marks the tiles an operation may write (each triangle's box for a batch, else its bounds),
+  // except those an unchanged opaque operation after it (cover_ above `order`) hides.
+  void MarkOp(const Op& op, const std::vector<Vertex>& vertices, const std::vector<int>& indices, int order);
+  void MarkTiles(const IRect& r, int order);
 
   Frame frame_;
   Viewport viewport_;
@@ -179,6 +183,7 @@ class SceneRenderer {
   // Changed tiles of the frame (kTile pixels square), row by row.
   static constexpr int kTile = 32;
   std::vector<uint8_t> tiles_;
+  std::vector<int> cover_;  // per tile: the last unchanged operation covering it opaquely, or -1
   int tileColumns_ = 0, tileRows_ = 0;
   bool valid_ = false;
   const uint32_t* lastPixels_ = nullptr;

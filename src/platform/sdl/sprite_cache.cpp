@@ -1,5 +1,8 @@
 #include "platform/sdl/sprite_cache.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/resources.h"
 
 namespace platform::sdl {
@@ -90,8 +93,78 @@ const Sprite* SpriteCache::Tinted(const Sprite* sprite, Tint tint) {
   return tinted_.emplace(key, std::move(s)).first->second.sprite.get();
 }
 
+const SpriteCache::Turned* SpriteCache::TurnedCopy(const Sprite* source, float w, float h, float degrees, int folds,
+                                                    float fx, float fy) {
+  if (source == nullptr || source->pixels.empty() || folds < 1 || w <= 0 || h <= 0 || w > kMaxTurnedSide ||
+      h > kMaxTurnedSide) {
+    return nullptr;
+  }
+  const float period = 360.0f / static_cast<float>(folds);
+  float a = std::fmod(degrees, period);
+  if (a < 0) a += period;
+  const int step = static_cast<int>(std::lround(a / period * kTurnSteps)) % kTurnSteps;
+  const TurnKey key{source->serial,
+                    static_cast<int>(std::lround(w * 16)),
+                    static_cast<int>(std::lround(h * 16)),
+                    static_cast<int>(std::lround(fx * 64)),
+                    static_cast<int>(std::lround(fy * 64)),
+                    folds,
+                    step};
+  if (auto it = turned_.find(key); it != turned_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  // Turned into a clear square about its centre (as the turned blit would draw it there),
+  // then cut to the pixels it covers.
+  const int side = static_cast<int>(std::ceil(std::hypot(w, h))) + 4, half = side / 2;
+  if (turnedBytes_ + static_cast<size_t>(side) * static_cast<size_t>(side) * 4 > kTurnedBudgetBytes) return nullptr;
+  std::vector<uint32_t> square(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+  const Frame frame{square.data(), side, side, side};
+  Placement at;
+  at.x = static_cast<float>(half) + fx - w * 0.5f;
+  at.y = static_cast<float>(half) + fy - h * 0.5f;
+  at.w = w;
+  at.h = h;
+  at.degrees = static_cast<float>(step) * period / kTurnSteps;
+  at.pivotX = w * 0.5f;
+  at.pivotY = h * 0.5f;
+  BlitTransformed(frame, *source, IRect{0, 0, source->width, source->height}, at, Tint{}, frame.bounds());
+  int x0 = side, y0 = side, x1 = -1, y1 = -1;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      if (square[static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)] == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) x0 = y0 = x1 = y1 = 0;  // nothing shows: one clear pixel
+  const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+  std::vector<uint32_t> cut(static_cast<size_t>(cw) * static_cast<size_t>(ch));
+  for (int y = 0; y < ch; ++y) {
+    const uint32_t* from = &square[static_cast<size_t>(y0 + y) * static_cast<size_t>(side) + static_cast<size_t>(x0)];
+    std::copy(from, from + cw, &cut[static_cast<size_t>(y) * static_cast<size_t>(cw)]);
+  }
+  Turned t;
+  t.sprite = std::make_unique<Sprite>(MakeSprite(cw, ch, std::move(cut)));
+  t.x = x0 - half;
+  t.y = y0 - half;
+  t.lastUsed = frame_;
+  turnedBytes_ += t.sprite->bytes();
+  return &turned_.emplace(key, std::move(t)).first->second;
+}
+
 void SpriteCache::EndFrame() {
   ++frame_;
+  for (auto it = turned_.begin(); it != turned_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      turnedBytes_ -= it->second.sprite->bytes();
+      it = turned_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = tintRequests_.begin(); it != tintRequests_.end();) {
     it = it->second < frame_ - 1 ? tintRequests_.erase(it) : std::next(it);
   }

@@ -34,6 +34,18 @@ class SpriteCache {
   // nullptr.
   const Sprite* Tinted(const Sprite* sprite, Tint tint);
 
+  // A picture that looks the same turned by 360 / folds degrees (rays, a star), drawn w x h
+  // (`source` resampled to that size) turned by `degrees` clockwise about its centre, the centre
+  // at the fraction (fx, fy) of a pixel: a copy turned to the nearest of kTurnSteps angles over
+  // that period, cropped to its visible pixels, which a plain blit draws. `x`, `y`: its top-left
+  // corner from the centre's whole pixel. nullptr beyond kMaxTurnedSide or kTurnedBudgetBytes.
+  struct Turned {
+    std::unique_ptr<Sprite> sprite;
+    int x = 0, y = 0;
+    int64_t lastUsed = 0;
+  };
+  const Turned* TurnedCopy(const Sprite* source, float w, float h, float degrees, int folds, float fx, float fy);
+
   // Frame bookkeeping: drops copies unused for kKeepFrames frames, keeps the total in budget.
   void EndFrame();
   // Forgets the copies made from `source` (it is going away).
@@ -43,6 +55,7 @@ class SpriteCache {
   size_t resampledCount() const { return sized_.size(); }
   size_t pictureCount() const { return pictures_.size(); }
   size_t tintedCount() const { return tinted_.size(); }
+  size_t turnedCount() const { return turned_.size(); }
   void SetResampling(bool on) { resampling_ = on; }
 
   static constexpr int64_t kKeepFrames = 180;
@@ -53,6 +66,10 @@ class SpriteCache {
   static constexpr int kMaxEnlargement = 4;
   static constexpr int kMaxTintedPixels = 256 * 256;
   static constexpr size_t kTintedBudgetBytes = size_t{8} << 20;
+  // 24 turned copies of the 260-pixel rays behind the level-complete box take 6.6 MB.
+  static constexpr int kTurnSteps = 24;
+  static constexpr int kMaxTurnedSide = 300;
+  static constexpr size_t kTurnedBudgetBytes = size_t{8} << 20;
 
  private:
   struct Key {
@@ -105,6 +122,24 @@ class SpriteCache {
   };
   std::unordered_map<TintKey, Sized, TintHash> tinted_;
   std::unordered_map<TintKey, int64_t, TintHash> tintRequests_;  // frame of the last request
+  struct TurnKey {
+    uint64_t serial;  // of the source (a dropped copy's entries just age out)
+    int w, h;         // drawn size, 1/16 pixel
+    int fx, fy;       // the centre's fraction of a pixel, 1/64
+    int folds, step;
+    bool operator==(const TurnKey& o) const {
+      return serial == o.serial && w == o.w && h == o.h && fx == o.fx && fy == o.fy && folds == o.folds && step == o.step;
+    }
+  };
+  struct TurnHash {
+    size_t operator()(const TurnKey& k) const {
+      uint64_t h = k.serial * 0x9e3779b97f4a7c15ull;
+      for (int v : {k.w, k.h, k.fx, k.fy, k.folds, k.step}) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+      return static_cast<size_t>(h);
+    }
+  };
+  std::unordered_map<TurnKey, Turned, TurnHash> turned_;
+  size_t turnedBytes_ = 0;
   size_t tintedBytes_ = 0;
   size_t resampledBytes_ = 0;
   int64_t frame_ = 1;

@@ -361,4 +361,17 @@ void SimAdService::HideBanner(const std::string& /*unit*/) {
   if (AdPresenter* p = CurrentAdPresenter()) p->SetBannerShown(false, record_.bannerColor, settings.bannerHeight);
 }
 
+std::optional<PlacementFetch> SimAdService::OwnPlacement() const {
+  PlacementFetch fetch;
+  fetch.result = settings.placement;
+  if (fetch.result == PlacementFetch::Result::Success) {
+    fetch.body = settings.placementBody;
+  } else {
+    fetch.error = "simulated failure";
+  }
+  return fetch;
+}
+
+SimAdService* SimAds() { return dynamic_cast<SimAdService*>(&Ads()); }
+
 }  // namespace platform

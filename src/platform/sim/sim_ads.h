@@ -86,6 +86,8 @@ class SimAdService : public AdService {
   void HideBanner(const std::string& unit) override;
   float BannerRoom() const override { return record_.bannerShown ? settings.bannerHeight : 0.0f; }
   void ShowMediationDebugger() override { ++debuggerOpened; }
+  // The placement settings' answer.
+  std::optional<PlacementFetch> OwnPlacement() const override;
 
   // Delivers the notices that are due at real time `now` (the engine's pump calls it).
   void Pump(double now);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/analytics_backend.h"
 #include "platform/data_folder.h"
 #include "platform/main_loop.h"
 
@@ -33,14 +34,6 @@ void TrimLog(const std::string& path) {
 }  // namespace
 
 std::string AnalyticsLogPath() { return PersistentDataPath() + "/analytics.jsonl"; }
-
-Json ParametersJson(const AnalyticsParameters& parameters) {
-  Json params = Json::object();
-  for (const AnalyticsParameter& p : parameters) {
-    std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
-  }
-  return params;
-}
 
 void AppendAnalyticsRecord(std::string_view service, std::string_view op, std::string_view name, Json params) {
   Json line = Json::object();
@@ -175,6 +168,16 @@ std::vector<RecordedEvent> RecordingProgressionAnalytics::Events() const {
 void RecordingProgressionAnalytics::Clear() {
   std::lock_guard<std::mutex> lock(mutex_);
   events_.clear();
+}
+
+RecordingAnalytics* SimAnalytics() {
+  AnalyticsService* service = &Analytics();
+  if (auto* backend = dynamic_cast<AnalyticsBackend*>(service)) service = &backend->inner();
+  return dynamic_cast<RecordingAnalytics*>(service);
+}
+SimAppEvents* SimAppEventsService() { return dynamic_cast<SimAppEvents*>(&AppEvents()); }
+RecordingProgressionAnalytics* SimProgressionAnalytics() {
+  return dynamic_cast<RecordingProgressionAnalytics*>(&ProgressionAnalytics());
 }
 
 }  // namespace platform

@@ -24,7 +24,6 @@ inline constexpr const char* kProgressionLogName = "progression";
 // The file in the data folder current at the call.
 std::string AnalyticsLogPath();
 void AppendAnalyticsRecord(std::string_view service, std::string_view op, std::string_view name, Json params);
-Json ParametersJson(const AnalyticsParameters& parameters);
 
 struct RecordedEvent {
   enum class Kind { Event, Design, ProgressionStart, ProgressionComplete };

@@ -30,6 +30,6 @@ class SimGameServicesCore : public GameServicesCore {
 };
 
 // The installed core when it is the recorder, else nullptr.
-SimGameServicesCore* SimGameServices();
+inline SimGameServicesCore* SimGameServices() { return dynamic_cast<SimGameServicesCore*>(&GameServices()); }
 
 }  // namespace platform

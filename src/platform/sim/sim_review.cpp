@@ -24,4 +24,23 @@ void SimReviewService::LaunchReviewFlow(const ReviewInfo& info, std::function<vo
   if (done) done(launchError);
 }
 
+bool ApplySimReviewSetting(SimReviewService& review, std::string_view key, std::string_view value, std::string* error) {
+  ReviewErrorCode* into = key == "request_error" ? &review.requestError : key == "launch_error" ? &review.launchError : nullptr;
+  if (into == nullptr) {
+    if (error != nullptr) *error = std::string(key) + ": unknown setting";
+    return false;
+  }
+  for (ReviewErrorCode c : {ReviewErrorCode::NoError, ReviewErrorCode::PlayStoreNotFound, ReviewErrorCode::ErrorRequestingFlow,
+                            ReviewErrorCode::ErrorLaunchingFlow}) {
+    if (ReviewErrorCodeName(c) == value) {
+      *into = c;
+      return true;
+    }
+  }
+  if (error != nullptr) *error = std::string(key) + ": unknown error code " + std::string(value);
+  return false;
+}
+
+SimReviewService* SimReview() { return dynamic_cast<SimReviewService*>(&Review()); }
+
 }  // namespace platform

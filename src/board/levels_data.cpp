@@ -1,4 +1,4 @@
-#include "levels/levels_data.h"
+#include "board/levels_data.h"
 
 #include <cmath>
 #include <limits>

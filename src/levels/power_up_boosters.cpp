@@ -7,12 +7,11 @@
 #include "board/container_manager.h"
 #include "board/container_pos.h"
 #include "economy/app_constant.h"
-#include "levels/game_manager.h"
 #include "levels/level_manager.h"
+#include "levels/power_up_manager.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "services/analytic_events_sort.h"
-#include "solver/power_up_manager.h"
 #include "solver/puzzle_solver.h"
 
 bool PowerUpManager::PerformUndo() {
@@ -39,15 +38,14 @@ bool PowerUpManager::PerformUndo() {
     // One ball after another, about as far apart as a move carries them.
     origin->AddItemFrom(ball, *destination, 0.16f * static_cast<float>(i));
     destination->RemoveFromLast(false);
-    destination->IsContainerSorted();
-    origin->IsContainerSorted();
   }
+  destination->ShowSorted(cm->IsSortedInState(destination->id));
+  origin->ShowSorted(cm->IsSortedInState(origin->id));
   return true;
 }
 
 bool PowerUpManager::PerformHint() {
-  GameManager* gm = scene_.gm;
-  PuzzuleSolver* solver = gm != nullptr ? gm->puzzleSolver : nullptr;
+  PuzzuleSolver* solver = scene_.play != nullptr ? scene_.play->puzzleSolver : nullptr;
   std::optional<PlayableMove> move = solver != nullptr ? solver->PlayPuzzleSolver() : std::nullopt;
   if (!move || move->origin == nullptr || move->destination == nullptr) {
     platform::Log("No hint available");
@@ -121,9 +119,8 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     c->transform().SetPosition(layout.positionList[static_cast<size_t>(i)]->localPosition);
     if (i == last) {
       c->id = i;
-      GameManager* gm = scene_.gm;
-      if (gm != nullptr && gm->newTubeParticle) {
-        if (platform::GameObject* effect = platform::Instantiate(gm->newTubeParticle, &c->transform())) {
+      if (newTubeParticle) {
+        if (platform::GameObject* effect = platform::Instantiate(newTubeParticle, &c->transform())) {
           effect->transform().localPosition = {0, 0, 0};
           effect->SetActive(true);
         }
@@ -131,7 +128,7 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     }
   }
   cm.EnableItemsTrailRenderer();
-  if (scene_.gm != nullptr && scene_.gm->cameraController != nullptr) scene_.gm->cameraController->UpdateCameraSize();
+  if (scene_.camera != nullptr) scene_.camera->UpdateCameraSize();
 }
 
 void PowerUpManager::SkipLevelPowerUp() {

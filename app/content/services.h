@@ -1,7 +1,7 @@
 #pragma once
-// Installing the outside services of a run: remote configuration, analytics (A, B, C and
-// progression). By default the simulators, set up by "services.json" in the data folder when it
-// is there:
+// Where a program chooses its outside services: remote configuration, analytics (A, B, C and
+// progression), ads, the store, review, game services, notifications and the browser. Each is
+// its simulator (platform/sim), set up by "services.json" in the data folder when it is there:
 //   {"remote_config_url": "https://...", "analytics_url": "https://..." (or {"app_events": "https://...", ...}),
 //    "remote_config": {"result": "throttled", "latency": 0.5, "throttle_seconds": 60,
 //                      "values": {"sort_data": "{\"level_up_gems\": 77}"}},
@@ -18,7 +18,9 @@
 //    "review": {"request_error": "ErrorRequestingFlow"}}
 // The store is the simulator (settings: platform/sim/sim_purchases.h), its key the store key.
 // An address (from the options, else from the file) installs the HTTP remote configuration or
-// the analytics back end. Call with the data folder set, before the first scene.
+// the analytics back end. Notifications are the recorder and the browser the recorder until the
+// front end installs its own (the desktop's or the page's). Call with the data folder set,
+// before the first scene.
 #include <map>
 #include <optional>
 #include <string>
@@ -30,7 +32,7 @@
 #include "platform/sim/sim_purchases.h"
 #include "platform/sim/sim_remote_config.h"
 
-namespace platform {
+namespace content {
 
 struct ServiceOptions {
   std::string remoteConfigUrl;  // --remote-config URL
@@ -50,7 +52,7 @@ struct ServicesFile {
   std::string remoteConfigUrl;
   // "analytics_url": a text (the analytics service's) or an object of SERVICE: URL.
   std::map<std::string, std::string> analyticsUrls;
-  SimRemoteConfigSettings remoteConfig;  // latency 0 .. 60 s, throttling 0 .. a week
+  platform::SimRemoteConfigSettings remoteConfig;  // latency 0 .. 60 s, throttling 0 .. a week
   std::optional<bool> analyticsAvailable;
   std::optional<std::string> analyticsStatus;
   std::optional<double> analyticsDelaySeconds;  // 0 .. 60
@@ -59,9 +61,9 @@ struct ServicesFile {
   std::string attributionPublicKey;
   std::optional<double> reminderDelaySeconds;  // 0 .. a day
   std::map<std::string, std::string> review;   // the review simulator's settings
-  AdSettings ads;
-  SimAdSettings simAds;
-  SimStoreSettings store;
+  platform::AdSettings ads;
+  platform::SimAdSettings simAds;
+  platform::SimStoreSettings store;
 };
 inline constexpr double kMaxSimLatencySeconds = 60;
 inline constexpr double kMaxSimThrottleSeconds = 7 * 24 * 3600;
@@ -75,4 +77,4 @@ std::optional<std::pair<std::string, std::string>> SplitAnalyticsUrl(std::string
 
 void InstallServices(const ServiceOptions& options);
 
-}  // namespace platform
+}  // namespace content

@@ -3,13 +3,13 @@
 
 #include "ads/watch_video_button.h"
 #include "economy/wallet.h"
+#include "levels/buy_powerup_gameplay_panel.h"
+#include "levels/powerup_button.h"
 #include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "rewards/crediting.h"
 #include "rewards/game_store_panel.h"
 #include "services/remote_data_holder.h"
-#include "solver/buy_powerup_gameplay_panel.h"
-#include "solver/powerup_button.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/services.h"
+#include "content/services.h"
 
 #include <filesystem>
 #include <algorithm>
@@ -16,12 +16,15 @@
 #include "platform/remote_config.h"
 #include "platform/review.h"
 #include "platform/sim/sim_ads.h"
-#include "platform/sim/sim_review.h"
 #include "platform/sim/sim_analytics.h"
+#include "platform/sim/sim_browser.h"
+#include "platform/sim/sim_notifications.h"
 #include "platform/sim/sim_purchases.h"
 #include "platform/sim/sim_remote_config.h"
+#include "platform/sim/sim_review.h"
 
-namespace platform {
+namespace content {
+using namespace platform;
 namespace {
 
 // Settings of a section: a value of the wrong type is logged and left at its default.
@@ -266,9 +269,11 @@ void InstallServices(const ServiceOptions& options) {
   if (file.gameServicesThrow) core->throwMessage = *file.gameServicesThrow;
   SetGameServicesCore(std::move(core));
 
-  SetAttributionService(urlOf("attribution").empty()
-                            ? nullptr
-                            : std::make_unique<AttributionBackend>(std::make_unique<SimAttribution>(), backendFor("attribution")));
+  std::unique_ptr<AttributionService> attribution = std::make_unique<SimAttribution>();
+  if (!urlOf("attribution").empty()) {
+    attribution = std::make_unique<AttributionBackend>(std::move(attribution), backendFor("attribution"));
+  }
+  SetAttributionService(std::move(attribution));
   SetAttributionPublicKey(file.attributionPublicKey);
   SetReminderDelayOverride(file.reminderDelaySeconds);
   auto review = std::make_unique<SimReviewService>();
@@ -284,10 +289,11 @@ void InstallServices(const ServiceOptions& options) {
     }
   }
   SetReviewService(std::move(review));
-  SetProgressionAnalyticsService(
-      urlOf("progression").empty()
-          ? nullptr
-          : std::make_unique<ProgressionBackend>(std::make_unique<RecordingProgressionAnalytics>(), backendFor("progression")));
+  std::unique_ptr<ProgressionAnalyticsService> progression = std::make_unique<RecordingProgressionAnalytics>();
+  if (!urlOf("progression").empty()) {
+    progression = std::make_unique<ProgressionBackend>(std::move(progression), backendFor("progression"));
+  }
+  SetProgressionAnalyticsService(std::move(progression));
   InstallAds(std::move(file.ads), std::move(file.simAds), options);
 
   SimStoreSettings store = std::move(file.store);
@@ -301,6 +307,8 @@ void InstallServices(const ServiceOptions& options) {
     }
   }
   SetPurchaseService(std::make_unique<SimPurchases>(std::move(store)));
+  SetNotificationService(std::make_unique<SimNotificationService>());
+  SetBrowserOpener(RecordingBrowser());
 }
 
-}  // namespace platform
+}  // namespace content

@@ -1,8 +1,7 @@
-#include "solver/power_up_manager.h"
+#include "levels/power_up_manager.h"
 
 #include "board/container.h"
 #include "board/container_manager.h"
-#include "levels/game_manager.h"
 #include "levels/game_screen.h"
 #include "platform/log.h"
 
@@ -23,7 +22,7 @@ std::vector<MoveItem> PowerUpManager::GetPossibleMove() const {
 
 void PowerUpManager::CheckPossibleMoves() {
   if (!GetPossibleMove().empty()) return;
-  if (scene_.gm != nullptr && scene_.gm->isTutorialOn) return;
+  if (scene_.play != nullptr && scene_.play->isTutorialOn) return;
   platform::Log("NO POSSIBLE MOVE");
   if (scene_.gameScreen != nullptr) panel_widgets::SetAttentionAnimation(scene_.gameScreen->powerUpGameplayBtns, true);
 }
