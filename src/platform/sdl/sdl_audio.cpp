@@ -53,6 +53,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open() {
   out->frequency_ = have.freq;
   out->outputChannels_ = std::max(1, static_cast<int>(have.channels));
   out->sums_.resize(std::max<size_t>(have.samples, 1024));
+  out->streamed_.resize(out->sums_.size());
   SDL_PauseAudioDevice(device, 0);
   return out;
 }
@@ -62,6 +63,9 @@ MixerAudioDevice::MixerAudioDevice() : voices_(kPoolChannels) {}
 MixerAudioDevice::~MixerAudioDevice() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
+  for (Voice& v : voices_) {
+    if (v.stream != nullptr) SDL_FreeAudioStream(v.stream);
+  }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -144,26 +148,46 @@ void MixerAudioDevice::PlayOneShot(int channel, const std::shared_ptr<const Audi
 void MixerAudioDevice::Play(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) {
   EngineChannel& c = Channel(channel);
   c.volume = volume;
-  const std::vector<int16_t>* samples = Samples(clip);
+  const bool streamed = loop && clip && !clip->samples.empty() && clip->sampleRate != frequency_ &&
+                        clip->Length() > kStreamedSeconds;
+  SDL_AudioStream* stream =
+      streamed ? SDL_NewAudioStream(AUDIO_S16SYS, 1, std::max(1, clip->sampleRate), AUDIO_S16SYS, 1, frequency_) : nullptr;
+  const std::vector<int16_t>* samples = nullptr;
+  if (stream != nullptr) {
+    streamedClips_[clip.get()] = clip;
+    samples = &clip->samples;
+  } else {
+    samples = Samples(clip);
+  }
   SDL_LockAudioDevice(device_);
   if (c.voice < 0) {
     c.voice = static_cast<int>(voices_.size());
     voices_.emplace_back();
   }
   Voice& v = voices_[static_cast<size_t>(c.voice)];
+  SDL_AudioStream* old = v.stream;
   v = Voice{};  // whatever it played stops
-  if (samples != nullptr) Start(v, samples, loop, volume, channel, 1.0f);
+  if (samples != nullptr) {
+    Start(v, samples, loop, volume, channel, 1.0f);
+    v.stream = stream;
+  }
   SDL_UnlockAudioDevice(device_);
+  if (old != nullptr) SDL_FreeAudioStream(old);
 }
 
 void MixerAudioDevice::Stop(int channel) {
   EngineChannel& c = Channel(channel);
+  SDL_AudioStream* old = nullptr;
   SDL_LockAudioDevice(device_);
-  if (c.voice >= 0) voices_[static_cast<size_t>(c.voice)] = Voice{};
+  if (c.voice >= 0) {
+    old = voices_[static_cast<size_t>(c.voice)].stream;
+    voices_[static_cast<size_t>(c.voice)] = Voice{};
+  }
   for (size_t i = 0; i < static_cast<size_t>(kPoolChannels); ++i) {
     if (voices_[i].engineChannel == channel) voices_[i] = Voice{};
   }
   SDL_UnlockAudioDevice(device_);
+  if (old != nullptr) SDL_FreeAudioStream(old);
 }
 
 void MixerAudioDevice::SetVolume(int channel, float volume) {
@@ -203,6 +227,19 @@ void MixerAudioDevice::MixInto(int16_t* out, int frames) {
     if (v.samples == nullptr) continue;
     const int16_t* s = v.samples->data();
     const size_t size = v.samples->size();
+    if (v.stream != nullptr) {
+      // A streamed loop: the clip goes through its converter a piece at a time, round and round.
+      if (streamed_.size() < static_cast<size_t>(frames)) streamed_.resize(static_cast<size_t>(frames));
+      const int want = frames * static_cast<int>(sizeof(int16_t));
+      while (SDL_AudioStreamAvailable(v.stream) < want) {
+        const size_t n = std::min<size_t>(4096, size - v.position);
+        if (SDL_AudioStreamPut(v.stream, s + v.position, static_cast<int>(n * sizeof(int16_t))) != 0) break;
+        v.position = v.position + n < size ? v.position + n : 0;
+      }
+      const int got = std::max(0, SDL_AudioStreamGet(v.stream, streamed_.data(), want)) / static_cast<int>(sizeof(int16_t));
+      for (int f = 0; f < got; ++f) sums_[static_cast<size_t>(f)] += streamed_[static_cast<size_t>(f)] * v.gain;
+      continue;
+    }
     for (int f = 0; f < frames; ++f) {
       sums_[static_cast<size_t>(f)] += s[v.position] * v.gain;
       if (++v.position < size) continue;

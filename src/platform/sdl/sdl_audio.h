@@ -3,12 +3,15 @@
 // gets a voice of its own for Play (a looping clip: the music), and one-shots go to a shared
 // pool of voices so they overlap (a full pool gives up its oldest). Clips are converted to the
 // device's rate once, on first use, and kept mono: every output channel mixes the same sample.
+// A long loop (the music) is converted as it plays instead, through a stream of its own.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/audio.h"
+
+struct _SDL_AudioStream;
 
 namespace platform::sdl {
 
@@ -33,6 +36,8 @@ class MixerAudioDevice : public AudioDevice {
   int frequency() const { return frequency_; }
   int outputChannels() const { return outputChannels_; }
   static constexpr int kPoolChannels = 16;
+  // Loops longer than this are converted as they play.
+  static constexpr float kStreamedSeconds = 4;
 
  private:
   MixerAudioDevice();
@@ -43,6 +48,7 @@ class MixerAudioDevice : public AudioDevice {
   struct Voice {
     const std::vector<int16_t>* samples = nullptr;  // null: free
     size_t position = 0;
+    _SDL_AudioStream* stream = nullptr;  // a streamed loop: `samples` are the clip's own, at its rate
     bool loop = false;
     int gain = 0;           // 0..256
     int engineChannel = 0;  // 0: none
@@ -68,6 +74,8 @@ class MixerAudioDevice : public AudioDevice {
   std::map<int, EngineChannel> channels_;
   std::vector<Voice> voices_;   // the pool first, then the channels' own; guarded by the device lock
   std::vector<int32_t> sums_;   // the audio thread's mixing buffer
+  std::vector<int16_t> streamed_;  // and a streamed voice's samples
+  std::map<const AudioClip*, std::shared_ptr<const AudioClip>> streamedClips_;  // kept while streamed
 };
 
 }  // namespace platform::sdl
