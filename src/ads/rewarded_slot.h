@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+struct SceneContext;
+
 // The purposes of a rewarded video; the names are also sent to analytics (spelled so).
 enum class RewardType : int32_t {
   spin_wheel = 0,
@@ -43,6 +45,6 @@ struct RewardedSlot {
   std::function<RewardGoods()> goods;
   // Pays goods on the buttons' side without the button, for a video that ends after its button
   // went away with its scene; copied with the goods when the video starts.
-  std::function<bool(const RewardGoods&)> pay;
+  std::function<bool(const SceneContext& scene, const RewardGoods& goods)> pay;
   std::function<std::string()> name;
 };

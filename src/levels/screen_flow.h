@@ -63,15 +63,4 @@ class ScreenFlow {
 
   // A short message over the screen.
   virtual void ShowToast(std::string_view /*message*/) {}
-
-  // The screen flow of the game scene that is loaded, for the crediting helpers that the
-  // managers outliving a scene call; nullptr between scenes. Panels use their scene context's.
-  static ScreenFlow* Loaded() { return loaded_; }
-  static void SetLoaded(ScreenFlow* flow) { loaded_ = flow; }
-  static void ForgetLoaded(const ScreenFlow* flow) {
-    if (loaded_ == flow) loaded_ = nullptr;
-  }
-
- private:
-  static inline ScreenFlow* loaded_ = nullptr;
 };

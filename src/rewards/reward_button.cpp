@@ -16,7 +16,7 @@ RewardButton::RewardButton() {
   };
   slot_.rewarded = [this] { Rewarded(); };
   slot_.goods = [this] { return Goods(); };
-  slot_.pay = [](const RewardGoods& goods) { return WatchVideoButton::Grant(goods); };
+  slot_.pay = [](const SceneContext& loaded, const RewardGoods& goods) { return WatchVideoButton::Grant(loaded, goods); };
   slot_.name = [this] { return gameObject().name; };
 }
 
@@ -33,11 +33,11 @@ void RewardButton::Start() {
 }
 
 void RewardButton::OnDestroy() {
-  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ForgetButton(&slot_);
+  if (AdsManagerSort* ads = scene.run.ads) ads->ForgetButton(&slot_);
 }
 
 void RewardButton::WatchRewardedVideo() {
-  if (AdsManagerSort* ads = AdsManagerSort::instance) {
+  if (AdsManagerSort* ads = scene.run.ads) {
     ads->ShowRewardedVideo(&slot_);
   } else {
     platform::Log("No ad manager for the rewarded video of " + gameObject().name);
@@ -71,12 +71,11 @@ void RewardButton::Rewarded() {
   } else {
     platform::LogWarning("Rewarded video button " + gameObject().name + " has no WatchVideoButton; nothing granted");
   }
-  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->LogAd_rewarded_shownEvent(RewardTypeName(myRewardType));
-  if (Wallet* wallet = Wallet::Loaded()) wallet->Save();
+  if (AnalyticEventsSort* analytics = scene.run.analytics) analytics->LogAd_rewarded_shownEvent(RewardTypeName(myRewardType));
+  if (Wallet* wallet = scene.wallet) wallet->Save();
 }
 
 void RvListManager::Start() {
-  AdsManagerSort* ads = AdsManagerSort::instance;
   if (ads == nullptr) return;
   ads->allRewardButtons.clear();
   for (RewardButton* b : myRewardedList) ads->allRewardButtons.push_back(b != nullptr ? b->slot() : nullptr);
@@ -92,7 +91,7 @@ void RvListManager::Start() {
 }
 
 void RvListManager::OnDestroy() {
-  if (AdsManagerSort* ads = AdsManagerSort::instance) {
+  if (ads != nullptr) {
     for (RewardButton* b : myRewardedList) {
       if (b != nullptr) ads->ForgetButton(b->slot());
     }

@@ -229,7 +229,6 @@ const std::set<std::string> kSeams = {"levels/scene_context.h", "levels/scene_pa
 // The includes that still run upward; each one gone is struck from the list, and none is added.
 const std::set<std::string> kUpwardToday = {
     "presentation/setting_panel.cpp -> levels/ui_manager.h",
-    "presentation/tutorial_manager.cpp -> levels/game_manager.h",
     "presentation/tutorial_manager.cpp -> levels/level_manager.h",
     "presentation/tutorial_manager.cpp -> levels/ui_manager.h",
     "purchases/in_app_manager.cpp -> levels/game_screen.h",

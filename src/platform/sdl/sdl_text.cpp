@@ -184,9 +184,11 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
 }
 
 void TextCache::EndFrame() {
+  const int64_t keep = dropUnused_ ? 1 : kKeepFrames;  // 1: used in this frame
+  dropUnused_ = false;
   ++frame_;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
+    if (frame_ - it->second.lastUsed > keep) {
       it = entries_.erase(it);
     } else {
       ++it;

@@ -42,7 +42,10 @@ class TextCache {
   // (down to 55 % of the size). nullptr for an empty text or when no font is available.
   const Rendered* Get(const std::string& text, int pixelSize, bool bold, TextAlign align, int maxWidth, int maxHeight);
 
+  // Drops texts unused for kKeepFrames frames; after DropWhatThisFrameDoesNotUse, also those
+  // this frame did not draw (a new screen).
   void EndFrame();
+  void DropWhatThisFrameDoesNotUse() { dropUnused_ = true; }
   size_t size() const { return entries_.size(); }
 
   static constexpr int64_t kKeepFrames = 120;
@@ -88,6 +91,7 @@ class TextCache {
   std::unordered_map<Key, Entry, KeyHash> entries_;
   int64_t frame_ = 1;
   bool ttfReady_ = false;
+  bool dropUnused_ = false;
 };
 
 }  // namespace platform::sdl

@@ -7,7 +7,7 @@
 // size a picture (or a nine-slice piece of it) is ever drawn at is resampled at once (a new
 // screen shows many pictures for the first time). Sizes that change every frame (a tween on the scale) are drawn stretched
 // from the original, and so is a small picture blown up to a large one (more than four times and
-// more than 2 MB). Resampled copies unused for a while, or beyond the budget, are dropped.
+// more than 2 MB) unless it is opaque. Resampled copies unused for a while, or beyond the budget, are dropped.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +48,9 @@ class SpriteCache {
 
   // Frame bookkeeping: drops copies unused for kKeepFrames frames, keeps the total in budget.
   void EndFrame();
+  // A new screen: the copies it does not draw go before it makes copies of its own (so the two
+  // screens' copies are not held at once), or at the end of its first frame.
+  void DropWhatTheNextFrameDoesNotUse() { dropUnused_ = true; }
   // Forgets the copies made from `source` (it is going away).
   void Forget(const Sprite* source);
 
@@ -108,6 +111,8 @@ class SpriteCache {
     }
   };
   std::unordered_set<PartKey, PartHash> resampledParts_;  // resampled at some size already
+  std::unordered_map<PartKey, bool, PartHash> opaqueParts_;  // every pixel of the part opaque
+  bool OpaquePart(const Sprite* source, const IRect& part);
   struct TintKey {
     uint64_t serial;  // of the sprite tinted (a dropped copy's entries just age out)
     uint16_t r, g, b, a;
@@ -144,6 +149,8 @@ class SpriteCache {
   size_t resampledBytes_ = 0;
   int64_t frame_ = 1;
   bool resampling_ = true;
+  bool dropUnused_ = false;
+  void DropUnused();  // the copies not yet used in this frame
 };
 
 }  // namespace platform::sdl
