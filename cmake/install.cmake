@@ -50,4 +50,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The shared libraries' packages are worked out by dpkg-shlibdeps; the fonts are read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Opened at run time for the reminders where the desktop has no scheduler.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libnotify4")
 include(CPack)

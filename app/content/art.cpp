@@ -82,6 +82,16 @@ const ArtImage* ArtLibrary::Find(std::string_view path) {
   return &state_->drawn.emplace(std::string(path), std::move(img)).first->second;
 }
 
+ArtImage ArtLibrary::Take(std::string_view path) {
+  if (auto it = state_->drawn.find(path); it != state_->drawn.end()) {
+    ArtImage image = std::move(it->second);
+    state_->drawn.erase(it);
+    return image;
+  }
+  auto src = state_->sources.find(std::string(path));
+  return src == state_->sources.end() ? ArtImage{} : state_->Draw(src->second);
+}
+
 bool ArtLibrary::Knows(std::string_view path) const { return state_->sources.count(std::string(path)) != 0; }
 
 void ArtLibrary::Prepare(const std::vector<std::string>& paths) {

@@ -38,6 +38,8 @@ class ArtLibrary {
 
   // The picture, drawn now if it was not yet; nullptr for a path no generator makes.
   const ArtImage* Find(std::string_view path);
+  // The same picture handed over, not kept (an empty image for a path no generator makes).
+  ArtImage Take(std::string_view path);
   bool Knows(std::string_view path) const;
   // Draws the listed pictures now (e.g. those of the first screen).
   void Prepare(const std::vector<std::string>& paths);

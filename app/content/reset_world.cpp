@@ -1,6 +1,5 @@
 #include "content/reset_world.h"
 
-#include "ads/startup_gate.h"
 #include "board/container_manager.h"
 #include "board/input_lock.h"
 #include "economy/player_info.h"
@@ -19,6 +18,7 @@
 #include "platform/sim/simulators.h"
 #include "services/gdpr.h"
 #include "services/remote_data_holder.h"
+#include "services/startup_gate.h"
 
 namespace content {
 

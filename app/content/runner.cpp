@@ -454,13 +454,14 @@ Json Runner::Dump() {
   const ContainerManager* cm = ContainerManager::CM;
   Json selected = nullptr;
   if (cm != nullptr) {
-    for (const Container* c : cm->containers) {
+    // The board state: during a move it already shows the move's result, every ball in a tube.
+    for (const BoardTube& t : cm->state.tubes) {
       Json balls = Json::array();
-      for (int i = 0; i < static_cast<int>(c->items.size()); ++i) balls.push_back(std::string(ColorCodeName(c->ColorAt(i))));
+      for (ColorCode c : t.balls) balls.push_back(std::string(ColorCodeName(c)));
       tubes.push_back(std::move(balls));
-      capacities.push_back(c->capacity);
-      if (c->isSelected) ++lifted;
+      capacities.push_back(t.capacity);
     }
+    for (const Container* c : cm->containers) lifted += c->isSelected ? 1 : 0;
     if (cm->selectedContainer != nullptr) selected = cm->selectedContainer->id;
   }
   j["tubes"] = std::move(tubes);
@@ -499,8 +500,8 @@ Json Runner::Dump() {
     j["lockedSkins"] = p.GetLockedSkins(true).size();
     j["lockedBackgrounds"] = p.GetLockedBackground(true).size();
   }
-  j["isMainMenu"] = AppConstant::isMainMenu();
-  j["isEnableSelection"] = AppConstant::isEnableSelection();
+  j["isMainMenu"] = AppConstant::isMainMenu(InputLock::Current());
+  j["isEnableSelection"] = AppConstant::isEnableSelection(InputLock::Current());
 
   Json panels = Json::array();
   if (ui != nullptr) {
@@ -733,7 +734,7 @@ void Runner::List(std::ostream& out) {
         << "\n";
   }
   const ContainerManager* cm = ContainerManager::CM;
-  if (cm != nullptr && !cm->containers.empty() && AppConstant::isEnableSelection() && !AppConstant::isMainMenu()) {
+  if (cm != nullptr && !cm->containers.empty() && AppConstant::isEnableSelection(InputLock::Current()) && !AppConstant::isMainMenu(InputLock::Current())) {
     out << "tap tube N: 0 to " << cm->containers.size() - 1 << " (keys 1-9 and 0 tap tubes 1-10)\n";
   }
   out << "key K:";

@@ -16,12 +16,13 @@ std::shared_ptr<const platform::Picture> LoadGeneratedPicture(std::string_view p
   static ArtLibrary library;
   static std::mutex mutex;
   std::lock_guard<std::mutex> lock(mutex);
-  const ArtImage* image = library.Find(path);
-  if (image == nullptr || image->Empty()) return nullptr;
+  // Handed over, not copied: the resources keep the picture from here on.
+  ArtImage image = library.Take(path);
+  if (image.Empty()) return nullptr;
   auto picture = std::make_shared<platform::Picture>();
-  picture->width = image->width;
-  picture->height = image->height;
-  picture->rgba = image->rgba;
+  picture->width = image.width;
+  picture->height = image.height;
+  picture->rgba = std::move(image.rgba);
   return picture;
 }
 
@@ -44,6 +45,9 @@ std::shared_ptr<const platform::AudioClip> LoadGeneratedClip(std::string_view pa
 }
 
 }  // namespace
+
+platform::PictureLoader GeneratedPictureLoader() { return LoadGeneratedPicture; }
+platform::ClipLoader GeneratedClipLoader() { return LoadGeneratedClip; }
 
 void InstallGeneratedResources() {
   platform::SetPictureLoader(LoadGeneratedPicture);

@@ -1,8 +1,6 @@
 // tubesort: the game in a window.
 //
 //   tubesort --help lists the options.
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -234,9 +232,6 @@ int main(int argc, char** argv) {
   setup.art = &art;
   setup.sounds = &sounds;
   game::SetUpGame(app, setup);
-  // The pictures and sounds were made on worker threads, in their own malloc arenas: what
-  // those freed on the way goes back to the system before the game scene fills up.
-  malloc_trim(0);
 
   std::vector<double> engineMs, drawMs, presentMs, totalMs;
   // The first frame of each scene, after the start.

@@ -157,12 +157,11 @@ int main(int argc, char** argv) {
       } else {
         std::printf("level %d: %d tubes, %d colours (bottom to top)\n", level, cm->containerCount,
                     cm->itemCount);
-        for (const Container* c : cm->containers) {
-          std::printf("tube %d:", c->id);
-          if (c->items.empty()) std::printf(" (empty)");
-          for (int i = 0; i < static_cast<int>(c->items.size()); ++i) {
-            std::printf(" %s", std::string(ColorCodeName(c->ColorAt(i))).c_str());
-          }
+        for (int t = 0; t < cm->state.TubeCount(); ++t) {
+          const BoardTube& tube = cm->state.tubes[static_cast<size_t>(t)];
+          std::printf("tube %d:", t);
+          if (tube.IsEmpty()) std::printf(" (empty)");
+          for (ColorCode c : tube.balls) std::printf(" %s", std::string(ColorCodeName(c)).c_str());
           std::printf("\n");
         }
       }

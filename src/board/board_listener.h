@@ -18,14 +18,12 @@ enum class BoardCue { tubeSelect, tubeDeselect, addBall, LevelComplete };
 class BoardListener {
  public:
   virtual ~BoardListener() = default;
-  // Whether anything outside the board (a menu, an alert, a panel) refuses taps on tubes. A
-  // running move refuses them on the board's side.
-  virtual bool TapsAllowed() const = 0;
   // The move history the moves are recorded in (nullptr: none is kept).
   virtual std::vector<Move>* History() = 0;
   // A move has started: `pour` is already applied to the board state.
   virtual void MoveStarted(const Pour& pour) = 0;
-  // A tube became sorted during a move: the win test.
+  // A move's destination shows itself sorted, as the board state holds it, once its last ball
+  // is in: the win test.
   virtual void TubeSorted() = 0;
   // The move is over, also a refused one (count 0); the last ball has landed.
   virtual void MoveEnded(const Pour& pour) = 0;
@@ -33,8 +31,9 @@ class BoardListener {
 
   // What the board builder asks of the player's side: the ball skin, and the chance in percent
   // (1..100 rolls) of a key in an empty tube, or -1 when no key may be placed (the keys are full).
-  virtual ShapeType BallSkin() const = 0;
-  virtual int KeyChance() const = 0;
+  // A side that does not say gets what a board without a listener gets: circles and no key.
+  virtual ShapeType BallSkin() const { return ShapeType::CIRCLE; }
+  virtual int KeyChance() const { return -1; }
   // A ball touched the board's key: the key is the player's; `key` flies to the chest.
   virtual void KeyCollected(platform::GameObject& key) = 0;
 };

@@ -10,11 +10,10 @@ namespace {
 
 constexpr const char* kShakeRepeat = "ShakeRepeat";
 
-void ClearRegistrySelection() {
-  if (ContainerManager* cm = ContainerManager::CM) {
-    if (cm->selectedContainer != nullptr) cm->selectedContainer->isSelected = false;
-    cm->selectedContainer = nullptr;
-  }
+void ClearRegistrySelection(ContainerManager* board) {
+  if (board == nullptr) return;
+  if (board->selectedContainer != nullptr) board->selectedContainer->isSelected = false;
+  board->selectedContainer = nullptr;
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ bool Container::CanReceiveFrom(const Container& origin) const {
 }
 
 bool Container::IsContainerSorted() {
-  isSorted = pour_rule::IsSorted(static_cast<int>(items.size()), [this](int i) { return ColorAt(i); }, capacity);
+  ShowSorted(pour_rule::IsSorted(static_cast<int>(items.size()), [this](int i) { return ColorAt(i); }, capacity));
   return isSorted;
 }
 
@@ -98,7 +97,7 @@ platform::Task Container::AddItemFirstTime(Item* item, float waitTime) {
 }
 
 Item* Container::RemoveFromLast(bool animate) {
-  ClearRegistrySelection();
+  ClearRegistrySelection(board);
   isSelected = false;
   if (items.empty()) return nullptr;
   Item* item = items.back();
@@ -116,8 +115,8 @@ void Container::SelectCointainer() {
     platform::KillTweens(top->gameObject());
     platform::DOLocalMove(top->transform(), openPositon, 0.2f);
   }
-  ClearRegistrySelection();
-  if (ContainerManager::CM != nullptr) ContainerManager::CM->selectedContainer = this;
+  ClearRegistrySelection(board);
+  if (board != nullptr) board->selectedContainer = this;
   isSelected = true;
 }
 
@@ -128,7 +127,7 @@ void Container::DeSelectCointainer() {
     platform::DOLocalMove(top->transform(), SlotPosition(static_cast<int>(items.size()) - 1, top->size), 0.2f);
   }
   // Another tube's selection stays (a hint ending on its origin after the player lifted elsewhere).
-  if (ContainerManager::CM != nullptr && ContainerManager::CM->selectedContainer == this) ContainerManager::CM->selectedContainer = nullptr;
+  if (board != nullptr && board->selectedContainer == this) board->selectedContainer = nullptr;
   isSelected = false;
   PlayShakeAnimation();
 }

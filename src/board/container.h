@@ -11,6 +11,8 @@
 #include "platform/scene.h"
 #include "platform/tasks.h"
 
+class ContainerManager;
+
 // A field-by-field shallow copy of a tube record; `items` points at the tube's own list.
 struct ContainerRecord {
   int id = 0;
@@ -33,6 +35,9 @@ class Container : public platform::Component {
   std::vector<Item*> items;  // bottom first; the balls are children of the tube
   bool isSorted = false;
   float shakeTime = 0.05f;
+  // The board registry that made the tube: its selection, its state and its listener. Handed
+  // over by ContainerManager::Adopt; nullptr for a tube outside a board.
+  ContainerManager* board = nullptr;
 
   virtual ContainerRecord Clone() const;
   // Puts a ball on top: it joins `items` at once, flies to the hover point (0.1 s, out quint)
@@ -43,6 +48,9 @@ class Container : public platform::Component {
   void AddItemFrom(Item* item, const Container& from, float delay);
   // Non-empty, full and all of the bottom ball's colour; stores the result in isSorted.
   virtual bool IsContainerSorted();
+  // Shows a sortedness decided elsewhere (the board state): stores it in isSorted; the tube
+  // adds its tick.
+  virtual void ShowSorted(bool sorted) { isSorted = sorted; }
 
   bool IsEmpty() const { return items.empty(); }
   bool IsFull() const { return static_cast<int>(items.size()) == capacity; }

@@ -32,14 +32,20 @@ class ContainerManager : public platform::Component {
 
   // The scene's tap lock, handed to every tube made (set when the scene is built).
   InputLock* inputLock = nullptr;
-  // Registers a tube just made (next in id order) and hands it the scene's tap lock.
+  // Registers a tube just made (next in id order) and hands it this registry and the scene's
+  // tap lock.
   void Adopt(Container& tube);
 
   Container* selectedContainer = nullptr;
   std::vector<Container*> containers;  // id order
-  // The puzzle: what the tubes show once their balls have landed. Every move goes through
-  // ApplyPour on it; the tubes then animate the change.
+  // The puzzle: what the tubes show once their balls have landed, and what the win test, the
+  // solver, the writer and the runner's dump read. Every move goes through ApplyPour on it; the
+  // tubes then animate the change.
   BoardState state;
+  // Every tube shows the sortedness the state gives it (its tick).
+  void ShowSortedTubes();
+  // Whether the state holds tube `id` sorted.
+  bool IsSortedInState(int id) const { return state.HasTube(id) && state.tubes[static_cast<size_t>(id)].IsSorted(); }
   // The level flow's seam (set when the scene is built).
   BoardListener* listener = nullptr;
   const ColorManager* palette = nullptr;  // the balls' colours (nullptr: the default palette)
@@ -49,8 +55,9 @@ class ContainerManager : public platform::Component {
   void ShowSymbols(bool on);
   // The state of the tubes as they stand, for a board put together outside SpawnBalls.
   void RebuildState();
-  // A move is running (from its tap until its last ball has landed): taps on tubes are refused.
-  bool moveRunning = false;
+  // A move is running (from its tap until its last ball has landed): the tap lock holds the
+  // tubes for it.
+  bool MoveRunning() const { return inputLock != nullptr && inputLock->Held(LockReason::Move); }
   std::vector<ColorCode> availableItems;
 
   // The layouts (the gameplay controller's ListOfContainerPositions when not set).

@@ -1,29 +1,23 @@
 #include "board/tube.h"
 
-#include "board/board_listener.h"
 #include "board/container_manager.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 
-namespace {
-
-BoardListener* Listener() {
-  ContainerManager* cm = ContainerManager::CM;
-  if (cm == nullptr) return nullptr;
-  if (cm->listener == nullptr) {
+BoardListener* Tube::Listener() const {
+  if (board == nullptr) return nullptr;
+  if (board->listener == nullptr) {
     static bool logged = false;
     if (!logged) platform::LogError("The board has no listener: moves are not recorded or reported");
     logged = true;
   }
-  return cm->listener;
+  return board->listener;
 }
 
-void Cue(BoardCue cue) {
+void Tube::Cue(BoardCue cue) const {
   if (BoardListener* l = Listener()) l->PlayCue(cue);
 }
-
-}  // namespace
 
 void Tube::OnMouseDown() {
   if (!platform::GetMouseButtonDown(0)) return;
@@ -31,16 +25,14 @@ void Tube::OnMouseDown() {
 }
 
 void Tube::HandleTap() {
-  if (inputLock == nullptr) {
-    platform::LogError("Tube " + std::to_string(id) + " has no input lock: the board registry did not hand it over");
+  if (inputLock == nullptr || board == nullptr) {
+    platform::LogError("Tube " + std::to_string(id) + " has no " + (board == nullptr ? "board" : "input lock") +
+                       ": the board registry did not hand it over");
     return;
   }
+  // The one gate: the lock knows every reason the tubes are held, a running move included.
   if (!inputLock->TapsAllowed()) return;
-  ContainerManager* cm = ContainerManager::CM;
-  if (cm == nullptr || cm->moveRunning) return;
-  BoardListener* flow = Listener();
-  if (flow != nullptr && !flow->TapsAllowed()) return;
-  Container* selected = cm->selectedContainer;
+  Container* selected = board->selectedContainer;
   if (selected == nullptr) {
     Cue(BoardCue::tubeSelect);
     SelectCointainer();
@@ -52,46 +44,48 @@ void Tube::HandleTap() {
     return;
   }
   // The state changes at once; the task carries the balls across.
-  pour_ = ApplyPour(cm->state, selected->id, id);
+  pour_ = ApplyPour(board->state, selected->id, id);
   carrying_ = pour_.count;
-  cm->moveRunning = true;
   inputLock->Acquire(LockReason::Move);
   moving_ = true;
-  if (flow != nullptr) flow->MoveStarted(pour_);
+  if (BoardListener* flow = Listener()) flow->MoveStarted(pour_);
   StartCoroutine(MoveItem(selected));
 }
 
 platform::Task Tube::MoveItem(Container* selectedContainer) {
   Container* s = selectedContainer;
-  Tube* d = this;
-  if (d->carrying_ > 0) {
-    --d->carrying_;
+  if (carrying_ > 0) {
+    --carrying_;
     Item* ball = s->RemoveFromLast(true);
     co_await platform::WaitForSeconds{0.11};
     Cue(BoardCue::addBall);
-    d->AddItem(ball);
-    if (ball != nullptr) RecordMoveItem(s, d, ball);
+    AddItem(ball);
+    if (ball != nullptr) RecordMoveItem(s, this, ball);
   } else {
     Cue(BoardCue::tubeDeselect);
     s->DeSelectCointainer();
     co_await platform::NextFrame{};
   }
 
-  if (d->IsContainerSorted()) {
-    d->PlayConfetti();
-    if (BoardListener* l = Listener()) l->TubeSorted();
-    co_await platform::NextFrame{};
+  // With its last ball in, the tube shows the state's answer; before, it was not full.
+  if (carrying_ == 0) {
+    const bool sorted = board != nullptr && board->IsSortedInState(id);
+    ShowSorted(sorted);
+    if (sorted) {
+      PlayConfetti();
+      if (BoardListener* l = Listener()) l->TubeSorted();
+      co_await platform::NextFrame{};
+    }
   }
   co_await platform::WaitForSeconds{0.05};
 
-  if (d->carrying_ > 0) {
-    StartCoroutine(d->MoveItem(s));
+  if (carrying_ > 0) {
+    StartCoroutine(MoveItem(s));
     co_return;
   }
 
   moving_ = false;
   if (inputLock != nullptr) inputLock->Release(LockReason::Move);
-  if (ContainerManager* cm = ContainerManager::CM) cm->moveRunning = false;
   if (BoardListener* l = Listener()) l->MoveEnded(pour_);
 }
 
@@ -102,20 +96,17 @@ void Tube::RecordMoveItem(Container* origin, Container* destination, Item* /*ite
   moves->back().moveItems.push_back(::MoveItem{origin, destination});
 }
 
-bool Tube::IsContainerSorted() {
-  const bool sorted = Container::IsContainerSorted();
-  if (sortedTick != nullptr) {
-    if (sorted) {
-      sortedTick->SetActive(true);
-      platform::KillTweens(*sortedTick);
-      platform::DOLocalMove(sortedTick->transform(), {0, 1.9f, 0}, 0.3f).SetEase(platform::Ease::InBack);
-    } else {
-      platform::KillTweens(*sortedTick);
-      sortedTick->SetActive(false);
-      sortedTick->transform().localPosition = {0, 2.1f, 0};
-    }
+void Tube::ShowSorted(bool sorted) {
+  Container::ShowSorted(sorted);
+  if (sortedTick == nullptr) return;
+  platform::KillTweens(*sortedTick);
+  if (sorted) {
+    sortedTick->SetActive(true);
+    platform::DOLocalMove(sortedTick->transform(), {0, 1.9f, 0}, 0.3f).SetEase(platform::Ease::InBack);
+  } else {
+    sortedTick->SetActive(false);
+    sortedTick->transform().localPosition = {0, 2.1f, 0};
   }
-  return sorted;
 }
 
 void Tube::PlayConfetti() {

@@ -1,7 +1,6 @@
 #include "levels/board_flow.h"
 
 #include "board/container_manager.h"
-#include "economy/app_constant.h"
 #include "economy/player_info.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
@@ -11,8 +10,6 @@
 #include "rewards/chest_for_animation.h"
 #include "services/remote_data_holder.h"
 #include "solver/puzzle_solver.h"
-
-bool BoardFlow::TapsAllowed() const { return !AppConstant::isMainMenu() && AppConstant::isEnableSelection(); }
 
 std::vector<Move>* BoardFlow::History() { return scene_.powerUps != nullptr ? &scene_.powerUps->moves : nullptr; }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The level flow's side of the board's seam: taps gated by the menus and alerts, moves recorded
-// in the boosters' history, the win test of the level manager, the finished move reported to
-// the solver, the board's sounds, the ball skin and the keys.
+// The level flow's side of the board's seam: moves recorded in the boosters' history, the win
+// test of the level manager, the finished move reported to the solver, the board's sounds, the
+// ball skin and the keys. Taps are gated by the scene's input lock alone, on the board's side.
 #include <vector>
 
 #include "board/board_listener.h"
@@ -13,7 +13,6 @@ class BoardFlow : public platform::Component, public BoardListener {
   // The scene's pieces, handed over when the scene is built (before Awake).
   void Bind(const SceneContext& scene) { scene_ = scene; }
 
-  bool TapsAllowed() const override;
   std::vector<Move>* History() override;
   void MoveStarted(const Pour& pour) override;
   void TubeSorted() override;

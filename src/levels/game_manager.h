@@ -19,9 +19,11 @@ class PowerUpManager;
 class PuzzuleSolver;
 class SetBackground;
 
-class GameManager : public platform::Component {
+class GameManager : public platform::Component, public PlayState {
  public:
   static inline GameManager* GM = nullptr;
+  // The state of the play (the solver, the tutorial, the win, a reward panel open) is the
+  // PlayState base, handed to the pieces below through the scene context.
 
   PlayerInfo playerInfo;
   // The door to playerInfo for grants, payments and the HUD (handed over in the scene context).
@@ -31,17 +33,12 @@ class GameManager : public platform::Component {
   platform::Text* movesText = nullptr;
   ColorManager colorManager;
   PowerUpManager* powerUpManager = nullptr;
-  PuzzuleSolver* puzzleSolver = nullptr;
   platform::Button* watchAdButton = nullptr;
-  platform::Template newTubeParticle;
   ContainerPosList* ListOfContainerPositions = nullptr;
   LevelManager* levelManager = nullptr;
   platform::GameObject* tutorialManager = nullptr;
-  bool isTutorialOn = false;
   bool showAd = false;
   bool playButtonClicked = false;
-  bool anyRewardPanelOpen = false;
-  bool isLevelCompleted = false;
   float adTimer = 0;
 
   // The scene's pieces, handed over when the scene is built (before Awake).

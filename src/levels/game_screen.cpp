@@ -47,6 +47,16 @@ void GameScreen::UpdateGameplayGemsUI() {
 }
 
 void GameScreen::AddBoosterText(int n) { Flash(animatedText, "+" + std::to_string(n)); }
+platform::GameObject* GameScreen::FlyingEffect(BoostersType type) const {
+  switch (type) {
+    case BoostersType::hint: return hintLerp;
+    case BoostersType::undo: return undoLerp;
+    case BoostersType::addTube: return extratubeLerp;
+    case BoostersType::skipelevel: return skipLevelLerp;
+  }
+  return nullptr;
+}
+
 void GameScreen::SubtractBoosterText(int n) { Flash(animatedText, std::to_string(n)); }
 
 void GameScreen::ShowAlert(platform::GameObject* alert, LockReason reason, const char* logLine, bool enable) {

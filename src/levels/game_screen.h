@@ -49,6 +49,8 @@ class GameScreen : public ScenePanel {
   void PlayEndAnimationTrigger();
 
   void UpdateBoosterUI(BoostersType type);
+  // The effect that flies to a booster's button when it is credited.
+  platform::GameObject* FlyingEffect(BoostersType type) const;
   void UpdatePowerButtonsUI();
   // "LEVEL: " and the stored level; past the catalogue's end (catalogueDone) no level number.
   void UpdateLevelTextUI(bool catalogueDone = false);

@@ -6,7 +6,6 @@
 #include "board/container_manager.h"
 #include "economy/app_constant.h"
 #include "economy/player_info.h"
-#include "levels/game_manager.h"
 #include "levels/level_writer_link.h"
 #include "levels/game_screen.h"
 #include "levels/main_menu_pages.h"
@@ -31,9 +30,9 @@ void LevelManager::OnDestroy() {
 void LevelManager::Start() {
   isLevelCompleted = false;
   currentLevel = prefs_table::currentLevel.Get();
-  levelsData = &level_writer_link::Catalogue();
+  levelsData = &level_writer_link::Catalogue(scene_.run.writer);
   SetLevel();
-  if (scene_.gm->cameraController != nullptr) scene_.gm->cameraController->UpdateCameraSize();
+  if (scene_.camera != nullptr) scene_.camera->UpdateCameraSize();
 }
 
 void LevelManager::SetLevel() {
@@ -64,7 +63,7 @@ void LevelManager::SetLevel() {
   platform::Log("Level Started " + std::to_string(n));
   platform::ProgressionAnalytics().DesignEvent("Level Started " + std::to_string(n), std::nullopt);
   platform::ProgressionAnalytics().ProgressionEvent(platform::ProgressionStatus::Start, "Level " + std::to_string(n));
-  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_level_start_Event(n);
+  if (AnalyticEventsSort* analytics = scene_.run.analytics) analytics->Log_level_start_Event(n);
   SaveProgress();
 }
 
@@ -73,15 +72,14 @@ void LevelManager::SaveProgress() {
 }
 
 bool LevelManager::CheckSortedContainers(int requiredSortedContainer) {
-  int sorted = 0;
-  for (Container* c : scene_.cm->containers) {
-    if (c->IsContainerSorted()) ++sorted;
-  }
-  if (sorted != requiredSortedContainer) return false;
+  // The board state decides; the tubes' ticks follow it.
+  ContainerManager* cm = scene_.cm;
+  cm->ShowSortedTubes();
+  if (cm->state.SortedCount() != requiredSortedContainer) return false;
   isLevelCompleted = true;
-  GameManager* gm = scene_.gm;
-  if (!gm->isTutorialOn) StartCoroutine(LevelCompleteSequence());
-  gm->isLevelCompleted = true;
+  PlayState* play = scene_.play;
+  if (!play->isTutorialOn) StartCoroutine(LevelCompleteSequence());
+  play->isLevelCompleted = true;
   return true;
 }
 
@@ -91,12 +89,12 @@ bool LevelManager::CheckSortedContainersAlready(int requiredSortedContainer) {
     if (c->isSorted) ++sorted;
   }
   if (sorted != requiredSortedContainer) return false;
-  if (!scene_.gm->isTutorialOn) LoadNextLevel();
+  if (!scene_.play->isTutorialOn) LoadNextLevel();
   return true;
 }
 
 void LevelManager::LoadNextLevel() {
-  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_level_complete_Event(currentLevel + 1);
+  if (AnalyticEventsSort* analytics = scene_.run.analytics) analytics->Log_level_complete_Event(currentLevel + 1);
   scene_.gameScreen->PlayEndAnimationTrigger();
   Invoke([this] { Advance(); }, 0.3f);
 }
@@ -146,12 +144,12 @@ void LevelManager::ShowRefusal() {
   if (levelRefusedPanel != nullptr) levelRefusedPanel->SetActive(true);
 }
 
-bool LevelManager::CatalogueDone() {
-  return prefs_table::currentLevel.Get() >= static_cast<int>(level_writer_link::Catalogue().levels.size());
+bool LevelManager::CatalogueDone(const LevelWriter* writer) {
+  return prefs_table::currentLevel.Get() >= static_cast<int>(level_writer_link::Catalogue(writer).levels.size());
 }
 
 void LevelManager::ReplayFromFirstLevel() {
   prefs_table::currentLevel.Set(0);
-  if (InputLock* lock = InputLock::Current()) lock->ReleaseCover();
+  if (InputLock* lock = scene_.inputLock) lock->ReleaseCover();
   LoadActiveSceneAgain();
 }

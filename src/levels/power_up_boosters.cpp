@@ -7,7 +7,6 @@
 #include "board/container_manager.h"
 #include "board/container_pos.h"
 #include "economy/app_constant.h"
-#include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/power_up_manager.h"
 #include "platform/log.h"
@@ -21,7 +20,7 @@ bool PowerUpManager::PerformUndo() {
     return false;
   }
   PlaySound(SoundName::tubeDeselect);
-  ContainerManager* cm = ContainerManager::CM;
+  ContainerManager* cm = scene_.cm;
   if (cm != nullptr) cm->DeselectAllContainers();
   const Move last = moves.back();
   moves.pop_back();
@@ -39,15 +38,14 @@ bool PowerUpManager::PerformUndo() {
     // One ball after another, about as far apart as a move carries them.
     origin->AddItemFrom(ball, *destination, 0.16f * static_cast<float>(i));
     destination->RemoveFromLast(false);
-    destination->IsContainerSorted();
-    origin->IsContainerSorted();
   }
+  destination->ShowSorted(cm->IsSortedInState(destination->id));
+  origin->ShowSorted(cm->IsSortedInState(origin->id));
   return true;
 }
 
 bool PowerUpManager::PerformHint() {
-  GameManager* gm = scene_.gm;
-  PuzzuleSolver* solver = gm != nullptr ? gm->puzzleSolver : nullptr;
+  PuzzuleSolver* solver = scene_.play != nullptr ? scene_.play->puzzleSolver : nullptr;
   std::optional<PlayableMove> move = solver != nullptr ? solver->PlayPuzzleSolver() : std::nullopt;
   if (!move || move->origin == nullptr || move->destination == nullptr) {
     platform::Log("No hint available");
@@ -60,7 +58,7 @@ bool PowerUpManager::PerformHint() {
   hintOrigin->SelectCointainer();
   hintDestination->PlayShakeAnimationRepeat();
   hintShownFrame = platform::Time().frameCount;
-  if (const ContainerManager* cm = ContainerManager::CM) hintBoard = cm->state;
+  if (const ContainerManager* cm = scene_.cm) hintBoard = cm->state;
   return true;
 }
 
@@ -78,7 +76,7 @@ void PowerUpManager::StopHintAnimation() {
 }
 
 bool PowerUpManager::CanAddContainer(std::string* reason) const {
-  const ContainerManager* cm = ContainerManager::CM;
+  const ContainerManager* cm = scene_.cm;
   if (cm == nullptr) {
     if (reason != nullptr) *reason = "there is no board";
     return false;
@@ -98,7 +96,7 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     platform::Log("No tube added: " + reason);
     return;
   }
-  ContainerManager& cm = *ContainerManager::CM;
+  ContainerManager& cm = *scene_.cm;
   PlaySound(SoundName::NewTubeAdd);
   cm.containerCount += 1;
   platform::GameObject* made = platform::Instantiate(cm.container, cm.containerParent);
@@ -121,9 +119,8 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     c->transform().SetPosition(layout.positionList[static_cast<size_t>(i)]->localPosition);
     if (i == last) {
       c->id = i;
-      GameManager* gm = scene_.gm;
-      if (gm != nullptr && gm->newTubeParticle) {
-        if (platform::GameObject* effect = platform::Instantiate(gm->newTubeParticle, &c->transform())) {
+      if (newTubeParticle) {
+        if (platform::GameObject* effect = platform::Instantiate(newTubeParticle, &c->transform())) {
           effect->transform().localPosition = {0, 0, 0};
           effect->SetActive(true);
         }
@@ -131,12 +128,12 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     }
   }
   cm.EnableItemsTrailRenderer();
-  if (scene_.gm != nullptr && scene_.gm->cameraController != nullptr) scene_.gm->cameraController->UpdateCameraSize();
+  if (scene_.camera != nullptr) scene_.camera->UpdateCameraSize();
 }
 
 void PowerUpManager::SkipLevelPowerUp() {
-  if (AnalyticEventsSort::Instance != nullptr) {
-    AnalyticEventsSort::Instance->Log_Custom_Level_Event("skip_level", prefs_table::currentLevel.Get());
+  if (AnalyticEventsSort* analytics = scene_.run.analytics) {
+    analytics->Log_Custom_Level_Event("skip_level", prefs_table::currentLevel.Get());
   }
   if (scene_.lm != nullptr) scene_.lm->LoadNextLevel();
 }

@@ -2,13 +2,12 @@
 
 #include "board/container.h"
 #include "board/container_manager.h"
-#include "levels/game_manager.h"
 #include "levels/game_screen.h"
 #include "platform/log.h"
 
 std::vector<MoveItem> PowerUpManager::GetPossibleMove() const {
   std::vector<MoveItem> out;
-  const ContainerManager* cm = ContainerManager::CM;
+  const ContainerManager* cm = scene_.cm;
   if (cm == nullptr) return out;
   for (Container* origin : cm->containers) {
     if (origin->IsEmpty() || origin->isSorted) continue;
@@ -23,7 +22,7 @@ std::vector<MoveItem> PowerUpManager::GetPossibleMove() const {
 
 void PowerUpManager::CheckPossibleMoves() {
   if (!GetPossibleMove().empty()) return;
-  if (scene_.gm != nullptr && scene_.gm->isTutorialOn) return;
+  if (scene_.play != nullptr && scene_.play->isTutorialOn) return;
   platform::Log("NO POSSIBLE MOVE");
   if (scene_.gameScreen != nullptr) panel_widgets::SetAttentionAnimation(scene_.gameScreen->powerUpGameplayBtns, true);
 }

@@ -16,6 +16,7 @@ class Container;
 class PowerUpManager : public platform::Component {
  public:
   std::vector<Move> moves;  // oldest first; its length is the number of moves made
+  platform::Template newTubeParticle;  // played on the tube a booster adds
 
   // The scene's pieces, handed over when the scene is built (before Awake).
   void Bind(const SceneContext& scene) { scene_ = scene; }

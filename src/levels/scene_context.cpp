@@ -18,6 +18,9 @@ std::vector<std::string> SceneContext::Missing() const {
   need(inputLock, "input lock");
   need(profile, "profile");
   need(wallet, "wallet");
+  need(play, "state of the play");
+  need(camera, "camera");
+  need(moves, "move history");
   need(gameScreen, "game screen");
   need(mainMenu, "main menu");
   need(pause, "pause panel");

@@ -1,8 +1,12 @@
 #pragma once
 // The screen changes a panel may ask for, without knowing the screen manager that makes them
 // (it implements this). Page positions are x of the page on the main menu's page strip.
+// Every request does nothing unless overridden, so a scene without a screen manager (a tool's,
+// a test's) ignores what its panels ask.
 #include <cstdint>
 #include <string_view>
+
+enum class BoostersType : int32_t;
 
 // The booster a purchase prompt offers.
 enum class PowerupType : int32_t { Skip = 0, Undo = 1, Hint = 2, AddTube = 3 };
@@ -14,27 +18,60 @@ class ScreenFlow {
   static constexpr float kStorePagePos = -2170.0f;
 
   virtual ~ScreenFlow() = default;
-  virtual void HomeButton() = 0;
-  virtual void ResetLevel() = 0;
-  virtual void ResetLevelSelectedLevel() = 0;
-  virtual void OpenShop(float panelPos) = 0;
-  virtual void OpenShopPowerUpsFromGameplay(float panelPos) = 0;
-  virtual void OpenGiftPanelBtn() = 0;
-  virtual void OpenGiftBoxRewardPanel() = 0;
-  virtual void OpenChestPanel() = 0;
-  virtual void OpenSpinPanel() = 0;
-  virtual void OpenBuyPowerGameplayPanel(PowerupType type) = 0;
+  virtual void HomeButton() {}
+  virtual void ResetLevel() {}
+  virtual void ResetLevelSelectedLevel() {}
+  virtual void OpenShop(float /*panelPos*/) {}
+  virtual void OpenShopPowerUpsFromGameplay(float /*panelPos*/) {}
+  virtual void OpenGiftPanelBtn() {}
+  virtual void OpenGiftBoxRewardPanel() {}
+  virtual void OpenChestPanel() {}
+  virtual void OpenSpinPanel() {}
+  virtual void OpenBuyPowerGameplayPanel(PowerupType /*type*/) {}
   // The stuck help: the alert that fits the board and the stock.
-  virtual void NoMovesLeftHelp() = 0;
+  virtual void NoMovesLeftHelp() {}
+
+  // The level-complete card's ways on: the level won is the one reached (stored once), and the
+  // next level's scene is loaded after `delay` seconds.
+  virtual int CurrentLevel() const { return 0; }
+  virtual void StoreLevelReached() {}
+  // The level's star value (and whether it was played in the least possible moves) is kept.
+  virtual void StoreStars(float /*stars*/, bool /*perfect*/) {}
+  virtual void LoadNextLevelAfter(float /*delay*/) {}
+  // The store's choice of ball skin or background is shown on the board.
+  virtual void ApplySkinChoice() {}
+  virtual void ApplyBackgroundChoice() {}
 
   // The HUD shows what the profile holds again after a grant.
-  virtual void UpdateGameplayGemsUI() = 0;
-  virtual void UpdatePowerButtonsUI() = 0;
-  virtual void UpdateKeysUI() = 0;
-  virtual void UpdateChestClaimBtn() = 0;
-  virtual void UpdateProgressBarRewardBox() = 0;
-  virtual void UpdateSpinClaimBtn() = 0;
+  virtual void UpdateGemsUI() {}
+  virtual void UpdateGameplayGemsUI() {}
+  virtual void UpdateBoosterUI(BoostersType /*type*/) {}
+  // The game screen flashes `n` over its gems (a payment's price, negated).
+  virtual void SubtractBoosterText(int /*n*/) {}
+  virtual void UpdatePowerButtonsUI() {}
+  virtual void UpdateKeysUI() {}
+  virtual void UpdateChestClaimBtn() {}
+  virtual void UpdateProgressBarRewardBox() {}
+  virtual void UpdateSpinClaimBtn() {}
+
+  // The crediting helpers' part of the HUD: the main menu's gem counter counts `amount` in
+  // (false when the scene has none), the game screen shows gems credited ("+N", the flying
+  // gems) and a booster credited (the gems it cost or the count it gained, its flying effect).
+  virtual bool CountGems(int /*amount*/) { return false; }
+  virtual void ShowGemsCredited(int /*amount*/) {}
+  virtual void ShowBoosterCredited(BoostersType /*type*/, int /*count*/, int /*price*/, bool /*paid*/, bool /*flying*/) {}
 
   // A short message over the screen.
-  virtual void ShowToast(std::string_view message) = 0;
+  virtual void ShowToast(std::string_view /*message*/) {}
+
+  // The screen flow of the game scene that is loaded, for the crediting helpers that the
+  // managers outliving a scene call; nullptr between scenes. Panels use their scene context's.
+  static ScreenFlow* Loaded() { return loaded_; }
+  static void SetLoaded(ScreenFlow* flow) { loaded_ = flow; }
+  static void ForgetLoaded(const ScreenFlow* flow) {
+    if (loaded_ == flow) loaded_ = nullptr;
+  }
+
+ private:
+  static inline ScreenFlow* loaded_ = nullptr;
 };

@@ -35,8 +35,8 @@ namespace {
 
 constexpr const char* kEnterGameScreen = "EnterGameScreen";
 
-void RequestInterstitial(std::string_view placement) {
-  if (AdsManagerSort::instance != nullptr) AdsManagerSort::instance->ShowInterstitial(placement);
+void RequestInterstitial(const SceneContext& scene, std::string_view placement) {
+  if (AdsManagerSort* ads = scene.run.ads) ads->ShowInterstitial(placement);
 }
 
 }  // namespace
@@ -52,6 +52,7 @@ InputLock& UiManager::Lock() {
 
 void UiManager::Awake() {
   instance = this;
+  SetLoaded(this);
   // A new scene: its lock holds nothing yet; the last scene's end chooses the screen.
   const bool menu = InputLock::CoveredAtLastScene();
   if (menu) {
@@ -68,7 +69,7 @@ void UiManager::Awake() {
 void UiManager::Start() {
   if (prefs_table::RemoveAd.Get() == 1) DisableRemoveAdButtons();
   // No banner over the first run's tutorial: it comes with the first level or the menu.
-  if (AdsManagerSort::instance != nullptr && prefs_table::IsTutorialOn.Get() == 0) AdsManagerSort::instance->ReleaseBanner();
+  if (AdsManagerSort* ads = scene_.run.ads; ads != nullptr && prefs_table::IsTutorialOn.Get() == 0) ads->ReleaseBanner();
   platform::Button* home = scene_.mainMenu->mainMenuHomeBtn;
   clickobj = home != nullptr ? &home->gameObject() : nullptr;
   InitUI();
@@ -90,6 +91,7 @@ void UiManager::OnDestroy() {
   if (walletListener_ != 0 && scene_.wallet != nullptr) scene_.wallet->Unsubscribe(walletListener_);
   walletListener_ = 0;
   if (instance == this) instance = nullptr;
+  ForgetLoaded(this);
 }
 
 // Screen flow.
@@ -109,7 +111,7 @@ void UiManager::HomeButton() {
 
 void UiManager::GamePlay() {
   const GameManager* gm = scene_.gm;
-  if (gm != nullptr && gm->playButtonClicked && CurrentRemoteData()->play) RequestInterstitial("play");
+  if (gm != nullptr && gm->playButtonClicked && CurrentRemoteData()->play) RequestInterstitial(scene_, "play");
   StartCoroutine(SetTubesTapArea(true));
   Invoke([this] { EnterGameScreen(); }, 0.15f, kEnterGameScreen);
 }
@@ -136,9 +138,9 @@ void UiManager::SetPlayButtonClick() {
 
 void UiManager::ResetLevel() {
   Lock().ReleaseCover();
-  if (CurrentRemoteData()->restart) RequestInterstitial("restart");
-  if (AnalyticEventsSort::Instance != nullptr) {
-    AnalyticEventsSort::Instance->Log_Custom_Level_Event("replay_level", prefs_table::currentLevel.Get());
+  if (CurrentRemoteData()->restart) RequestInterstitial(scene_, "restart");
+  if (AnalyticEventsSort* analytics = scene_.run.analytics) {
+    analytics->Log_Custom_Level_Event("replay_level", prefs_table::currentLevel.Get());
   }
   LoadActiveSceneAgain();
 }
@@ -149,12 +151,12 @@ void UiManager::ResetLevelSelectedLevel() {
 }
 
 void UiManager::ShowAdOnHomeBtn() {
-  if (CurrentRemoteData()->mainMenu) RequestInterstitial("mainMenu");
+  if (CurrentRemoteData()->mainMenu) RequestInterstitial(scene_, "mainMenu");
 }
 
 void UiManager::OpenPausePanel() {
   scene_.pause->Open();
-  if (CurrentRemoteData()->pause) RequestInterstitial("pause");
+  if (CurrentRemoteData()->pause) RequestInterstitial(scene_, "pause");
 }
 
 void UiManager::ClosePausePanel() {
@@ -290,13 +292,31 @@ void UiManager::OpenPowerUpPanel(float panelPos) {
 
 // HUD refresh.
 
+int UiManager::CurrentLevel() const { return scene_.lm != nullptr ? scene_.lm->currentLevel : 0; }
+void UiManager::StoreLevelReached() {
+  if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
+}
+void UiManager::StoreStars(float stars, bool perfect) {
+  level_writer_link::WriteStarsData(scene_.run.writer, CurrentLevel(), stars);
+  if (perfect) level_writer_link::WritePerfectLevel(scene_.run.writer, CurrentLevel());
+}
+void UiManager::LoadNextLevelAfter(float delay) {
+  if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(delay);
+}
+void UiManager::ApplySkinChoice() {
+  if (scene_.gm != nullptr) scene_.gm->ApplySelectedSkinItem();
+}
+void UiManager::ApplyBackgroundChoice() {
+  if (scene_.gm != nullptr) scene_.gm->ApplySelectedBackground();
+}
+
 void UiManager::UpdateBoosterUI(BoostersType type) { scene_.gameScreen->UpdateBoosterUI(type); }
 void UiManager::UpdatePowerButtonsUI() { scene_.gameScreen->UpdatePowerButtonsUI(); }
 void UiManager::UpdateKeysUI() { scene_.mainMenu->UpdateKeysUI(); }
 void UiManager::UpdateChestClaimBtn() { scene_.mainMenu->UpdateChestClaimBtn(); }
 void UiManager::UpdateProgressBarRewardBox() { scene_.mainMenu->UpdateProgressBarRewardBox(); }
 void UiManager::UpdateSpinClaimBtn() { scene_.mainMenu->UpdateSpinClaimBtn(); }
-void UiManager::UpdateLevelTextUI() { scene_.gameScreen->UpdateLevelTextUI(LevelManager::CatalogueDone()); }
+void UiManager::UpdateLevelTextUI() { scene_.gameScreen->UpdateLevelTextUI(LevelManager::CatalogueDone(scene_.run.writer)); }
 void UiManager::UpdateGemsUI() { scene_.mainMenu->UpdateGemsUI(); }
 void UiManager::UpdateGameplayGemsUI() { scene_.gameScreen->UpdateGameplayGemsUI(); }
 void UiManager::SetStatsText() { scene_.mainMenu->SetStatsText(); }
@@ -315,6 +335,33 @@ void UiManager::RefreshHud() {
 void UiManager::SetGemValue(int addGem) { scene_.mainMenu->SetGemValue(addGem); }
 void UiManager::AddBoosterText(int n) { scene_.gameScreen->AddBoosterText(n); }
 void UiManager::SubtractBoosterText(int n) { scene_.gameScreen->SubtractBoosterText(n); }
+bool UiManager::CountGems(int amount) {
+  MainMenuPages* menu = scene_.mainMenu;
+  if (menu == nullptr || menu->tickerCounter == nullptr) return false;
+  menu->SetGemValue(amount);
+  return true;
+}
+
+void UiManager::ShowGemsCredited(int amount) {
+  if (GameScreen* screen = scene_.gameScreen) {
+    screen->AddBoosterText(amount);
+    Show(screen->gemLerp, true);
+  }
+}
+
+void UiManager::ShowBoosterCredited(BoostersType type, int count, int price, bool paid, bool flying) {
+  GameScreen* screen = scene_.gameScreen;
+  if (screen == nullptr) return;
+  // The floating text sits under the gem count: a purchase shows the gems it cost there (the
+  // booster's own count shows the gain).
+  if (paid) {
+    screen->SubtractBoosterText(-price);
+  } else {
+    screen->AddBoosterText(count);
+  }
+  if (platform::GameObject* effect = screen->FlyingEffect(type)) effect->SetActive(flying);
+}
+
 void UiManager::DisableRemoveAdButtons() { scene_.mainMenu->DisableRemoveAdButtons(); }
 
 void UiManager::InitUI() {
@@ -338,7 +385,7 @@ void UiManager::EnableNoAddTubeAlert(bool enable) { scene_.gameScreen->EnableNoA
 
 void UiManager::AddEvent(std::string_view newString) { platform::ProgressionAnalytics().DesignEvent(newString, 0.0f); }
 
-void UiManager::StartLevelWriter(bool start) { level_writer_link::StartLevelWriter(start); }
+void UiManager::StartLevelWriter(bool start) { level_writer_link::StartLevelWriter(scene_.run.writer, start); }
 
 platform::Task UiManager::SetTubesTapArea(bool enable) {
   co_await platform::WaitForSeconds{0.1};

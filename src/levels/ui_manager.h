@@ -98,23 +98,34 @@ class UiManager : public platform::Component, public ScreenFlow {
   void OpenPowerUpPanel(float panelPos);
 
   // HUD refresh.
-  void UpdateBoosterUI(BoostersType type);
+  void UpdateBoosterUI(BoostersType type) override;
   void UpdatePowerButtonsUI() override;
   void UpdateKeysUI() override;
   void UpdateChestClaimBtn() override;
   void UpdateProgressBarRewardBox() override;
   void UpdateSpinClaimBtn() override;
   void UpdateLevelTextUI();
-  void UpdateGemsUI();
+  void UpdateGemsUI() override;
   void UpdateGameplayGemsUI() override;
   void SetStatsText();
   // Everything the HUD shows of the profile, shown again (on each change of the wallet).
   void RefreshHud();
   void SetGemValue(int addGem);
   void AddBoosterText(int n);
-  void SubtractBoosterText(int n);
+  void SubtractBoosterText(int n) override;
+  bool CountGems(int amount) override;
+  void ShowGemsCredited(int amount) override;
+  void ShowBoosterCredited(BoostersType type, int count, int price, bool paid, bool flying) override;
   void InitUI();
   void DisableRemoveAdButtons();
+
+  // The level-complete card's ways on, the store's choices shown (the controllers do them).
+  int CurrentLevel() const override;
+  void StoreLevelReached() override;
+  void StoreStars(float stars, bool perfect) override;
+  void LoadNextLevelAfter(float delay) override;
+  void ApplySkinChoice() override;
+  void ApplyBackgroundChoice() override;
 
   // Stuck help.
   void NoMovesLeftHelp() override;

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "levels/game_manager.h"
-#include "levels/main_menu_pages.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "presentation/audio_manager.h"
@@ -182,9 +181,9 @@ void ChestPanel::ChessClick(platform::Button* chest) {
   isChestOpening = true;
   // Spent in memory; the profile is saved with the prize, so a kill in between loses nothing.
   keys->SetCount(keys->Count() - 1);
-  if (MainMenuPages* menu = scene().mainMenu) {
-    menu->UpdateKeysUI();
-    menu->UpdateChestClaimBtn();
+  if (ScreenFlow* screens = scene().screens) {
+    screens->UpdateKeysUI();
+    screens->UpdateChestClaimBtn();
   }
   UpdateKeysUI();
   if (chest != nullptr) {
@@ -235,8 +234,8 @@ void ChestPanel::OpenChessReward() {
   } else {
     platform::LogError("Chest has no claim panel: the prize is not granted");
   }
-  if (KeysHeld() == 0 && scene().gm != nullptr && scene().gm->anyRewardPanelOpen) {
-    scene().gm->anyRewardPanelOpen = false;
+  if (KeysHeld() == 0 && scene().play != nullptr && scene().play->anyRewardPanelOpen) {
+    scene().play->anyRewardPanelOpen = false;
     CloseBtn();
   }
 }
@@ -249,7 +248,7 @@ void ChestPanel::CloseBtn() {
   auto hide = [this] {
     closing_ = false;
     gameObject().SetActive(false);
-    if (scene().gm != nullptr) scene().gm->anyRewardPanelOpen = false;
+    if (scene().play != nullptr) scene().play->anyRewardPanelOpen = false;
   };
   if (panel == nullptr) {
     hide();

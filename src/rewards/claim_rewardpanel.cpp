@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "levels/game_screen.h"
-#include "levels/main_menu_pages.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "presentation/audio_manager.h"
@@ -116,9 +115,9 @@ ClaimRewardpanel::Granted ClaimRewardpanel::Grant(PlayerInfo& player, RewardData
 void ClaimRewardpanel::OnEnable() {
   GiveReward();
   SetRewardedItemUI();
-  if (MainMenuPages* menu = scene().mainMenu) {
-    menu->UpdateProgressBarRewardBox();
-    menu->UpdateChestClaimBtn();
+  if (ScreenFlow* screens = scene().screens) {
+    screens->UpdateProgressBarRewardBox();
+    screens->UpdateChestClaimBtn();
   }
   PlaySound(SoundName::RewardpanelOpenSound);
 }
@@ -138,14 +137,13 @@ void ClaimRewardpanel::GiveReward() {
   }
   // Gems go through the HUD's crediting (sound, counter, "+N", flying gems); the counter adds
   // to this same profile.
-  const Granted granted = Grant(*player, reward, crediting::CreditGems);
-  MainMenuPages* menu = scene().mainMenu;
-  GameScreen* screen = scene().gameScreen;
+  const Granted granted = Grant(*player, reward, [this](int amount) { crediting::CreditGems(scene_, amount); });
+  ScreenFlow* screens = scene().screens;
   switch (granted) {
     case Granted::Currency:
     case Granted::Fallback:
       if (chestPanel != nullptr) chestPanel->UpdateKeysUI();
-      if (menu != nullptr) menu->UpdateGemsUI();
+      if (screens != nullptr) screens->UpdateGemsUI();
       break;
     case Granted::Skin:
       if (gameStorePanel != nullptr) gameStorePanel->CheckUnlockedSkins();
@@ -154,7 +152,7 @@ void ClaimRewardpanel::GiveReward() {
       if (gameStorePanel != nullptr) gameStorePanel->CheckBacgroundUnlocked();
       break;
     case Granted::Booster:
-      if (screen != nullptr) screen->UpdateBoosterUI(reward.booster->type);
+      if (screens != nullptr) screens->UpdateBoosterUI(reward.booster->type);
       break;
     case Granted::Nothing:
     case Granted::Failed:

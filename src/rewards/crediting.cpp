@@ -1,21 +1,17 @@
 #include "rewards/crediting.h"
 
 #include "economy/wallet.h"
-#include "levels/game_manager.h"
-#include "levels/game_screen.h"
-#include "levels/main_menu_pages.h"
+#include "levels/screen_flow.h"
 #include "presentation/audio_manager.h"
 #include "presentation/number_counter.h"
 #include "services/remote_data_holder.h"
 
 namespace crediting {
 
-void ChangeGems(int amount) {
-  GameManager* gm = GameManager::GM;
-  MainMenuPages* menu = gm != nullptr ? gm->scene().mainMenu : nullptr;
-  Wallet* wallet = Wallet::Loaded();
-  if (menu != nullptr && menu->tickerCounter != nullptr) {
-    menu->SetGemValue(amount);
+void ChangeGems(const SceneContext& scene, int amount) {
+  ScreenFlow* screens = scene.screens;
+  Wallet* wallet = scene.wallet;
+  if (screens != nullptr && screens->CountGems(amount)) {
     if (wallet != nullptr) wallet->Save();
     return;
   }
@@ -23,17 +19,13 @@ void ChangeGems(int amount) {
   if (wallet != nullptr) wallet->Save();
 }
 
-void CreditGems(int amount) {
+void CreditGems(const SceneContext& scene, int amount) {
   PlaySound(SoundName::GemCollectSound);
-  ChangeGems(amount);
-  if (GameScreen* screen = GameManager::GM != nullptr ? GameManager::GM->scene().gameScreen : nullptr) {
-    screen->AddBoosterText(amount);
-    panel_widgets::Show(screen->gemLerp, true);
-  }
+  ChangeGems(scene, amount);
+  if (ScreenFlow* screens = scene.screens) screens->ShowGemsCredited(amount);
 }
 
-int Gems() {
-  const Wallet* wallet = Wallet::Loaded();
+int Gems(const Wallet* wallet) {
   return wallet != nullptr ? wallet->Count(CurrencyType::gems) : 0;
 }
 

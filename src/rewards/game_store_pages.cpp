@@ -5,8 +5,6 @@
 #include <string>
 
 #include "ads/watch_video_button.h"
-#include "levels/game_manager.h"
-#include "levels/game_screen.h"
 #include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "platform/tween.h"
@@ -156,18 +154,18 @@ void GameStorePanel::CheckBacgroundUnlocked() {
 
 void GameStorePanel::ActivateUiSkinItem(StoreBallSelection& skinUi) {
   MoveMarker(activeBallStatus, skinUi.transform());
-  GameManager* gm = scene().gm;
-  if (gm == nullptr || Profile() == nullptr) return;
+  ScreenFlow* screens = scene().screens;
+  if (screens == nullptr || Profile() == nullptr) return;
   Profile()->SetActiveItemSkin(skinUi.ballType);
-  gm->ApplySelectedSkinItem();
+  screens->ApplySkinChoice();
 }
 
 void GameStorePanel::ActivateUiBackground(StoreBackgroundSelection& skinUi) {
   MoveMarker(activeBackgroundStatus, skinUi.transform());
-  GameManager* gm = scene().gm;
-  if (gm == nullptr || Profile() == nullptr) return;
+  ScreenFlow* screens = scene().screens;
+  if (screens == nullptr || Profile() == nullptr) return;
   Profile()->SetActiveBackGround(skinUi.bgType);
-  gm->ApplySelectedBackground();
+  screens->ApplyBackgroundChoice();
 }
 
 void GameStorePanel::SwitchPage(GameObject* page, GameObject* pressed, bool sound) {
@@ -293,8 +291,8 @@ void GameStorePanel::OpenRandomItemSkin() {
   }
   SetInteractable(ballRandomBtn, false);
   if (result.outcome == store_rules::Unlock::NothingLocked) return;
-  crediting::ChangeGems(openRandomBallGemsPrice);
-  if (GameScreen* screen = scene().gameScreen) screen->SubtractBoosterText(openRandomBallGemsPrice);
+  crediting::ChangeGems(scene_, openRandomBallGemsPrice);
+  if (ScreenFlow* screens = scene().screens) screens->SubtractBoosterText(openRandomBallGemsPrice);
   SaveProgress();
   StoreBallSelection* tile = GetUnlockItem(result.unlocked->type);
   if (tile != nullptr) ScrollToTile(ballItems, ballScroller, *tile);
@@ -315,8 +313,8 @@ void GameStorePanel::OpenRandomBackgroundSkin() {
   if (result.outcome == store_rules::Unlock::NothingLocked) return;
   StoreBackgroundSelection* tile = GetUnlockbackground(result.unlocked->type);
   if (tile != nullptr) ScrollToTile(backgroundItems, backgroundScroller, *tile);
-  crediting::ChangeGems(-price);
-  if (GameScreen* screen = scene().gameScreen) screen->SubtractBoosterText(-price);
+  crediting::ChangeGems(scene_, -price);
+  if (ScreenFlow* screens = scene().screens) screens->SubtractBoosterText(-price);
   SaveProgress();
   GameObject* lock = tile != nullptr && tile->lockOverlay != nullptr ? &tile->lockOverlay->gameObject() : nullptr;
   StartReveal(tile, false, lock);

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "economy/wallet.h"
-#include "levels/game_manager.h"
-#include "levels/game_screen.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/crediting.h"
@@ -24,16 +23,6 @@ const char* BuyEventName(BoostersType type) {
   return "buy_item_undo";
 }
 
-platform::GameObject* FlyingEffect(const GameScreen& ui, BoostersType type) {
-  switch (type) {
-    case BoostersType::hint: return ui.hintLerp;
-    case BoostersType::undo: return ui.undoLerp;
-    case BoostersType::addTube: return ui.extratubeLerp;
-    case BoostersType::skipelevel: return ui.skipLevelLerp;
-  }
-  return nullptr;
-}
-
 // Adds to the stock through the capped setter (no wrap for a huge count).
 void AddToStock(Booster& booster, int powerUpCount) {
   const int64_t sum = static_cast<int64_t>(booster.Count()) + powerUpCount;
@@ -41,9 +30,8 @@ void AddToStock(Booster& booster, int powerUpCount) {
 }
 
 // The shared tail of both crediting kinds: the stock, the gem change, the display.
-void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
-  GameManager* gm = GameManager::GM;
-  Wallet* wallet = Wallet::Loaded();
+void Credit(const SceneContext& scene, BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
+  Wallet* wallet = scene.wallet;
   Booster* booster = wallet != nullptr ? wallet->GetBooster(type) : nullptr;
   LogCustomEvent(BuyEventName(type));
   if (booster != nullptr) {
@@ -53,40 +41,33 @@ void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
     platform::LogWarning("The profile has no " + std::string(BoostersTypeName(type)) + " booster to credit");
   }
   const int price = crediting::BoosterPrice(type);
-  if (paid) crediting::ChangeGems(-price);
-  if (GameScreen* screen = gm != nullptr ? gm->scene().gameScreen : nullptr) {
-    // The floating text sits under the gem count: a purchase shows the gems it cost there (the
-    // booster's own count shows the gain).
-    if (paid) {
-      screen->SubtractBoosterText(-price);
-    } else {
-      screen->AddBoosterText(powerUpCount);
-    }
-    if (platform::GameObject* effect = FlyingEffect(*screen, type)) effect->SetActive(flyingEffect);
-  }
+  if (paid) crediting::ChangeGems(scene, -price);
+  if (ScreenFlow* screens = scene.screens) screens->ShowBoosterCredited(type, powerUpCount, price, paid, flyingEffect);
   PlaySound(SoundName::GemCollectSound);
 }
 
 }  // namespace
 
-bool GameStorePanel::AddBoosterFromGems(BoostersType type, int powerUpCount, bool animate) {
-  if (crediting::Gems() < crediting::BoosterPrice(type)) return false;
-  Credit(type, powerUpCount, true, animate);
+bool GameStorePanel::AddBoosterFromGems(const SceneContext& scene, BoostersType type, int powerUpCount, bool animate) {
+  if (crediting::Gems(scene.wallet) < crediting::BoosterPrice(type)) return false;
+  Credit(scene, type, powerUpCount, true, animate);
   return true;
 }
 
-void GameStorePanel::AddBoosterFree(BoostersType type, int powerUpCount) { Credit(type, powerUpCount, false, true); }
+void GameStorePanel::AddBoosterFree(const SceneContext& scene, BoostersType type, int powerUpCount) {
+  Credit(scene, type, powerUpCount, false, true);
+}
 
-void GameStorePanel::AddHintFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(BoostersType::hint, powerUpCount, animate); }
-void GameStorePanel::AddUndoFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(BoostersType::undo, powerUpCount, animate); }
+void GameStorePanel::AddHintFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(scene_, BoostersType::hint, powerUpCount, animate); }
+void GameStorePanel::AddUndoFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(scene_, BoostersType::undo, powerUpCount, animate); }
 void GameStorePanel::AddTubeFromGems(int powerUpCount, bool animate) {
-  AddBoosterFromGems(BoostersType::addTube, powerUpCount, animate);
+  AddBoosterFromGems(scene_, BoostersType::addTube, powerUpCount, animate);
 }
 void GameStorePanel::AddSkipLevelFromGems(int powerUpCount, bool animate) {
-  AddBoosterFromGems(BoostersType::skipelevel, powerUpCount, animate);
+  AddBoosterFromGems(scene_, BoostersType::skipelevel, powerUpCount, animate);
 }
 
-void GameStorePanel::AddHint(int powerUpCount) { AddBoosterFree(BoostersType::hint, powerUpCount); }
-void GameStorePanel::AddUndo(int powerUpCount) { AddBoosterFree(BoostersType::undo, powerUpCount); }
-void GameStorePanel::AddTube(int powerUpCount) { AddBoosterFree(BoostersType::addTube, powerUpCount); }
-void GameStorePanel::AddSkipLevel(int powerUpCount) { AddBoosterFree(BoostersType::skipelevel, powerUpCount); }
+void GameStorePanel::AddHint(int powerUpCount) { AddBoosterFree(scene_, BoostersType::hint, powerUpCount); }
+void GameStorePanel::AddUndo(int powerUpCount) { AddBoosterFree(scene_, BoostersType::undo, powerUpCount); }
+void GameStorePanel::AddTube(int powerUpCount) { AddBoosterFree(scene_, BoostersType::addTube, powerUpCount); }
+void GameStorePanel::AddSkipLevel(int powerUpCount) { AddBoosterFree(scene_, BoostersType::skipelevel, powerUpCount); }

@@ -5,8 +5,7 @@
 
 #include "ads/watch_video_button.h"
 #include "economy/app_constant.h"
-#include "levels/game_manager.h"
-#include "levels/main_menu_pages.h"
+#include "levels/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/claim_rewardpanel.h"
@@ -140,13 +139,13 @@ void GiftBoxPanel::OpenRewardBoxReward() {
   SaveProgress();
   Show(watchAdBtn, true);
   Show(claimBtn, false);
-  if (MainMenuPages* menu = scene().mainMenu) menu->UpdateProgressBarRewardBox();
+  if (ScreenFlow* screens = scene().screens) screens->UpdateProgressBarRewardBox();
   UpdateProgress();
   SetClaimInteractable(true);
 
-  GameManager* gm = scene().gm;
-  if (gm != nullptr && gm->anyRewardPanelOpen) {
-    gm->anyRewardPanelOpen = false;
+  PlayState* play = scene().play;
+  if (play != nullptr && play->anyRewardPanelOpen) {
+    play->anyRewardPanelOpen = false;
     CloseBtn();
     if (LevelCompletePanel* levelComplete = scene().levelComplete) levelComplete->UpdateRewardBoxProgress(0);
   }
@@ -156,7 +155,7 @@ void GiftBoxPanel::CloseBtn() {
   PlaySound(SoundName::PanelClose);
   const auto hide = [this] {
     PanelClose();
-    if (scene().gm != nullptr) scene().gm->anyRewardPanelOpen = false;
+    if (scene().play != nullptr) scene().play->anyRewardPanelOpen = false;
     // Closed over the level-complete card: the card offers its way on, box claimed or not.
     if (LevelCompletePanel* card = scene().levelComplete; card != nullptr && card->gameObject().activeInHierarchy()) {
       card->RewardPanelClosed();

@@ -8,11 +8,9 @@
 
 #include "ads/ads_manager_sort.h"
 #include "ads/watch_video_button.h"
+#include "board/move.h"
 #include "economy/app_constant.h"
 #include "economy/wallet.h"
-#include "levels/game_manager.h"
-#include "levels/level_manager.h"
-#include "levels/level_writer_link.h"
 #include "levels/screen_flow.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
@@ -24,9 +22,9 @@
 
 namespace {
 
-int MovesMade(const GameManager* gm) {
-  return gm != nullptr ? gm->MovesMade() : 0;
-}
+int MovesMade(const SceneContext& scene) { return scene.moves != nullptr ? static_cast<int>(scene.moves->size()) : 0; }
+
+const PuzzuleSolver* Solver(const SceneContext& scene) { return scene.play != nullptr ? scene.play->puzzleSolver : nullptr; }
 
 void SetShown(platform::Component* component, bool shown) {
   if (component != nullptr) component->gameObject().SetActive(shown);
@@ -64,24 +62,24 @@ std::string LevelCompletePanel::ShortestText(float value) {
 bool LevelCompletePanel::IsPerfect(int optimalMoves, int moves) { return optimalMoves > 0 && moves == optimalMoves; }
 
 float LevelCompletePanel::ComputeStarRatio() {
-  const GameManager* gm = scene_.gm;
-  const float best = gm != nullptr && gm->puzzleSolver != nullptr ? static_cast<float>(gm->puzzleSolver->bestMoves) : bestMoves;
-  setStarsPercentage = StarRatio(best, MovesMade(scene_.gm));
+  const PuzzuleSolver* solver = Solver(scene_);
+  const float best = solver != nullptr ? static_cast<float>(solver->bestMoves) : bestMoves;
+  setStarsPercentage = StarRatio(best, MovesMade(scene_));
   return setStarsPercentage;
 }
 
 void LevelCompletePanel::OnEnable() {
   PlaySound(SoundName::LevelComplete);
   if (gemsBar != nullptr) gemsBar->interactable = false;
-  const GameManager* gm = scene_.gm;
-  bestMoves = gm != nullptr && gm->puzzleSolver != nullptr ? static_cast<float>(gm->puzzleSolver->bestMoves) : 0.0f;
-  const int moves = MovesMade(scene_.gm);
+  const PuzzuleSolver* solver = Solver(scene_);
+  bestMoves = solver != nullptr ? static_cast<float>(solver->bestMoves) : 0.0f;
+  const int moves = MovesMade(scene_);
   if (movestext != nullptr) {
     movestext->text = "YOUR MOVES: " + std::to_string(moves);
     movestext->color = bestMoves >= static_cast<float>(moves) ? green : red;
   }
   if (bestMovesText != nullptr) bestMovesText->text = "BEST MOVES: " + ShortestText(bestMoves);
-  perfect_ = gm != nullptr && gm->puzzleSolver != nullptr && IsPerfect(gm->puzzleSolver->optimalMoves, moves);
+  perfect_ = solver != nullptr && IsPerfect(solver->optimalMoves, moves);
   if (perfectBadge != nullptr) perfectBadge->SetActive(perfect_);
   const int adGems = 2 * CurrentRemoteData()->level_up_gems;
   if (adVideoCoinText != nullptr) adVideoCoinText->text = std::to_string(adGems);
@@ -91,7 +89,7 @@ void LevelCompletePanel::OnEnable() {
   if (!shownOnce_) {
     shownOnce_ = true;
     const int level = prefs_table::currentLevel.Get();
-    if (level % 5 == 0) RequestInAppReview();
+    if (level % 5 == 0) RequestInAppReview(scene_.run.review);
     if (leveltext != nullptr) leveltext->text = "LEVEL " + std::to_string(level + 1) + " CLEARED";
   }
 }
@@ -146,14 +144,13 @@ void LevelCompletePanel::CheckRewardScreen() {
 }
 
 void LevelCompletePanel::StoreStars() {
-  const LevelManager* lm = scene_.lm;
-  if (lm == nullptr) return;
+  if (scene_.screens == nullptr) return;
+  const int level = scene_.screens->CurrentLevel();
   if (std::isnan(setStarsPercentage)) {
-    platform::Log("No star value for level " + std::to_string(lm->currentLevel + 1) + ": no best count and no move");
+    platform::Log("No star value for level " + std::to_string(level + 1) + ": no best count and no move");
     return;
   }
-  level_writer_link::WriteStarsData(lm->currentLevel, setStarsPercentage);
-  if (perfect_) level_writer_link::WritePerfectLevel(lm->currentLevel);
+  scene_.screens->StoreStars(setStarsPercentage, perfect_);
 }
 
 void LevelCompletePanel::UpdateRewardBoxProgress() {
@@ -191,17 +188,17 @@ void LevelCompletePanel::CheckGiftClaimBtn() {
 
 void LevelCompletePanel::TriggerRewardAnim() {
   if (animator != nullptr) animator->SetTrigger(kRewardScreenTrigger);
-  if (CurrentRemoteData()->levelComplete && AdsManagerSort::instance != nullptr) {
-    AdsManagerSort::instance->ShowInterstitial("level_complete");
+  if (AdsManagerSort* ads = scene_.run.ads; ads != nullptr && CurrentRemoteData()->levelComplete) {
+    ads->ShowInterstitial("level_complete");
   }
 }
 
 void LevelCompletePanel::AddCoin(int coin) { SetCoin = static_cast<int>(static_cast<float>(coin) * gemsToGive); }
 
-void LevelCompletePanel::ClaimBtnClick(int /*add*/) { crediting::CreditGems(static_cast<int>(gemsToGive)); }
+void LevelCompletePanel::ClaimBtnClick(int /*add*/) { crediting::CreditGems(scene_, static_cast<int>(gemsToGive)); }
 
 void LevelCompletePanel::LevelDone() {
-  if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(0);
+  if (scene_.screens != nullptr) scene_.screens->LoadNextLevelAfter(0);
 }
 
 void LevelCompletePanel::CollectAndContinue() {
@@ -211,7 +208,7 @@ void LevelCompletePanel::CollectAndContinue() {
   if (CollectBtn != nullptr) CollectBtn->interactable = false;
   {
     platform::FileAction action("level won");
-    if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
+    if (scene_.screens != nullptr) scene_.screens->StoreLevelReached();
     ClaimBtnClick(0);
   }
   LevelDone();
@@ -222,26 +219,26 @@ void LevelCompletePanel::WatchAdClaimBtnClick() {
   levelLeft_ = true;
   {
     platform::FileAction action("level won");
-    if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
-    crediting::CreditGems(SetCoin);
+    if (scene_.screens != nullptr) scene_.screens->StoreLevelReached();
+    crediting::CreditGems(scene_, SetCoin);
   }
-  if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(1.3f);
+  if (scene_.screens != nullptr) scene_.screens->LoadNextLevelAfter(1.3f);
 }
 
 void LevelCompletePanel::GiftBoxClaimBtn() {
   if (prefs_table::RewardBoxProgress.Get() < 100) return;
-  if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
+  if (scene_.play != nullptr) scene_.play->anyRewardPanelOpen = true;
   if (scene_.screens != nullptr) scene_.screens->OpenGiftPanelBtn();
 }
 
 void LevelCompletePanel::RewardPanelClosed() { SetShown(CollectBtn, true); }
 
 void LevelCompletePanel::ChestClaimBtn() {
-  if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
+  if (scene_.play != nullptr) scene_.play->anyRewardPanelOpen = true;
   if (scene_.screens != nullptr) scene_.screens->OpenChestPanel();
 }
 
 void LevelCompletePanel::SpinClaimBtn() {
-  if (scene_.gm != nullptr) scene_.gm->anyRewardPanelOpen = true;
+  if (scene_.play != nullptr) scene_.play->anyRewardPanelOpen = true;
   if (scene_.screens != nullptr) scene_.screens->OpenSpinPanel();
 }

@@ -4,7 +4,6 @@
 
 #include "board/input_lock.h"
 #include "economy/app_constant.h"
-#include "levels/game_manager.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -68,7 +67,7 @@ void SpiralRotation::SetRotationTrue() {
 
 void SpiralRotation::CloseBtn() {
   // The main menu no longer covers the board.
-  if (InputLock* lock = InputLock::Current()) lock->Release(LockReason::MainMenu);
+  if (inputLock != nullptr) inputLock->Release(LockReason::MainMenu);
   if (animator != nullptr) animator->SetEnabled(false);
   ScaleAndHide(panel, gameObject(), {});
 }
@@ -250,8 +249,8 @@ void SpinPanel::GiveReward() {
   CheckSpinsForReward();
   // The next spin turns the next layout (behind the claim panel, at the same angle).
   LoadSpinWheel();
-  if (SpinsHeld() == 0 && scene().gm != nullptr && scene().gm->anyRewardPanelOpen) {
-    scene().gm->anyRewardPanelOpen = false;
+  if (SpinsHeld() == 0 && scene().play != nullptr && scene().play->anyRewardPanelOpen) {
+    scene().play->anyRewardPanelOpen = false;
     CloseBtn();
   }
 }
@@ -354,7 +353,7 @@ void SpinPanel::CloseBtn() {
   PlaySound(SoundName::PanelClose);
   if (animator != nullptr) animator->SetEnabled(false);
   ScaleAndHide(panel, gameObject(), [this] {
-    if (scene().gm != nullptr) scene().gm->anyRewardPanelOpen = false;
+    if (scene().play != nullptr) scene().play->anyRewardPanelOpen = false;
   });
 }
 

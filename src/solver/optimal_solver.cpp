@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "solver/tube_pack.h"
 
@@ -21,19 +22,6 @@ constexpr uint32_t kBlockNodes = 1u << kBlockShift;
 constexpr size_t kPollEvery = 1024;   // expansions between two looks at the budget
 constexpr size_t kPauseEvery = 32;    // expansions between two looks at a resumable run's pause
 constexpr int64_t kPaused = -3;
-
-// One multiply, then the high half folded into the low half that indexes the table.
-uint64_t Scramble(Word w) {
-  const uint64_t x = (w ^ 0x5bd1e9955bd1e995ULL) * 0xd6e8feb86659fd93ULL;
-  return x ^ x >> 32;
-}
-
-// Tube-order-free hash: the sum over the tubes.
-uint64_t KeyHash(const Word* w, int n) {
-  uint64_t h = 0;
-  for (int i = 0; i < n; ++i) h += Scramble(w[i]);
-  return h;
-}
 
 void SortTubes(Word* w, int n) {
   for (int i = 1; i < n; ++i) {
@@ -68,71 +56,171 @@ int FastRuns(Word w) {
 
 size_t Capacity(const auto& v) { return v.capacity() * sizeof(v[0]); }
 
-// A position as an array of fixed-width lanes, one a tube: its balls bottom first, each colour
-// stored plus one so that an empty slot (0) ends the stack and no count is needed. A lane is
-// the smallest of 1, 2, 4 or 8 bytes that holds a full tube; the last word is padded with zeros.
-class Packer {
+// A key lane: the number of a tube's stack in the search's table of stacks.
+template <class Lane>
+void StoreLane(uint64_t* key, int i, Lane v) {
+  std::memcpy(reinterpret_cast<unsigned char*>(key) + static_cast<size_t>(i) * sizeof(Lane), &v, sizeof(Lane));
+}
+
+// Every stack a tube can show in one search, numbered in the order of their words (the order a
+// position keeps its tubes in), with what the search asks of each. A pour takes balls off a
+// tube's top and adds balls of the top's own colour (of any colour onto an empty tube), so a
+// tube always holds a bottom part of what it held at the start with more of that part's top
+// colour on it, or balls of one colour only: n tubes of capacity c show at most
+// n c (c + 1) / 2 + 32 c + 1 stacks, numbers of 15 bits.
+class StackTable {
  public:
-  Packer(int tubes, int capacity)
-      : n_(tubes),
-        lane_(capacity <= 1 ? 1 : capacity <= 3 ? 2 : capacity <= 6 ? 4 : 8),
-        words_((tubes * lane_ + 7) / 8) {}
+  static constexpr uint16_t kNone = 0xffff;
 
-  int words() const { return words_; }
-  int lane() const { return lane_; }
+  struct Stack {
+    uint64_t hash;  // a position's hash is the sum over its tubes: every bit mixed, once a stack
+    uint8_t count;
+    uint8_t runs;
+    uint8_t top;     // the colour on top, when not empty
+    uint8_t bottom;  // the colour at the bottom, when not empty
+    uint8_t topRun;  // balls in the run on top
+    uint8_t sorted;  // full and of one colour
+    uint8_t uniform;  // of one colour (or empty)
+    uint16_t lower;  // this stack less its top ball (kNone when empty)
+    uint16_t upper;  // this stack with one more ball of its top colour (kNone when empty or full)
+  };
 
-  static uint64_t Field(Word w) {
-    return (w & ((Word{1} << tube_pack::kCountShift) - 1)) + tube_pack::kOnes[static_cast<size_t>(tube_pack::Count(w))];
+  static size_t MostStacks(int tubes, int capacity) {
+    const auto c = static_cast<size_t>(capacity);
+    return static_cast<size_t>(tubes) * c * (c + 1) / 2 + (tube_pack::kMaxColorValue + 1) * c + 1;
   }
-  static Word FromField(uint64_t f) {
-    // The filled slots sit at the bottom: the count is one past the highest slot in use.
-    const int count = (std::bit_width(f) + tube_pack::kBitsPerBall - 1) / tube_pack::kBitsPerBall;
-    return (f - tube_pack::kOnes[static_cast<size_t>(count)]) | (static_cast<Word>(count) << tube_pack::kCountShift);
-  }
+  static size_t BytesFor(size_t most) { return most * (sizeof(Word) + sizeof(Stack)); }
 
-  template <class Lane>
-  static void Store(uint64_t* key, int i, uint64_t field) {
-    const auto v = static_cast<Lane>(field);
-    std::memcpy(reinterpret_cast<unsigned char*>(key) + static_cast<size_t>(i) * sizeof(Lane), &v, sizeof(Lane));
-  }
-  template <class Lane>
-  static uint64_t Load(const uint64_t* key, int i) {
-    Lane v;
-    std::memcpy(&v, reinterpret_cast<const unsigned char*>(key) + static_cast<size_t>(i) * sizeof(Lane), sizeof(Lane));
-    return v;
-  }
-
-  void Pack(const Word* w, uint64_t* out) const {
-    std::fill_n(out, words_, 0);
-    for (int i = 0; i < n_; ++i) {
-      switch (lane_) {
-        case 1: Store<uint8_t>(out, i, Field(w[i])); break;
-        case 2: Store<uint16_t>(out, i, Field(w[i])); break;
-        case 4: Store<uint32_t>(out, i, Field(w[i])); break;
-        default: Store<uint64_t>(out, i, Field(w[i])); break;
+  // Numbers every stack the tubes `start` can come to (at most MostStacks of them).
+  void Build(const Word* start, int n, int capacity, size_t most) {
+    words_.reserve(most);
+    words_.push_back(tube_pack::Empty());
+    uint32_t colours = 0;
+    for (int i = 0; i < n; ++i) {
+      const Word w = start[i];
+      const int count = tube_pack::Count(w);
+      for (int p = 1; p <= count; ++p) {
+        const Word part = tube_pack::Pop(w, count - p);
+        const ColorCode top = tube_pack::Top(part);
+        colours |= 1u << static_cast<int>(top);
+        for (int k = 0; p + k <= capacity; ++k) words_.push_back(tube_pack::Push(part, top, k));
       }
     }
+    for (uint32_t c = colours; c != 0; c &= c - 1) {
+      const auto colour = static_cast<ColorCode>(std::countr_zero(c));
+      for (int k = 1; k <= capacity; ++k) words_.push_back(tube_pack::Push(tube_pack::Empty(), colour, k));
+    }
+    std::sort(words_.begin(), words_.end());
+    words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
+    stacks_.reserve(words_.size());
+    for (const Word w : words_) {
+      const int count = tube_pack::Count(w);
+      const ColorCode top = count > 0 ? tube_pack::Top(w) : ColorCode{};
+      Stack s{};
+      s.hash = tube_pack::Mix(w ^ 0x5bd1e9955bd1e995ULL);
+      s.count = static_cast<uint8_t>(count);
+      s.runs = static_cast<uint8_t>(FastRuns(w));
+      s.top = static_cast<uint8_t>(static_cast<int>(top));
+      s.bottom = static_cast<uint8_t>(count > 0 ? static_cast<int>(tube_pack::ColorAt(w, 0)) : 0);
+      s.topRun = static_cast<uint8_t>(pour_rule::TopRunLength(count, tube_pack::Colors{w}));
+      s.sorted = tube_pack::IsSorted(w, capacity) ? 1 : 0;
+      s.uniform = tube_pack::IsSameColor(w) ? 1 : 0;
+      s.lower = count > 0 ? Find(tube_pack::Pop(w, 1)) : kNone;
+      s.upper = count > 0 && count < capacity ? Find(tube_pack::PushOne(w, top)) : kNone;
+      stacks_.push_back(s);
+    }
+    first_.fill(kNone);
+    for (uint32_t c = colours; c != 0; c &= c - 1) {
+      first_[static_cast<size_t>(std::countr_zero(c))] =
+          Find(tube_pack::PushOne(tube_pack::Empty(), static_cast<ColorCode>(std::countr_zero(c))));
+    }
   }
 
-  void Unpack(const uint64_t* in, Word* w) const {
-    switch (lane_) {
-      case 1: return UnpackBy<uint8_t>(in, w);
-      case 2: return UnpackBy<uint16_t>(in, w);
-      case 4: return UnpackBy<uint32_t>(in, w);
-      default: return UnpackBy<uint64_t>(in, w);
+  // The number of a stack, kNone when it is none the tubes can come to.
+  uint16_t Find(Word w) const {
+    const auto it = std::lower_bound(words_.begin(), words_.end(), w);
+    return it != words_.end() && *it == w ? static_cast<uint16_t>(it - words_.begin()) : kNone;
+  }
+
+  const Stack& operator[](uint16_t id) const { return stacks_[id]; }
+  Word word(uint16_t id) const { return words_[id]; }
+
+  // The stack `id` less its `n` top balls, and with `n` more balls of `color` (its top colour
+  // when not empty): the pour rule's results, which the numbering holds.
+  uint16_t Less(uint16_t id, int n) const {
+    for (; n > 0; --n) id = stacks_[id].lower;
+    return id;
+  }
+  uint16_t More(uint16_t id, uint8_t color, int n) const {
+    if (stacks_[id].count == 0) {
+      id = first_[color];
+      --n;
     }
+    for (; n > 0; --n) id = stacks_[id].upper;
+    return id;
   }
 
  private:
-  template <class Lane>
-  void UnpackBy(const uint64_t* in, Word* w) const {
-    for (int i = 0; i < n_; ++i) w[i] = FromField(Load<Lane>(in, i));
+  std::vector<Word> words_;  // sorted
+  std::vector<Stack> stacks_;
+  std::array<uint16_t, tube_pack::kMaxColorValue + 1> first_{};  // one ball of each colour
+};
+
+// A position's key: its tubes' stack numbers in order, four 16-bit lanes a word, the lowest
+// first, in K words (zero lanes past the tubes).
+template <size_t K>
+struct KeyWords {
+  static constexpr uint64_t kTops = 0x8000800080008000ULL;
+  static constexpr uint64_t kOnes = 0x0001000100010001ULL;
+
+  // How many lanes hold a number up to `v` (the zero lanes past the tubes too).
+  static int UpTo(const uint64_t* key, uint16_t v) {
+    // A lane's top bit is free (numbers have 15 bits): (x | top) - (v + 1) keeps it exactly when x > v.
+    const uint64_t above = kOnes * (static_cast<uint64_t>(v) + 1);
+    uint64_t sum = 0;
+    for (size_t j = 0; j < K; ++j) sum += (~((key[j] | kTops) - above) & kTops) >> 15;
+    return static_cast<int>((sum * kOnes) >> 48);
   }
 
-  int n_;
-  int lane_;
-  int words_;
+  // The child's key from its parent's (`parent`, its lanes also as `ids`, of n tubes): tubes o
+  // and d replaced by stacks a and b, in order. The other tubes keep their order: counted among
+  // them, the tubes after o and after d come one and two places further in the parent, those
+  // after a and after b one and two places further in the child. Between those four marks the
+  // lanes move as one block: each is copied whole (a key's length, running past its end into
+  // the room behind, which the next block or the padding overwrites), the new lanes last.
+  // `ids` has room for n + 4 K lanes, `out` for n + 4 K + 2.
+  static void Splice(const uint64_t* parent, const uint16_t* ids, int n, int o, int d, uint16_t a, uint16_t b,
+                     uint64_t* out) {
+    if (b < a) std::swap(a, b);
+    const int lo = std::min(o, d);
+    const int hi = std::max(o, d) - 1;  // counted among the kept tubes
+    const uint16_t wo = ids[o];
+    const uint16_t wd = ids[d];
+    const int padding = static_cast<int>(4 * K) - n;
+    const int placeA = UpTo(parent, a) - padding - (wo <= a ? 1 : 0) - (wd <= a ? 1 : 0);
+    const int placeB = UpTo(parent, b) - padding - (wo <= b ? 1 : 0) - (wd <= b ? 1 : 0);
+    // The marks in order: the two pairs merged.
+    const int middle1 = std::max(lo, placeA);
+    const int middle2 = std::min(hi, placeB);
+    const int marks[] = {0, std::min(lo, placeA), std::min(middle1, middle2), std::max(middle1, middle2), std::max(hi, placeB)};
+    auto* lanes = reinterpret_cast<unsigned char*>(out);
+    const auto* from = reinterpret_cast<const unsigned char*>(ids);
+    for (const int q : marks) {
+      const int source = q + (q >= lo ? 1 : 0) + (q >= hi ? 1 : 0);
+      const int place = q + (q >= placeA ? 1 : 0) + (q >= placeB ? 1 : 0);
+      std::memcpy(lanes + 2 * static_cast<size_t>(place), from + 2 * static_cast<size_t>(source), 8 * K);
+    }
+    std::memcpy(lanes + 2 * static_cast<size_t>(placeA), &a, 2);
+    std::memcpy(lanes + 2 * static_cast<size_t>(placeB + 1), &b, 2);
+    if (padding > 0) out[K - 1] &= (uint64_t{1} << (16 * (4 - padding))) - 1;
+  }
 };
+
+using SpliceFn = void (*)(const uint64_t*, const uint16_t*, int, int, int, uint16_t, uint16_t, uint64_t*);
+constexpr size_t kMostKeyWords = 16;  // 64 tubes
+constexpr auto kSplices = []<size_t... K>(std::index_sequence<K...>) {
+  return std::array<SpliceFn, sizeof...(K)>{&KeyWords<K>::Splice...};
+}(std::make_index_sequence<kMostKeyWords + 1>{});
 
 class AStar {
  public:
@@ -142,9 +230,9 @@ class AStar {
         itemCount_(itemCount),
         bounded_(bounded),
         options_(options),
-        packer_(tubes, capacity),
-        k_(static_cast<size_t>(packer_.words())),
-        stride_(k_ + 2) {}
+        k_(static_cast<size_t>((2 * tubes + 7) / 8)),
+        splice_(kSplices[k_]),
+        stride_(k_ + 1) {}
 
   int Bound(const Word* w) const {
     if (!bounded_) return 0;
@@ -157,19 +245,23 @@ class AStar {
     return runs - std::popcount(bottoms);
   }
 
-  bool IsGoal(const Word* w) const {
-    int sorted = 0;
-    for (int i = 0; i < n_; ++i) sorted += tube_pack::IsSorted(w[i], capacity_) ? 1 : 0;
-    return sorted == itemCount_;
-  }
-
   // Starts the search from `start` (sorted): the root node when it is the goal, else -3 (go on
   // with Continue).
   int64_t Begin(const Word* start) {
-    packer_.Pack(start, packed_.data());
-    const uint32_t root = Insert(packed_.data(), KeyHash(start, n_), kNoParent, 0, Bound(start));
+    const size_t most = StackTable::MostStacks(n_, capacity_);
+    if (!Take(StackTable::BytesFor(most))) return -2;
+    stacks_.Build(start, n_, capacity_, most);
+    int sorted = 0;
+    uint64_t hash = 0;
+    for (int i = 0; i < n_; ++i) {
+      const uint16_t id = stacks_.Find(start[i]);
+      StoreLane<uint16_t>(packed_.data(), i, id);
+      hash += stacks_[id].hash;
+      sorted += stacks_[id].sorted;
+    }
+    const uint32_t root = Insert(packed_.data(), hash, kNoParent, 0, Bound(start));
     if (root == kNoParent) return -2;
-    if (IsGoal(start)) return root;
+    if (sorted == itemCount_) return root;
     if (!Push(root)) return -2;
     return kPaused;
   }
@@ -179,14 +271,9 @@ class AStar {
   // dozen expansions, after at least one) said to stop for now: then Continue again.
   int64_t Continue(const std::function<bool()>& pause) {
     size_t sinceResume = 0;
-    std::array<Word, kMaxTubes> cur{};
-    std::array<Word, kMaxTubes> child{};
-    std::array<uint64_t, kMaxTubes> parentKey{};
-    std::array<int, kMaxTubes> count{};
-    std::array<int, kMaxTubes> runsOf{};
-    std::array<uint8_t, kMaxTubes> topOf{};
-    std::array<std::array<int8_t, kMaxTubes>, tube_pack::kMaxColorValue + 1> byTop{};
-    std::array<uint8_t, tube_pack::kMaxColorValue + 1> topCount{};
+    std::array<uint16_t, 2 * kMaxTubes + 8> ids{};  // the parent's lanes, with room behind them for Splice
+    std::array<uint64_t, kMaxTubes / 4> parentKey{};
+    std::array<uint64_t, tube_pack::kMaxColorValue + 1> withRoom{};  // tubes with room, by top colour
     std::array<uint8_t, tube_pack::kMaxColorValue + 1> bottomTubes{};
     for (;;) {
       if (pause && ++sinceResume % kPauseEvery == 0 && pause()) return kPaused;
@@ -198,75 +285,70 @@ class AStar {
       if (expanded_ % kPollEvery == 1 && OverBudget()) return -2;
       const int g = G(node);
       std::copy_n(Key(node), k_, parentKey.begin());
-      packer_.Unpack(parentKey.data(), cur.data());
-      if (!bounded_ && IsGoal(cur.data())) return node;
-      const uint64_t hash = HashOf(node);
-      // The bound's parts, so that a child's bound follows from the two tubes a pour changes.
-      // With them, the destinations by their top colour (with room) and the first empty tube.
+      std::memcpy(ids.data(), parentKey.data(), k_ * sizeof(uint64_t));
+      // The position's hash and the bound's parts, so that a child's bound follows from the two
+      // tubes a pour changes; with them, the tubes by what a pour may do with them.
+      uint64_t hash = 0;
       int runs = 0;
       int bottoms = 0;
-      int emptyTube = -1;
+      int sorted = 0;
+      uint64_t empty = 0;
+      uint64_t origins = 0;
+      withRoom.fill(0);
       bottomTubes.fill(0);
-      topCount.fill(0);
+      uint16_t previous = StackTable::kNone;
       for (int i = 0; i < n_; ++i) {
-        const Word w = cur[static_cast<size_t>(i)];
-        const int c = tube_pack::Count(w);
-        count[static_cast<size_t>(i)] = c;
-        if (c == 0) {
-          runsOf[static_cast<size_t>(i)] = 0;
-          if (emptyTube < 0) emptyTube = i;
-          continue;
+        const uint16_t id = ids[static_cast<size_t>(i)];
+        const StackTable::Stack& s = stacks_[id];
+        const uint64_t bit = uint64_t{1} << i;
+        hash += s.hash;
+        runs += s.runs;
+        sorted += s.sorted;
+        if (s.count == 0) {
+          empty |= bit;
+        } else {
+          if (bottomTubes[s.bottom]++ == 0) ++bottoms;
+          if (s.count < capacity_) withRoom[s.top] |= bit;
+          if (s.sorted == 0 && id != previous) origins |= bit;  // not sorted, not the stack of the tube before
         }
-        runsOf[static_cast<size_t>(i)] = FastRuns(w);
-        runs += runsOf[static_cast<size_t>(i)];
-        if (bottomTubes[static_cast<size_t>(tube_pack::ColorAt(w, 0))]++ == 0) ++bottoms;
-        const auto top = static_cast<uint8_t>(tube_pack::Top(w));
-        topOf[static_cast<size_t>(i)] = top;
-        if (c < capacity_) byTop[top][static_cast<size_t>(topCount[top]++)] = static_cast<int8_t>(i);
+        previous = id;
       }
+      if (!bounded_ && sorted == itemCount_) return node;
 
+      // By origin, then its same-topped destinations in order (each stack once), then the first
+      // empty tube (never for a tube of one colour: the same position).
       children_.clear();
-      for (int o = 0; o < n_; ++o) {
-        const Word wo = cur[static_cast<size_t>(o)];
-        const int co = count[static_cast<size_t>(o)];
-        if (co == 0) continue;
-        const bool uniform = runsOf[static_cast<size_t>(o)] == 1;
-        if (uniform && co == capacity_) continue;  // sorted
-        if (o > 0 && cur[static_cast<size_t>(o - 1)] == wo) continue;  // same stack as the previous tube
-        const auto top = static_cast<ColorCode>(topOf[static_cast<size_t>(o)]);
-        const auto& list = byTop[static_cast<size_t>(top)];
-        const int listed = topCount[static_cast<size_t>(top)];
-        // The same-topped tubes in order, then an empty tube (never for a uniform stack: the same position).
-        Word previous = ~Word{0};
-        for (int k = 0; k <= listed; ++k) {
-          const int d = k < listed ? list[static_cast<size_t>(k)] : (uniform ? -1 : emptyTube);
-          if (d < 0 || d == o) continue;
-          const Word wd = cur[static_cast<size_t>(d)];
-          if (k < listed) {
-            if (wd == previous) continue;  // same as the destination before
-            previous = wd;
-          }
-          const int carried = tube_pack::PourCount(wo, wd, capacity_);
-          if (carried == 0) continue;
-          const Word no = tube_pack::Pop(wo, carried);
-          const Word nd = tube_pack::Push(wd, top, carried);
-          const uint64_t h = hash - Scramble(wo) - Scramble(wd) + Scramble(no) + Scramble(nd);
-          Prefetch(h);  // the table's slots arrive while the other children are made
-          children_.push_back(Child{o, d, no, nd, h});
+      const auto pour = [&](int o, int d) {
+        const StackTable::Stack& so = stacks_[ids[static_cast<size_t>(o)]];
+        const StackTable::Stack& sd = stacks_[ids[static_cast<size_t>(d)]];
+        const int carried = std::min<int>(so.topRun, capacity_ - sd.count);
+        const uint16_t originAfter = stacks_.Less(ids[static_cast<size_t>(o)], carried);
+        const uint16_t destinationAfter = stacks_.More(ids[static_cast<size_t>(d)], so.top, carried);
+        const uint64_t h = hash - so.hash - sd.hash + stacks_[originAfter].hash + stacks_[destinationAfter].hash;
+        Prefetch(h);  // the table's slots arrive while the other children are made
+        children_.push_back(Child{o, d, originAfter, destinationAfter, h});
+      };
+      for (uint64_t os = origins; os != 0; os &= os - 1) {
+        const int o = std::countr_zero(os);
+        const StackTable::Stack& so = stacks_[ids[static_cast<size_t>(o)]];
+        uint16_t before = StackTable::kNone;
+        for (uint64_t ds = withRoom[so.top] & ~(uint64_t{1} << o); ds != 0; ds &= ds - 1) {
+          const int d = std::countr_zero(ds);
+          if (ids[static_cast<size_t>(d)] == before) continue;  // same as the destination before
+          before = ids[static_cast<size_t>(d)];
+          pour(o, d);
         }
+        if (so.uniform == 0 && empty != 0) pour(o, std::countr_zero(empty));
       }
       // The records the table points at for these hashes arrive while the first is compared.
       for (const Child& ch : children_) PrefetchRecords(ch.hash);
       for (const Child& ch : children_) {
         const int o = ch.origin;
         const int d = ch.destination;
-        const Word wo = cur[static_cast<size_t>(o)];
-        const Word wd = cur[static_cast<size_t>(d)];
-        const Word no = ch.origin_after;
-        const Word nd = ch.destination_after;
-        const ColorCode top = tube_pack::Top(wo);
+        const StackTable::Stack& no = stacks_[ch.originAfter];
+        const StackTable::Stack& nd = stacks_[ch.destinationAfter];
         const uint64_t h = ch.hash;
-        SpliceKey(cur.data(), parentKey.data(), o, d, no, nd, packed_.data());
+        splice_(parentKey.data(), ids.data(), n_, o, d, ch.originAfter, ch.destinationAfter, packed_.data());
         const int64_t found = Find(packed_.data(), h);
         if (found >= 0) {
           const auto c = static_cast<uint32_t>(found);
@@ -280,19 +362,19 @@ class AStar {
         // stack is not poured into an empty tube).
         int bound = 0;
         if (bounded_) {
-          const int childRuns = runs - runsOf[static_cast<size_t>(o)] - runsOf[static_cast<size_t>(d)] + FastRuns(no) + FastRuns(nd);
+          const StackTable::Stack& so = stacks_[ids[static_cast<size_t>(o)]];
+          const StackTable::Stack& sd = stacks_[ids[static_cast<size_t>(d)]];
+          const int childRuns = runs - so.runs - sd.runs + no.runs + nd.runs;
           int childBottoms = bottoms;
-          if (tube_pack::Count(no) == 0 && bottomTubes[static_cast<size_t>(tube_pack::ColorAt(wo, 0))] == 1) --childBottoms;
-          if (tube_pack::Count(wd) == 0 && bottomTubes[static_cast<size_t>(top)] == 0) ++childBottoms;
+          if (no.count == 0 && bottomTubes[so.bottom] == 1) --childBottoms;
+          if (sd.count == 0 && bottomTubes[so.top] == 0) ++childBottoms;
           bound = childRuns - childBottoms;
         }
         const uint32_t c = Insert(packed_.data(), h, node, g + 1, bound);
         if (c == kNoParent) return -2;
-        // With the bound, a goal reached from a node taken at the lowest f is optimal.
-        if (bounded_ && bound == 0) {
-          MergeChild(cur.data(), o, d, no, nd, child.data());
-          if (IsGoal(child.data())) return c;
-        }
+        // With the bound, a goal reached from a node taken at the lowest f is optimal. The
+        // origin lost balls and the destination had room: only the destination can be sorted now.
+        if (bounded_ && bound == 0 && sorted + nd.sorted == itemCount_) return c;
         if (size_ > options_.maxPositions) return -2;
         if (!Push(c)) return -2;
       }
@@ -302,9 +384,11 @@ class AStar {
   // The positions from the root to `node`, each as n sorted tubes.
   std::vector<std::vector<Word>> Path(uint32_t node) const {
     std::vector<std::vector<Word>> path;
+    std::array<uint16_t, kMaxTubes> ids{};
     for (uint32_t v = node; v != kNoParent; v = Parent(v)) {
+      std::memcpy(ids.data(), Key(v), static_cast<size_t>(n_) * sizeof(uint16_t));
       std::vector<Word> w(static_cast<size_t>(n_));
-      packer_.Unpack(Key(v), w.data());
+      for (int i = 0; i < n_; ++i) w[static_cast<size_t>(i)] = stacks_.word(ids[static_cast<size_t>(i)]);
       path.push_back(std::move(w));
     }
     std::reverse(path.begin(), path.end());
@@ -321,68 +405,10 @@ class AStar {
   struct Child {
     int origin;
     int destination;
-    Word origin_after;
-    Word destination_after;
+    uint16_t originAfter;  // the two tubes' stacks after it
+    uint16_t destinationAfter;
     uint64_t hash;
   };
-
-  // `cur` (sorted) with tubes o and d replaced by a and b, sorted: the other tubes stay in
-  // order, so one merge with the two new ones does.
-  void MergeChild(const Word* cur, int o, int d, Word a, Word b, Word* out) const {
-    if (b < a) std::swap(a, b);
-    int k = 0;
-    int i = 0;
-    for (; i < n_; ++i) {
-      if (i == o || i == d) continue;
-      const Word x = cur[i];
-      if (x > a) break;
-      out[k++] = x;
-    }
-    out[k++] = a;
-    for (; i < n_; ++i) {
-      if (i == o || i == d) continue;
-      const Word x = cur[i];
-      if (x > b) break;
-      out[k++] = x;
-    }
-    out[k++] = b;
-    for (; i < n_; ++i) {
-      if (i != o && i != d) out[k++] = cur[i];
-    }
-  }
-
-  // The child's key from its parent's: MergeChild on the lanes, the parent's lanes copied as
-  // they are and the two new tubes' lanes put in their places.
-  void SpliceKey(const Word* cur, const uint64_t* parentKey, int o, int d, Word a, Word b, uint64_t* out) const {
-    switch (packer_.lane()) {
-      case 1: return SpliceBy<uint8_t>(cur, parentKey, o, d, a, b, out);
-      case 2: return SpliceBy<uint16_t>(cur, parentKey, o, d, a, b, out);
-      case 4: return SpliceBy<uint32_t>(cur, parentKey, o, d, a, b, out);
-      default: return SpliceBy<uint64_t>(cur, parentKey, o, d, a, b, out);
-    }
-  }
-
-  template <class Lane>
-  void SpliceBy(const Word* cur, const uint64_t* parentKey, int o, int d, Word a, Word b, uint64_t* out) const {
-    if (b < a) std::swap(a, b);
-    int k = 0;
-    int i = 0;
-    for (; i < n_; ++i) {
-      if (i == o || i == d) continue;
-      if (cur[i] > a) break;
-      Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
-    }
-    Packer::Store<Lane>(out, k++, Packer::Field(a));
-    for (; i < n_; ++i) {
-      if (i == o || i == d) continue;
-      if (cur[i] > b) break;
-      Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
-    }
-    Packer::Store<Lane>(out, k++, Packer::Field(b));
-    for (; i < n_; ++i) {
-      if (i != o && i != d) Packer::Store<Lane>(out, k++, Packer::Load<Lane>(parentKey, i));
-    }
-  }
 
   static bool SameKey(const uint64_t* a, const uint64_t* b, size_t k) {
     for (size_t i = 0; i < k; ++i) {
@@ -391,33 +417,36 @@ class AStar {
     return true;
   }
 
-  // A node's record: its hash, a word of parent (32 bits), g (16), bound (15) and the closed
-  // mark (the top bit), then its packed position; one place to touch per node.
+  // A node's record: a word of parent (32 bits), g (16), bound (15) and the closed mark (the
+  // top bit), then its position as one 16-bit stack number a tube; one place to touch per node.
   uint64_t* Record(uint32_t node) const { return &blocks_[node >> kBlockShift][(node & (kBlockNodes - 1)) * stride_]; }
-  const uint64_t* Key(uint32_t node) const { return Record(node) + 2; }
-  uint64_t HashOf(uint32_t node) const { return Record(node)[0]; }
-  uint32_t Parent(uint32_t node) const { return static_cast<uint32_t>(Record(node)[1]); }
-  int G(uint32_t node) const { return static_cast<int>(Record(node)[1] >> 32 & 0xffff); }
-  int BoundOf(uint32_t node) const { return static_cast<int>(Record(node)[1] >> 48 & 0x7fff); }
-  bool Closed(uint32_t node) const { return (Record(node)[1] >> 63) != 0; }
-  void Close(uint32_t node) { Record(node)[1] |= uint64_t{1} << 63; }
+  const uint64_t* Key(uint32_t node) const { return Record(node) + 1; }
+  uint32_t Parent(uint32_t node) const { return static_cast<uint32_t>(Record(node)[0]); }
+  int G(uint32_t node) const { return static_cast<int>(Record(node)[0] >> 32 & 0xffff); }
+  int BoundOf(uint32_t node) const { return static_cast<int>(Record(node)[0] >> 48 & 0x7fff); }
+  bool Closed(uint32_t node) const { return (Record(node)[0] >> 63) != 0; }
+  void Close(uint32_t node) { Record(node)[0] |= uint64_t{1} << 63; }
   static uint64_t Meta(uint32_t parent, int g, int bound) {
     return parent | static_cast<uint64_t>(g) << 32 | static_cast<uint64_t>(bound) << 48;
   }
   void Reparent(uint32_t node, uint32_t parent, int g) {
     uint64_t* r = Record(node);
-    r[1] = Meta(parent, g, static_cast<int>(r[1] >> 48 & 0x7fff));
+    r[0] = Meta(parent, g, static_cast<int>(r[0] >> 48 & 0x7fff));
   }
 
+  // A position's first slot: the hash's high bits, which the slot keeps, so that the table
+  // grows without going back to the records.
+  size_t Home(uint64_t hash) const { return static_cast<size_t>(hash >> shift_); }
+
   void Prefetch(uint64_t hash) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(hash)]);
   }
 
   void PrefetchRecords(uint64_t hash) const {
     if (slots_.empty()) return;
     const size_t mask = slots_.size() - 1;
     const uint64_t tag = hash >> 32 << 32;
-    for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    for (size_t i = Home(hash); slots_[i] != 0; i = (i + 1) & mask) {
       if ((slots_[i] & ~kNodeMask) == tag) __builtin_prefetch(Record(static_cast<uint32_t>((slots_[i] & kNodeMask) - 1)));
     }
   }
@@ -426,7 +455,7 @@ class AStar {
     if (slots_.empty()) return -1;
     const size_t mask = slots_.size() - 1;
     const uint64_t tag = hash >> 32 << 32;
-    for (size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    for (size_t i = Home(hash); slots_[i] != 0; i = (i + 1) & mask) {
       if ((slots_[i] & ~kNodeMask) != tag) continue;
       const auto node = static_cast<uint32_t>((slots_[i] & kNodeMask) - 1);
       if (SameKey(key, Key(node), k_)) return node;
@@ -443,28 +472,30 @@ class AStar {
     }
     const auto node = static_cast<uint32_t>(size_++);
     uint64_t* r = Record(node);
-    r[0] = hash;
-    r[1] = Meta(parent, std::min(g, 0xffff), std::min(bound, 0x7fff));
-    std::copy_n(key, k_, r + 2);
-    Place(node, hash);
+    r[0] = Meta(parent, std::min(g, 0xffff), std::min(bound, 0x7fff));
+    std::copy_n(key, k_, r + 1);
+    Place((hash >> 32 << 32) | (static_cast<uint64_t>(node) + 1));
     return node;
   }
 
-  void Place(uint32_t node, uint64_t hash) {
+  void Place(uint64_t slot) {
     const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
+    size_t i = Home(slot);
     while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = (hash >> 32 << 32) | (static_cast<uint64_t>(node) + 1);
+    slots_[i] = slot;
   }
 
   // The table twice as large (the old one is there until the new one is filled).
   bool Grow() {
     const size_t slots = std::max<size_t>(1 << 12, slots_.size() * 2);
     if (!Take(slots * sizeof(uint64_t))) return false;
-    const size_t old = Capacity(slots_);
-    std::vector<uint64_t>(slots, 0).swap(slots_);
-    Give(old);
-    for (uint32_t v = 0; v < size_; ++v) Place(v, HashOf(v));
+    std::vector<uint64_t> old(slots, 0);
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(slots);
+    for (const uint64_t slot : old) {
+      if (slot != 0) Place(slot);
+    }
+    Give(Capacity(old));
     return true;
   }
 
@@ -522,7 +553,7 @@ class AStar {
         if (g < byG.size() && !byG[g].empty()) {
           const uint32_t node = byG[g].back();
           byG[g].pop_back();
-          const uint64_t meta = Record(node)[1];
+          const uint64_t meta = Record(node)[0];
           if (meta >> 63 == 0 && (meta >> 32 & 0xffff) == g && (meta >> 48 & 0x7fff) + g == lowestOpen_) return node;
           continue;  // an older entry
         }
@@ -547,14 +578,16 @@ class AStar {
   int itemCount_;
   bool bounded_;
   const OptimalOptions& options_;
-  Packer packer_;
-  size_t k_;  // words of one packed position
-  std::array<uint64_t, kMaxTubes> packed_{};  // a key: at most one word a tube
+  StackTable stacks_;
+  size_t k_;  // words of one key
+  SpliceFn splice_;  // KeyWords<k_>::Splice
+  std::array<uint64_t, kMaxTubes> packed_{};  // a key (16 words at most), with room behind it for Splice
   std::vector<Child> children_;
   size_t stride_;  // words of one record
   std::vector<std::unique_ptr<uint64_t[]>> blocks_;  // node records, kBlockNodes a block
   size_t size_ = 0;  // nodes stored
   std::vector<uint64_t> slots_;  // the hash's high half over node + 1; 0 free
+  int shift_ = 64;               // 64 - log2 of the slots
   std::vector<std::vector<std::vector<uint32_t>>> open_;
   std::vector<size_t> deepest_;  // per f, no open entry above this g
   size_t lowestOpen_ = 0;

@@ -81,6 +81,8 @@ class BoardTest : public ::testing::Test {
     context.inputLock = lock;
     context.profile = &gm->playerInfo;
     context.wallet = &gm->wallet;
+    context.play = gm;
+    context.moves = &gm->powerUpManager->moves;
     gm->Bind(context);
     gm->powerUpManager->Bind(context);
     flow->Bind(context);
@@ -110,6 +112,7 @@ class BoardTest : public ::testing::Test {
       for (ColorCode c : stacks[t]) {
         platform::GameObject* o = platform::Instantiate(cm->item, cm->containers[t]->transform().position(), nullptr);
         Item* it = o->GetComponent<Item>();
+        it->board = cm;
         it->SetItem(c, ShapeType::CIRCLE);
         cm->containers[t]->AddItem(it);
       }

@@ -11,7 +11,7 @@
 #include "ads/watch_video_button.h"
 #include "levels/power_up_manager.h"
 #include "solver/puzzle_solver.h"
-#include "presentation/gems_bar_multiplayer.h"
+#include "rewards/gems_bar_multiplayer.h"
 #include "services/remote_data.h"
 
 namespace {
@@ -39,6 +39,7 @@ class LevelCompletePanelTest : public EngineFixture {
     scene.gm = gm_;
     scene.profile = &gm_->playerInfo;
     scene.wallet = &gm_->wallet;
+    scene.play = gm_;
     panel_->Bind(scene);
     auto text = [root](const char* name) {
       return platform::CreateGameObject(name, &root->transform())->AddComponent<platform::Text>();
@@ -71,6 +72,9 @@ TEST_F(LevelCompletePanelTest, StarRatioGemsAndMovesText) {
   PuzzuleSolver solver;
   gm_->powerUpManager = powerUps;
   gm_->puzzleSolver = &solver;
+  SceneContext scene = panel_->scene();
+  scene.moves = &powerUps->moves;
+  panel_->Bind(scene);
   struct Case {
     int best;
     int moves;
@@ -196,13 +200,15 @@ TEST_F(LevelCompletePanelTest, ChestAndSpinButtonsNeedMoreThanTwo) {
 }
 
 TEST_F(LevelCompletePanelTest, ShownWritesTextsAndAsksForReviewEveryFifthLevel) {
-  platform::CreateGameObject("InAppReview")->AddComponent<InAppReview>();
+  SceneContext scene;
+  scene.run.review = platform::CreateGameObject("InAppReview")->AddComponent<InAppReview>();
   for (int level : {0, 1, 4, 5, 10, 11}) {
     SCOPED_TRACE(level);
     prefs_table::currentLevel.Set(level);
     platform::GameObject* root = platform::CreateGameObject("Panel");
     root->SetActive(false);
     auto* p = root->AddComponent<LevelCompletePanel>();
+    p->Bind(scene);
     p->leveltext = platform::CreateGameObject("L", &root->transform())->AddComponent<platform::Text>();
     p->adVideoCoinText = platform::CreateGameObject("A", &root->transform())->AddComponent<platform::Text>();
     platform::ClearLogLines();

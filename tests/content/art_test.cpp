@@ -184,6 +184,13 @@ TEST(Art, LibraryDrawsOnDemandTheSamePictures) {
     EXPECT_EQ(lib.Find(path), img) << "kept after the first request";
   }
   EXPECT_LE(lib.DrawnCount(), 6u) << "only what was asked for (and the thumbnail's background)";
+  // Taken pictures are the same and leave nothing behind: the one kept for a thumbnail goes too.
+  const size_t before = lib.DrawnCount();
+  EXPECT_EQ(lib.Take(paths::Background(4)).rgba, At(paths::Background(4)).rgba);
+  EXPECT_EQ(lib.DrawnCount(), before - 1);
+  EXPECT_EQ(lib.Take(paths::Background(7)).rgba, At(paths::Background(7)).rgba) << "drawn when not kept";
+  EXPECT_EQ(lib.DrawnCount(), before - 1);
+  EXPECT_TRUE(lib.Take("Sprites/NoSuchPicture").Empty());
 }
 
 }  // namespace

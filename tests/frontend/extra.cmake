@@ -2,7 +2,7 @@
 if(TARGET tubesort_sdl)
   target_link_libraries(test_frontend PRIVATE tubesort_sdl)
 else()
-  message(WARNING "test_frontend needs SDL2, SDL2_ttf and SDL2_mixer (scripts/setup installs them)")
+  message(WARNING "test_frontend needs SDL2, SDL2_ttf and libpng (scripts/setup installs them)")
 endif()
 # The web build's text layout (stb_truetype, from libstb-dev) is checked against SDL_ttf here.
 if(EXISTS /usr/include/stb/stb_truetype.h)

@@ -24,7 +24,7 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.lo
 deb=$(ls "$work"/pkg/tubesort_*.deb)
 ok "built $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libfontconfig1 fonts-dejavu-core; do
+for need in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libfontconfig1 fonts-dejavu-core; do
   [[ "$depends" == *"$need"* ]] || bad "Depends lacks $need: $depends"
 done
 ok "Depends: $depends"

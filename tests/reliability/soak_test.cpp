@@ -2,8 +2,8 @@
 // with the board's invariants checked from the dump after each tap. TUBESORT_SOAK_TAPS sets the
 // taps of each shard (default 25000) and TUBESORT_SOAK_SHARDS the shards (default 4, so long runs
 // can spread over more cores); a violation reports its seed and taps.
-// Balls are counted whenever tube selection is allowed (no move running); with
-// TUBESORT_SOAK_STRICT=1 after every tap, moves included, as the board model changes at once.
+// Balls are counted after every tap, moves included: the dump shows the board state, which a
+// move changes at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,11 +25,6 @@ constexpr int kTapsPerSeed = 400;
 int Shards() {
   const char* v = std::getenv("TUBESORT_SOAK_SHARDS");
   return v != nullptr ? std::clamp(std::atoi(v), 1, 64) : 4;
-}
-
-bool Strict() {
-  const char* v = std::getenv("TUBESORT_SOAK_STRICT");
-  return v != nullptr && std::string(v) == "1";
 }
 
 int TapsPerShard() {
@@ -54,7 +49,7 @@ std::string Broken(const platform::Json& d, std::map<int, std::map<std::string, 
     for (const auto& b : tubes[t]) ++count[b.get<std::string>()];
     if (static_cast<int>(tubes[t].size()) > capacities[t].get<int>()) why << "tube " << t << " above its capacity; ";
   }
-  if (!tubes.empty() && (Strict() || d["isEnableSelection"].get<bool>())) {
+  if (!tubes.empty()) {
     auto [it, first] = colours.emplace(d["level"].get<int>(), count);
     if (!first && it->second != count) why << "balls of a colour not conserved on level " << d["level"] << "; ";
   }

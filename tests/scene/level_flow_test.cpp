@@ -94,6 +94,49 @@ TEST_F(SceneTest, FreshStartPlayWinAndNextLevel) {
   EXPECT_EQ(levelEnds, 1);
 }
 
+// The dump shows the board state, which the winning move changes at once, while the tubes carry
+// the balls across; the win waits for the frame in which the last ball goes in.
+TEST_F(SceneTest, TheDumpShowsTheStateMidMoveAndTheWinWaitsForTheLastBall) {
+  content::Runner& r = Start();
+  Do("tap PlayBtn");
+  Do("wait 0.3");
+  const int best = r.Dump()["bestMoves"];
+  std::string error;
+  ASSERT_TRUE(r.PlayPlan(&error, best - 1)) << error;
+  const PuzzuleSolver* solver = GameManager::GM->puzzleSolver;
+  const MoveItemPS& last = (*solver->answers)[static_cast<size_t>(solver->movesPlayedFromSolver)];
+  const int to = last.destination.id;
+  ASSERT_TRUE(r.TapTube(last.origin.id));
+  ASSERT_TRUE(r.TapTube(to));
+
+  const Json d = r.Dump();
+  const ContainerManager* cm = ContainerManager::CM;
+  size_t inState = 0;
+  size_t inTubes = 0;
+  for (size_t t = 0; t < d["tubes"].size(); ++t) {
+    const Json& balls = d["tubes"][t];
+    inState += balls.size();
+    inTubes += cm->containers[t]->items.size();
+    if (balls.empty()) continue;
+    EXPECT_EQ(static_cast<int>(balls.size()), d["capacities"][t].get<int>()) << "tube " << t << " is full in the state";
+    for (const Json& b : balls) EXPECT_EQ(b, balls[0]) << "tube " << t << " is of one colour in the state";
+  }
+  EXPECT_EQ(inTubes + 1, inState) << "one ball is in the air, and in the dump it is in its tube";
+  EXPECT_FALSE(d["levelCompleted"].get<bool>());
+  EXPECT_FALSE(d["isEnableSelection"].get<bool>());
+
+  const Container* destination = cm->GetContainer(to);
+  int frames = 0;
+  while (!GameManager::GM->isLevelCompleted && frames < 600) {
+    ASSERT_LT(static_cast<int>(destination->items.size()), destination->capacity) << "won before its last ball, frame " << frames;
+    r.Frames(1);
+    ++frames;
+  }
+  EXPECT_TRUE(GameManager::GM->isLevelCompleted);
+  EXPECT_EQ(static_cast<int>(destination->items.size()), destination->capacity);
+  EXPECT_EQ(r.Dump()["tubes"], d["tubes"]);
+}
+
 TEST_F(SceneTest, RefusedMovesLeaveNoTraceAndTapsDuringAMoveAreIgnored) {
   content::Runner& r = Start();
   Do("tap PlayBtn");

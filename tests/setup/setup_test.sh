@@ -31,10 +31,10 @@ check "nothing missing: silent" 0 "" bash "$setup" play
 check "bad argument" 2 "usage: scripts/setup" bash "$setup" everything
 check "no sudo: says what to run" 1 "as root, run:  apt-get update && apt-get install --no-install-recommends libcli11-dev" \
   env PATH="$bin" TUBESORT_SETUP_ASSUME_MISSING="libcli11-dev" "$bin/bash" "$setup" play
-check "play leaves the test tools out" 0 $'packages missing: libsdl2-image-dev\n' \
-  env TUBESORT_SETUP_ASSUME_MISSING="libsdl2-image-dev xvfb" bash "$setup" --dry-run play
-check "test adds them" 0 "packages missing: libsdl2-image-dev xvfb" \
-  env TUBESORT_SETUP_ASSUME_MISSING="libsdl2-image-dev xvfb" bash "$setup" --dry-run test
+check "play leaves the test tools out" 0 $'packages missing: libpng-dev\n' \
+  env TUBESORT_SETUP_ASSUME_MISSING="libpng-dev xvfb" bash "$setup" --dry-run play
+check "test adds them" 0 "packages missing: libpng-dev xvfb" \
+  env TUBESORT_SETUP_ASSUME_MISSING="libpng-dev xvfb" bash "$setup" --dry-run test
 check "web wants only the web page's toolchain" 0 $'packages missing: wasi-libc\n' \
-  env TUBESORT_SETUP_ASSUME_MISSING="wasi-libc libsdl2-image-dev" bash "$setup" --dry-run web
+  env TUBESORT_SETUP_ASSUME_MISSING="wasi-libc libpng-dev" bash "$setup" --dry-run web
 exit $fail

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +41,52 @@ void CheckRow(const bench_boards::Row& row) {
   ASSERT_TRUE(ReplayMoves(replay, r.solution, &error)) << row.id << ": " << error;
   EXPECT_EQ(SortedTubes(replay), replay.itemCount) << row.id;
 }
+
+// The figures of tests/solver/optimal_figures.tsv, by board.
+struct Figures {
+  int moves = -1;  // -1: unsolvable
+  size_t expanded = 0;
+  size_t stored = 0;
+};
+std::map<std::string, Figures> RecordedFigures() {
+  std::map<std::string, Figures> figures;
+  std::ifstream in(std::string(TUBESORT_SOURCE_DIR) + "/tests/solver/optimal_figures.tsv");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("id\t", 0) == 0) continue;
+    std::istringstream cols(line);
+    std::string id, moves;
+    Figures f;
+    cols >> id >> moves >> f.expanded >> f.stored;
+    f.moves = moves == "-" ? -1 : std::stoi(moves);
+    figures[id] = f;
+  }
+  return figures;
+}
+
+// The ratings count the positions the search expands: on every bench board, solvable or not, it
+// finds what it found when the shipped ratings were made, in the same number of positions.
+void CheckRecordedFigures(bool quickOnly) {
+  const auto recorded = RecordedFigures();
+  ASSERT_EQ(recorded.size(), BenchRows().size());
+  int checked = 0;
+  for (const auto& row : BenchRows()) {
+    if (quickOnly && row.id.rfind("b13h5-", 0) == 0) continue;
+    if (quickOnly && row.id.rfind("b14h6-", 0) == 0 && row.id != "b14h6-04") continue;
+    const auto f = recorded.find(row.id);
+    ASSERT_NE(f, recorded.end()) << row.id;
+    const OptimalResult r = SolveOptimal(row.board);
+    EXPECT_EQ(r.moves, f->second.moves) << row.id;
+    EXPECT_EQ(r.outcome, f->second.moves >= 0 ? OptimalResult::Outcome::kSolved : OptimalResult::Outcome::kUnsolvable) << row.id;
+    EXPECT_EQ(r.expanded, f->second.expanded) << row.id;
+    EXPECT_EQ(r.stored, f->second.stored) << row.id;
+    ++checked;
+  }
+  EXPECT_GE(checked, 71);
+}
+
+TEST(OptimalSolver, ExpandsAsManyPositionsAsTheRatingsWereMadeWith) { CheckRecordedFigures(true); }
+TEST(OptimalSolver, ExpandsAsManyPositionsAsTheRatingsWereMadeWithOnEveryBenchBoardSlow) { CheckRecordedFigures(false); }
 
 TEST(OptimalSolver, KnownOptimaOfTheTwelveColourAndSmallerBoards) {
   int checked = 0;
@@ -186,7 +235,7 @@ TEST(OptimalSolver, RefusesBadBoardsAndGivesUpAtTheLimit) {
 TEST(OptimalSolver, TheMemoryBoundHoldsAtEveryAllocation) {
   const auto hardest = std::find_if(BenchRows().begin(), BenchRows().end(), [](const auto& r) { return r.id == "b14h6-01"; });
   ASSERT_NE(hardest, BenchRows().end());
-  for (const size_t bound : {size_t{64} << 10, size_t{1} << 20, size_t{3} << 20, size_t{9} << 20}) {
+  for (const size_t bound : {size_t{64} << 10, size_t{1} << 20, size_t{3} << 20, size_t{6} << 20}) {
     OptimalOptions options;
     options.maxBytes = bound;
     OptimalResult r;

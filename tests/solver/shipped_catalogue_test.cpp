@@ -2,7 +2,12 @@
 // no two levels alike, and what the documented command generates.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "board/levels_data.h"
 #include "platform/data_folder.h"
@@ -69,6 +74,42 @@ TEST(ShippedCatalogue, EveryLevelIsPlannedByTheGameSolverAndNoTwoAreAlike) {
     EXPECT_TRUE(solver.PlayPuzzleSolverOnClick()) << "level " << l.levelNumber;
   }
   EXPECT_EQ(duplicates, 0u);
+}
+
+// The published rating table (docs/level-ratings.txt) is what rating the catalogue gives: on a
+// spread of its levels, the exact search's optimum, positions expanded, first moves, dead ends
+// and the rating itself.
+TEST(ShippedCatalogue, RatesAsThePublishedTableSays) {
+  const LevelsData& data = Shipped();
+  std::ifstream in(std::string(TUBESORT_SOURCE_DIR) + "/docs/level-ratings.txt");
+  std::string line;
+  std::getline(in, line);  // header
+  std::vector<std::string> rows;
+  while (std::getline(in, line)) rows.push_back(line);
+  ASSERT_EQ(rows.size(), data.levels.size());
+  int rated = 0;
+  std::vector<size_t> levels;  // every 61st and the last, the hardest
+  for (size_t i = 0; i < data.levels.size(); i += 61) levels.push_back(i);
+  levels.push_back(data.levels.size() - 1);
+  for (const size_t i : levels) {
+    const LevelRating r = RateBoard(BoardOf(data.levels[i]));
+    std::istringstream cols(rows[i]);
+    int level = 0, tubes = 0, colours = 0, optimal = 0, first = 0, dead = 0, optimalFirst = 0;
+    size_t positions = 0;
+    std::string plans, plan, rating;
+    cols >> level >> tubes >> colours >> optimal >> positions >> first >> dead >> optimalFirst >> plans >> plan >> rating;
+    ASSERT_EQ(level, static_cast<int>(i) + 1);
+    EXPECT_EQ(r.optimalMoves, optimal) << "level " << level;
+    EXPECT_EQ(r.positions, positions) << "level " << level;
+    EXPECT_EQ(r.firstMoves, first) << "level " << level;
+    EXPECT_EQ(r.deadEnds, dead) << "level " << level;
+    EXPECT_EQ(r.optimalFirstMoves, optimalFirst) << "level " << level;
+    char score[32];
+    std::snprintf(score, sizeof score, "%.2f", r.score);
+    EXPECT_EQ(score, rating) << "level " << level;
+    ++rated;
+  }
+  EXPECT_GE(rated, 15);
 }
 
 TEST(ShippedCatalogue, StartsAsTheDocumentedCommandGeneratesIt) {

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/log.h"
 #include "platform/process.h"
 
 #ifdef TUBESORT_HAVE_LIBNOTIFY
+#include <dlfcn.h>
 #include <libnotify/notify.h>
 #endif
 
@@ -67,12 +69,47 @@ class SystemdReminders : public NotificationService {
 };
 
 #ifdef TUBESORT_HAVE_LIBNOTIFY
+// libnotify, and the GLib it brings (3 MB resident and a dozen libraries to load at every
+// start), is opened only where the reminders need it: without a desktop scheduler.
+struct LibNotify {
+  decltype(&notify_init) init = nullptr;
+  decltype(&notify_uninit) uninit = nullptr;
+  decltype(&notify_notification_new) create = nullptr;
+  decltype(&notify_notification_show) show = nullptr;
+  decltype(&notify_notification_close) close = nullptr;
+  decltype(&g_object_unref) unref = nullptr;
+  decltype(&g_error_free) freeError = nullptr;
+};
+
+// Null when the library or one of its functions is not there.
+const LibNotify* OpenLibNotify() {
+  static const LibNotify* opened = []() -> const LibNotify* {
+    void* lib = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return nullptr;
+    static LibNotify l;
+    bool ok = true;
+    const auto load = [lib, &ok](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      ok = ok && fn != nullptr;
+    };
+    load(l.init, "notify_init");
+    load(l.uninit, "notify_uninit");
+    load(l.create, "notify_notification_new");
+    load(l.show, "notify_notification_show");
+    load(l.close, "notify_notification_close");
+    load(l.unref, "g_object_unref");
+    load(l.freeError, "g_error_free");
+    return ok ? &l : nullptr;
+  }();
+  return opened;
+}
+
 // Without a desktop scheduler the reminder is kept here: a thread of its own waits for it and
 // shows it through libnotify (every libnotify call is made on that thread), and it dies with the
 // game.
 class InProcessReminders : public NotificationService {
  public:
-  InProcessReminders() : thread_([this] { Run(); }) {}
+  explicit InProcessReminders(const LibNotify& notify) : notify_(notify), thread_([this] { Run(); }) {}
   ~InProcessReminders() override {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -82,8 +119,8 @@ class InProcessReminders : public NotificationService {
     wake_.notify_all();
     thread_.join();
     // What shows stays on the desktop after the game.
-    for (NotifyNotification* n : shown_) g_object_unref(G_OBJECT(n));
-    notify_uninit();
+    for (NotifyNotification* n : shown_) notify_.unref(n);
+    notify_.uninit();
   }
 
   void CancelAllNotifications() override {
@@ -148,13 +185,13 @@ class InProcessReminders : public NotificationService {
   }
 
   void Show(const LocalNotification& n) {
-    NotifyNotification* shown = notify_notification_new(n.title.c_str(), n.message.c_str(), IconName(n.smallIcon));
+    NotifyNotification* shown = notify_.create(n.title.c_str(), n.message.c_str(), IconName(n.smallIcon));
     GError* error = nullptr;
-    if (!notify_notification_show(shown, &error)) {
+    if (!notify_.show(shown, &error)) {
       LogWarning(std::string("Notifications: the desktop did not show the reminder: ") +
                  (error != nullptr ? error->message : "no reason given"));
-      if (error != nullptr) g_error_free(error);
-      g_object_unref(G_OBJECT(shown));
+      if (error != nullptr) notify_.freeError(error);
+      notify_.unref(shown);
       return;
     }
     Log("Notifications: the reminder was shown");
@@ -163,12 +200,13 @@ class InProcessReminders : public NotificationService {
 
   void CloseShown() {
     for (NotifyNotification* n : shown_) {
-      notify_notification_close(n, nullptr);
-      g_object_unref(G_OBJECT(n));
+      notify_.close(n, nullptr);
+      notify_.unref(n);
     }
     shown_.clear();
   }
 
+  const LibNotify& notify_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<Pending> pending_;
@@ -197,12 +235,13 @@ std::unique_ptr<NotificationService> MakeDesktopNotifications() {
     service = std::make_unique<SystemdReminders>();
   } else {
 #ifdef TUBESORT_HAVE_LIBNOTIFY
-    if (!notify_init("tubesort")) {
+    const LibNotify* notify = OpenLibNotify();
+    if (notify == nullptr || !notify->init("tubesort")) {
       Log("Notifications: libnotify did not start; reminders are only recorded");
       return nullptr;
     }
     Log("Notifications: no user systemd; a reminder is kept in the game and shows only while it runs");
-    service = std::make_unique<InProcessReminders>();
+    service = std::make_unique<InProcessReminders>(*notify);
 #else
     Log("Notifications: no user systemd and built without libnotify; reminders are only recorded");
     return nullptr;

@@ -1,55 +1,30 @@
 #include "platform/sdl/png_file.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstring>
+#include <png.h>
 
 #include "platform/data_folder.h"
 #include "platform/log.h"
 
 namespace platform::sdl {
-namespace {
-
-// An SDL stream that appends what is written to a byte vector.
-size_t AppendWrite(SDL_RWops* ops, const void* data, size_t size, size_t count) {
-  auto* bytes = static_cast<std::vector<uint8_t>*>(ops->hidden.unknown.data1);
-  const auto* p = static_cast<const uint8_t*>(data);
-  bytes->insert(bytes->end(), p, p + size * count);
-  return count;
-}
-Sint64 VectorSize(SDL_RWops* ops) {
-  return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ops->hidden.unknown.data1)->size());
-}
-Sint64 NoSeek(SDL_RWops* ops, Sint64, int) { return VectorSize(ops); }
-size_t NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-int FreeOps(SDL_RWops* ops) {
-  SDL_FreeRW(ops);
-  return 0;
-}
-
-}  // namespace
 
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
   std::vector<uint8_t> bytes;
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     return bytes;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (surface == nullptr) return bytes;
-  SDL_RWops* ops = SDL_AllocRW();
-  if (ops != nullptr) {
-    ops->size = VectorSize;
-    ops->seek = NoSeek;
-    ops->read = NoRead;
-    ops->write = AppendWrite;
-    ops->close = FreeOps;
-    ops->type = SDL_RWOPS_UNKNOWN;
-    ops->hidden.unknown.data1 = &bytes;
-    if (IMG_SavePNG_RW(surface, ops, 1) != 0) bytes.clear();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) == 0) return bytes;
+  bytes.resize(size);
+  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr) == 0) {
+    bytes.clear();
+    return bytes;
   }
-  SDL_FreeSurface(surface);
+  bytes.resize(size);
   return bytes;
 }
 
@@ -68,26 +43,22 @@ bool SavePng(const std::string& path, const Picture& picture) {
 }
 
 std::optional<Picture> LoadPng(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) {
-    LogWarning("PNG: cannot read " + path + ": " + IMG_GetError());
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    LogWarning("PNG: cannot read " + path + ": " + image.message);
     return std::nullopt;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) return std::nullopt;
+  image.format = PNG_FORMAT_RGBA;
   Picture picture;
-  picture.width = rgba->w;
-  picture.height = rgba->h;
-  picture.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(picture.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                static_cast<size_t>(rgba->w) * 4);
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  picture.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr) == 0) {
+    LogWarning("PNG: cannot read " + path + ": " + image.message);
+    png_image_free(&image);
+    return std::nullopt;
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
   return picture;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// PNG files through SDL2_image: screenshots, the art sheets, and the tests that look at them.
+// PNG files through libpng: screenshots, the art sheets, and the tests that look at them.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@ namespace platform::sdl {
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
 // Written atomically; false with a log line on failure.
 bool SavePng(const std::string& path, const Picture& picture);
-// Any PNG SDL2_image reads, as RGBA8; nullopt with a log line when it cannot be read.
+// Any PNG libpng reads, as RGBA8; nullopt with a log line when it cannot be read.
 std::optional<Picture> LoadPng(const std::string& path);
 
 }  // namespace platform::sdl

@@ -641,18 +641,36 @@ void BlitStretched(const Frame& f, const Sprite& s, const IRect& part, const Pla
       StretchTaps(r.x, r.w, at.x, static_cast<float>(part.w) / at.w, at.flipX, part.w);
   const std::vector<StretchTap> ty =
       StretchTaps(r.y, r.h, at.y, static_cast<float>(part.h) / at.h, at.flipY, part.h);
+  // A source row mixed across at the output's columns, kept for the next output rows (an
+  // enlarged picture uses each source row for several): two of them, the rows above and below.
+  struct Across {
+    int row = -1;
+    std::vector<uint32_t> px;
+  };
+  Across across[2];
+  for (Across& a : across) a.px.resize(static_cast<size_t>(r.w));
+  const auto mixed = [&](int row, int keep) -> const uint32_t* {
+    for (const Across& a : across) {
+      if (a.row == row) return a.px.data();
+    }
+    Across& a = across[across[0].row == keep ? 1 : 0];
+    a.row = row;
+    const uint32_t* src = s.row(part.y + row) + part.x;
+    for (int X = 0; X < r.w; ++X) {
+      const StretchTap& u = tx[static_cast<size_t>(X)];
+      a.px[static_cast<size_t>(X)] = u.inside ? Lerp(src[u.a], src[u.b], u.f) : 0;
+    }
+    return a.px.data();
+  };
   for (int Y = 0; Y < r.h; ++Y) {
     const StretchTap& v = ty[static_cast<size_t>(Y)];
     if (!v.inside) continue;
-    const uint32_t* r0 = s.row(part.y + v.a) + part.x;
-    const uint32_t* r1 = s.row(part.y + v.b) + part.x;
+    const uint32_t* top = mixed(v.a, v.b);
+    const uint32_t* bottom = mixed(v.b, v.a);
     uint32_t* dst = f.row(r.y + Y) + r.x;
     for (int X = 0; X < r.w; ++X) {
-      const StretchTap& u = tx[static_cast<size_t>(X)];
-      if (!u.inside) continue;
-      const uint32_t top = Lerp(r0[u.a], r0[u.b], u.f);
-      const uint32_t bottom = Lerp(r1[u.a], r1[u.b], u.f);
-      const uint32_t p = Lerp(top, bottom, v.f);
+      if ((top[X] | bottom[X]) == 0) continue;  // clear, or a column outside the picture
+      const uint32_t p = Lerp(top[X], bottom[X], v.f);
       if (p != 0) dst[X] = BlendOne(dst[X], p, tint);
     }
   }

@@ -130,6 +130,17 @@ void SceneRenderer::Draw(const Frame& frame) {
   OpFill({0, c.y, c.x, c.h}, bars, all);
   OpFill({c.x + c.w, c.y, frame.width - c.x - c.w, c.h}, bars, all);
 
+  // A new scene: what the one before drew and this one does not is let go of.
+  if (Engine::HasCurrent()) {
+    const Scene* scene = Engine::Current().activeScene();
+    const int index = scene != nullptr ? scene->buildIndex() : -1;
+    if (scene != lastScene_ || index != lastSceneIndex_) {
+      lastScene_ = scene;
+      lastSceneIndex_ = index;
+      sprites_.DropWhatTheNextFrameDoesNotUse();
+      texts_.DropWhatThisFrameDoesNotUse();
+    }
+  }
   const Camera* camera = Engine::HasCurrent() ? Camera::main() : nullptr;
   Color background = camera != nullptr ? camera->backgroundColor : Color{0, 0, 0, 1};
   background.a = 1;

@@ -166,6 +166,8 @@ class SceneRenderer {
   Viewport viewport_;
   SpriteCache sprites_;
   TextCache texts_;
+  const Scene* lastScene_ = nullptr;  // the scene of the last frame, to see a new one come
+  int lastSceneIndex_ = -1;
   Stats stats_;
   std::vector<WorldItem> items_;
   std::vector<Vertex> vertices_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -152,7 +153,14 @@ void SdlApp::Impl::Start() {
   // The window surface is the shared-memory image itself; without this SDL may put an OpenGL
   // texture behind it (slower, and ~80 MB of drivers on a machine without a GPU).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  // The game reads keys, never composed text: Xlib's compose table (thousands of lines parsed
+  // while SDL opens its input method) is left empty for this start, and the variable is put
+  // back for what the game launches (a browser).
+  const bool composeSet = SDL_getenv("XCOMPOSEFILE") != nullptr;
+  if (!composeSet) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  if (!composeSet) unsetenv("XCOMPOSEFILE");
+  if (started != 0) {
     error = std::string("SDL did not start: ") + SDL_GetError();
     LogError(error);
     return;

@@ -1,6 +1,6 @@
 #pragma once
 // The real front end: an SDL2 window (portrait or landscape), the engine's frame loop on measured time, the
-// scene drawn every frame, mouse / touch / keys turned into engine input, SDL2_mixer audio, and
+// scene drawn every frame, mouse / touch / keys turned into engine input, SDL audio mixed by the game, and
 // the app's pause / resume / quit notices.
 //
 // A portrait window shows the reference canvas (1080 x 1920) fitted with its aspect kept (bars

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/sdl/raster.h"
 
@@ -42,7 +43,10 @@ class TextCache {
   // (down to 55 % of the size). nullptr for an empty text or when no font is available.
   const Rendered* Get(const std::string& text, int pixelSize, bool bold, TextAlign align, int maxWidth, int maxHeight);
 
+  // Drops texts unused for kKeepFrames frames; after DropWhatThisFrameDoesNotUse, also those
+  // this frame did not draw (a new screen).
   void EndFrame();
+  void DropWhatThisFrameDoesNotUse() { dropUnused_ = true; }
   size_t size() const { return entries_.size(); }
 
   static constexpr int64_t kKeepFrames = 120;
@@ -72,6 +76,11 @@ class TextCache {
     int64_t lastUsed = 0;
   };
 
+  // The cache (text_cache.cpp): the entry of `key`, marked used this frame, or nullptr; and a
+  // new entry of white premultiplied pixels (none when the size is empty).
+  Entry* Find(const Key& key);
+  const Rendered* Store(Key key, int width, int height, std::vector<uint32_t> pixels, int pixelSize);
+
   _TTF_Font* Font(int pixelSize, bool bold);
   SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, TextAlign align, int wrapWidth);
 
@@ -88,6 +97,7 @@ class TextCache {
   std::unordered_map<Key, Entry, KeyHash> entries_;
   int64_t frame_ = 1;
   bool ttfReady_ = false;
+  bool dropUnused_ = false;
 };
 
 }  // namespace platform::sdl

@@ -61,6 +61,7 @@ const Sprite* SpriteCache::ForSize(const Sprite* source, const IRect& part, int 
     }
     requests_.erase(request);
   }
+  if (dropUnused_) DropUnused();
   auto sprite = std::make_unique<Sprite>(ResampleSprite(*source, part, w, h));
   if (sprite->pixels.empty()) return source;
   resampledBytes_ += sprite->bytes();
@@ -171,7 +172,30 @@ const SpriteCache::Turned* SpriteCache::TurnedCopy(const Sprite* source, float w
   return &turned_.emplace(key, std::move(t)).first->second;
 }
 
+void SpriteCache::DropUnused() {
+  dropUnused_ = false;
+  for (auto it = sized_.begin(); it != sized_.end();) {
+    if (it->second.lastUsed == frame_) {
+      ++it;
+      continue;
+    }
+    // Made at once again when it comes back (a new screen shows it at its first size).
+    resampledParts_.erase(PartKey{it->first.source, it->first.px, it->first.py, it->first.pw, it->first.ph});
+    resampledBytes_ -= it->second.sprite->bytes();
+    it = sized_.erase(it);
+  }
+  for (auto it = tinted_.begin(); it != tinted_.end();) {
+    if (it->second.lastUsed == frame_) {
+      ++it;
+      continue;
+    }
+    tintedBytes_ -= it->second.sprite->bytes();
+    it = tinted_.erase(it);
+  }
+}
+
 void SpriteCache::EndFrame() {
+  if (dropUnused_) DropUnused();
   ++frame_;
   for (auto it = turned_.begin(); it != turned_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {

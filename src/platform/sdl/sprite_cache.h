@@ -48,6 +48,9 @@ class SpriteCache {
 
   // Frame bookkeeping: drops copies unused for kKeepFrames frames, keeps the total in budget.
   void EndFrame();
+  // A new screen: the copies it does not draw go before it makes copies of its own (so the two
+  // screens' copies are not held at once), or at the end of its first frame.
+  void DropWhatTheNextFrameDoesNotUse() { dropUnused_ = true; }
   // Forgets the copies made from `source` (it is going away).
   void Forget(const Sprite* source);
 
@@ -146,6 +149,8 @@ class SpriteCache {
   size_t resampledBytes_ = 0;
   int64_t frame_ = 1;
   bool resampling_ = true;
+  bool dropUnused_ = false;
+  void DropUnused();  // the copies not yet used in this frame
 };
 
 }  // namespace platform::sdl

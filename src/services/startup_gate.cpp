@@ -1,4 +1,4 @@
-#include "ads/startup_gate.h"
+#include "services/startup_gate.h"
 
 #include "platform/log.h"
 #include "platform/scene.h"

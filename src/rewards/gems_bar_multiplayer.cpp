@@ -1,4 +1,4 @@
-#include "presentation/gems_bar_multiplayer.h"
+#include "rewards/gems_bar_multiplayer.h"
 
 #include <string>
 
