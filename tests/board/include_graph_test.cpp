@@ -145,6 +145,8 @@ const std::map<std::string, std::vector<std::string>> kImplements = {
     {"levels/main_menu.cpp", {"levels/main_menu_bottom_panel.h", "levels/main_menu_ui.h"}},
     {"platform/nrbf_reader.cpp", {"platform/nrbf.h"}},
     {"platform/nrbf_writer.cpp", {"platform/nrbf.h"}},
+    {"platform/data_folder_common.cpp", {"platform/data_folder.h"}},
+    {"platform/sdl/text_cache.cpp", {"platform/sdl/sdl_text.h"}},
     {"platform/web/web_data_folder.cpp", {"platform/data_folder.h"}},
     {"platform/web/web_http.cpp", {"platform/http.h"}},
     {"platform/web/web_signing.cpp", {"platform/signing.h"}},
