@@ -30,6 +30,10 @@ class ScreenFlow {
   virtual void OpenBuyPowerGameplayPanel(PowerupType /*type*/) {}
   // The stuck help: the alert that fits the board and the stock.
   virtual void NoMovesLeftHelp() {}
+  // The tutorial runs alone: the menu's pages, its gems bar and the game screen are hidden. Once
+  // it is over the scene is loaded again.
+  virtual void HideForTutorial() {}
+  virtual void LoadSceneAgain() {}
 
   // The level-complete card's ways on: the level won is the one reached (stored once), and the
   // next level's scene is loaded after `delay` seconds.

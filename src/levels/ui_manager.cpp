@@ -290,6 +290,22 @@ void UiManager::OpenPowerUpPanel(float panelPos) {
 
 // HUD refresh.
 
+void UiManager::HideForTutorial() {
+  if (MainMenuPages* menu = scene_.mainMenu) {
+    Show(menu->mainMenuBottomPanel, false);
+    Show(menu->menuPanelScroll, false);
+    if (menu->gemsText != nullptr && menu->gemsText->transform().parent() != nullptr) {
+      menu->gemsText->transform().parent()->gameObject().SetActive(false);
+    }
+  }
+  if (GameScreen* game = scene_.gameScreen) {
+    Show(game->powerUpGameplayBtns, false);
+    Show(&game->gameObject(), false);
+  }
+}
+
+void UiManager::LoadSceneAgain() { LoadActiveSceneAgain(); }
+
 int UiManager::CurrentLevel() const { return scene_.lm != nullptr ? scene_.lm->currentLevel : 0; }
 void UiManager::StoreLevelReached() {
   if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();

@@ -129,6 +129,9 @@ class UiManager : public platform::Component, public ScreenFlow {
 
   // Stuck help.
   void NoMovesLeftHelp() override;
+  // The tutorial's screens.
+  void HideForTutorial() override;
+  void LoadSceneAgain() override;
   void EnableAddTubeAlert(bool enable);
   void EnableNoAddTubeAlert(bool enable);
 

@@ -5,7 +5,7 @@
 
 #include "board/container_manager.h"
 #include "economy/app_constant.h"
-#include "levels/ui_manager.h"
+#include "levels/screen_flow.h"
 #include "platform/browser.h"
 #include "platform/catalogue.h"
 #include "platform/log.h"
@@ -101,8 +101,8 @@ void SettingPanel::RateUsBtn() {
 void SettingPanel::PrivacyPolicyBtn() { platform::OpenURL(privacyLink); }
 
 void SettingPanel::OpenRemoveAdPanel() {
-  UiManager* ui = scene().ui;
-  if (!AppConstant::isMainMenu(scene_.inputLock) && ui != nullptr) ui->HomeButton();
+  ScreenFlow* screens = scene().screens;
+  if (!AppConstant::isMainMenu(scene_.inputLock) && screens != nullptr) screens->HomeButton();
   gameObject().SetActive(false);
   if (removeAdPanel != nullptr) {
     if (auto* anim = removeAdPanel->GetComponent<platform::Animator>()) anim->SetEnabled(true);

@@ -4,8 +4,7 @@
 #include "board/container_manager.h"
 #include "board/input_lock.h"
 #include "economy/app_constant.h"
-#include "levels/level_manager.h"
-#include "levels/ui_manager.h"
+#include "levels/screen_flow.h"
 #include "platform/analytics.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -158,19 +157,7 @@ void TutorialManager::OnDestroy() {
 void TutorialManager::Start() {
   instance = this;
   if (InputLock* lock = scene_.inputLock) lock->ReleaseCover();
-  if (UiManager* ui = scene_.ui) {
-    if (MainMenuPages* menu = ui->mainMenu()) {
-      Show(menu->mainMenuBottomPanel, false);
-      Show(menu->menuPanelScroll, false);
-      if (menu->gemsText != nullptr && menu->gemsText->transform().parent() != nullptr) {
-        menu->gemsText->transform().parent()->gameObject().SetActive(false);
-      }
-    }
-    if (GameScreen* game = ui->gameScreen()) {
-      Show(game->powerUpGameplayBtns, false);
-      Show(&game->gameObject(), false);
-    }
-  }
+  if (ScreenFlow* screens = scene_.screens) screens->HideForTutorial();
   DiableAllTutorials();
   EnableTutorial(currentTutorialIndex);
 }
@@ -208,7 +195,7 @@ void TutorialManager::EnableNextTutorial() {
     platform::prefs::Save();
     if (PlayState* play = scene_.play) play->isTutorialOn = false;
     if (handObj != nullptr) handObj->SetActive(false);
-    LoadActiveSceneAgain();
+    if (ScreenFlow* screens = scene_.screens) screens->LoadSceneAgain();
     return;
   }
   DiableAllTutorials();

@@ -230,9 +230,6 @@ const std::map<std::string, int> kLayer = {
 const std::set<std::string> kSeams = {"levels/scene_context.h", "levels/scene_panel.h", "levels/screen_flow.h"};
 // The includes that still run upward; each one gone is struck from the list, and none is added.
 const std::set<std::string> kUpwardToday = {
-    "presentation/setting_panel.cpp -> levels/ui_manager.h",
-    "presentation/tutorial_manager.cpp -> levels/level_manager.h",
-    "presentation/tutorial_manager.cpp -> levels/ui_manager.h",
     "purchases/in_app_manager.cpp -> levels/game_screen.h",
     "purchases/in_app_manager.cpp -> levels/notice_panels.h",
     "purchases/in_app_manager.cpp -> levels/ui_manager.h",
