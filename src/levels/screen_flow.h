@@ -7,6 +7,9 @@
 #include <string_view>
 
 enum class BoostersType : int32_t;
+namespace platform {
+class GameObject;
+}
 
 // The booster a purchase prompt offers.
 enum class PowerupType : int32_t { Skip = 0, Undo = 1, Hint = 2, AddTube = 3 };
@@ -64,6 +67,16 @@ class ScreenFlow {
   virtual bool CountGems(int /*amount*/) { return false; }
   virtual void ShowGemsCredited(int /*amount*/) {}
   virtual void ShowBoosterCredited(BoostersType /*type*/, int /*count*/, int /*price*/, bool /*paid*/, bool /*flying*/) {}
+
+  // The game screen's parts a purchase animates: "+N" floating over the gems, a booster's or the
+  // gems' flying effect and the backdrop behind the gem fly-in (nullptr where there is none).
+  virtual void AddBoosterText(int /*n*/) {}
+  virtual platform::GameObject* FlyingEffect(BoostersType /*type*/) { return nullptr; }
+  virtual platform::GameObject* GemsEffect() { return nullptr; }
+  virtual platform::GameObject* GemsBackdrop() { return nullptr; }
+  // Remove-ads is bought: the remove-ads buttons stop answering and the remove-ads panel closes.
+  virtual void DisableRemoveAdButtons() {}
+  virtual void HideRemoveAdPanel() {}
 
   // A short message over the screen.
   virtual void ShowToast(std::string_view /*message*/) {}

@@ -377,6 +377,16 @@ void UiManager::ShowBoosterCredited(BoostersType type, int count, int price, boo
 }
 
 void UiManager::DisableRemoveAdButtons() { scene_.mainMenu->DisableRemoveAdButtons(); }
+void UiManager::HideRemoveAdPanel() {
+  if (scene_.notices != nullptr) Show(scene_.notices->removeAdPanel, false);
+}
+GameObject* UiManager::FlyingEffect(BoostersType type) {
+  return scene_.gameScreen != nullptr ? scene_.gameScreen->FlyingEffect(type) : nullptr;
+}
+GameObject* UiManager::GemsEffect() { return scene_.gameScreen != nullptr ? scene_.gameScreen->gemLerp : nullptr; }
+GameObject* UiManager::GemsBackdrop() {
+  return scene_.gameScreen != nullptr ? scene_.gameScreen->gemLerpBackdrop : nullptr;
+}
 
 void UiManager::InitUI() {
   UpdateBoosterUI(BoostersType::hint);

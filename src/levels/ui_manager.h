@@ -111,13 +111,17 @@ class UiManager : public platform::Component, public ScreenFlow {
   // Everything the HUD shows of the profile, shown again (on each change of the wallet).
   void RefreshHud();
   void SetGemValue(int addGem);
-  void AddBoosterText(int n);
+  void AddBoosterText(int n) override;
   void SubtractBoosterText(int n) override;
   bool CountGems(int amount) override;
   void ShowGemsCredited(int amount) override;
   void ShowBoosterCredited(BoostersType type, int count, int price, bool paid, bool flying) override;
   void InitUI();
-  void DisableRemoveAdButtons();
+  void DisableRemoveAdButtons() override;
+  void HideRemoveAdPanel() override;
+  platform::GameObject* FlyingEffect(BoostersType type) override;
+  platform::GameObject* GemsEffect() override;
+  platform::GameObject* GemsBackdrop() override;
 
   // The level-complete card's ways on, the store's choices shown (the controllers do them).
   int CurrentLevel() const override;

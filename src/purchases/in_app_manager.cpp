@@ -6,9 +6,7 @@
 #include "economy/app_constant.h"
 #include "economy/player_info.h"
 #include "economy/wallet.h"
-#include "levels/game_screen.h"
-#include "levels/notice_panels.h"
-#include "levels/ui_manager.h"
+#include "levels/screen_flow.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -21,7 +19,14 @@
 
 namespace {
 
-platform::GameObject* Lerp(const SceneContext& scene, platform::GameObject* GameScreen::*field);
+// The game screen's flying effect of a booster kind (nullptr without a screen flow).
+platform::GameObject* Lerp(const SceneContext& scene, BoostersType type) {
+  return scene.screens != nullptr ? scene.screens->FlyingEffect(type) : nullptr;
+}
+
+platform::GameObject* GemsLerp(const SceneContext& scene) {
+  return scene.screens != nullptr ? scene.screens->GemsEffect() : nullptr;
+}
 
 void SaveProfile(const SceneContext& scene) {
   if (Wallet* wallet = scene.wallet) wallet->Save();
@@ -41,11 +46,11 @@ void ShowEffect(platform::GameObject* effect) {
 }
 
 void FloatingText(const SceneContext& scene, int amount) {
-  if (UiManager* ui = scene.ui) ui->AddBoosterText(amount);
+  if (ScreenFlow* screens = scene.screens) screens->AddBoosterText(amount);
 }
 
 void RefreshBooster(const SceneContext& scene, BoostersType type) {
-  if (UiManager* ui = scene.ui) ui->UpdateBoosterUI(type);
+  if (ScreenFlow* screens = scene.screens) screens->UpdateBoosterUI(type);
 }
 
 // A booster item: the count, its fly-in, "+N", its display, the profile saved.
@@ -60,7 +65,7 @@ void GrantBoosters(const SceneContext& scene, BoostersType type, int count, plat
 void GrantGems(const SceneContext& scene, int gems) {
   crediting::ChangeGems(scene, gems);
   FloatingText(scene, gems);
-  ShowEffect(Lerp(scene, &GameScreen::gemLerp));
+  ShowEffect(GemsLerp(scene));
   SaveProfile(scene);
 }
 
@@ -70,7 +75,7 @@ void GrantGems(const SceneContext& scene, int gems) {
 void RemoveAds(const SceneContext& scene) {
   prefs_table::RemoveAd.Set(1);
   if (AdsManagerSort* ads = scene.run.ads) ads->HideBanner();
-  if (UiManager* ui = scene.ui) ui->DisableRemoveAdButtons();
+  if (ScreenFlow* screens = scene.screens) screens->DisableRemoveAdButtons();
 }
 
 void UnlockEverything(const SceneContext& scene) {
@@ -83,11 +88,6 @@ void UnlockEverything(const SceneContext& scene) {
   SaveProfile(scene);
 }
 
-platform::GameObject* Lerp(const SceneContext& scene, platform::GameObject* GameScreen::*field) {
-  GameScreen* screen = scene.ui != nullptr ? scene.ui->gameScreen() : nullptr;
-  return screen != nullptr ? screen->*field : nullptr;
-}
-
 }  // namespace
 
 void InAppManager::Start() {
@@ -98,17 +98,15 @@ void InAppManager::Start() {
 
 void InAppManager::PurchaseSucessfull() {
   PlaySound(SoundName::GemCollectSound);
-  if (isHint) GrantBoosters(scene, BoostersType::hint, hint, Lerp(scene, &GameScreen::hintLerp));
-  if (isExtraTube) GrantBoosters(scene, BoostersType::addTube, addTube, Lerp(scene, &GameScreen::extratubeLerp));
-  if (isUndo) GrantBoosters(scene, BoostersType::undo, undo, Lerp(scene, &GameScreen::undoLerp));
-  if (isSkipLevel) GrantBoosters(scene, BoostersType::skipelevel, skipLevel, Lerp(scene, &GameScreen::skipLevelLerp));
+  if (isHint) GrantBoosters(scene, BoostersType::hint, hint, Lerp(scene, BoostersType::hint));
+  if (isExtraTube) GrantBoosters(scene, BoostersType::addTube, addTube, Lerp(scene, BoostersType::addTube));
+  if (isUndo) GrantBoosters(scene, BoostersType::undo, undo, Lerp(scene, BoostersType::undo));
+  if (isSkipLevel) GrantBoosters(scene, BoostersType::skipelevel, skipLevel, Lerp(scene, BoostersType::skipelevel));
   if (isGem) GrantGems(scene, gems);
   if (isAd) {
     prefs_table::RemoveAd.Set(1);
     GrantGems(scene, gems);
-    if (UiManager* ui = scene.ui; ui != nullptr && ui->notices() != nullptr && ui->notices()->removeAdPanel != nullptr) {
-      ui->notices()->removeAdPanel->SetActive(false);
-    }
+    if (ScreenFlow* screens = scene.screens) screens->HideRemoveAdPanel();
     RemoveAds(scene);
     SaveProfile(scene);
   }
@@ -128,16 +126,15 @@ void InAppManager::PurchaseSucessfull() {
 }
 
 platform::Task InAppManager::OfferAnimation(float t) {
-  platform::GameObject* backdrop = Lerp(scene, &GameScreen::gemLerpBackdrop);
+  platform::GameObject* backdrop = scene.screens != nullptr ? scene.screens->GemsBackdrop() : nullptr;
   if (backdrop != nullptr) backdrop->SetActive(true);
   FloatingText(scene, gems);
-  if (platform::GameObject* g = Lerp(scene, &GameScreen::gemLerp)) {
+  if (platform::GameObject* g = GemsLerp(scene)) {
     g->SetActive(false);
     g->SetActive(true);
   }
   co_await platform::WaitForSeconds{t};
-  platform::GameObject* GameScreen::*effects[] = {&GameScreen::hintLerp, &GameScreen::undoLerp, &GameScreen::skipLevelLerp,
-                                                 &GameScreen::extratubeLerp};
+  const BoostersType effects[] = {BoostersType::hint, BoostersType::undo, BoostersType::skipelevel, BoostersType::addTube};
   const int amounts[] = {hint, undo, skipLevel, addTube};
   for (int i = 0; i < 4; ++i) {
     PlaySound(SoundName::GemCollectSound);
@@ -230,7 +227,7 @@ void VIPMembershipPanel::SubscribeSucess() {
   for (Booster& b : profile.economy.boosters) b.isUnlimited = true;
   platform::Log("subscription purchased sucessfully");
   prefs_table::IsSubscribed.Set(1);
-  if (UiManager* ui = scene.ui) ui->ShowToast("Subscription successful");
+  if (ScreenFlow* screens = scene.screens) screens->ShowToast("Subscription successful");
   SaveProfile(scene);
   // The reload comes 2 s later, asked for then rather than held back now: a held load blocks
   // every later one, and this panel may be inactive (a membership restored at start, a deferred
@@ -274,5 +271,5 @@ void VIPMembershipPanel::Unsubscribe() {
   prefs_table::IsSubscribed.Set(0);
   platform::Log("Unsub");
   SaveProfile(scene);
-  if (UiManager* ui = scene.ui) ui->UpdatePowerButtonsUI();
+  if (ScreenFlow* screens = scene.screens) screens->UpdatePowerButtonsUI();
 }

@@ -228,12 +228,8 @@ const std::map<std::string, int> kLayer = {
     {"presentation", 5}, {"ads", 6}, {"purchases", 7}, {"rewards", 8}, {"levels", 9},
 };
 const std::set<std::string> kSeams = {"levels/scene_context.h", "levels/scene_panel.h", "levels/screen_flow.h"};
-// The includes that still run upward; each one gone is struck from the list, and none is added.
-const std::set<std::string> kUpwardToday = {
-    "purchases/in_app_manager.cpp -> levels/game_screen.h",
-    "purchases/in_app_manager.cpp -> levels/notice_panels.h",
-    "purchases/in_app_manager.cpp -> levels/ui_manager.h",
-};
+// The includes that still run upward: none is left, and none is added.
+const std::set<std::string> kUpwardToday = {};
 
 TEST(IncludeGraph, EveryFolderIncludesOnlyItsLayerAndTheOnesBelow) {
   std::vector<std::string> wrong, unknownFolder;
