@@ -98,7 +98,7 @@ int main() {
     runner.TapTube(from);
     runner.TapTube(to);
     ++moves;
-    while (!AppConstant::isEnableSelection()) {
+    while (!AppConstant::isEnableSelection(InputLock::Current())) {
       const double t0 = ThreadCpuMs();
       runner.Frames(1);
       frames.push_back(ThreadCpuMs() - t0);

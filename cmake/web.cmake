@@ -24,7 +24,8 @@ target_compile_definitions(tubesort_web_options INTERFACE
 # Everything the desktop game is made of, but the files with a web implementation of their own.
 file(GLOB web_platform CONFIGURE_DEPENDS
   src/platform/*.cpp src/platform/headless/*.cpp src/platform/sim/*.cpp src/platform/web/*.cpp
-  src/platform/sdl/raster.cpp src/platform/sdl/scene_renderer.cpp src/platform/sdl/sprite_cache.cpp)
+  src/platform/sdl/raster.cpp src/platform/sdl/scene_renderer.cpp src/platform/sdl/sprite_cache.cpp
+  src/platform/sdl/text_cache.cpp)
 list(REMOVE_ITEM web_platform
   ${CMAKE_SOURCE_DIR}/src/platform/data_folder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/http.cpp

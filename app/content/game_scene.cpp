@@ -9,6 +9,7 @@
 
 #include "ads/ads_manager_sort.h"
 #include "ads/ads_placement.h"
+#include "ads/reward_button.h"
 #include "board/ball.h"
 #include "board/camera_controller.h"
 #include "board/container_manager.h"
@@ -49,6 +50,8 @@
 #include "platform/sprite.h"
 #include "presentation/audio_manager.h"
 #include "presentation/setting_panel.h"
+#include "presentation/tutorial_manager.h"
+#include "purchases/in_app_manager.h"
 #include "rewards/chest_for_animation.h"
 #include "rewards/level_complete_panel.h"
 #include "purchases/my_iap_manager.h"
@@ -175,16 +178,43 @@ GameObject* MakeConfetti(platform::Transform* parent, int count) {
   return o;
 }
 
-void BuildManagers() {
-  BuildAudioManager();
-  if (AnalyticEventsSort::Instance == nullptr) {
+// The managers that outlive the scenes as they stand: the live ones (each registers itself when
+// it comes to life).
+RunManagers LiveRunManagers() {
+  RunManagers run;
+  run.audio = AudioManager::instance;
+  run.ads = AdsManagerSort::instance;
+  run.placement = AdsPlacement::Instance;
+  run.analytics = AnalyticEventsSort::Instance;
+  run.tuning = RemoteConfigSort::Instance;
+  run.review = InAppReview::instance;
+  run.purchases = MyIAPManager::Instance;
+  run.writer = LevelWriter::instance;
+  return run;
+}
+
+// Hands the managers of the run each other (the ones just made register only when the build is
+// done, so they are handed over here, before).
+void WireRunManagers(const RunManagers& run) {
+  if (run.ads != nullptr) run.ads->run = run;
+  if (run.purchases != nullptr) run.purchases->run = run;
+  if (run.analytics != nullptr && run.tuning != nullptr) run.analytics->tuning = run.tuning;
+}
+
+// The managers of the run, made where they are missing; what is returned is what will be live
+// once the build is done.
+RunManagers BuildManagers() {
+  RunManagers run = LiveRunManagers();
+  platform::GameObject* audio = BuildAudioManager();
+  if (run.audio == nullptr) run.audio = audio->GetComponent<AudioManager>();
+  if (run.analytics == nullptr) {
     platform::GameObject* services = platform::CreateGameObject("AnalyticEventsSort");
-    services->AddComponent<RemoteConfigSort>();
-    services->AddComponent<AnalyticEventsSort>();
+    run.tuning = services->AddComponent<RemoteConfigSort>();
+    run.analytics = services->AddComponent<AnalyticEventsSort>();
   }
-  if (AdsManagerSort::instance == nullptr) platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
-  if (AdsPlacement::Instance == nullptr) platform::CreateGameObject("AdsPlacement")->AddComponent<AdsPlacement>();
-  if (InAppReview::instance == nullptr) platform::CreateGameObject("InAppReview")->AddComponent<InAppReview>();
+  if (run.ads == nullptr) run.ads = platform::CreateGameObject("AdsManagerSort")->AddComponent<AdsManagerSort>();
+  if (run.placement == nullptr) run.placement = platform::CreateGameObject("AdsPlacement")->AddComponent<AdsPlacement>();
+  if (run.review == nullptr) run.review = platform::CreateGameObject("InAppReview")->AddComponent<InAppReview>();
   if (Notifications::Instance == nullptr) {
     auto* reminders = platform::CreateGameObject("Notifications")->AddComponent<Notifications>();
     reminders->notficationColor = Color::FromBytes(255, 189, 41);
@@ -194,11 +224,60 @@ void BuildManagers() {
         {"Gems to collect", "Finish a level today for a gem reward."},
     };
   }
-  if (MyIAPManager::Instance == nullptr) platform::CreateGameObject("MyIAPManager")->AddComponent<MyIAPManager>();
+  if (run.purchases == nullptr) run.purchases = platform::CreateGameObject("MyIAPManager")->AddComponent<MyIAPManager>();
   // The catalogue and the star records are kept for the whole run from here on.
-  if (LevelWriter::instance == nullptr) {
+  if (run.writer == nullptr) {
     auto* keeper = platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();
     if (!Options().catalogueText.empty()) keeper->levelsTextAsset = Options().catalogueText;
+    run.writer = &keeper->writer();
+  }
+  WireRunManagers(run);
+  return run;
+}
+
+// The game scene's pieces handed to the managers of the run while the scene lives.
+class SceneAttachment : public platform::Component {
+ public:
+  void Attach(const SceneContext& scene) {
+    run_ = scene.run;
+    if (run_.ads != nullptr) run_.ads->loaded.Attach(scene);
+    if (run_.purchases != nullptr) run_.purchases->loaded.Attach(scene);
+    if (keeper_ = Keeper(run_.writer); keeper_ != nullptr) keeper_->loaded.Attach(scene);
+  }
+  void OnDestroy() override {
+    if (run_.ads != nullptr) run_.ads->loaded.Detach();
+    if (run_.purchases != nullptr) run_.purchases->loaded.Detach();
+    if (keeper_ != nullptr) keeper_->loaded.Detach();
+  }
+
+ private:
+  // The object keeping `writer` (among the survivors of the scene loads).
+  static LevelWriterKeeper* Keeper(const LevelWriter* writer) {
+    LevelWriterKeeper* found = nullptr;
+    if (writer == nullptr) return found;
+    platform::Engine::Current().ForEachObject([writer, &found](platform::GameObject& o) {
+      auto* keeper = o.GetComponent<LevelWriterKeeper>();
+      if (found == nullptr && keeper != nullptr && &keeper->writer() == writer) found = keeper;
+    });
+    return found;
+  }
+  RunManagers run_;
+  LevelWriterKeeper* keeper_ = nullptr;
+};
+
+// Hands the scene to its components that are not screens or panels of their own: the store's
+// and the rewarded videos' buttons, the purchase items.
+void BindSceneComponents(const SceneContext& scene) {
+  const platform::Scene* active = platform::Engine::Current().activeScene();
+  if (active == nullptr) return;
+  for (platform::GameObject* root : active->rootObjects()) {
+    for (auto* c : root->GetComponentsInChildren<WatchVideoButton>(true)) c->scene = scene;
+    for (auto* c : root->GetComponentsInChildren<RewardButton>(true)) c->scene = scene;
+    for (auto* c : root->GetComponentsInChildren<RvListManager>(true)) c->ads = scene.run.ads;
+    for (auto* c : root->GetComponentsInChildren<InAppManager>(true)) c->scene = scene;
+    for (auto* c : root->GetComponentsInChildren<VIPMembershipPanel>(true)) c->scene = scene;
+    for (auto* c : root->GetComponentsInChildren<IAPButtonDemo>(true)) c->run = scene.run;
+    for (auto* c : root->GetComponentsInChildren<SpiralRotation>(true)) c->inputLock = scene.inputLock;
   }
 }
 
@@ -254,7 +333,7 @@ void RegisterGameContent(platform::Engine& engine, const GameContentOptions& opt
 
 void BuildSplashScene(platform::Scene& /*scene*/) {
   SettingPanel::ApplyLanguagePreference();
-  BuildManagers();
+  const RunManagers run = BuildManagers();
 
   GameObject* cam = platform::CreateGameObject("Main Camera");
   cam->transform().localPosition = {0, 0, -10};
@@ -263,7 +342,7 @@ void BuildSplashScene(platform::Scene& /*scene*/) {
   platform::CreateGameObject("ScreenShape")->AddComponent<ScreenShapeLayout>();
   GameObject* canvas = ui_kit::MakeCanvas("SplashCanvas", 0);
   BuildTitleScreen(&canvas->transform());
-  BuildSplashPanels(&canvas->transform(), CurrentSplashSettings());
+  BuildSplashPanels(&canvas->transform(), CurrentSplashSettings(), run.tuning);
 }
 
 void BuildGameScene(platform::Scene& /*scene*/) {
@@ -306,9 +385,10 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   GameObject* gmObj = platform::CreateGameObject("GameManager");
   auto* gm = gmObj->AddComponent<GameManager>();
   gm->powerUpManager = gmObj->AddComponent<PowerUpManager>();
-  gmObj->AddComponent<SolverLink>();
+  auto* solverLink = gmObj->AddComponent<SolverLink>();
   gm->cameraController = cameraController;
   gm->setBG = setBG;
+  setBG->profile = &gm->playerInfo;
   gm->colorManager = GamePaletteColors();
   gm->powerUpManager->newTubeParticle = platform::LoadTemplate("Board/NewTubeParticle");
 
@@ -341,6 +421,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   cm->randomizeItemSpawning = Options().randomizeItemSpawning;
   cm->containerPosList = layouts;
   cm->inputLock = inputLock;
+  cameraController->board = cm;
   auto* boardFlow = gmObj->AddComponent<BoardFlow>();
   cm->listener = boardFlow;
   cm->palette = &gm->colorManager;
@@ -411,6 +492,8 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   context.play = gm;
   context.camera = cameraController;
   context.moves = &gm->powerUpManager->moves;
+  context.run = LiveRunManagers();
+  WireRunManagers(context.run);
   BuildGameplay(canvases, context);
   *bottomEdge = canvases.boardBottom;
   // Checked every frame after the screen's shape: the board moves in the frame the bottom did.
@@ -428,12 +511,17 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   BuildRewardPanels(canvases, context);
   BuildMiscPanels(canvases, context);
   gm->tutorialManager = canvases.tutorial;
+  context.tutorial = canvases.tutorial != nullptr ? canvases.tutorial->GetComponent<TutorialManager>() : nullptr;
   DressRewardButtons(*uiObj, {canvases.hud, canvases.menu, canvases.panels, canvases.top});
 
   context.claimReward = context.giftBox != nullptr ? context.giftBox->claimRewardPanel : nullptr;
   context.Check();
   gm->Bind(context);
   lm->Bind(context);
+  solverLink->Bind(context);
+  if (context.tutorial != nullptr) context.tutorial->Bind(context);
+  BindSceneComponents(context);
+  platform::CreateGameObject("SceneAttachment")->AddComponent<SceneAttachment>()->Attach(context);
   gm->powerUpManager->Bind(context);
   boardFlow->Bind(context);
   cameraController->chestMarker = &context.chestForAnimation->transform();

@@ -43,9 +43,9 @@ void BuildBoosterShopPanel(const SceneCanvases& canvases, SceneContext& scene) {
     platform::Text* stock = MakeText(b, std::string(row.name) + "Stock", {-120, y - 28}, {300, 46}, "", 34, colors::kOnPanelMuted);
     stock->alignment = platform::TextAlignment::Left;
     const BoostersType type = row.type;
-    platform::Button* buy = MakeButton(b, std::string(row.name) + "BuyBtn", {250, y}, {260, 110}, colors::kGreen, "", 0, [u, type] {
+    platform::Button* buy = MakeButton(b, std::string(row.name) + "BuyBtn", {250, y}, {260, 110}, colors::kGreen, "", 0, [u, g, type] {
       u->PlaySimpleButtonClickSound();
-      GameStorePanel::AddBoosterFromGems(type, 1, true);
+      GameStorePanel::AddBoosterFromGems(g->scene(), type, 1, true);
     });
     MakeIcon(&buy->transform(), "Gem", {-70, 0}, {56, 56}, scene_art::kGem);
     platform::Text* price = MakeText(&buy->transform(), "Price", {40, 0}, {150, 90}, "", 48, CaptionOn(colors::kGreen), true);
@@ -57,7 +57,7 @@ void BuildBoosterShopPanel(const SceneCanvases& canvases, SceneContext& scene) {
       const int cost = crediting::BoosterPrice(type);
       const std::string text = std::to_string(cost);
       if (price->text != text) price->text = text;
-      buy->interactable = crediting::Gems() >= cost;
+      buy->interactable = crediting::Gems(&g->wallet) >= cost;
     };
   }
   MakeButton(b, "StoreBtn", {0, -300}, {520, 130}, colors::kBlue, "OPEN STORE", 50, [u, g] {

@@ -38,7 +38,7 @@ struct BoosterLook {
 
 // One booster button: icon, caption, stock badge, price tag and video badge.
 platform::Button* MakeBoosterButton(platform::Transform* parent, const BoosterLook& look, float x,
-                                    platform::Text** countText, std::function<void()> onClick) {
+                                    platform::Text** countText, const Wallet* wallet, std::function<void()> onClick) {
   platform::Button* button = MakeButton(parent, look.name, {x, 20}, {210, 210}, look.color, "", 0, std::move(onClick));
   platform::Transform* t = &button->transform();
   MakeIcon(t, "Icon", {0, 18}, {120, 120}, std::string(look.icon));
@@ -46,6 +46,7 @@ platform::Button* MakeBoosterButton(platform::Transform* parent, const BoosterLo
 
   auto* pb = button->gameObject().AddComponent<PowerupButton>();
   pb->powerup = look.type;
+  pb->wallet = wallet;
   platform::Image* badge = MakeImage(t, "Count", {80, 80}, {84, 84}, colors::kWhite, scene_art::kCountBadge);
   badge->raycastTarget = false;
   *countText = MakeText(&badge->transform(), "Text", {0, 0}, {84, 84}, "0", 38, colors::kText, true);
@@ -135,10 +136,10 @@ void BuildGameplay(SceneCanvases& canvases, SceneContext& scene) {
       {"SkipBtn", "SKIP", content::paths::kBoosterSkip, BoostersType::skipelevel, colors::kBlue},
   };
   const float xs[] = {-375, -125, 125, 375};
-  hud.undoBtn = MakeBoosterButton(bb, looks[0], xs[0], &hud.undoCountText, [g] { g->UndoMove(); });
-  hud.hintBtn = MakeBoosterButton(bb, looks[1], xs[1], &hud.hintCountText, [g] { g->Hint(); });
-  hud.addTubeBtn = MakeBoosterButton(bb, looks[2], xs[2], &hud.addTubeCountText, [g] { g->AddTube(); });
-  hud.skipBtn = MakeBoosterButton(bb, looks[3], xs[3], &hud.skipLevelCountText, [g] { g->SkipLevel(); });
+  hud.undoBtn = MakeBoosterButton(bb, looks[0], xs[0], &hud.undoCountText, scene.wallet, [g] { g->UndoMove(); });
+  hud.hintBtn = MakeBoosterButton(bb, looks[1], xs[1], &hud.hintCountText, scene.wallet, [g] { g->Hint(); });
+  hud.addTubeBtn = MakeBoosterButton(bb, looks[2], xs[2], &hud.addTubeCountText, scene.wallet, [g] { g->AddTube(); });
+  hud.skipBtn = MakeBoosterButton(bb, looks[3], xs[3], &hud.skipLevelCountText, scene.wallet, [g] { g->SkipLevel(); });
   for (platform::Button* b : {hud.skipBtn, hud.undoBtn, hud.hintBtn, hud.addTubeBtn}) {
     hud.boosterButtons.push_back(b->gameObject().GetComponent<PowerupButton>());
   }

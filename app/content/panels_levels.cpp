@@ -230,7 +230,7 @@ void BuildLevelsPanel(const SceneCanvases& canvases, SceneContext& scene) {
   MakeButton(r, "CloseBtn", {-440, 840}, {110, 110}, colors::kWhite, "", 0, [u] { u->CoseLevelsPanel(); },
              Path(paths::kClose));
 
-  BuildGroupList(r, *panel, static_cast<int>(level_writer_link::Catalogue().levels.size()));
+  BuildGroupList(r, *panel, static_cast<int>(level_writer_link::Catalogue(scene.run.writer).levels.size()));
   BuildLevelGrid(r, *panel);
 
   scene.levels = panel;

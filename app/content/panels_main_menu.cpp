@@ -36,6 +36,7 @@ namespace {
 // The PLAY button names the level it starts.
 class PlayCaption : public platform::Component {
  public:
+  const LevelWriter* writer = nullptr;  // the run's catalogue
   void Update() override {
     if (caption_ == nullptr) {
       platform::Transform* t = transform().Find("Text");
@@ -43,7 +44,7 @@ class PlayCaption : public platform::Component {
     }
     if (caption_ == nullptr) return;
     // Past the catalogue's end PLAY starts it again from level 1.
-    const int level = LevelManager::CatalogueDone() ? 1 : prefs_table::currentLevel.Get() + 1;
+    const int level = LevelManager::CatalogueDone(writer) ? 1 : prefs_table::currentLevel.Get() + 1;
     if (level == shown_) return;
     shown_ = level;
     caption_->text = "PLAY LEVEL " + std::to_string(level);
@@ -196,16 +197,17 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
     pagesUi.menuChesskeyesImages.push_back(key);
   }
   LevelManager* lm = scene.lm;
-  platform::Button* play = MakeButton(h, "PlayBtn", {0, -380}, {640, 210}, colors::kGreen, "PLAY", 76, [u, lm] {
+  const LevelWriter* writer = scene.run.writer;
+  platform::Button* play = MakeButton(h, "PlayBtn", {0, -380}, {640, 210}, colors::kGreen, "PLAY", 76, [u, lm, writer] {
     u->PlaySimpleButtonClickSound();
-    if (LevelManager::CatalogueDone()) {
+    if (LevelManager::CatalogueDone(writer)) {
       lm->ReplayFromFirstLevel();
       return;
     }
     u->SetPlayButtonClick();
     u->GamePlay();
   });
-  play->gameObject().AddComponent<PlayCaption>();
+  play->gameObject().AddComponent<PlayCaption>()->writer = writer;
   // Top row, left of the gems bar (x 200 ... 500), clear of the title below.
   pagesUi.removeAdButtons.push_back(
       MakeIconButton(h, "RemoveAdsBtn", {110, 840}, 120, content::paths::kNoAds, [u] { u->OpenPanel(u->notices()->removeAdPanel); }));

@@ -163,6 +163,7 @@ void BuildRewardPanels(const SceneCanvases& canvases, SceneContext& scene) {
   chestSprite->size = {1.1f, 0.9f};
   chestSprite->sortingOrder = 20;
   auto* anim = chest->AddComponent<ChestForAnimation>();
+  anim->wallet = scene.wallet;
   for (int i = 0; i < 3; ++i) {
     GameObject* key = platform::CreateGameObject("Key" + std::to_string(i), &chest->transform());
     key->transform().localPosition = {-0.35f + 0.35f * static_cast<float>(i), 0.65f, 0};

@@ -89,9 +89,10 @@ void RegisterSplashContent(const SplashSettings& settings) {
   platform::RegisterTemplate("GDPR/GDPRCanvas", [link](platform::Transform* parent) { return MakeConsentPanel(parent, link); });
 }
 
-void BuildSplashPanels(platform::Transform* canvas, const SplashSettings& settings) {
+void BuildSplashPanels(platform::Transform* canvas, const SplashSettings& settings, const RemoteConfigSort* tuning) {
   GameObject* managerObj = platform::CreateGameObject("SplashManager", canvas);
   auto* splash = managerObj->AddComponent<SplashManager>();
+  splash->tuning = tuning;
   splash->splashDisplayTime = settings.splashDisplayTime;
   splash->remoteConfigTimeout = settings.remoteConfigTimeout;
   splash->privacyLink = settings.privacyLink;

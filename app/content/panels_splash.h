@@ -4,6 +4,8 @@
 
 #include "platform/scene.h"
 
+class RemoteConfigSort;
+
 namespace content {
 
 struct SplashSettings {
@@ -18,6 +20,6 @@ SplashSettings& CurrentSplashSettings();
 // Registers "GDPR/GDPRCanvas".
 void RegisterSplashContent(const SplashSettings& settings);
 // The splash manager, its agreement panel "eula" and the services start, under `canvas`.
-void BuildSplashPanels(platform::Transform* canvas, const SplashSettings& settings);
+void BuildSplashPanels(platform::Transform* canvas, const SplashSettings& settings, const RemoteConfigSort* tuning);
 
 }  // namespace content

@@ -104,6 +104,7 @@ GameObject* BuildTutorial(platform::Transform* textCanvas) {
                                              {1, "Lift the purple pair", true, {false}, {false}},
                                              {2, "Finish the last tube", false, {false}, {false}},
                                          }));
+  for (Tutorial* t : manager->tutorials) t->manager = manager;
   root->SetActive(false);
   return root;
 }

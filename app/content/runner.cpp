@@ -500,8 +500,8 @@ Json Runner::Dump() {
     j["lockedSkins"] = p.GetLockedSkins(true).size();
     j["lockedBackgrounds"] = p.GetLockedBackground(true).size();
   }
-  j["isMainMenu"] = AppConstant::isMainMenu();
-  j["isEnableSelection"] = AppConstant::isEnableSelection();
+  j["isMainMenu"] = AppConstant::isMainMenu(InputLock::Current());
+  j["isEnableSelection"] = AppConstant::isEnableSelection(InputLock::Current());
 
   Json panels = Json::array();
   if (ui != nullptr) {
@@ -734,7 +734,7 @@ void Runner::List(std::ostream& out) {
         << "\n";
   }
   const ContainerManager* cm = ContainerManager::CM;
-  if (cm != nullptr && !cm->containers.empty() && AppConstant::isEnableSelection() && !AppConstant::isMainMenu()) {
+  if (cm != nullptr && !cm->containers.empty() && AppConstant::isEnableSelection(InputLock::Current()) && !AppConstant::isMainMenu(InputLock::Current())) {
     out << "tap tube N: 0 to " << cm->containers.size() - 1 << " (keys 1-9 and 0 tap tubes 1-10)\n";
   }
   out << "key K:";

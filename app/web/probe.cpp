@@ -36,7 +36,7 @@ Json Point(platform::web::WebApp& app, const GameObject& o) {
 
 bool BallsAtRest() {
   const ContainerManager* cm = ContainerManager::CM;
-  if (cm == nullptr || cm->containers.empty() || !AppConstant::isEnableSelection()) return false;
+  if (cm == nullptr || cm->containers.empty() || !AppConstant::isEnableSelection(InputLock::Current())) return false;
   for (const Container* c : cm->containers) {
     for (const Item* item : c->items) {
       if (platform::TweenCount(item->gameObject()) > 0) return false;
@@ -59,8 +59,8 @@ std::string Screen() {
   if (ui == nullptr) return Shown(platform::FindObject("AcceptBtn")) ? "agreement" : "";
   if (ui->levelCompletePanel() != nullptr && Shown(&ui->levelCompletePanel()->gameObject())) return "complete";
   if (TutorialManager::instance != nullptr) return "tutorial";
-  if (AppConstant::isMainMenu() && Shown(ui->mainMenu()->menuPanelScroll)) return "menu";
-  if (Shown(&ui->gameScreen()->gameObject()) && !AppConstant::isMainMenu()) return "game";
+  if (AppConstant::isMainMenu(InputLock::Current()) && Shown(ui->mainMenu()->menuPanelScroll)) return "menu";
+  if (Shown(&ui->gameScreen()->gameObject()) && !AppConstant::isMainMenu(InputLock::Current())) return "game";
   return "";
 }
 

@@ -177,11 +177,11 @@ void AdsManagerSort::OnInterstitialDisplayed(const std::string& unit, const plat
   const int n = prefs_table::interstitialShownCount.Get();
   InterstitialMilestone(n);
   prefs_table::interstitialShownCount.Set(n + 1);
-  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->LogAd_interstitial_shownEvent();
+  if (run.analytics != nullptr) run.analytics->LogAd_interstitial_shownEvent();
 }
 
 void AdsManagerSort::InterstitialMilestone(int shown) {
-  AnalyticEventsSort* a = AnalyticEventsSort::Instance;
+  AnalyticEventsSort* a = run.analytics;
   if (a == nullptr) return;
   switch (shown) {
     case 0: a->LogInterstitial_first_Event(); break;
@@ -206,7 +206,7 @@ void AdsManagerSort::ShowInterstitial(std::string_view placement) {
     platform::Log("RemoveAdsPurchased no inter AD to be shown");
     return;
   }
-  if (AdsPlacement::Instance != nullptr) {
+  if (run.placement != nullptr) {
     const auto tuning = CurrentRemoteData();
     const platform::TimeSnapshot& now = platform::Time();
     if (!(now.realtimeSinceStartup > static_cast<double>(tuning->inter_first_delay)) ||
@@ -342,11 +342,9 @@ void AdsManagerSort::OnRewardedReceivedReward(const std::string& unit, const std
   } else {
     // The button went away with its scene: its goods are paid all the same.
     platform::Log("Rewarding " + reward.name + " after its button went away");
-    WatchVideoButton::Grant(reward.goods);
-    if (AnalyticEventsSort::Instance != nullptr) {
-      AnalyticEventsSort::Instance->LogAd_rewarded_shownEvent(RewardTypeName(reward.goods.type));
-    }
-    if (Wallet* wallet = Wallet::Loaded()) {
+    WatchVideoButton::Grant(*loaded, reward.goods);
+    if (run.analytics != nullptr) run.analytics->LogAd_rewarded_shownEvent(RewardTypeName(reward.goods.type));
+    if (Wallet* wallet = loaded->wallet) {
       wallet->Save();
     } else {
       platform::LogWarning("No profile for the reward of " + reward.name + "; nothing granted");
@@ -359,7 +357,7 @@ void AdsManagerSort::OnRewardedReceivedReward(const std::string& unit, const std
 }
 
 void AdsManagerSort::RewardedMilestone(int shown) {
-  AnalyticEventsSort* a = AnalyticEventsSort::Instance;
+  AnalyticEventsSort* a = run.analytics;
   if (a == nullptr) return;
   switch (shown) {
     case 0: a->LogRewarded_first_Event(); break;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/watch_video_button.h"
+#include "levels/scene_context.h"
 #include "platform/ads.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
@@ -22,6 +23,11 @@ class AdsManagerSort : public platform::Component, public platform::AdListener {
   // The consent panel's template (built with the start-up screens).
   static constexpr const char* kConsentPanel = "GDPR/GDPRCanvas";
   static constexpr const char* kAdPlatform = "AppLovin MAX";
+
+  // The managers it reports to (handed over where they are made) and the loaded game scene
+  // (attached by the scene's build), for a video's reward paid after its button went away.
+  RunManagers run;
+  LoadedScene loaded;
 
   std::vector<RewardedSlot*> allRewardButtons;
   RewardedSlot* currentRewardedButton = nullptr;

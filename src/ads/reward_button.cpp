@@ -32,11 +32,11 @@ void RewardButton::Start() {
 }
 
 void RewardButton::OnDestroy() {
-  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ForgetButton(&slot_);
+  if (AdsManagerSort* ads = scene.run.ads) ads->ForgetButton(&slot_);
 }
 
 void RewardButton::WatchRewardedVideo() {
-  if (AdsManagerSort* ads = AdsManagerSort::instance) {
+  if (AdsManagerSort* ads = scene.run.ads) {
     ads->ShowRewardedVideo(&slot_);
   } else {
     platform::Log("No ad manager for the rewarded video of " + gameObject().name);
@@ -70,12 +70,11 @@ void RewardButton::Rewarded() {
   } else {
     platform::LogWarning("Rewarded video button " + gameObject().name + " has no WatchVideoButton; nothing granted");
   }
-  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->LogAd_rewarded_shownEvent(RewardTypeName(myRewardType));
-  if (Wallet* wallet = Wallet::Loaded()) wallet->Save();
+  if (AnalyticEventsSort* analytics = scene.run.analytics) analytics->LogAd_rewarded_shownEvent(RewardTypeName(myRewardType));
+  if (Wallet* wallet = scene.wallet) wallet->Save();
 }
 
 void RvListManager::Start() {
-  AdsManagerSort* ads = AdsManagerSort::instance;
   if (ads == nullptr) return;
   ads->allRewardButtons.clear();
   for (RewardButton* b : myRewardedList) ads->allRewardButtons.push_back(b != nullptr ? b->slot() : nullptr);
@@ -91,7 +90,7 @@ void RvListManager::Start() {
 }
 
 void RvListManager::OnDestroy() {
-  if (AdsManagerSort* ads = AdsManagerSort::instance) {
+  if (ads != nullptr) {
     for (RewardButton* b : myRewardedList) {
       if (b != nullptr) ads->ForgetButton(b->slot());
     }

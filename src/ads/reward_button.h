@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/rewarded_slot.h"
+#include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -19,6 +20,9 @@ class RewardButton : public platform::Component {
   platform::Button* myButton = nullptr;  // interactable while a video is loaded
   bool rvLoaded = false;
   WatchVideoButton* button = nullptr;  // grants the reward
+  // Its scene: the ad manager and the analytics of the run, the wallet saved after a reward
+  // (handed over when the scene is built).
+  SceneContext scene;
 
   void Start() override;
   void OnDestroy() override;
@@ -44,6 +48,7 @@ class RewardButton : public platform::Component {
 class RvListManager : public platform::Component {
  public:
   std::vector<RewardButton*> myRewardedList;
+  AdsManagerSort* ads = nullptr;  // the run's ad manager (handed over when the scene is built)
   void Start() override;
   // The scene's buttons leave the ad manager with the scene: a button on a panel that was never
   // shown is not told it goes.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/rewarded_slot.h"
+#include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -23,6 +24,8 @@ class WatchVideoButton : public platform::Component {
   GiftBoxPanel* giftBoxPanel = nullptr;  // may be absent
   platform::Button* videoButton = nullptr;  // its own button, found when it starts
   std::function<void()> extraInvokeOnRewardAd;  // run after a gem reward has been granted
+  // The scene it grants in (its wallet, HUD and menu), handed over when the scene is built.
+  SceneContext scene;
 
   // Takes its button; the tap is hooked once, through the RewardButton of the object.
   void Start() override;
@@ -37,7 +40,7 @@ class WatchVideoButton : public platform::Component {
   void GiveRewardSkip();
 
   RewardGoods Goods(RewardType type) const { return RewardGoods{type, gemsCount, spinsCount, chestKeyCount}; }
-  // The grant of `goods` without a button (its panels are refreshed through the screen manager
-  // when the scene has them). False for a type outside the table.
-  static bool Grant(const RewardGoods& goods);
+  // The grant of `goods` in `scene` without a button (its panels are refreshed through the
+  // wallet's listeners when the scene has them). False for a type outside the table.
+  static bool Grant(const SceneContext& scene, const RewardGoods& goods);
 };

@@ -6,9 +6,8 @@
 
 namespace {
 
-const ColorManager& Palette() {
+const ColorManager& Palette(const ContainerManager* board) {
   static const ColorManager fallback;
-  const ContainerManager* board = ContainerManager::CM;
   return board != nullptr && board->palette != nullptr ? *board->palette : fallback;
 }
 
@@ -19,14 +18,13 @@ std::string Ball::DetailPath(ShapeType skin) { return "SpriteTypes/" + std::stri
 std::string Ball::SymbolPath(ColorCode colour) { return "Symbols/" + std::string(ColorCodeName(colour)); }
 
 void Ball::SetItem(ColorCode newColor, ShapeType newShape) {
-  const platform::Color tint = Palette().GetColor(newColor);
+  const platform::Color tint = Palette(board).GetColor(newColor);
   if (activeSprite != nullptr) {
     activeSprite->color = tint;
     activeSprite->sprite = ShapePath(newShape);
   }
   if (activeDetail != nullptr) activeDetail->sprite = DetailPath(newShape);
   if (activeSymbol != nullptr) {
-    const ContainerManager* board = ContainerManager::CM;
     const bool show = board != nullptr && board->showSymbols && IsBallColor(newColor);
     activeSymbol->sprite = show ? SymbolPath(newColor) : std::string();
   }

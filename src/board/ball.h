@@ -14,7 +14,7 @@ class Ball : public Item {
   platform::SpriteRenderer* activeSymbol = nullptr;  // the colour's mark ("Symbols/<colour>"), shown with symbols on
   platform::TrailRenderer* trail = nullptr;          // optional; its colour follows the ball's
 
-  // Dresses the ball with the palette of the gameplay controller (a default palette without one)
+  // Dresses the ball with the palette of its board registry (a default palette without one)
   // and, while the board shows symbols, with its colour's mark.
   void SetItem(ColorCode newColor, ShapeType newShape) override;
   // Bobs the ball up and down; CloseForHint cancels every tween of the ball.

@@ -26,7 +26,7 @@ platform::Vec3 CameraController::MarkerPosition(int marker) const {
 platform::Camera* CameraController::Cam() const { return gameObject().GetComponent<platform::Camera>(); }
 
 void CameraController::UpdateCameraSize() {
-  const int n = ContainerManager::CM != nullptr ? ContainerManager::CM->containerCount : 0;
+  const int n = board != nullptr ? board->containerCount : 0;
   const ViewCase view = ViewFor(n);
   const float size = n > 0 ? board_layout::FitBoard(n, platform::ScreenSize(), bottomEdge).viewSize : view.size;
   if (platform::Camera* cam = Cam()) {

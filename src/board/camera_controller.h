@@ -5,8 +5,12 @@
 #include "platform/scene.h"
 #include "platform/sprite.h"
 
+class ContainerManager;
+
 class CameraController : public platform::Component {
  public:
+  // The board registry whose tubes the view fits (handed over at scene build).
+  const ContainerManager* board = nullptr;
   float timeToChangeRatio = 0.5f;
   // Positions of the chest-animation marker, one per view case.
   platform::Vec3 f1, f2, f3, f4, f5;

@@ -160,6 +160,7 @@ void ContainerManager::SpawnBalls() {
         if (ball != nullptr) platform::Destroy(ball);
         continue;
       }
+      it->board = this;
       it->SetItem(colour, skin);
       state.tubes[static_cast<size_t>(t)].balls.push_back(colour);
       StartCoroutine(tube->AddItemFirstTime(it, static_cast<float>(i) * 0.1f));

@@ -29,16 +29,15 @@ struct AppConstant {
   static constexpr const char* SymbolsOn = "SymbolsOn";
   static constexpr const char* Language = "Language";
 
-  // A menu or overlay covers the board: taps on tubes are ignored while true. Between game
-  // scenes: whether the next one opens on the main menu.
-  static bool isMainMenu() {
-    const InputLock* lock = InputLock::Current();
+  // A menu or overlay covers the board of the scene whose tap lock is `lock`: taps on tubes
+  // are ignored while true. Without a lock (between game scenes): whether the next one opens on
+  // the main menu.
+  static bool isMainMenu(const InputLock* lock) {
     return lock != nullptr ? lock->Covered() : InputLock::CoveredAtLastScene();
   }
   // Tube selection is allowed: false while a move runs, the booster prompt is open or a
   // stuck-help alert is shown.
-  static bool isEnableSelection() {
-    const InputLock* lock = InputLock::Current();
+  static bool isEnableSelection(const InputLock* lock) {
     return lock == nullptr || lock->SelectionEnabled();
   }
 };

@@ -69,7 +69,7 @@ void BuyPowerupGameplayPanel::UpdateInfo() {
     particleSpawned = platform::Instantiate(entry->paritcle, &icon->transform());
     if (particleSpawned != nullptr) particleSpawned->transform().localPosition = {0, 0, 0};
   }
-  const int gems = crediting::Gems();
+  const int gems = crediting::Gems(scene_.wallet);
   platform::Log("Gems " + std::to_string(gems));
   const bool gemsShort = gems < entry->priceInGems;
   SetShown(buyFromGemsButton, !gemsShort);
@@ -81,7 +81,7 @@ void BuyPowerupGameplayPanel::UpdateInfo() {
 void BuyPowerupGameplayPanel::BuyFromGems() {
   PowerUpData* entry = Entry(powerupType);
   if (entry == nullptr) return;
-  GameStorePanel::AddBoosterFromGems(BoosterOf(entry->type), entry->count, true);
+  GameStorePanel::AddBoosterFromGems(scene_, BoosterOf(entry->type), entry->count, true);
   UpdateInfo();
 }
 
@@ -103,7 +103,6 @@ void PowerupButton::Start() {
 }
 
 void PowerupButton::UpdateButtonUI() {
-  const Wallet* wallet = Wallet::Loaded();
   const Booster* booster = wallet != nullptr ? wallet->GetBooster(powerup) : nullptr;
   if (booster != nullptr && booster->Count() >= 1) {
     SetShown(price, false);
@@ -118,7 +117,7 @@ void PowerupButton::UpdateButtonUI() {
     case BoostersType::skipelevel: video = true; break;
     case BoostersType::undo:
     case BoostersType::hint: video = false; break;
-    case BoostersType::addTube: video = crediting::Gems() < priceInGems; break;
+    case BoostersType::addTube: video = crediting::Gems(wallet) < priceInGems; break;
   }
   SetShown(price, !video);
   SetShown(rewardedAd, video);

@@ -49,7 +49,7 @@ void GameManager::OnGameSceneLoaded() {
 }
 
 void GameManager::Start() {
-  if (AudioManager* audio = AudioManager::instance; audio != nullptr && !audio->IsMusicPlaying()) {
+  if (AudioManager* audio = scene_.run.audio; audio != nullptr && !audio->IsMusicPlaying()) {
     audio->PlayMusic(SoundName::BG);
   }
   if (scene_.gameScreen != nullptr) scene_.gameScreen->UpdatePowerButtonsUI();
@@ -101,7 +101,7 @@ void GameManager::OnDestroy() {
 void GameManager::ApplySelectedSkinItem() {
   const auto skin = playerInfo.GetActiveItemSkin();
   const ShapeType type = skin != nullptr ? skin->type : ShapeType::CIRCLE;
-  if (ContainerManager* cm = ContainerManager::CM) {
+  if (ContainerManager* cm = scene_.cm) {
     for (Container* c : cm->containers) {
       for (Item* it : c->items) {
         if (it != nullptr) it->SetItem(it->color, type);
@@ -129,7 +129,7 @@ void GameManager::NextSceneLoad(float delaytime) {
   platform::Log(" scene loading");
   Invoke(
       [this] {
-        LevelManager* lm = levelManager != nullptr ? levelManager : LevelManager::LM;
+        LevelManager* lm = levelManager != nullptr ? levelManager : scene_.lm;
         if (lm != nullptr) lm->LoadNextLevel();
       },
       delaytime);

@@ -37,9 +37,9 @@ void Consume(GameManager& gm, Booster& booster) {
 
 // Without stock: buys one with gems through the store (its price, its report, the HUD) when the
 // gems cover the price. True when the booster can be used now.
-bool BuyWhenAffordable(const Booster* booster, BoostersType type) {
+bool BuyWhenAffordable(const SceneContext& scene, const Booster* booster, BoostersType type) {
   if (IsAvailable(booster)) return true;
-  if (booster == nullptr || !GameStorePanel::AddBoosterFromGems(type, 1, false)) return false;
+  if (booster == nullptr || !GameStorePanel::AddBoosterFromGems(scene, type, 1, false)) return false;
   return IsAvailable(booster);
 }
 
@@ -97,7 +97,7 @@ void GameManager::UndoMove() {
     if (waitingForTheMove_.size() < kMaxWaitingTaps) waitingForTheMove_.push_back(&GameManager::UndoMove);
     return;
   }
-  if (!BuyWhenAffordable(booster, BoostersType::undo)) {
+  if (!BuyWhenAffordable(scene_, booster, BoostersType::undo)) {
     if (scene_.screens != nullptr) scene_.screens->OpenBuyPowerGameplayPanel(PowerupType::Undo);
     return;
   }
@@ -128,7 +128,7 @@ void GameManager::Hint() {
       return;
     }
   }
-  if (!BuyWhenAffordable(booster, BoostersType::hint)) {
+  if (!BuyWhenAffordable(scene_, booster, BoostersType::hint)) {
     if (scene_.screens != nullptr) scene_.screens->OpenBuyPowerGameplayPanel(PowerupType::Hint);
     return;
   }
@@ -170,7 +170,7 @@ void GameManager::AddTube() {
     UpdatePowerButtonsUI(*this);
     return;
   }
-  if (!BuyWhenAffordable(booster, BoostersType::addTube)) {
+  if (!BuyWhenAffordable(scene_, booster, BoostersType::addTube)) {
     UpdatePowerButtonsUI(*this);
     return;
   }

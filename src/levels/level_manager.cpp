@@ -30,7 +30,7 @@ void LevelManager::OnDestroy() {
 void LevelManager::Start() {
   isLevelCompleted = false;
   currentLevel = prefs_table::currentLevel.Get();
-  levelsData = &level_writer_link::Catalogue();
+  levelsData = &level_writer_link::Catalogue(scene_.run.writer);
   SetLevel();
   if (scene_.camera != nullptr) scene_.camera->UpdateCameraSize();
 }
@@ -63,7 +63,7 @@ void LevelManager::SetLevel() {
   platform::Log("Level Started " + std::to_string(n));
   platform::ProgressionAnalytics().DesignEvent("Level Started " + std::to_string(n), std::nullopt);
   platform::ProgressionAnalytics().ProgressionEvent(platform::ProgressionStatus::Start, "Level " + std::to_string(n));
-  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_level_start_Event(n);
+  if (AnalyticEventsSort* analytics = scene_.run.analytics) analytics->Log_level_start_Event(n);
   SaveProgress();
 }
 
@@ -94,7 +94,7 @@ bool LevelManager::CheckSortedContainersAlready(int requiredSortedContainer) {
 }
 
 void LevelManager::LoadNextLevel() {
-  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_level_complete_Event(currentLevel + 1);
+  if (AnalyticEventsSort* analytics = scene_.run.analytics) analytics->Log_level_complete_Event(currentLevel + 1);
   scene_.gameScreen->PlayEndAnimationTrigger();
   Invoke([this] { Advance(); }, 0.3f);
 }
@@ -144,12 +144,12 @@ void LevelManager::ShowRefusal() {
   if (levelRefusedPanel != nullptr) levelRefusedPanel->SetActive(true);
 }
 
-bool LevelManager::CatalogueDone() {
-  return prefs_table::currentLevel.Get() >= static_cast<int>(level_writer_link::Catalogue().levels.size());
+bool LevelManager::CatalogueDone(const LevelWriter* writer) {
+  return prefs_table::currentLevel.Get() >= static_cast<int>(level_writer_link::Catalogue(writer).levels.size());
 }
 
 void LevelManager::ReplayFromFirstLevel() {
   prefs_table::currentLevel.Set(0);
-  if (InputLock* lock = InputLock::Current()) lock->ReleaseCover();
+  if (InputLock* lock = scene_.inputLock) lock->ReleaseCover();
   LoadActiveSceneAgain();
 }

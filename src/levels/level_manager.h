@@ -50,7 +50,7 @@ class LevelManager : public platform::Component {
   // The game screen is entered: a refused level says why (levelRefusedPanel).
   void ShowRefusal();
   // The stored level is past the catalogue's end: every level is done.
-  static bool CatalogueDone();
+  static bool CatalogueDone(const LevelWriter* writer);
   // A new run: the end-of-catalogue notice is not due.
   static void ResetRun() { catalogueJustDone_ = false; }
 

@@ -36,21 +36,21 @@ void LevelWriterKeeper::OnDestroy() {
 
 const BoardState* LevelWriterKeeper::Board() const {
   // A tutorial board is no level: the tool goes on with the first level after it.
-  if (GameManager::GM != nullptr && GameManager::GM->isTutorialOn) return nullptr;
-  return ContainerManager::CM != nullptr ? &ContainerManager::CM->state : nullptr;
+  if (loaded->gm != nullptr && loaded->gm->isTutorialOn) return nullptr;
+  return loaded->cm != nullptr ? &loaded->cm->state : nullptr;
 }
 
 bool LevelWriterKeeper::PlayPuzzleSolverOnClick() {
-  GameManager* gm = GameManager::GM;
+  GameManager* gm = loaded->gm;
   return gm != nullptr && gm->puzzleSolver != nullptr && gm->puzzleSolver->PlayPuzzleSolverOnClick();
 }
 
 void LevelWriterKeeper::LoadNextLevel() {
-  if (LevelManager::LM != nullptr) LevelManager::LM->LoadNextLevel();
+  if (LevelManager* lm = loaded->lm) lm->LoadNextLevel();
 }
 
 void LevelWriterKeeper::ResetLevel() {
-  if (GameManager::GM != nullptr && GameManager::GM->scene().screens != nullptr) GameManager::GM->scene().screens->ResetLevel();
+  if (ScreenFlow* screens = loaded->screens) screens->ResetLevel();
 }
 
 void LevelWriterKeeper::ScheduleRun(float delaySeconds) {
@@ -59,30 +59,29 @@ void LevelWriterKeeper::ScheduleRun(float delaySeconds) {
 
 namespace level_writer_link {
 
-const LevelsData& Catalogue() {
+const LevelsData& Catalogue(const LevelWriter* writer) {
   static const LevelsData empty;
-  return LevelWriter::instance != nullptr ? LevelWriter::instance->levelsData : empty;
+  return writer != nullptr ? writer->levelsData : empty;
 }
 
-const StarsLevels& Stars() {
+const StarsLevels& Stars(const LevelWriter* writer) {
   static const StarsLevels empty;
-  const LevelWriter* w = LevelWriter::instance;
-  return w != nullptr && w->starsData ? *w->starsData : empty;
+  return writer != nullptr && writer->starsData ? *writer->starsData : empty;
 }
 
-void WriteStarsData(int level, float starsValue) {
-  if (LevelWriter::instance != nullptr) LevelWriter::instance->WriteStarsData(level, starsValue);
+void WriteStarsData(LevelWriter* writer, int level, float starsValue) {
+  if (writer != nullptr) writer->WriteStarsData(level, starsValue);
 }
 
-void WritePerfectLevel(int level) {
-  if (LevelWriter::instance != nullptr) LevelWriter::instance->WritePerfectLevel(level);
+void WritePerfectLevel(LevelWriter* writer, int level) {
+  if (writer != nullptr) writer->WritePerfectLevel(level);
 }
 
-bool IsPerfect(int level) { return LevelWriter::instance != nullptr && LevelWriter::instance->IsPerfect(level); }
+bool IsPerfect(const LevelWriter* writer, int level) { return writer != nullptr && writer->IsPerfect(level); }
 
-void StartLevelWriter(bool start) {
-  if (LevelWriter::instance != nullptr) {
-    LevelWriter::instance->StartLevelWriter(start);
+void StartLevelWriter(LevelWriter* writer, bool start) {
+  if (writer != nullptr) {
+    writer->StartLevelWriter(start);
   } else {
     platform::Log("No level writer in this run");
   }

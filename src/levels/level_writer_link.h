@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/levels_data.h"
+#include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "solver/level_writer.h"
 
@@ -17,6 +18,8 @@ class LevelWriterKeeper : public platform::Component {
   std::optional<std::string> levelsTextAsset;
 
   LevelWriter& writer() { return writer_; }
+  // The loaded game scene the tool plays on (attached by the scene's build).
+  LoadedScene loaded;
 
   void Awake() override;
   void OnDestroy() override;
@@ -35,14 +38,14 @@ class LevelWriterKeeper : public platform::Component {
 
 namespace level_writer_link {
 
-// `levelsData` / `starsData` of the live writer (empty records while there is none).
-const LevelsData& Catalogue();
-const StarsLevels& Stars();
-// WriteStarsData and StartLevelWriter of the live writer (nothing without one).
-void WriteStarsData(int level, float starsValue);
-void StartLevelWriter(bool start);
-// The levels won in the least possible moves, kept by the live writer.
-void WritePerfectLevel(int level);
-bool IsPerfect(int level);
+// `levelsData` / `starsData` of the run's writer (empty records without one).
+const LevelsData& Catalogue(const LevelWriter* writer);
+const StarsLevels& Stars(const LevelWriter* writer);
+// WriteStarsData and StartLevelWriter of the run's writer (nothing without one).
+void WriteStarsData(LevelWriter* writer, int level, float starsValue);
+void StartLevelWriter(LevelWriter* writer, bool start);
+// The levels won in the least possible moves, kept by the run's writer.
+void WritePerfectLevel(LevelWriter* writer, int level);
+bool IsPerfect(const LevelWriter* writer, int level);
 
 }  // namespace level_writer_link

@@ -33,7 +33,10 @@ void LevelsPanel::OnEnable() {
       bg->sprite = SetBackground::PicturePath(active->type);
     }
   }
-  if (levelsButtonDisplay != nullptr) levelsButtonDisplay->screens = scene_.screens;
+  if (levelsButtonDisplay != nullptr) {
+    levelsButtonDisplay->screens = scene_.screens;
+    levelsButtonDisplay->writer = scene_.run.writer;
+  }
   CloseLevelsButtonDisplay();
   SetSelectorButtons();
 }
@@ -44,7 +47,7 @@ void LevelsPanel::SetSelectorButtons() {
   platform::Log("selectorIndex " + std::to_string(group));
 
   // Every level won: the last group is completed too, and no caption names a level past the end.
-  const int levelCount = static_cast<int>(level_writer_link::Catalogue().levels.size());
+  const int levelCount = static_cast<int>(level_writer_link::Catalogue(scene_.run.writer).levels.size());
   const bool allDone = levelCount > 0 && maxLevelsPlayed >= levelCount;
   const int count = static_cast<int>(selectorButtons.size());
   for (int i = 0; i < count; ++i) {
@@ -126,8 +129,8 @@ void LevelsButtonDislay::StartSpawningButtons() {
   }
   const int maxLevelsPlayed = prefs_table::maxLevelsPlayed.Get();
 
-  const LevelsData& catalogue = level_writer_link::Catalogue();
-  const StarsLevels& stars = level_writer_link::Stars();
+  const LevelsData& catalogue = level_writer_link::Catalogue(writer);
+  const StarsLevels& stars = level_writer_link::Stars(writer);
   const int levelCount = static_cast<int>(catalogue.levels.size());
   const int starCount = static_cast<int>(stars.stars.size());
   // A range past the catalogue shows the levels that exist; a level without a star record
@@ -151,7 +154,7 @@ void LevelsButtonDislay::StartSpawningButtons() {
       const float fill = locked || k >= starCount ? 0.0f : stars.stars[static_cast<size_t>(k)].starsValue;
       button->SetButton(level.levelNumber, fill, locked);
       if (button->currentLook != nullptr) button->currentLook->SetActive(k == maxLevelsPlayed);
-      if (button->perfectMark != nullptr) button->perfectMark->SetActive(!locked && level_writer_link::IsPerfect(k));
+      if (button->perfectMark != nullptr) button->perfectMark->SetActive(!locked && level_writer_link::IsPerfect(writer, k));
       // Play order goes by catalogue position: the button starts the level it shows, also when
       // the level's number does not match its position.
       button->levelIndex = k;

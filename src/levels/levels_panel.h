@@ -87,6 +87,7 @@ class LevelsButtonDislay : public platform::Component {
   platform::Transform* content = nullptr;  // parent of the level buttons
   platform::Template levelButtonTemplate;  // its root carries a LevelButtonIndex
   ScreenFlow* screens = nullptr;           // handed on to each level button (from the panel)
+  const LevelWriter* writer = nullptr;     // the run's catalogue and star records (from the panel)
 
   // When shown: "loading buttons", then the buttons of the range.
   void OnEnable() override;

@@ -20,7 +20,7 @@ bool PowerUpManager::PerformUndo() {
     return false;
   }
   PlaySound(SoundName::tubeDeselect);
-  ContainerManager* cm = ContainerManager::CM;
+  ContainerManager* cm = scene_.cm;
   if (cm != nullptr) cm->DeselectAllContainers();
   const Move last = moves.back();
   moves.pop_back();
@@ -58,7 +58,7 @@ bool PowerUpManager::PerformHint() {
   hintOrigin->SelectCointainer();
   hintDestination->PlayShakeAnimationRepeat();
   hintShownFrame = platform::Time().frameCount;
-  if (const ContainerManager* cm = ContainerManager::CM) hintBoard = cm->state;
+  if (const ContainerManager* cm = scene_.cm) hintBoard = cm->state;
   return true;
 }
 
@@ -76,7 +76,7 @@ void PowerUpManager::StopHintAnimation() {
 }
 
 bool PowerUpManager::CanAddContainer(std::string* reason) const {
-  const ContainerManager* cm = ContainerManager::CM;
+  const ContainerManager* cm = scene_.cm;
   if (cm == nullptr) {
     if (reason != nullptr) *reason = "there is no board";
     return false;
@@ -96,7 +96,7 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
     platform::Log("No tube added: " + reason);
     return;
   }
-  ContainerManager& cm = *ContainerManager::CM;
+  ContainerManager& cm = *scene_.cm;
   PlaySound(SoundName::NewTubeAdd);
   cm.containerCount += 1;
   platform::GameObject* made = platform::Instantiate(cm.container, cm.containerParent);
@@ -132,8 +132,8 @@ void PowerUpManager::AddContainerOnWatchAdPowerUp() {
 }
 
 void PowerUpManager::SkipLevelPowerUp() {
-  if (AnalyticEventsSort::Instance != nullptr) {
-    AnalyticEventsSort::Instance->Log_Custom_Level_Event("skip_level", prefs_table::currentLevel.Get());
+  if (AnalyticEventsSort* analytics = scene_.run.analytics) {
+    analytics->Log_Custom_Level_Event("skip_level", prefs_table::currentLevel.Get());
   }
   if (scene_.lm != nullptr) scene_.lm->LoadNextLevel();
 }

@@ -7,7 +7,7 @@
 
 std::vector<MoveItem> PowerUpManager::GetPossibleMove() const {
   std::vector<MoveItem> out;
-  const ContainerManager* cm = ContainerManager::CM;
+  const ContainerManager* cm = scene_.cm;
   if (cm == nullptr) return out;
   for (Container* origin : cm->containers) {
     if (origin->IsEmpty() || origin->isSorted) continue;

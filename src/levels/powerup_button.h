@@ -7,8 +7,12 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
+class Wallet;
+
 class PowerupButton : public platform::Component, public BoosterButtonView {
  public:
+  // The scene's wallet: its stock and gems decide the display (handed over when built).
+  const Wallet* wallet = nullptr;
   BoostersType powerup = BoostersType::undo;
   platform::GameObject* price = nullptr;
   platform::Text* priceText = nullptr;

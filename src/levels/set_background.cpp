@@ -1,6 +1,6 @@
 #include "levels/set_background.h"
 
-#include "economy/wallet.h"
+#include "economy/player_info.h"
 #include "platform/device.h"
 
 std::string SetBackground::PicturePath(BackgroundType bg) { return "Backgrounds/" + std::string(BackgroundTypeName(bg)); }
@@ -11,8 +11,8 @@ void SetBackground::SetUiBackground(BackgroundType bg) {
 
 void SetBackground::Start() {
   BackgroundType type = BackgroundType::BG1;
-  if (const Wallet* wallet = Wallet::Loaded(); wallet != nullptr && wallet->profile() != nullptr) {
-    if (auto bg = wallet->profile()->GetActiveBackGround()) type = bg->type;
+  if (profile != nullptr) {
+    if (auto bg = profile->GetActiveBackGround()) type = bg->type;
   }
   SetUiBackground(type);
 }

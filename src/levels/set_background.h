@@ -6,9 +6,12 @@
 #include "platform/scene.h"
 #include "platform/sprite.h"
 
+struct PlayerInfo;
+
 class SetBackground : public platform::Component {
  public:
   platform::SpriteRenderer* activeSprite = nullptr;
+  const PlayerInfo* profile = nullptr;  // whose active background it shows (set when built)
 
   // Shows "Backgrounds/" + the enumerator name.
   void SetUiBackground(BackgroundType bg);

@@ -11,8 +11,7 @@
 namespace {
 
 // The solver reads the board state: what the tubes show once their balls have landed.
-const BoardTube* Tube(int index) {
-  const ContainerManager* cm = ContainerManager::CM;
+const BoardTube* Tube(const ContainerManager* cm, int index) {
   if (cm == nullptr || !cm->state.HasTube(index)) return nullptr;
   return &cm->state.tubes[static_cast<size_t>(index)];
 }
@@ -20,32 +19,43 @@ const BoardTube* Tube(int index) {
 }  // namespace
 
 int BoardSolverHost::ContainerCount() const {
-  return ContainerManager::CM != nullptr ? ContainerManager::CM->state.TubeCount() : 0;
+  const ContainerManager* cm = link_.scene().cm;
+  return cm != nullptr ? cm->state.TubeCount() : 0;
 }
 int32_t BoardSolverHost::ContainerId(int index) const { return index; }
 int32_t BoardSolverHost::ContainerCapacity(int index) const {
-  const BoardTube* t = Tube(index);
+  const BoardTube* t = Tube(link_.scene().cm, index);
   return t != nullptr ? t->capacity : 0;
 }
 int BoardSolverHost::ContainerItemCount(int index) const {
-  const BoardTube* t = Tube(index);
+  const BoardTube* t = Tube(link_.scene().cm, index);
   return t != nullptr ? t->Count() : 0;
 }
 const ColorCode* BoardSolverHost::ContainerItemColor(int index, int slot) const {
-  const BoardTube* t = Tube(index);
+  const BoardTube* t = Tube(link_.scene().cm, index);
   if (t == nullptr || slot < 0 || slot >= t->Count()) return nullptr;
   return &t->balls[static_cast<size_t>(slot)];
 }
-int BoardSolverHost::LevelItemCount() const { return ContainerManager::CM != nullptr ? ContainerManager::CM->itemCount : 0; }
-Container* BoardSolverHost::GetContainer(int32_t id) const {
-  return ContainerManager::CM != nullptr ? ContainerManager::CM->GetContainer(id) : nullptr;
+int BoardSolverHost::LevelItemCount() const {
+  const ContainerManager* cm = link_.scene().cm;
+  return cm != nullptr ? cm->itemCount : 0;
 }
-bool BoardSolverHost::IsTutorialOn() const { return GameManager::GM != nullptr && GameManager::GM->isTutorialOn; }
-bool BoardSolverHost::IsLevelCompleted() const { return GameManager::GM != nullptr && GameManager::GM->isLevelCompleted; }
+Container* BoardSolverHost::GetContainer(int32_t id) const {
+  const ContainerManager* cm = link_.scene().cm;
+  return cm != nullptr ? cm->GetContainer(id) : nullptr;
+}
+bool BoardSolverHost::IsTutorialOn() const {
+  const GameManager* gm = link_.scene().gm;
+  return gm != nullptr && gm->isTutorialOn;
+}
+bool BoardSolverHost::IsLevelCompleted() const {
+  const GameManager* gm = link_.scene().gm;
+  return gm != nullptr && gm->isLevelCompleted;
+}
 void BoardSolverHost::NoMovesLeftHelp() { link_.ConfirmStuck(); }
 std::optional<std::pair<int32_t, int32_t>> BoardSolverHost::ConfirmedMove() const { return link_.ConfirmedMove(); }
 void BoardSolverHost::OnBestMovesSet(int32_t /*bestMoves*/) {
-  if (GameManager::GM != nullptr) GameManager::GM->UpdateMovesText();
+  if (GameManager* gm = link_.scene().gm) gm->UpdateMovesText();
   link_.StartOptimum();
 }
 
@@ -53,13 +63,13 @@ SolverLink::SolverLink() : solver_(std::make_unique<PuzzuleSolver>(&host_)) {}
 SolverLink::~SolverLink() = default;
 
 void SolverLink::Awake() {
-  if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver == nullptr) GameManager::GM->puzzleSolver = solver_.get();
+  if (GameManager* gm = scene_.gm; gm != nullptr && gm->puzzleSolver == nullptr) gm->puzzleSolver = solver_.get();
 }
 
 namespace {
 
-void ShowStuckHelp() {
-  if (GameManager::GM != nullptr && GameManager::GM->scene().screens != nullptr) GameManager::GM->scene().screens->NoMovesLeftHelp();
+void ShowStuckHelp(const SceneContext& scene) {
+  if (scene.screens != nullptr) scene.screens->NoMovesLeftHelp();
 }
 
 // Runs `solve` on a worker within `bounds` and `seconds` of wall time, stopped early by the
@@ -99,7 +109,7 @@ void StartExact(platform::BackgroundJob<T>& job, SolverBoard board, OptimalOptio
 }  // namespace
 
 std::optional<std::pair<int32_t, int32_t>> SolverLink::ConfirmedMove() const {
-  const ContainerManager* cm = ContainerManager::CM;
+  const ContainerManager* cm = scene_.cm;
   if (cm == nullptr) return std::nullopt;
   for (const auto& [position, move] : confirmedPath_) {
     if (position == cm->state) return move;
@@ -108,9 +118,9 @@ std::optional<std::pair<int32_t, int32_t>> SolverLink::ConfirmedMove() const {
 }
 
 void SolverLink::ConfirmStuck() {
-  const ContainerManager* cm = ContainerManager::CM;
+  const ContainerManager* cm = scene_.cm;
   if (cm == nullptr) {
-    ShowStuckHelp();
+    ShowStuckHelp(scene_);
     return;
   }
   if (ConfirmedMove()) {
@@ -129,7 +139,7 @@ platform::Task SolverLink::AwaitConfirmation(BoardState board) {
   confirming_.reset();
   const std::optional<OptimalResult> result = confirmJob_.Take();
   if (!result) co_return;
-  const ContainerManager* cm = ContainerManager::CM;
+  const ContainerManager* cm = scene_.cm;
   if (cm == nullptr || !(cm->state == board)) {
     platform::Log("Stuck check dropped: the board changed while it ran");
     co_return;
@@ -148,11 +158,11 @@ platform::Task SolverLink::AwaitConfirmation(BoardState board) {
   platform::Log(result->outcome == OptimalResult::Outcome::kUnsolvable
                     ? std::string("Stuck confirmed: the board cannot be solved")
                     : "Stuck check gave up (" + result->error + "): stuck help shown");
-  ShowStuckHelp();
+  ShowStuckHelp(scene_);
 }
 
 void SolverLink::StartOptimum() {
-  const ContainerManager* cm = ContainerManager::CM;
+  const ContainerManager* cm = scene_.cm;
   if (cm == nullptr || optimumJob_.Running()) return;
   solver_->optimalMoves = -1;
   StartExact(optimumJob_, solver_board::FromState(cm->state), optimumBounds, optimumSeconds, &OptimalMoveCount);
@@ -174,5 +184,5 @@ void SolverLink::Update() {
 void SolverLink::OnDestroy() {
   optimumJob_.Cancel();
   confirmJob_.Cancel();
-  if (GameManager::GM != nullptr && GameManager::GM->puzzleSolver == solver_.get()) GameManager::GM->puzzleSolver = nullptr;
+  if (GameManager* gm = scene_.gm; gm != nullptr && gm->puzzleSolver == solver_.get()) gm->puzzleSolver = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/board_state.h"
+#include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
 #include "platform/worker.h"
@@ -44,6 +45,9 @@ class SolverLink : public platform::Component {
   ~SolverLink() override;
 
   PuzzuleSolver& solver() { return *solver_; }
+  // The scene's board registry, gameplay controller and screens (before Awake).
+  void Bind(const SceneContext& scene) { scene_ = scene; }
+  const SceneContext& scene() const { return scene_; }
 
   void Awake() override;
   // Collects the least move count once its search is over (polled, so that the search never
@@ -76,6 +80,7 @@ class SolverLink : public platform::Component {
  private:
   platform::Task AwaitConfirmation(BoardState board);
 
+  SceneContext scene_;
   BoardSolverHost host_{*this};
   platform::BackgroundJob<OptimalResult> confirmJob_;
   platform::BackgroundJob<OptimalCount> optimumJob_;

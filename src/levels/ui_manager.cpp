@@ -35,8 +35,8 @@ namespace {
 
 constexpr const char* kEnterGameScreen = "EnterGameScreen";
 
-void RequestInterstitial(std::string_view placement) {
-  if (AdsManagerSort::instance != nullptr) AdsManagerSort::instance->ShowInterstitial(placement);
+void RequestInterstitial(const SceneContext& scene, std::string_view placement) {
+  if (AdsManagerSort* ads = scene.run.ads) ads->ShowInterstitial(placement);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void UiManager::Awake() {
 void UiManager::Start() {
   if (prefs_table::RemoveAd.Get() == 1) DisableRemoveAdButtons();
   // No banner over the first run's tutorial: it comes with the first level or the menu.
-  if (AdsManagerSort::instance != nullptr && prefs_table::IsTutorialOn.Get() == 0) AdsManagerSort::instance->ReleaseBanner();
+  if (AdsManagerSort* ads = scene_.run.ads; ads != nullptr && prefs_table::IsTutorialOn.Get() == 0) ads->ReleaseBanner();
   platform::Button* home = scene_.mainMenu->mainMenuHomeBtn;
   clickobj = home != nullptr ? &home->gameObject() : nullptr;
   InitUI();
@@ -111,7 +111,7 @@ void UiManager::HomeButton() {
 
 void UiManager::GamePlay() {
   const GameManager* gm = scene_.gm;
-  if (gm != nullptr && gm->playButtonClicked && CurrentRemoteData()->play) RequestInterstitial("play");
+  if (gm != nullptr && gm->playButtonClicked && CurrentRemoteData()->play) RequestInterstitial(scene_, "play");
   StartCoroutine(SetTubesTapArea(true));
   Invoke([this] { EnterGameScreen(); }, 0.15f, kEnterGameScreen);
 }
@@ -138,9 +138,9 @@ void UiManager::SetPlayButtonClick() {
 
 void UiManager::ResetLevel() {
   Lock().ReleaseCover();
-  if (CurrentRemoteData()->restart) RequestInterstitial("restart");
-  if (AnalyticEventsSort::Instance != nullptr) {
-    AnalyticEventsSort::Instance->Log_Custom_Level_Event("replay_level", prefs_table::currentLevel.Get());
+  if (CurrentRemoteData()->restart) RequestInterstitial(scene_, "restart");
+  if (AnalyticEventsSort* analytics = scene_.run.analytics) {
+    analytics->Log_Custom_Level_Event("replay_level", prefs_table::currentLevel.Get());
   }
   LoadActiveSceneAgain();
 }
@@ -151,12 +151,12 @@ void UiManager::ResetLevelSelectedLevel() {
 }
 
 void UiManager::ShowAdOnHomeBtn() {
-  if (CurrentRemoteData()->mainMenu) RequestInterstitial("mainMenu");
+  if (CurrentRemoteData()->mainMenu) RequestInterstitial(scene_, "mainMenu");
 }
 
 void UiManager::OpenPausePanel() {
   scene_.pause->Open();
-  if (CurrentRemoteData()->pause) RequestInterstitial("pause");
+  if (CurrentRemoteData()->pause) RequestInterstitial(scene_, "pause");
 }
 
 void UiManager::ClosePausePanel() {
@@ -297,8 +297,8 @@ void UiManager::StoreLevelReached() {
   if (scene_.lm != nullptr) scene_.lm->StoreLevelReached();
 }
 void UiManager::StoreStars(float stars, bool perfect) {
-  level_writer_link::WriteStarsData(CurrentLevel(), stars);
-  if (perfect) level_writer_link::WritePerfectLevel(CurrentLevel());
+  level_writer_link::WriteStarsData(scene_.run.writer, CurrentLevel(), stars);
+  if (perfect) level_writer_link::WritePerfectLevel(scene_.run.writer, CurrentLevel());
 }
 void UiManager::LoadNextLevelAfter(float delay) {
   if (scene_.gm != nullptr) scene_.gm->NextSceneLoad(delay);
@@ -316,7 +316,7 @@ void UiManager::UpdateKeysUI() { scene_.mainMenu->UpdateKeysUI(); }
 void UiManager::UpdateChestClaimBtn() { scene_.mainMenu->UpdateChestClaimBtn(); }
 void UiManager::UpdateProgressBarRewardBox() { scene_.mainMenu->UpdateProgressBarRewardBox(); }
 void UiManager::UpdateSpinClaimBtn() { scene_.mainMenu->UpdateSpinClaimBtn(); }
-void UiManager::UpdateLevelTextUI() { scene_.gameScreen->UpdateLevelTextUI(LevelManager::CatalogueDone()); }
+void UiManager::UpdateLevelTextUI() { scene_.gameScreen->UpdateLevelTextUI(LevelManager::CatalogueDone(scene_.run.writer)); }
 void UiManager::UpdateGemsUI() { scene_.mainMenu->UpdateGemsUI(); }
 void UiManager::UpdateGameplayGemsUI() { scene_.gameScreen->UpdateGameplayGemsUI(); }
 void UiManager::SetStatsText() { scene_.mainMenu->SetStatsText(); }
@@ -385,7 +385,7 @@ void UiManager::EnableNoAddTubeAlert(bool enable) { scene_.gameScreen->EnableNoA
 
 void UiManager::AddEvent(std::string_view newString) { platform::ProgressionAnalytics().DesignEvent(newString, 0.0f); }
 
-void UiManager::StartLevelWriter(bool start) { level_writer_link::StartLevelWriter(start); }
+void UiManager::StartLevelWriter(bool start) { level_writer_link::StartLevelWriter(scene_.run.writer, start); }
 
 platform::Task UiManager::SetTubesTapArea(bool enable) {
   co_await platform::WaitForSeconds{0.1};

@@ -1,3 +1,5 @@
+// The data folder on the desktop: its file calls on POSIX (data_folder_os.h), and the journal
+// that finishes an interrupted action at the next start.
 #include "platform/data_folder.h"
 
 #include <map>
@@ -22,17 +24,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data_folder_os.h"
 #include "platform/log.h"
 
 namespace platform {
+using namespace folder_os;
+
 namespace {
 
 std::mutex g_mutex;
 std::string g_path;
 bool g_pathSet = false;
-WriteFaultHook g_faultHook;
-SyncFaultHook g_syncHook;
-FileStepHook g_stepHook;
 std::string g_readOnlyFolder;
 std::set<std::string> g_refusedLogged;
 int g_lockFd = -1;
@@ -103,26 +105,6 @@ void SetPersistentDataPath(std::string path) {
 
 namespace {
 
-bool StepAllowed(FileStep step, const std::string& path) {
-  FileStepHook hook;
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    hook = g_stepHook;
-  }
-  return !hook || hook(step, path);
-}
-
-std::string ParentOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The data folder while another process holds it: nothing is written into it.
 bool WritesRefused(const std::string& path) {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -151,38 +133,17 @@ bool RemoveFile(const std::string& path) {
   return true;
 }
 
-// One staged file of an open action.
-struct Staged {
-  std::string bytes;
-  std::vector<std::function<void(bool)>> done;
-};
-
-// The action open on this thread.
-struct OpenAction {
-  int depth = 0;
-  std::string name;
-  std::string folder;
-  std::map<std::string, Staged> files;  // by path
-};
-thread_local OpenAction t_action;
-
-const Staged* StagedFile(const std::string& path) {
-  if (t_action.depth == 0) return nullptr;
-  auto it = t_action.files.find(path);
-  return it != t_action.files.end() ? &it->second : nullptr;
-}
-
 }  // namespace
 
 bool FileExists(const std::string& path) {
-  if (StagedFile(path) != nullptr) return true;
+  if (StagedBytes(path) != nullptr) return true;
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool EntryExists(const std::string& path) {
   struct stat st {};
-  return StagedFile(path) != nullptr || ::lstat(path.c_str(), &st) == 0;
+  return StagedBytes(path) != nullptr || ::lstat(path.c_str(), &st) == 0;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -194,9 +155,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxByte
     if (error != nullptr) *error = std::move(why);
     return std::nullopt;
   };
-  if (const Staged* staged = StagedFile(path)) {
-    if (staged->bytes.size() > maxBytes) return fail("file of " + std::to_string(staged->bytes.size()) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
-    return staged->bytes;
+  if (const std::string* staged = StagedBytes(path)) {
+    if (staged->size() > maxBytes) return fail("file of " + std::to_string(staged->size()) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
+    return *staged;
   }
   // Not blocking on a FIFO; refused below unless it is a regular file.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -240,46 +201,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxByte
   return bytes;
 }
 
-void SetSyncFaultHook(SyncFaultHook hook) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_syncHook = std::move(hook);
-}
-
-void SetWriteFaultHook(WriteFaultHook hook) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_faultHook = std::move(hook);
-}
-
-void SetFileStepHook(FileStepHook hook) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_stepHook = std::move(hook);
-}
-
-std::string_view FileStepName(FileStep step) {
-  switch (step) {
-    case FileStep::Create: return "create";
-    case FileStep::Write: return "write";
-    case FileStep::Sync: return "sync";
-    case FileStep::Rename: return "rename";
-    case FileStep::SyncFolder: return "sync folder";
-    case FileStep::Remove: return "remove";
-  }
-  return "?";
-}
-
 std::string TempPathFor(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
 
-namespace {
-
-bool WriteDirect(const std::string& path, std::string_view bytes) {
+bool folder_os::WriteDirect(const std::string& path, std::string_view bytes) {
   if (WritesRefused(path)) return false;
-  WriteFaultHook hook;
-  SyncFaultHook syncHook;
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    hook = g_faultHook;
-    syncHook = g_syncHook;
-  }
+  const WriteFaultHook hook = CurrentWriteFaultHook();
+  const SyncFaultHook syncHook = CurrentSyncFaultHook();
   std::filesystem::path target(path);
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
@@ -332,6 +259,8 @@ bool WriteDirect(const std::string& path, std::string_view bytes) {
   return true;
 }
 
+namespace {
+
 uint64_t Fnv1a(std::string_view bytes) {
   uint64_t h = 1469598103934665603ULL;
   for (unsigned char c : bytes) {
@@ -354,7 +283,9 @@ bool ValidJournalName(std::string_view name) {
 // journal kept for the next start never rolls a newer file back.
 std::map<std::string, std::string> g_unfinished;  // by path; main thread only
 
-bool CommitFiles(const std::string& name, const std::string& folder, std::map<std::string, std::string> files) {
+}  // namespace
+
+bool folder_os::CommitFiles(const std::string& name, const std::string& folder, std::map<std::string, std::string> files) {
   for (auto& [path, bytes] : g_unfinished) files.emplace(path, bytes);
   if (files.empty()) return true;
   if (files.size() == 1) {
@@ -380,64 +311,6 @@ bool CommitFiles(const std::string& name, const std::string& folder, std::map<st
   g_unfinished.clear();
   return RemoveFile(journalPath);
 }
-
-}  // namespace
-
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  if (t_action.depth > 0 && ParentOf(path) == t_action.folder) {
-    Staged& s = t_action.files[path];
-    s.bytes.assign(bytes);
-    return true;
-  }
-  return WriteDirect(path, bytes);
-}
-
-bool WriteFileAtomicNow(const std::string& path, std::string_view bytes) { return WriteDirect(path, bytes); }
-
-FileAction::FileAction(std::string_view name) {
-  outermost_ = t_action.depth == 0;
-  if (outermost_) {
-    t_action.name = std::string(name);
-    t_action.folder = PersistentDataPath();
-    t_action.files.clear();
-  }
-  ++t_action.depth;
-}
-
-FileAction::~FileAction() {
-  if (!committed_) Commit();
-  if (!outermost_) --t_action.depth;  // the outermost closed the thread's action as it committed
-}
-
-void FileAction::Stage(const std::string& path, std::string bytes, std::function<void(bool)> done) {
-  if (t_action.depth == 0 || ParentOf(path) != t_action.folder) {
-    const bool ok = WriteDirect(path, bytes);
-    if (done) done(ok);
-    return;
-  }
-  Staged& s = t_action.files[path];
-  s.bytes = std::move(bytes);
-  if (done) s.done.push_back(std::move(done));
-}
-
-bool FileAction::Commit() {
-  if (committed_) return true;
-  committed_ = true;
-  if (!outermost_) return true;
-  // Closed: what the thread writes from here goes to disk at once, or into a new action.
-  t_action.depth = 0;
-  std::map<std::string, Staged> staged = std::move(t_action.files);
-  t_action.files.clear();
-  std::map<std::string, std::string> files;
-  for (auto& [path, s] : staged) files.emplace(path, std::move(s.bytes));
-  const bool landed = CommitFiles(t_action.name, t_action.folder, std::move(files));
-  for (auto& [path, s] : staged) {
-    for (auto& done : s.done) done(landed);
-  }
-  return landed;
-}
-
-bool FileAction::Open() { return t_action.depth > 0; }
 
 std::string JournalText(const ActionJournal& journal) {
   std::string text(kJournalHeader);
@@ -538,63 +411,25 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
   return ::close(fd) == 0;
 }
 
-namespace {
-
-// The number of a kept file: 0 for `base` itself, N for base + "." + N, -1 for other names.
-long long KeptNumber(const std::string& name, const std::string& base) {
-  if (name == base) return 0;
-  if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.') return -1;
-  long long n = 0;
-  for (size_t i = base.size() + 1; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9' || n > 1'000'000'000'000LL) return -1;
-    n = n * 10 + (name[i] - '0');
-  }
-  return n > 0 ? n : -1;
-}
-
-}  // namespace
-
-namespace {
-
-// Moves `path` aside, or with `copy` writes those bytes there instead (the file stays).
-std::string PutAside(const std::string& path, std::string_view suffix, const std::string* copy) {
-  const std::filesystem::path base(path + std::string(suffix));
-  const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
-  const std::string baseName = base.filename().string();
-  std::vector<std::pair<long long, std::filesystem::path>> kept;
+std::vector<std::string> folder_os::NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const long long n = KeptNumber(entry.path().filename().string(), baseName);
-    if (n >= 0) kept.emplace_back(n, entry.path());
-  }
-  std::sort(kept.begin(), kept.end());
-  std::string candidate = base.string();
-  if (!kept.empty()) candidate += "." + std::to_string(kept.back().first + 1);
-  if (copy != nullptr) {
-    if (!WriteDirect(candidate, *copy)) return {};
-  } else {
-    if (WritesRefused(path) || !StepAllowed(FileStep::Rename, candidate)) return {};
-    if (::rename(path.c_str(), candidate.c_str()) != 0) {
-      LogWarning("cannot move " + path + " aside: " + std::strerror(errno));
-      return {};
-    }
-  }
-  // The new one and the newest kKeptAside - 1 before it stay.
-  const size_t keepOld = static_cast<size_t>(kKeptAside - 1);
-  for (size_t i = 0; kept.size() > keepOld && i < kept.size() - keepOld; ++i) {
-    if (StepAllowed(FileStep::Remove, kept[i].second.string()) && std::filesystem::remove(kept[i].second, ec)) {
-      Log("removed the old kept file " + kept[i].second.string() + " (the newest " + std::to_string(kKeptAside) + " stay)");
-    }
-  }
-  return candidate;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename().string());
+  return names;
 }
 
-}  // namespace
+bool folder_os::MoveFileAside(const std::string& from, const std::string& to) {
+  if (WritesRefused(from) || !StepAllowed(FileStep::Rename, to)) return false;
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    LogWarning("cannot move " + from + " aside: " + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
 
-std::string MoveAside(const std::string& path, std::string_view suffix) { return PutAside(path, suffix, nullptr); }
-
-std::string KeepCopyAside(const std::string& path, std::string_view suffix, const std::string& bytes) {
-  return PutAside(path, suffix, &bytes);
+bool folder_os::RemoveEntry(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::remove(path, ec);
 }
 
 void RemoveStaleTempFiles(const std::string& folder) {

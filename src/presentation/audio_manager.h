@@ -79,5 +79,7 @@ class AudioManager : public platform::Component {
 
 // Play of the live audio manager, if any.
 inline void PlaySound(SoundName soundName) {
-  if (AudioManager::instance != nullptr) AudioManager::instance->Play(soundName, 1.0f);
+  // Static on purpose: the one sound cue helper of every screen, panel and grant (about fifty
+  // callers, some in free functions without a scene); the audio manager lives for the whole run.
+  if (AudioManager* audio = AudioManager::instance) audio->Play(soundName, 1.0f);
 }

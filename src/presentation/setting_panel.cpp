@@ -66,19 +66,19 @@ void SettingPanel::LanguageBtn() {
 
 void SettingPanel::SoundBtn() {
   const bool wasOn = Toggle(prefs_table::SoundOn, soundOn, soundOf);
-  if (AudioManager::instance != nullptr) AudioManager::instance->MuteSfx(wasOn);
+  if (AudioManager* audio = scene_.run.audio) audio->MuteSfx(wasOn);
 }
 
 void SettingPanel::MusicBtn() {
   const bool wasOn = Toggle(prefs_table::MusicOn, musicOn, musicOf);
-  if (AudioManager::instance != nullptr) AudioManager::instance->MuteMusic(wasOn);
+  if (AudioManager* audio = scene_.run.audio) audio->MuteMusic(wasOn);
 }
 
 void SettingPanel::NotificationsBtn() { Toggle(prefs_table::NotificationsOn, notificationsOn, NotificationsOff); }
 
 void SettingPanel::SymbolsBtn() {
   const bool wasOn = Toggle(prefs_table::SymbolsOn, symbolsOn, symbolsOff);
-  if (ContainerManager::CM != nullptr) ContainerManager::CM->ShowSymbols(!wasOn);
+  if (ContainerManager* cm = scene_.cm) cm->ShowSymbols(!wasOn);
 }
 
 std::string SettingPanel::StorePageUrl() const {
@@ -102,7 +102,7 @@ void SettingPanel::PrivacyPolicyBtn() { platform::OpenURL(privacyLink); }
 
 void SettingPanel::OpenRemoveAdPanel() {
   UiManager* ui = scene().ui;
-  if (!AppConstant::isMainMenu() && ui != nullptr) ui->HomeButton();
+  if (!AppConstant::isMainMenu(scene_.inputLock) && ui != nullptr) ui->HomeButton();
   gameObject().SetActive(false);
   if (removeAdPanel != nullptr) {
     if (auto* anim = removeAdPanel->GetComponent<platform::Animator>()) anim->SetEnabled(true);

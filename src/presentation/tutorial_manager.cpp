@@ -4,7 +4,6 @@
 #include "board/container_manager.h"
 #include "board/input_lock.h"
 #include "economy/app_constant.h"
-#include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/ui_manager.h"
 #include "platform/analytics.h"
@@ -46,8 +45,10 @@ void Tutorial::OnDisable() {
   DisableAllSteps();
 }
 
+ContainerManager* Tutorial::Board() const { return manager != nullptr ? manager->scene().cm : nullptr; }
+
 void Tutorial::BuildBoard() {
-  ContainerManager* cm = ContainerManager::CM;
+  ContainerManager* cm = Board();
   if (cm == nullptr) {
     platform::LogError("Tutorial: no board registry in the scene");
     return;
@@ -66,9 +67,7 @@ void Tutorial::BuildBoard() {
   cm->SpawnTubes();
   cm->SetAvailableItemList();
   cm->SpawnBalls();
-  if (GameManager::GM != nullptr && GameManager::GM->cameraController != nullptr) {
-    GameManager::GM->cameraController->UpdateCameraSize();
-  }
+  if (CameraController* camera = manager->scene().camera) camera->UpdateCameraSize();
   for (Step& s : steps) {
     Container* tube = cm->GetContainer(s.tubeIndex);
     s.toClickOn = tube != nullptr ? &tube->gameObject() : nullptr;
@@ -78,11 +77,12 @@ void Tutorial::BuildBoard() {
 }
 
 void Tutorial::PlaceMarkers() {
-  auto place = [](const std::vector<platform::GameObject*>& markers, const std::vector<int>& tubes) {
+  const ContainerManager* cm = Board();
+  auto place = [cm](const std::vector<platform::GameObject*>& markers, const std::vector<int>& tubes) {
     for (size_t i = 0; i < markers.size(); ++i) {
       if (markers[i] == nullptr) continue;
       markers[i]->SetActive(false);
-      const Container* tube = ContainerManager::CM != nullptr && i < tubes.size() ? ContainerManager::CM->GetContainer(tubes[i]) : nullptr;
+      const Container* tube = cm != nullptr && i < tubes.size() ? cm->GetContainer(tubes[i]) : nullptr;
       if (tube != nullptr) markers[i]->transform().SetPosition(tube->transform().position() + platform::Vec3(0, 2.6f, 0));
     }
   };
@@ -104,12 +104,12 @@ void Tutorial::EnableStep() {
   if (s.objectType != ObjectType::SPRITE2D) return;
   // A tap the tube would refuse (its balls still moving) must not advance the tutorial either:
   // the step's tube takes taps once the board is still.
-  if (ContainerManager::CM != nullptr && ContainerManager::CM->MoveRunning()) {
+  if (const ContainerManager* cm = Board(); cm != nullptr && cm->MoveRunning()) {
     Invoke([this] { EnableStep(); }, kBoardBusyRetry, "EnableStep");
     return;
   }
   SetColliderEnabled(s.toClickOn, true);
-  if (TutorialManager* m = TutorialManager::instance; m != nullptr && m->handObj != nullptr && s.handPos != nullptr) {
+  if (TutorialManager* m = manager; m != nullptr && m->handObj != nullptr && s.handPos != nullptr) {
     m->handObj->SetActive(true);
     // The fingertip is at the picture's top: under the tube pointing up, or above it turned down.
     const platform::Vec3 offset = s.isHandInverted ? platform::Vec3(0, 2.45f, 0) : platform::Vec3(0.15f, -2.35f, 0);
@@ -120,7 +120,11 @@ void Tutorial::EnableStep() {
     s.guideText->gameObject().SetActive(true);
     s.guideText->text = s.textToDisplay;
   }
-  if (s.toClickOn != nullptr && s.toClickOn->GetComponent<StepClick>() == nullptr) s.toClickOn->AddComponent<StepClick>();
+  if (s.toClickOn != nullptr) {
+    StepClick* click = s.toClickOn->GetComponent<StepClick>();
+    if (click == nullptr) click = s.toClickOn->AddComponent<StepClick>();
+    click->manager = manager;
+  }
   for (size_t i = 0; i < ticks.size() && i < s.ticks.size(); ++i) Show(ticks[i], s.ticks[i]);
   for (size_t i = 0; i < crosses.size() && i < s.crosses.size(); ++i) Show(crosses[i], s.crosses[i]);
 }
@@ -138,7 +142,7 @@ void Tutorial::EnableNextStep() {
 }
 
 void Tutorial::NextTutorial() {
-  if (TutorialManager::instance != nullptr) TutorialManager::instance->EnableNextTutorial();
+  if (manager != nullptr) manager->EnableNextTutorial();
 }
 
 // TutorialManager.
@@ -153,8 +157,8 @@ void TutorialManager::OnDestroy() {
 
 void TutorialManager::Start() {
   instance = this;
-  if (InputLock* lock = InputLock::Current()) lock->ReleaseCover();
-  if (UiManager* ui = UiManager::instance) {
+  if (InputLock* lock = scene_.inputLock) lock->ReleaseCover();
+  if (UiManager* ui = scene_.ui) {
     if (MainMenuPages* menu = ui->mainMenu()) {
       Show(menu->mainMenuBottomPanel, false);
       Show(menu->menuPanelScroll, false);
@@ -202,7 +206,7 @@ void TutorialManager::EnableNextTutorial() {
     platform::Log("Tutorials complete");
     prefs_table::IsTutorialOn.Set(0);
     platform::prefs::Save();
-    if (GameManager::GM != nullptr) GameManager::GM->isTutorialOn = false;
+    if (PlayState* play = scene_.play) play->isTutorialOn = false;
     if (handObj != nullptr) handObj->SetActive(false);
     LoadActiveSceneAgain();
     return;
@@ -215,7 +219,7 @@ void TutorialManager::EnableNextTutorial() {
 
 void StepClick::OnMouseDown() {
   if (!platform::GetMouseButtonDown(0)) return;
-  if (Tutorial* t = TutorialManager::instance != nullptr ? TutorialManager::instance->CurrentTutorial() : nullptr) {
+  if (Tutorial* t = manager != nullptr ? manager->CurrentTutorial() : nullptr) {
     t->EnableNextStep();
   }
 }

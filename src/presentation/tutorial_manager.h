@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/color_code.h"
+#include "levels/scene_context.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -27,8 +28,11 @@ struct Step {
   int tubeIndex = -1;
 };
 
+class TutorialManager;
+
 class Tutorial : public platform::Component {
  public:
+  TutorialManager* manager = nullptr;  // the manager showing it (set when built)
   int currStepIndex = 0;
   std::vector<Step> steps;
   std::vector<platform::GameObject*> ticks;
@@ -54,6 +58,7 @@ class Tutorial : public platform::Component {
  private:
   void BuildBoard();
   void PlaceMarkers();
+  ContainerManager* Board() const;
 };
 
 class TutorialManager : public platform::Component {
@@ -64,6 +69,10 @@ class TutorialManager : public platform::Component {
   platform::GameObject* handObj = nullptr;
   std::vector<Tutorial*> tutorials;
 
+  // The scene's board registry, gameplay controller, screens and tap lock (before Awake).
+  void Bind(const SceneContext& scene) { scene_ = scene; }
+  const SceneContext& scene() const { return scene_; }
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -72,10 +81,14 @@ class TutorialManager : public platform::Component {
   void DiableAllTutorials();
   void EnableNextTutorial();
   Tutorial* CurrentTutorial() const;
+
+ private:
+  SceneContext scene_;
 };
 
 // The tap detector on the current step's tube.
 class StepClick : public platform::Component {
  public:
+  TutorialManager* manager = nullptr;  // whose current tutorial a tap advances
   void OnMouseDown() override;
 };

@@ -21,70 +21,70 @@
 
 namespace {
 
-platform::GameObject* Lerp(platform::GameObject* GameScreen::*field);
+platform::GameObject* Lerp(const SceneContext& scene, platform::GameObject* GameScreen::*field);
 
-void SaveProfile() {
-  if (Wallet* wallet = Wallet::Loaded()) wallet->Save();
+void SaveProfile(const SceneContext& scene) {
+  if (Wallet* wallet = scene.wallet) wallet->Save();
 }
 
-Booster* BoosterOf(BoostersType type) {
-  const Wallet* wallet = Wallet::Loaded();
+Booster* BoosterOf(const SceneContext& scene, BoostersType type) {
+  const Wallet* wallet = scene.wallet;
   return wallet != nullptr ? wallet->GetBooster(type) : nullptr;
 }
 
-void AddBoosters(BoostersType type, int count) {
-  if (Booster* b = BoosterOf(type)) b->SetCount(b->Count() + count);
+void AddBoosters(const SceneContext& scene, BoostersType type, int count) {
+  if (Booster* b = BoosterOf(scene, type)) b->SetCount(b->Count() + count);
 }
 
 void ShowEffect(platform::GameObject* effect) {
   if (effect != nullptr) effect->SetActive(true);
 }
 
-void FloatingText(int amount) {
-  if (UiManager* ui = UiManager::instance) ui->AddBoosterText(amount);
+void FloatingText(const SceneContext& scene, int amount) {
+  if (UiManager* ui = scene.ui) ui->AddBoosterText(amount);
 }
 
-void RefreshBooster(BoostersType type) {
-  if (UiManager* ui = UiManager::instance) ui->UpdateBoosterUI(type);
+void RefreshBooster(const SceneContext& scene, BoostersType type) {
+  if (UiManager* ui = scene.ui) ui->UpdateBoosterUI(type);
 }
 
 // A booster item: the count, its fly-in, "+N", its display, the profile saved.
-void GrantBoosters(BoostersType type, int count, platform::GameObject* effect) {
-  AddBoosters(type, count);
+void GrantBoosters(const SceneContext& scene, BoostersType type, int count, platform::GameObject* effect) {
+  AddBoosters(scene, type, count);
   ShowEffect(effect);
-  FloatingText(count);
-  RefreshBooster(type);
-  SaveProfile();
+  FloatingText(scene, count);
+  RefreshBooster(scene, type);
+  SaveProfile(scene);
 }
 
-void GrantGems(int gems) {
-  crediting::ChangeGems(gems);
-  FloatingText(gems);
-  ShowEffect(Lerp(&GameScreen::gemLerp));
-  SaveProfile();
+void GrantGems(const SceneContext& scene, int gems) {
+  crediting::ChangeGems(scene, gems);
+  FloatingText(scene, gems);
+  ShowEffect(Lerp(scene, &GameScreen::gemLerp));
+  SaveProfile(scene);
 }
 
 // Remove-ads: the stored state the ad manager reads (interstitials stop, no banner at the next
 // start), the banner on screen hidden, and every remove-ads button of the screen made
 // non-interactive.
-void RemoveAds() {
+void RemoveAds(const SceneContext& scene) {
   prefs_table::RemoveAd.Set(1);
-  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->HideBanner();
-  if (UiManager* ui = UiManager::instance) ui->DisableRemoveAdButtons();
+  if (AdsManagerSort* ads = scene.run.ads) ads->HideBanner();
+  if (UiManager* ui = scene.ui) ui->DisableRemoveAdButtons();
 }
 
-void UnlockEverything() {
-  Wallet* wallet = Wallet::Loaded();
+void UnlockEverything(const SceneContext& scene) {
+  Wallet* wallet = scene.wallet;
   if (wallet == nullptr || wallet->profile() == nullptr) return;
   Commodities& c = wallet->profile()->economy.commodities;
   for (auto& s : c.skins) s->isLocked = false;
   for (auto& b : c.backgrounds) b->isLocked = false;
   platform::Log("Unlocked every skin and background");
-  SaveProfile();
+  SaveProfile(scene);
 }
 
-platform::GameObject* Lerp(platform::GameObject* GameScreen::*field) {
-  GameScreen* screen = UiManager::instance != nullptr ? UiManager::instance->gameScreen() : nullptr;
+platform::GameObject* Lerp(const SceneContext& scene, platform::GameObject* GameScreen::*field) {
+  GameScreen* screen = scene.ui != nullptr ? scene.ui->gameScreen() : nullptr;
   return screen != nullptr ? screen->*field : nullptr;
 }
 
@@ -98,40 +98,40 @@ void InAppManager::Start() {
 
 void InAppManager::PurchaseSucessfull() {
   PlaySound(SoundName::GemCollectSound);
-  if (isHint) GrantBoosters(BoostersType::hint, hint, Lerp(&GameScreen::hintLerp));
-  if (isExtraTube) GrantBoosters(BoostersType::addTube, addTube, Lerp(&GameScreen::extratubeLerp));
-  if (isUndo) GrantBoosters(BoostersType::undo, undo, Lerp(&GameScreen::undoLerp));
-  if (isSkipLevel) GrantBoosters(BoostersType::skipelevel, skipLevel, Lerp(&GameScreen::skipLevelLerp));
-  if (isGem) GrantGems(gems);
+  if (isHint) GrantBoosters(scene, BoostersType::hint, hint, Lerp(scene, &GameScreen::hintLerp));
+  if (isExtraTube) GrantBoosters(scene, BoostersType::addTube, addTube, Lerp(scene, &GameScreen::extratubeLerp));
+  if (isUndo) GrantBoosters(scene, BoostersType::undo, undo, Lerp(scene, &GameScreen::undoLerp));
+  if (isSkipLevel) GrantBoosters(scene, BoostersType::skipelevel, skipLevel, Lerp(scene, &GameScreen::skipLevelLerp));
+  if (isGem) GrantGems(scene, gems);
   if (isAd) {
     prefs_table::RemoveAd.Set(1);
-    GrantGems(gems);
-    if (UiManager* ui = UiManager::instance; ui != nullptr && ui->notices() != nullptr && ui->notices()->removeAdPanel != nullptr) {
+    GrantGems(scene, gems);
+    if (UiManager* ui = scene.ui; ui != nullptr && ui->notices() != nullptr && ui->notices()->removeAdPanel != nullptr) {
       ui->notices()->removeAdPanel->SetActive(false);
     }
-    RemoveAds();
-    SaveProfile();
+    RemoveAds(scene);
+    SaveProfile(scene);
   }
   if (isSpecialOffersPanel) {
-    crediting::ChangeGems(gems);
-    AddBoosters(BoostersType::skipelevel, skipLevel);
-    AddBoosters(BoostersType::undo, undo);
-    AddBoosters(BoostersType::addTube, addTube);
-    AddBoosters(BoostersType::hint, hint);
+    crediting::ChangeGems(scene, gems);
+    AddBoosters(scene, BoostersType::skipelevel, skipLevel);
+    AddBoosters(scene, BoostersType::undo, undo);
+    AddBoosters(scene, BoostersType::addTube, addTube);
+    AddBoosters(scene, BoostersType::hint, hint);
     for (BoostersType t : {BoostersType::hint, BoostersType::undo, BoostersType::skipelevel, BoostersType::addTube}) {
-      RefreshBooster(t);
+      RefreshBooster(scene, t);
     }
     StartCoroutine(OfferAnimation(0.9f));
-    SaveProfile();
+    SaveProfile(scene);
   }
-  if (isUnlockEverything) UnlockEverything();
+  if (isUnlockEverything) UnlockEverything(scene);
 }
 
 platform::Task InAppManager::OfferAnimation(float t) {
-  platform::GameObject* backdrop = Lerp(&GameScreen::gemLerpBackdrop);
+  platform::GameObject* backdrop = Lerp(scene, &GameScreen::gemLerpBackdrop);
   if (backdrop != nullptr) backdrop->SetActive(true);
-  FloatingText(gems);
-  if (platform::GameObject* g = Lerp(&GameScreen::gemLerp)) {
+  FloatingText(scene, gems);
+  if (platform::GameObject* g = Lerp(scene, &GameScreen::gemLerp)) {
     g->SetActive(false);
     g->SetActive(true);
   }
@@ -141,19 +141,19 @@ platform::Task InAppManager::OfferAnimation(float t) {
   const int amounts[] = {hint, undo, skipLevel, addTube};
   for (int i = 0; i < 4; ++i) {
     PlaySound(SoundName::GemCollectSound);
-    FloatingText(amounts[i]);
-    ShowEffect(Lerp(effects[i]));
+    FloatingText(scene, amounts[i]);
+    ShowEffect(Lerp(scene, effects[i]));
     co_await platform::WaitForSeconds{t};
   }
   if (backdrop != nullptr) backdrop->SetActive(false);
 }
 
 void InAppManager::Restore() {
-  if (isUnlockEverything) UnlockEverything();
+  if (isUnlockEverything) UnlockEverything(scene);
   if (!isAd) return;
   platform::Log("Restore Ads");
-  RemoveAds();
-  SaveProfile();
+  RemoveAds(scene);
+  SaveProfile(scene);
 }
 
 void FillOffer(InAppManager* holder, const OfferLabels& labels, const OfferContents& c, const char* prefix) {
@@ -212,7 +212,7 @@ void RemoveAdPanel::SpiralRotation() {
 }
 
 void VIPMembershipPanel::SubscribeSucess() {
-  Wallet* wallet = Wallet::Loaded();
+  Wallet* wallet = scene.wallet;
   if (wallet == nullptr || wallet->profile() == nullptr) return;
   PlayerInfo& profile = *wallet->profile();
   platform::FileAction action("membership");  // the snapshot, the unlocks and IsSubscribed together
@@ -230,8 +230,8 @@ void VIPMembershipPanel::SubscribeSucess() {
   for (Booster& b : profile.economy.boosters) b.isUnlimited = true;
   platform::Log("subscription purchased sucessfully");
   prefs_table::IsSubscribed.Set(1);
-  if (UiManager* ui = UiManager::instance) ui->ShowToast("Subscription successful");
-  SaveProfile();
+  if (UiManager* ui = scene.ui) ui->ShowToast("Subscription successful");
+  SaveProfile(scene);
   // The reload comes 2 s later, asked for then rather than held back now: a held load blocks
   // every later one, and this panel may be inactive (a membership restored at start, a deferred
   // one approved after the panel closed), where no task of it would ever release it. A delayed
@@ -249,18 +249,18 @@ void VIPMembershipPanel::SubscribeRestore() {
 }
 
 void VIPMembershipPanel::Unsubscribe() {
-  Wallet* wallet = Wallet::Loaded();
+  Wallet* wallet = scene.wallet;
   if (prefs_table::IsSubscribed.Get() == 0 || wallet == nullptr || wallet->profile() == nullptr) return;  // nothing was granted
   PlayerInfo& profile = *wallet->profile();
   platform::FileAction action("membership ended");
   std::optional<VIPUnsub> vip = VIPUnsub::Load();
   // A remove-ads bought on its own stays.
-  const bool adsBought = MyIAPManager::Instance != nullptr && MyIAPManager::Instance->OwnsProduct("buy_pro");
+  const MyIAPManager* purchases = scene.run.purchases;
+  const bool adsBought = purchases != nullptr && purchases->OwnsProduct("buy_pro");
   if (!adsBought) prefs_table::RemoveAd.Set(0);
   Commodities& c = profile.economy.commodities;
   // Skins and backgrounds bought with unlock-everything stay unlocked.
-  const bool everythingBought =
-      MyIAPManager::Instance != nullptr && MyIAPManager::Instance->OwnsProduct("unlock_everything");
+  const bool everythingBought = purchases != nullptr && purchases->OwnsProduct("unlock_everything");
   if (vip && !everythingBought) {
     for (size_t i = 0; i < c.skins.size() && i < vip->skinBeforeSubscribe.size(); ++i) {
       c.skins[i]->isLocked = vip->skinBeforeSubscribe[i].isLocked;
@@ -273,6 +273,6 @@ void VIPMembershipPanel::Unsubscribe() {
   // Cleared, so that a later membership is granted (and restored) again.
   prefs_table::IsSubscribed.Set(0);
   platform::Log("Unsub");
-  SaveProfile();
-  if (UiManager* ui = UiManager::instance) ui->UpdatePowerButtonsUI();
+  SaveProfile(scene);
+  if (UiManager* ui = scene.ui) ui->UpdatePowerButtonsUI();
 }

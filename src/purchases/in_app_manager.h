@@ -3,6 +3,7 @@
 // offer panels, the remove-ads pop-up and the VIP membership.
 #include <optional>
 
+#include "levels/scene_context.h"
 #include "platform/purchases.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
@@ -24,6 +25,9 @@ class InAppManager : public platform::Component {
   int undo = 0;
   int skipLevel = 0;
   int gems = 0;
+  // The scene it grants in: its wallet, HUD and screens, and the run's ad and purchase managers
+  // (handed over when the scene is built).
+  SceneContext scene;
 
   void Start() override;
   void PurchaseSucessfull();
@@ -82,6 +86,7 @@ class VIPMembershipPanel : public platform::Component {
  public:
   platform::Button* purchaseBtn = nullptr;
   std::shared_ptr<platform::AsyncOperation> asyncScene;
+  SceneContext scene;  // its wallet and screens, and the run's purchase manager (set when built)
 
   void SubscribeSucess();
   void SubscribeRestore();

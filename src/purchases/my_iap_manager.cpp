@@ -36,8 +36,8 @@ void FillTexts(IAPButtonDemo& b, const Product& p) {
   if (b.priceText != nullptr) b.priceText->text = PriceText(p.metadata);
 }
 
-void SaveProfile() {
-  if (Wallet* wallet = Wallet::Loaded()) wallet->Save();
+void SaveProfile(const SceneContext& scene) {
+  if (Wallet* wallet = scene.wallet) wallet->Save();
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void IAPButtonDemo::Start() {
 
 void IAPButtonDemo::Update() {
   if (textUpdated || tried_) return;
-  const MyIAPManager* m = MyIAPManager::Instance;
+  const MyIAPManager* m = run.purchases;
   if (m == nullptr || !m->initializationComplete) return;
   tried_ = true;
   const Product* p = m->GetProduct(productId);
@@ -85,21 +85,21 @@ void IAPButtonDemo::Update() {
 }
 
 void IAPButtonDemo::PurchaseProduct() {
-  if (MyIAPManager::Instance == nullptr) {
+  if (run.purchases == nullptr) {
     platform::Log("BuyProductID FAIL. Not initialized.");
     return;
   }
-  MyIAPManager::Instance->BuyProductID(productId);
+  run.purchases->BuyProductID(productId);
 }
 
 void IAPButtonDemo::Restore() {
   // One store here: the Android store's restore. Restored purchases come through ProcessPurchase.
-  if (MyIAPManager::m_StoreExtensionProvider != nullptr) MyIAPManager::m_StoreExtensionProvider->RestoreTransactions({});
+  if (run.purchases != nullptr) run.purchases->RestoreTransactions();
 }
 
 void IAPButtonDemo::ProcessPurchase(const Product& e) {
   onPurchaseComplete.Invoke(e);
-  if (AnalyticEventsSort* a = AnalyticEventsSort::Instance) {
+  if (AnalyticEventsSort* a = run.analytics) {
     const PurchaseEventArgs args{e.receipt};
     a->LogIn_app_purchaseEvent(e.id, e.metadata.localizedTitle, e.metadata.isoCurrencyCode,
                                static_cast<float>(e.metadata.localizedPrice), consumePurchase, args);
@@ -161,7 +161,7 @@ void MyIAPManager::Start() {
   platform::Log("In Start...");
   // The app-start events are sent by the analytics sender's own start.
   // The banner stays hidden when remove-ads is owned (ShowBanner checks it).
-  if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ShowBanner();
+  if (AdsManagerSort* ads = run.ads) ads->ShowBanner();
 }
 
 void MyIAPManager::InitializePurchasing() {
@@ -209,7 +209,7 @@ bool MyIAPManager::SubscriptionCurrent(const Product& item) const {
 }
 
 void MyIAPManager::WithdrawNotOwned() {
-  if (!withdrawDue_ || Wallet::Loaded() == nullptr || m_StoreController == nullptr || IAPButtonDemo::Live().empty()) return;
+  if (!withdrawDue_ || loaded->wallet == nullptr || m_StoreController == nullptr || IAPButtonDemo::Live().empty()) return;
   withdrawDue_ = false;
   const bool hadNoAds = prefs_table::RemoveAd.Get() == 1;
   // The store's products as they are now: a purchase re-delivered since the owned pass counts.
@@ -231,11 +231,15 @@ void MyIAPManager::WithdrawNotOwned() {
   if (hadNoAds && prefs_table::IsSubscribed.Get() == 0 && !OwnsProduct("buy_pro")) {
     platform::LogWarning("Remove-ads withdrawn: the store no longer reports it owned (refunded, revoked or gone)");
     prefs_table::RemoveAd.Set(0);
-    SaveProfile();
+    SaveProfile(*loaded);
   }
   if (hadNoAds && prefs_table::RemoveAd.Get() == 0) {
-    if (AdsManagerSort* ads = AdsManagerSort::instance) ads->ShowBanner();
+    if (AdsManagerSort* ads = run.ads) ads->ShowBanner();
   }
+}
+
+void MyIAPManager::RestoreTransactions() {
+  if (m_StoreExtensionProvider != nullptr) m_StoreExtensionProvider->RestoreTransactions({});
 }
 
 void MyIAPManager::RestorePurchases(std::function<void(const std::string&)> done) {
@@ -390,7 +394,7 @@ bool MyIAPManager::Grant(const Product& product, const std::string& transactionI
   platform::FileAction action("purchase");
   b->ProcessPurchase(product);
   // Granted and saved, then on record, then the store hears "complete".
-  SaveProfile();
+  SaveProfile(*loaded);
   ledger_.Add(transactionId);
   return true;
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "levels/scene_context.h"
 #include "platform/purchases.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -50,6 +51,8 @@ class IAPButtonDemo : public platform::Component {
   platform::Text* descriptionText = nullptr;
   platform::Text* priceText = nullptr;
   bool textUpdated = false;
+  // The run's purchase manager and analytics (handed over when the scene is built).
+  RunManagers run;
 
   IAPButtonDemo();
   ~IAPButtonDemo() override;
@@ -85,6 +88,10 @@ class MyIAPManager : public platform::Component, public platform::StoreListener 
   static constexpr const char* YEARLY = "sub_yearly";
 
   bool initializationComplete = false;
+  // The managers it reports to (handed over where they are made) and the loaded game scene
+  // (attached by the scene's build): its wallet is what a withdrawal takes back from.
+  RunManagers run;
+  LoadedScene loaded;
   // The live scene's buttons of subscriptions and of non-consumables (filled as they come).
   std::vector<IAPButtonDemo*> subscriptionButtons;
   std::vector<IAPButtonDemo*> nonConsumeableButtons;
@@ -126,6 +133,8 @@ class MyIAPManager : public platform::Component, public platform::StoreListener 
   // what it restored ("Restored: ..." or "Nothing to restore").
   void RestorePurchases(std::function<void(const std::string&)> done);
   bool restoring() const { return restoring_; }
+  // A restore-type store button: the store's restore; what it restores comes through ProcessPurchase.
+  void RestoreTransactions();
 
   // The store listener.
   void OnInitialized() override;

@@ -5,6 +5,8 @@
 
 #include "platform/scene.h"
 
+class Wallet;
+
 class ChestForAnimation : public platform::Component {
  public:
   static constexpr float kChestOut = 0.7f;   // the chest's way out, and back
@@ -14,6 +16,7 @@ class ChestForAnimation : public platform::Component {
   std::vector<platform::GameObject*> keys;  // key icons on the chest
   float moveTo = 3;                         // local x the chest flies out to
   platform::GameObject* keyGameplay = nullptr;
+  const Wallet* wallet = nullptr;  // the scene's wallet: the keys held (set when built)
 
   void StartAnimation();
   // A flight is under way (for the runner and tests).

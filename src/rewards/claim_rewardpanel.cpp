@@ -137,7 +137,7 @@ void ClaimRewardpanel::GiveReward() {
   }
   // Gems go through the HUD's crediting (sound, counter, "+N", flying gems); the counter adds
   // to this same profile.
-  const Granted granted = Grant(*player, reward, crediting::CreditGems);
+  const Granted granted = Grant(*player, reward, [this](int amount) { crediting::CreditGems(scene_, amount); });
   ScreenFlow* screens = scene().screens;
   switch (granted) {
     case Granted::Currency:

@@ -8,9 +8,9 @@
 
 namespace crediting {
 
-void ChangeGems(int amount) {
-  ScreenFlow* screens = ScreenFlow::Loaded();
-  Wallet* wallet = Wallet::Loaded();
+void ChangeGems(const SceneContext& scene, int amount) {
+  ScreenFlow* screens = scene.screens;
+  Wallet* wallet = scene.wallet;
   if (screens != nullptr && screens->CountGems(amount)) {
     if (wallet != nullptr) wallet->Save();
     return;
@@ -19,14 +19,13 @@ void ChangeGems(int amount) {
   if (wallet != nullptr) wallet->Save();
 }
 
-void CreditGems(int amount) {
+void CreditGems(const SceneContext& scene, int amount) {
   PlaySound(SoundName::GemCollectSound);
-  ChangeGems(amount);
-  if (ScreenFlow* screens = ScreenFlow::Loaded()) screens->ShowGemsCredited(amount);
+  ChangeGems(scene, amount);
+  if (ScreenFlow* screens = scene.screens) screens->ShowGemsCredited(amount);
 }
 
-int Gems() {
-  const Wallet* wallet = Wallet::Loaded();
+int Gems(const Wallet* wallet) {
   return wallet != nullptr ? wallet->Count(CurrencyType::gems) : 0;
 }
 

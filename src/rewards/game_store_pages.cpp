@@ -291,7 +291,7 @@ void GameStorePanel::OpenRandomItemSkin() {
   }
   SetInteractable(ballRandomBtn, false);
   if (result.outcome == store_rules::Unlock::NothingLocked) return;
-  crediting::ChangeGems(openRandomBallGemsPrice);
+  crediting::ChangeGems(scene_, openRandomBallGemsPrice);
   if (ScreenFlow* screens = scene().screens) screens->SubtractBoosterText(openRandomBallGemsPrice);
   SaveProgress();
   StoreBallSelection* tile = GetUnlockItem(result.unlocked->type);
@@ -313,7 +313,7 @@ void GameStorePanel::OpenRandomBackgroundSkin() {
   if (result.outcome == store_rules::Unlock::NothingLocked) return;
   StoreBackgroundSelection* tile = GetUnlockbackground(result.unlocked->type);
   if (tile != nullptr) ScrollToTile(backgroundItems, backgroundScroller, *tile);
-  crediting::ChangeGems(-price);
+  crediting::ChangeGems(scene_, -price);
   if (ScreenFlow* screens = scene().screens) screens->SubtractBoosterText(-price);
   SaveProgress();
   GameObject* lock = tile != nullptr && tile->lockOverlay != nullptr ? &tile->lockOverlay->gameObject() : nullptr;

@@ -30,8 +30,8 @@ void AddToStock(Booster& booster, int powerUpCount) {
 }
 
 // The shared tail of both crediting kinds: the stock, the gem change, the display.
-void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
-  Wallet* wallet = Wallet::Loaded();
+void Credit(const SceneContext& scene, BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
+  Wallet* wallet = scene.wallet;
   Booster* booster = wallet != nullptr ? wallet->GetBooster(type) : nullptr;
   LogCustomEvent(BuyEventName(type));
   if (booster != nullptr) {
@@ -41,31 +41,33 @@ void Credit(BoostersType type, int powerUpCount, bool paid, bool flyingEffect) {
     platform::LogWarning("The profile has no " + std::string(BoostersTypeName(type)) + " booster to credit");
   }
   const int price = crediting::BoosterPrice(type);
-  if (paid) crediting::ChangeGems(-price);
-  if (ScreenFlow* screens = ScreenFlow::Loaded()) screens->ShowBoosterCredited(type, powerUpCount, price, paid, flyingEffect);
+  if (paid) crediting::ChangeGems(scene, -price);
+  if (ScreenFlow* screens = scene.screens) screens->ShowBoosterCredited(type, powerUpCount, price, paid, flyingEffect);
   PlaySound(SoundName::GemCollectSound);
 }
 
 }  // namespace
 
-bool GameStorePanel::AddBoosterFromGems(BoostersType type, int powerUpCount, bool animate) {
-  if (crediting::Gems() < crediting::BoosterPrice(type)) return false;
-  Credit(type, powerUpCount, true, animate);
+bool GameStorePanel::AddBoosterFromGems(const SceneContext& scene, BoostersType type, int powerUpCount, bool animate) {
+  if (crediting::Gems(scene.wallet) < crediting::BoosterPrice(type)) return false;
+  Credit(scene, type, powerUpCount, true, animate);
   return true;
 }
 
-void GameStorePanel::AddBoosterFree(BoostersType type, int powerUpCount) { Credit(type, powerUpCount, false, true); }
+void GameStorePanel::AddBoosterFree(const SceneContext& scene, BoostersType type, int powerUpCount) {
+  Credit(scene, type, powerUpCount, false, true);
+}
 
-void GameStorePanel::AddHintFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(BoostersType::hint, powerUpCount, animate); }
-void GameStorePanel::AddUndoFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(BoostersType::undo, powerUpCount, animate); }
+void GameStorePanel::AddHintFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(scene_, BoostersType::hint, powerUpCount, animate); }
+void GameStorePanel::AddUndoFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(scene_, BoostersType::undo, powerUpCount, animate); }
 void GameStorePanel::AddTubeFromGems(int powerUpCount, bool animate) {
-  AddBoosterFromGems(BoostersType::addTube, powerUpCount, animate);
+  AddBoosterFromGems(scene_, BoostersType::addTube, powerUpCount, animate);
 }
 void GameStorePanel::AddSkipLevelFromGems(int powerUpCount, bool animate) {
-  AddBoosterFromGems(BoostersType::skipelevel, powerUpCount, animate);
+  AddBoosterFromGems(scene_, BoostersType::skipelevel, powerUpCount, animate);
 }
 
-void GameStorePanel::AddHint(int powerUpCount) { AddBoosterFree(BoostersType::hint, powerUpCount); }
-void GameStorePanel::AddUndo(int powerUpCount) { AddBoosterFree(BoostersType::undo, powerUpCount); }
-void GameStorePanel::AddTube(int powerUpCount) { AddBoosterFree(BoostersType::addTube, powerUpCount); }
-void GameStorePanel::AddSkipLevel(int powerUpCount) { AddBoosterFree(BoostersType::skipelevel, powerUpCount); }
+void GameStorePanel::AddHint(int powerUpCount) { AddBoosterFree(scene_, BoostersType::hint, powerUpCount); }
+void GameStorePanel::AddUndo(int powerUpCount) { AddBoosterFree(scene_, BoostersType::undo, powerUpCount); }
+void GameStorePanel::AddTube(int powerUpCount) { AddBoosterFree(scene_, BoostersType::addTube, powerUpCount); }
+void GameStorePanel::AddSkipLevel(int powerUpCount) { AddBoosterFree(scene_, BoostersType::skipelevel, powerUpCount); }

@@ -95,10 +95,10 @@ class GameStorePanel : public ScenePanel {
   void AddTube(int powerUpCount);
   void AddSkipLevel(int powerUpCount);
 
-  // The crediting itself, also usable when the scene has no store object. FromGems returns
-  // whether the boosters were bought.
-  static bool AddBoosterFromGems(BoostersType type, int powerUpCount, bool animate);
-  static void AddBoosterFree(BoostersType type, int powerUpCount);
+  // The crediting itself in `scene` (its wallet and HUD), also usable when the scene has no
+  // store object. FromGems returns whether the boosters were bought.
+  static bool AddBoosterFromGems(const SceneContext& scene, BoostersType type, int powerUpCount, bool animate);
+  static void AddBoosterFree(const SceneContext& scene, BoostersType type, int powerUpCount);
 
  private:
   struct Reveal {

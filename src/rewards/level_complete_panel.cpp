@@ -89,7 +89,7 @@ void LevelCompletePanel::OnEnable() {
   if (!shownOnce_) {
     shownOnce_ = true;
     const int level = prefs_table::currentLevel.Get();
-    if (level % 5 == 0) RequestInAppReview();
+    if (level % 5 == 0) RequestInAppReview(scene_.run.review);
     if (leveltext != nullptr) leveltext->text = "LEVEL " + std::to_string(level + 1) + " CLEARED";
   }
 }
@@ -188,14 +188,14 @@ void LevelCompletePanel::CheckGiftClaimBtn() {
 
 void LevelCompletePanel::TriggerRewardAnim() {
   if (animator != nullptr) animator->SetTrigger(kRewardScreenTrigger);
-  if (CurrentRemoteData()->levelComplete && AdsManagerSort::instance != nullptr) {
-    AdsManagerSort::instance->ShowInterstitial("level_complete");
+  if (AdsManagerSort* ads = scene_.run.ads; ads != nullptr && CurrentRemoteData()->levelComplete) {
+    ads->ShowInterstitial("level_complete");
   }
 }
 
 void LevelCompletePanel::AddCoin(int coin) { SetCoin = static_cast<int>(static_cast<float>(coin) * gemsToGive); }
 
-void LevelCompletePanel::ClaimBtnClick(int /*add*/) { crediting::CreditGems(static_cast<int>(gemsToGive)); }
+void LevelCompletePanel::ClaimBtnClick(int /*add*/) { crediting::CreditGems(scene_, static_cast<int>(gemsToGive)); }
 
 void LevelCompletePanel::LevelDone() {
   if (scene_.screens != nullptr) scene_.screens->LoadNextLevelAfter(0);
@@ -220,7 +220,7 @@ void LevelCompletePanel::WatchAdClaimBtnClick() {
   {
     platform::FileAction action("level won");
     if (scene_.screens != nullptr) scene_.screens->StoreLevelReached();
-    crediting::CreditGems(SetCoin);
+    crediting::CreditGems(scene_, SetCoin);
   }
   if (scene_.screens != nullptr) scene_.screens->LoadNextLevelAfter(1.3f);
 }

@@ -4,7 +4,6 @@
 #include "rewards/chest_for_animation.h"
 
 void ChestForAnimation::StartAnimation() {
-  const Wallet* wallet = Wallet::Loaded();
   const Currency* held = wallet != nullptr ? wallet->GetCurrency(CurrencyType::keys) : nullptr;
   const int k = (held != nullptr ? held->Count() : 1) - 1;  // the keys before this one
   for (size_t i = 0; i < keys.size(); ++i) {

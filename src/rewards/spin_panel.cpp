@@ -67,7 +67,7 @@ void SpiralRotation::SetRotationTrue() {
 
 void SpiralRotation::CloseBtn() {
   // The main menu no longer covers the board.
-  if (InputLock* lock = InputLock::Current()) lock->Release(LockReason::MainMenu);
+  if (inputLock != nullptr) inputLock->Release(LockReason::MainMenu);
   if (animator != nullptr) animator->SetEnabled(false);
   ScaleAndHide(panel, gameObject(), {});
 }

@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 
 class ClaimRewardpanel;
+class InputLock;
 class SpinPanel;
 
 // The prize of one wheel segment.
@@ -40,6 +41,7 @@ class SpiralRotation : public platform::Component {
  public:
   platform::GameObject* panel = nullptr;   // the frame, scaled when closing
   platform::Animator* animator = nullptr;  // trigger "Rotation"
+  InputLock* inputLock = nullptr;          // the scene's tap lock (set when built)
 
   void SetRotationTrue();
   void CloseBtn();

@@ -72,9 +72,8 @@ void AnalyticEventsSort::Awake() {
     transform().SetParent(nullptr, true);
     platform::DontDestroyOnLoad(&gameObject());
   }
-  // The fetch the readiness answer starts: the live fetcher's, else the one on this object.
-  RemoteConfigSort* fetcher = RemoteConfigSort::Instance;
-  if (fetcher == nullptr) fetcher = gameObject().GetComponent<RemoteConfigSort>();
+  // The fetch the readiness answer starts: the run's fetcher, else the one on this object.
+  RemoteConfigSort* fetcher = tuning != nullptr ? tuning : gameObject().GetComponent<RemoteConfigSort>();
   std::function<void()> startFetch = fetcher != nullptr ? fetcher->Starter() : std::function<void()>();
 
   std::shared_ptr<Shared> shared = shared_;

@@ -12,6 +12,8 @@
 
 #include "platform/scene.h"
 
+class RemoteConfigSort;
+
 // Receipt records of a store purchase (JSON).
 struct GooglePurchaseReceipt {
   std::string Payload;  // itself a JSON text
@@ -31,6 +33,9 @@ class AnalyticEventsSort : public platform::Component {
   static inline AnalyticEventsSort* Instance = nullptr;
 
   bool isDubg = false;
+  // The run's tuning fetch, started once analytics has answered (handed over where both are
+  // made; without one, the fetcher on this object).
+  RemoteConfigSort* tuning = nullptr;
   // The store's public key for purchase verification: a setting, never a committed value. Empty:
   // the attribution key setting, else the store key setting; with none, validation is skipped.
   std::string _publicKey;
@@ -87,5 +92,7 @@ class AnalyticEventsSort : public platform::Component {
 
 // Log_Custom_Event of the live sender, if any.
 inline void LogCustomEvent(std::string_view name) {
-  if (AnalyticEventsSort::Instance != nullptr) AnalyticEventsSort::Instance->Log_Custom_Event(name);
+  // Static on purpose: the one-word events of the store and the purchase buttons, sent from
+  // free functions that have no scene; the sender lives for the whole run.
+  if (AnalyticEventsSort* sender = AnalyticEventsSort::Instance) sender->Log_Custom_Event(name);
 }

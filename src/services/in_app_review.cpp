@@ -47,6 +47,6 @@ void InAppReview::RequestAndShow() {
   });
 }
 
-void RequestInAppReview() {
-  if (InAppReview::instance != nullptr) InAppReview::instance->RequestAndShow();
+void RequestInAppReview(InAppReview* review) {
+  if (review != nullptr) review->RequestAndShow();
 }

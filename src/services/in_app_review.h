@@ -25,5 +25,5 @@ class InAppReview : public platform::Component {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// RequestAndShow of the live review component, if any.
-void RequestInAppReview();
+// RequestAndShow of the run's review component, if any.
+void RequestInAppReview(InAppReview* review);

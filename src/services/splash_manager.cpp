@@ -21,8 +21,8 @@ std::string_view FetchedStateName(FetchedState state) {
   return "UNKNOWN";
 }
 
-FetchedState CurrentFetchedState() {
-  return RemoteConfigSort::Instance != nullptr ? RemoteConfigSort::Instance->fetchedState() : FetchedState::UNKNOWN;
+FetchedState CurrentFetchedState(const RemoteConfigSort* tuning) {
+  return tuning != nullptr ? tuning->fetchedState() : FetchedState::UNKNOWN;
 }
 
 }  // namespace
@@ -55,14 +55,14 @@ void SplashManager::OpenPrivacyPolicy() { platform::OpenURL(privacyLink); }
 void SplashManager::StartGame() {
   if (waiting_) return;
   waiting_ = true;
-  StartCoroutine(WaitForRemoteConfig(platform::Time().realtimeSinceStartup + remoteConfigTimeout));
+  StartCoroutine(WaitForRemoteConfig(tuning, platform::Time().realtimeSinceStartup + remoteConfigTimeout));
 }
 
-platform::Task SplashManager::WaitForRemoteConfig(double until) {
-  while (CurrentFetchedState() == FetchedState::UNKNOWN && platform::Time().realtimeSinceStartup < until) {
+platform::Task SplashManager::WaitForRemoteConfig(const RemoteConfigSort* tuning, double until) {
+  while (CurrentFetchedState(tuning) == FetchedState::UNKNOWN && platform::Time().realtimeSinceStartup < until) {
     co_await platform::NextFrame{};
   }
-  const FetchedState state = CurrentFetchedState();
+  const FetchedState state = CurrentFetchedState(tuning);
   if (state == FetchedState::UNKNOWN) {
     platform::LogWarning("fetched status: UNKNOWN after the wait ran out; going on with the current tuning");
   } else {

@@ -7,8 +7,11 @@
 #include "platform/scene.h"
 #include "platform/tasks.h"
 
+class RemoteConfigSort;
+
 class SplashManager : public platform::Component {
  public:
+  const RemoteConfigSort* tuning = nullptr;  // the run's tuning fetch, waited for (set when built)
   float splashDisplayTime = 1.0f;  // seconds the splash stays before the wait begins
   std::string privacyLink;         // the privacy policy page
   platform::GameObject* eula = nullptr;
@@ -25,7 +28,7 @@ class SplashManager : public platform::Component {
 
  private:
   void Settle(int npa);
-  static platform::Task WaitForRemoteConfig(double until);
+  static platform::Task WaitForRemoteConfig(const RemoteConfigSort* tuning, double until);
   bool waiting_ = false;
 };
 

@@ -182,41 +182,37 @@ struct KeyWords {
     return static_cast<int>((sum * kOnes) >> 48);
   }
 
-  // Takes lane i out, the lanes above it moving down one (a zero lane comes in on top).
-  static void Drop(uint64_t* key, int i) {
-    const auto w = static_cast<size_t>(i >> 2);
-    const int shift = (i & 3) * 16;
-    const uint64_t below = (uint64_t{1} << shift) - 1;
-    const uint64_t next = w + 1 < K ? key[w + 1] : 0;
-    key[w] = (key[w] & below) | ((key[w] >> 16) & ~below) | next << 48;
-    for (size_t j = w + 1; j < K; ++j) key[j] = key[j] >> 16 | (j + 1 < K ? key[j + 1] << 48 : 0);
-  }
-
-  // Puts `lane` in at lane i, the lanes from i moving up one (the top lane, a zero one, drops).
-  static void Add(uint64_t* key, int i, uint16_t lane) {
-    const auto w = static_cast<size_t>(i >> 2);
-    const int shift = (i & 3) * 16;
-    const uint64_t below = (uint64_t{1} << shift) - 1;
-    for (size_t j = K - 1; j > w; --j) key[j] = key[j] << 16 | key[j - 1] >> 48;
-    key[w] = (key[w] & below) | (key[w] & ~below) << 16 | static_cast<uint64_t>(lane) << shift;
-  }
-
-  // The child's key from its parent's (`parent`, its n lanes `ids`): tubes o and d replaced by
-  // stacks a and b, in order. The other tubes keep their order, so the lanes shift as a whole:
-  // out go o and d, in go the new ones, each after the kept lanes not above it.
+  // The child's key from its parent's (`parent`, its lanes also as `ids`, of n tubes): tubes o
+  // and d replaced by stacks a and b, in order. The other tubes keep their order: counted among
+  // them, the tubes after o and after d come one and two places further in the parent, those
+  // after a and after b one and two places further in the child. Between those four marks the
+  // lanes move as one block: each is copied whole (a key's length, running past its end into
+  // the room behind, which the next block or the padding overwrites), the new lanes last.
+  // `ids` has room for n + 4 K lanes, `out` for n + 4 K + 2.
   static void Splice(const uint64_t* parent, const uint16_t* ids, int n, int o, int d, uint16_t a, uint16_t b,
                      uint64_t* out) {
     if (b < a) std::swap(a, b);
+    const int lo = std::min(o, d);
+    const int hi = std::max(o, d) - 1;  // counted among the kept tubes
     const uint16_t wo = ids[o];
     const uint16_t wd = ids[d];
     const int padding = static_cast<int>(4 * K) - n;
     const int placeA = UpTo(parent, a) - padding - (wo <= a ? 1 : 0) - (wd <= a ? 1 : 0);
-    const int placeB = UpTo(parent, b) - padding - (wo <= b ? 1 : 0) - (wd <= b ? 1 : 0) + 1;
-    std::copy_n(parent, K, out);
-    Drop(out, std::max(o, d));
-    Drop(out, std::min(o, d));
-    Add(out, placeA, a);
-    Add(out, placeB, b);
+    const int placeB = UpTo(parent, b) - padding - (wo <= b ? 1 : 0) - (wd <= b ? 1 : 0);
+    // The marks in order: the two pairs merged.
+    const int middle1 = std::max(lo, placeA);
+    const int middle2 = std::min(hi, placeB);
+    const int marks[] = {0, std::min(lo, placeA), std::min(middle1, middle2), std::max(middle1, middle2), std::max(hi, placeB)};
+    auto* lanes = reinterpret_cast<unsigned char*>(out);
+    const auto* from = reinterpret_cast<const unsigned char*>(ids);
+    for (const int q : marks) {
+      const int source = q + (q >= lo ? 1 : 0) + (q >= hi ? 1 : 0);
+      const int place = q + (q >= placeA ? 1 : 0) + (q >= placeB ? 1 : 0);
+      std::memcpy(lanes + 2 * static_cast<size_t>(place), from + 2 * static_cast<size_t>(source), 8 * K);
+    }
+    std::memcpy(lanes + 2 * static_cast<size_t>(placeA), &a, 2);
+    std::memcpy(lanes + 2 * static_cast<size_t>(placeB + 1), &b, 2);
+    if (padding > 0) out[K - 1] &= (uint64_t{1} << (16 * (4 - padding))) - 1;
   }
 };
 
@@ -275,7 +271,7 @@ class AStar {
   // dozen expansions, after at least one) said to stop for now: then Continue again.
   int64_t Continue(const std::function<bool()>& pause) {
     size_t sinceResume = 0;
-    std::array<uint16_t, kMaxTubes + 4> ids{};
+    std::array<uint16_t, 2 * kMaxTubes + 8> ids{};  // the parent's lanes, with room behind them for Splice
     std::array<uint64_t, kMaxTubes / 4> parentKey{};
     std::array<uint64_t, tube_pack::kMaxColorValue + 1> withRoom{};  // tubes with room, by top colour
     std::array<uint8_t, tube_pack::kMaxColorValue + 1> bottomTubes{};
@@ -585,7 +581,7 @@ class AStar {
   StackTable stacks_;
   size_t k_;  // words of one key
   SpliceFn splice_;  // KeyWords<k_>::Splice
-  std::array<uint64_t, kMaxTubes> packed_{};  // a key: at most one word a tube
+  std::array<uint64_t, kMaxTubes> packed_{};  // a key (16 words at most), with room behind it for Splice
   std::vector<Child> children_;
   size_t stride_;  // words of one record
   std::vector<std::unique_ptr<uint64_t[]>> blocks_;  // node records, kBlockNodes a block

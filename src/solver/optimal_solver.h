@@ -7,11 +7,12 @@
 // A* over positions keyed without regard to tube order (the tubes are sorted), with the
 // bound "runs on the board minus colours lying at the bottom of some tube": a move joins at
 // most one run to another or brings at most one colour to a bottom, so the bound never
-// overstates. Ties on the estimate go to the deepest position. Each stack a tube shows is
-// numbered once, with what the search asks of it (top colour and run, runs, the stacks one ball
-// less and more); each position is one record in an arena (parent, depth, bound, then a 16-bit
-// stack number a tube), found through a flat open-addressing table by a hash summed over its
-// tubes; a child's record is spliced from its parent's.
+// overstates. Ties on the estimate go to the deepest position. Every stack a tube can come to
+// is numbered up front in the order of the tubes' words, with what the search asks of it (top
+// colour and run, runs, the stacks one ball less and more); each position is one record in an
+// arena (parent, depth, bound, then a 16-bit stack number a tube, in order), found through a
+// flat open-addressing table by a hash summed over its tubes; a child's key is its parent's
+// with two lanes out and two in, moved as a few whole blocks.
 // Boards whose colours do not each fill one tube are searched without the bound.
 //
 // The search touches nothing but its own data: it may run on any thread on a copy of a board.

@@ -27,11 +27,13 @@ RewardButton* MakeWatchButton(RewardType type, const std::string& name = "TestWa
   platform::GameObject* o = platform::CreateGameObject(name);
   o->AddComponent<platform::Button>();
   auto* grant = o->AddComponent<WatchVideoButton>();
+  grant->scene = GameManager::GM->scene();
   grant->gemsCount = 50;
   grant->spinsCount = 2;
   grant->chestKeyCount = 1;
   auto* reward = o->AddComponent<RewardButton>();
   reward->myRewardType = type;
+  reward->scene = GameManager::GM->scene();
   // Listed, as the scene's RvListManager lists its buttons.
   AdsManagerSort::instance->allRewardButtons.push_back(reward->slot());
   AdsManagerSort::instance->CheckButtonsStatus();
@@ -313,6 +315,26 @@ TEST_F(AdsRunTest, ARewardAfterTheSceneReloadGoesToTheRightGoods) {
   for (const RewardedSlot* listed : ads().allRewardButtons) EXPECT_NE(listed, slot);
 }
 
+// The game scene hands its wallet to the ad manager while it lives and takes it back at its end:
+// a reward paid while no game scene is loaded finds no wallet, grants nothing and says so.
+TEST_F(AdsRunTest, ARewardWithNoGameSceneLoadedGrantsNothing) {
+  ASSERT_TRUE(Start(Options({"rewarded=reward_after_close", "ad_seconds=1"})));
+  run().Wait(2);
+  RewardButton* b = MakeWatchButton(RewardType::undo, "UndoWatch");
+  run().Frames(2);
+  const int undo = CurrentGoods().undo;
+  b->WatchRewardedVideo();
+  run().Wait(0.3);
+  constexpr int kEmptyScene = 41;
+  platform::Engine& engine = platform::Engine::Current();
+  engine.RegisterScene(kEmptyScene, "Empty", [](platform::Scene&) { platform::CreateGameObject("Nothing"); });
+  engine.LoadScene(kEmptyScene);
+  run().Wait(1.5);
+  EXPECT_EQ(LogCount("Rewarding UndoWatch after its button went away"), 1);
+  EXPECT_EQ(LogCount("No profile for the reward of UndoWatch; nothing granted"), 1);
+  EXPECT_EQ(PlayerInfo::Load().economy.GetBooster(BoostersType::undo)->Count(), undo) << "nothing saved";
+}
+
 TEST_F(AdsRunTest, LevelCompleteWatchPaysTwiceTheLevelGems) {
   ASSERT_TRUE(Start(Options()));
   std::string error;
@@ -344,7 +366,10 @@ TEST_F(AdsRunTest, RewardButtonsOfAPanelNeverShownLeaveWithTheirScene) {
     watch->AddComponent<platform::Button>();
     auto* reward = watch->AddComponent<RewardButton>();
     reward->myButton = watch->GetComponent<platform::Button>();
-    list->AddComponent<RvListManager>()->myRewardedList = {reward};
+    reward->scene.run.ads = AdsManagerSort::instance;
+    auto* rewards = list->AddComponent<RvListManager>();
+    rewards->myRewardedList = {reward};
+    rewards->ads = AdsManagerSort::instance;
   });
   engine.RegisterScene(kEmptyScene, "Empty", [](platform::Scene&) { platform::CreateGameObject("Nothing"); });
 

@@ -112,6 +112,7 @@ class BoardTest : public ::testing::Test {
       for (ColorCode c : stacks[t]) {
         platform::GameObject* o = platform::Instantiate(cm->item, cm->containers[t]->transform().position(), nullptr);
         Item* it = o->GetComponent<Item>();
+        it->board = cm;
         it->SetItem(c, ShapeType::CIRCLE);
         cm->containers[t]->AddItem(it);
       }

@@ -123,6 +123,7 @@ TEST(CameraController, ViewTable) {
 TEST_F(BoardTest, CameraFollowsTheTubeCount) {
   platform::Camera* cam = camera;
   auto* cc = cam->gameObject().AddComponent<CameraController>();
+  cc->board = cm;
   cm->containerCount = 11;
   cc->UpdateCameraSize();
   app_->RunFor(0.25);

@@ -148,7 +148,7 @@ TEST_F(BoardTest, MovesByTapping) {
       }
     }
     EXPECT_EQ(cm->selectedContainer, nullptr);
-    EXPECT_TRUE(AppConstant::isEnableSelection());
+    EXPECT_TRUE(AppConstant::isEnableSelection(InputLock::Current()));
     // Every ball rests in its slot once the animations are over.
     for (Container* t : cm->containers) {
       for (size_t k = 0; k < t->items.size(); ++k) {
@@ -175,7 +175,7 @@ TEST_F(BoardTest, TapsDuringAMoveAreIgnored) {
   SetStacks({{C::RED, C::BLUE, C::BLUE, C::BLUE}, {}, {C::GREEN}});
   Tap(0);
   Tap(1);
-  EXPECT_FALSE(AppConstant::isEnableSelection());
+  EXPECT_FALSE(AppConstant::isEnableSelection(InputLock::Current()));
   EXPECT_EQ(cm->state.tubes[1].balls, (Stack{C::BLUE, C::BLUE, C::BLUE})) << "the state changes at once";
   lock->Release(LockReason::AddTubeAlert);  // a hold given back elsewhere does not open the board mid-move
   Tap(2);  // ignored: the move runs
@@ -185,7 +185,7 @@ TEST_F(BoardTest, TapsDuringAMoveAreIgnored) {
   EXPECT_EQ(StackOf(1), (Stack{C::BLUE, C::BLUE, C::BLUE}));
   EXPECT_EQ(StackOf(2), (Stack{C::GREEN}));
   EXPECT_EQ(gm->powerUpManager->moves.size(), 1u);
-  EXPECT_TRUE(AppConstant::isEnableSelection());
+  EXPECT_TRUE(AppConstant::isEnableSelection(InputLock::Current()));
 }
 
 TEST_F(BoardTest, EveryLockReasonRefusesTapsUntilItsHolderLetsGo) {
@@ -194,8 +194,8 @@ TEST_F(BoardTest, EveryLockReasonRefusesTapsUntilItsHolderLetsGo) {
     const auto reason = static_cast<LockReason>(r);
     SCOPED_TRACE(std::string(LockReasonName(reason)));
     lock->Acquire(reason);
-    EXPECT_EQ(AppConstant::isMainMenu(), reason >= LockReason::MainMenu);
-    EXPECT_EQ(AppConstant::isEnableSelection(), reason < LockReason::MainMenu ? false : true);
+    EXPECT_EQ(AppConstant::isMainMenu(InputLock::Current()), reason >= LockReason::MainMenu);
+    EXPECT_EQ(AppConstant::isEnableSelection(InputLock::Current()), reason < LockReason::MainMenu ? false : true);
     Tap(0);
     EXPECT_EQ(cm->selectedContainer, nullptr);
     lock->Release(reason);
@@ -210,7 +210,7 @@ TEST_F(BoardTest, LettingGoOfOneReasonKeepsTheOthers) {
   Tap(1);
   lock->Acquire(LockReason::AddTubeAlert);
   lock->Release(LockReason::AddTubeAlert);  // an alert hidden mid-move
-  EXPECT_FALSE(AppConstant::isEnableSelection()) << "the move still holds the tubes";
+  EXPECT_FALSE(AppConstant::isEnableSelection(InputLock::Current())) << "the move still holds the tubes";
   Tap(2);
   Tap(1);
   Settle();

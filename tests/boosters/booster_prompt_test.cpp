@@ -14,21 +14,22 @@ TEST_F(StoreCreditingTest, PaidPackCostsOnePriceAndIsCapped) {
   // Exactly the price: the pack is bought and the gems reach 0.
   Gems().SetCount(35);
   Stock(BoostersType::hint).SetCount(0);
-  EXPECT_TRUE(GameStorePanel::AddBoosterFromGems(BoostersType::hint, 3, true));
+  EXPECT_TRUE(GameStorePanel::AddBoosterFromGems(Scene(), BoostersType::hint, 3, true));
   EXPECT_EQ(Gems().Count(), 0);
   EXPECT_EQ(Stock(BoostersType::hint).Count(), 3);
   // Below the price nothing at all happens.
-  EXPECT_FALSE(GameStorePanel::AddBoosterFromGems(BoostersType::hint, 3, true));
+  EXPECT_FALSE(GameStorePanel::AddBoosterFromGems(Scene(), BoostersType::hint, 3, true));
   EXPECT_EQ(Stock(BoostersType::hint).Count(), 3);
   // At the maximum the stock stays there and the price is charged all the same.
   Gems().SetCount(500);
   Booster& tubes = Stock(BoostersType::addTube);
   tubes.SetCount(tubes.maxCount);
-  EXPECT_TRUE(GameStorePanel::AddBoosterFromGems(BoostersType::addTube, 1, false));
+  EXPECT_TRUE(GameStorePanel::AddBoosterFromGems(Scene(), BoostersType::addTube, 1, false));
   EXPECT_EQ(tubes.Count(), tubes.maxCount);
   EXPECT_EQ(Gems().Count(), 500 - 75);
   // Each kind has its own price; the free grant charges nothing.
   GameStorePanel store;
+  store.Bind(Scene());
   Gems().SetCount(1000);
   Stock(BoostersType::undo).SetCount(0);
   Stock(BoostersType::skipelevel).SetCount(0);
@@ -62,6 +63,7 @@ TEST_F(StoreCreditingTest, ButtonShowsStockPriceOrVideo) {
                  std::to_string(c.gems));
     platform::GameObject* root = platform::CreateGameObject("Btn");
     auto* button = root->AddComponent<PowerupButton>();
+    button->wallet = &gm_->wallet;
     button->powerup = c.type;
     button->price = platform::CreateGameObject("Price", &root->transform());
     button->priceText = button->price->AddComponent<platform::Text>();
@@ -83,6 +85,7 @@ TEST_F(StoreCreditingTest, ButtonShowsStockPriceOrVideo) {
   Stock(BoostersType::undo).SetCount(0);
   platform::GameObject* root = platform::CreateGameObject("Btn");
   auto* button = root->AddComponent<PowerupButton>();
+  button->wallet = &gm_->wallet;
   button->price = platform::CreateGameObject("Price", &root->transform());
   button->priceText = button->price->AddComponent<platform::Text>();
   app_->Step();
@@ -98,6 +101,7 @@ class BuyPromptTest : public EngineFixture {
     root_ = platform::CreateGameObject("Prompt");
     root_->SetActive(false);
     prompt_ = root_->AddComponent<BuyPowerupGameplayPanel>();
+    prompt_->Bind(Scene());
     auto child = [this](const char* name) { return platform::CreateGameObject(name, &root_->transform()); };
     prompt_->namePowerup = child("Name")->AddComponent<platform::Text>();
     prompt_->countText = child("Count")->AddComponent<platform::Text>();

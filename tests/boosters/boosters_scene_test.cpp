@@ -160,10 +160,10 @@ TEST_F(BoostersSceneTest, WithoutStockTheExactPriceBuysOneThatIsUsedAtOnce) {
   Tap("UndoBtn");
   EXPECT_TRUE(UiManager::instance->buyPowerupGameplayPanel()->gameObject().activeSelf());
   EXPECT_EQ(UiManager::instance->buyPowerupGameplayPanel()->powerupType, PowerupType::Undo);
-  EXPECT_FALSE(AppConstant::isEnableSelection());
+  EXPECT_FALSE(AppConstant::isEnableSelection(InputLock::Current()));
   EXPECT_TRUE(platform::FindObject("NoCoinsAvailable") != nullptr);
   Tap("CloseBtn");
-  EXPECT_TRUE(AppConstant::isEnableSelection());
+  EXPECT_TRUE(AppConstant::isEnableSelection(InputLock::Current()));
 
   // An extra tube without stock and gems only refreshes the buttons: its video offer shows.
   Stock(BoostersType::addTube).SetCount(0);
@@ -262,17 +262,18 @@ TEST_F(BoostersSceneTest, SkipReportsTheStoredLevelAndMovesOn) {
 TEST_F(BoostersSceneTest, RewardEffectsPlayOnceAndHideThemselves) {
   StartOn(0);
   GameScreen& ui = *UiManager::instance->gameScreen();
+  const SceneContext& scene = GameManager::GM->scene();
   struct Case {
     const char* what;
     std::function<void()> credit;
     platform::GameObject* effect;
   };
   const Case cases[] = {
-      {"gems", [] { crediting::CreditGems(5); }, ui.gemLerp},
-      {"hint", [] { GameStorePanel::AddBoosterFree(BoostersType::hint, 1); }, ui.hintLerp},
-      {"undo", [] { GameStorePanel::AddBoosterFree(BoostersType::undo, 1); }, ui.undoLerp},
-      {"extra tube", [] { GameStorePanel::AddBoosterFree(BoostersType::addTube, 1); }, ui.extratubeLerp},
-      {"skip", [] { GameStorePanel::AddBoosterFree(BoostersType::skipelevel, 1); }, ui.skipLevelLerp},
+      {"gems", [&scene] { crediting::CreditGems(scene, 5); }, ui.gemLerp},
+      {"hint", [&scene] { GameStorePanel::AddBoosterFree(scene, BoostersType::hint, 1); }, ui.hintLerp},
+      {"undo", [&scene] { GameStorePanel::AddBoosterFree(scene, BoostersType::undo, 1); }, ui.undoLerp},
+      {"extra tube", [&scene] { GameStorePanel::AddBoosterFree(scene, BoostersType::addTube, 1); }, ui.extratubeLerp},
+      {"skip", [&scene] { GameStorePanel::AddBoosterFree(scene, BoostersType::skipelevel, 1); }, ui.skipLevelLerp},
   };
   platform::GameObject& text = ui.animatedText->gameObject();
   for (const Case& c : cases) {
@@ -287,7 +288,7 @@ TEST_F(BoostersSceneTest, RewardEffectsPlayOnceAndHideThemselves) {
   }
   // A paid pack without the effect leaves it hidden; the text still floats.
   Gems().SetCount(1000);
-  ASSERT_TRUE(GameStorePanel::AddBoosterFromGems(BoostersType::hint, 1, false));
+  ASSERT_TRUE(GameStorePanel::AddBoosterFromGems(scene, BoostersType::hint, 1, false));
   runner_->Frames(1);
   EXPECT_FALSE(ui.hintLerp->activeSelf());
   EXPECT_TRUE(text.activeSelf());

@@ -53,6 +53,14 @@ class EngineFixture : public DataFolderFixture {
   }
   Currency& Gems() { return *gm_->playerInfo.GetGems(); }
   Booster& Stock(BoostersType type) { return *gm_->playerInfo.economy.GetBooster(type); }
+  // The gameplay controller's wallet, as a scene hands it to the store and the buttons.
+  SceneContext Scene() {
+    SceneContext scene;
+    scene.gm = gm_;
+    scene.profile = &gm_->playerInfo;
+    scene.wallet = &gm_->wallet;
+    return scene;
+  }
 
   std::unique_ptr<platform::HeadlessApp> app_;
   GameManager* gm_ = nullptr;

@@ -200,13 +200,15 @@ TEST_F(LevelCompletePanelTest, ChestAndSpinButtonsNeedMoreThanTwo) {
 }
 
 TEST_F(LevelCompletePanelTest, ShownWritesTextsAndAsksForReviewEveryFifthLevel) {
-  platform::CreateGameObject("InAppReview")->AddComponent<InAppReview>();
+  SceneContext scene;
+  scene.run.review = platform::CreateGameObject("InAppReview")->AddComponent<InAppReview>();
   for (int level : {0, 1, 4, 5, 10, 11}) {
     SCOPED_TRACE(level);
     prefs_table::currentLevel.Set(level);
     platform::GameObject* root = platform::CreateGameObject("Panel");
     root->SetActive(false);
     auto* p = root->AddComponent<LevelCompletePanel>();
+    p->Bind(scene);
     p->leveltext = platform::CreateGameObject("L", &root->transform())->AddComponent<platform::Text>();
     p->adVideoCoinText = platform::CreateGameObject("A", &root->transform())->AddComponent<platform::Text>();
     platform::ClearLogLines();

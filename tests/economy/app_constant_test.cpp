@@ -45,8 +45,8 @@ TEST_F(AppConstantTest, TextKeyIsAbsentUntilSetAndAfterDelete) {
 }
 
 TEST(AppConstantFlags, BothStartTrue) {
-  EXPECT_TRUE(AppConstant::isMainMenu());
-  EXPECT_TRUE(AppConstant::isEnableSelection());
+  EXPECT_TRUE(AppConstant::isMainMenu(InputLock::Current()));
+  EXPECT_TRUE(AppConstant::isEnableSelection(InputLock::Current()));
 }
 
 }  // namespace

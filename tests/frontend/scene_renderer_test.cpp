@@ -422,7 +422,9 @@ TEST_F(SceneRendererTest, ASymmetricPictureTurnsThroughAFewCopies) {
     image->transform().localEulerZ = degrees;
     image->turnSymmetry = symmetry;
     Shot shot(540, 960);
+    renderer.Invalidate();  // a new shot may take the last one's memory
     renderer.Draw(shot.frame);
+    renderer.Invalidate();
     renderer.Draw(shot.frame);  // the size held: drawn from its resampled copy
     return shot.px;
   };
@@ -464,6 +466,30 @@ TEST(SpriteCache, ResamplesSizesHeldForTwoFramesAndDropsUnusedCopies) {
 
 // Portrait frames show the reference canvas with bars; a frame wider than tall shows a canvas
 // as tall as the reference and as wide as the frame's shape, with no bars.
+// A small picture blown up past four times into megabytes is drawn stretched from itself when
+// soft (a glow), but gets its copy when the part drawn is opaque (a panel's middle).
+TEST(SpriteCache, OnlyAnOpaquePartBlownUpIntoMegabytesGetsACopy) {
+  ClearResources();
+  auto panel = Filled(48, 48, 240, 230, 220);
+  for (size_t i = 3; i < panel->rgba.size(); i += 4) {
+    const size_t x = (i / 4) % 48, y = (i / 4) / 48;
+    if (x < 8 || y < 8 || x >= 40 || y >= 40) panel->rgba[i] = 100;  // a soft border round an opaque middle
+  }
+  RegisterPicture("Test/Panel", panel);
+  SpriteCache cache;
+  const Sprite* source = cache.Get("Test/Panel");
+  ASSERT_NE(source, nullptr);
+  struct Case {
+    IRect part;
+    bool copied;
+  } cases[] = {{{8, 8, 32, 32}, true}, {{0, 0, 48, 48}, false}};
+  for (const Case& c : cases) {
+    const Sprite* drawn = cache.ForSize(source, c.part, 900, 900);  // 3.2 MB, 19 to 28 times
+    EXPECT_EQ(drawn != source, c.copied) << "part at " << c.part.x;
+  }
+  ClearResources();
+}
+
 TEST(Viewport, FitsTheCanvasWithItsAspectKept) {
   struct Case {
     int w, h;

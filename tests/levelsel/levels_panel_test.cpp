@@ -116,8 +116,8 @@ class LevelsPanelTest : public ::testing::Test {
   void Build() {
     GameObject* canvas = Node(nullptr, "Canvas", {0, 0}, {1080, 1920});
     canvas->AddComponent<platform::Canvas>();
-    platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>()->levelsTextAsset =
-        levels_json::WriteLevelsData(catalogue_);
+    auto* keeper = platform::CreateGameObject("LevelWriter")->AddComponent<LevelWriterKeeper>();
+    keeper->levelsTextAsset = levels_json::WriteLevelsData(catalogue_);
     GameObject* audio = platform::CreateGameObject("Audio");
     auto* manager = audio->AddComponent<AudioManager>();
     manager->sfxAudio = platform::CreateGameObject("Sfx", &audio->transform())->AddComponent<platform::AudioSource>();
@@ -129,6 +129,10 @@ class LevelsPanelTest : public ::testing::Test {
 
     GameObject* panelObj = Node(&canvas->transform(), "LevelsPanel", {0, 0}, {1080, 1920});
     s_.panel = panelObj->AddComponent<LevelsPanel>();
+    SceneContext scene;  // the run's catalogue and sound; no game screens
+    scene.run.writer = &keeper->writer();
+    scene.run.audio = manager;
+    s_.panel->Bind(scene);
     s_.panel->bg = panelObj->AddComponent<platform::Image>();
     s_.panel->completedBG = "done";
     s_.panel->currentBG = "current";

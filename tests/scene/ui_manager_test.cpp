@@ -107,7 +107,7 @@ TEST_F(UiTest, TheHudFollowsTheWallet) {
   RewardGoods keys;
   keys.type = RewardType::chest_keys;
   keys.chestKeyCount = 3;
-  ASSERT_TRUE(WatchVideoButton::Grant(keys));
+  ASSERT_TRUE(WatchVideoButton::Grant(ui->scene(), keys));
   EXPECT_EQ(ui->mainMenu()->ChestClaimText->text, "CLAIM");
   int lit = 0;
   for (const platform::Image* key : ui->mainMenu()->menuChesskeyesImages) lit += key->sprite == ui->chestBonusPanel()->activekey;
@@ -131,7 +131,7 @@ TEST_F(UiTest, OfferPopUpEveryFourthLevel) {
     for (platform::GameObject* p : ui->notices()->popUpInAppPanels) shown += p->activeSelf();
     EXPECT_EQ(shown, stored == 4 ? 1 : 0) << stored;
     EXPECT_EQ(Runner::PrefText("InAppPanelPopUp"), stored == 4 ? "0" : std::to_string(stored));
-    EXPECT_EQ(AppConstant::isMainMenu(), stored == 4);
+    EXPECT_EQ(AppConstant::isMainMenu(InputLock::Current()), stored == 4);
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(UiTest, InterstitialsOnlyWhereTheTuningAllows) {
   Do("wait 0.3");
   EXPECT_TRUE(requested.empty()) << "play is off by default";
   ui->OpenPausePanel();
-  EXPECT_TRUE(AppConstant::isMainMenu());
+  EXPECT_TRUE(AppConstant::isMainMenu(InputLock::Current()));
   ui->ClosePausePanel();
   ui->ResetLevel();
   runner_->Frames(2);

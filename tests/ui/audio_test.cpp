@@ -48,7 +48,7 @@ void RealTime(Harness& h, double seconds) {
 
 bool BoardUp() {
   const ContainerManager* cm = ContainerManager::CM;
-  return UiManager::instance != nullptr && cm != nullptr && !cm->containers.empty() && !AppConstant::isMainMenu();
+  return UiManager::instance != nullptr && cm != nullptr && !cm->containers.empty() && !AppConstant::isMainMenu(InputLock::Current());
 }
 
 TEST(Audio, TubeClickProducesSamples) {

@@ -41,14 +41,14 @@ UiManager* Ui() { return UiManager::instance; }
 
 bool GameScreen() {
   const ContainerManager* cm = ContainerManager::CM;
-  return Ui() != nullptr && Shown(&Ui()->gameScreen()->gameObject()) && !AppConstant::isMainMenu() && cm != nullptr &&
+  return Ui() != nullptr && Shown(&Ui()->gameScreen()->gameObject()) && !AppConstant::isMainMenu(InputLock::Current()) && cm != nullptr &&
          !cm->containers.empty();
 }
 
 // The menu flag counts: a load that opens the game screen shows the page strip for the moment
 // before it enters the game.
 bool MainMenu() {
-  return Ui() != nullptr && AppConstant::isMainMenu() && Shown(Ui()->mainMenu()->menuPanelScroll) &&
+  return Ui() != nullptr && AppConstant::isMainMenu(InputLock::Current()) && Shown(Ui()->mainMenu()->menuPanelScroll) &&
          !Shown(&Ui()->gameScreen()->gameObject()) && TutorialManager::instance == nullptr &&
          platform::FindObject("PlayBtn") != nullptr;
 }
@@ -292,7 +292,7 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
           << "no ball drawn where it hovers";
     }
     ASSERT_TRUE(h.Click(to->gameObject()));
-    ASSERT_TRUE(h.RunUntil([] { return !AppConstant::isEnableSelection(); }, 2.0) || gm->isLevelCompleted);
+    ASSERT_TRUE(h.RunUntil([] { return !AppConstant::isEnableSelection(InputLock::Current()); }, 2.0) || gm->isLevelCompleted);
     ASSERT_TRUE(h.RunUntil([gm] { return BoardAtRest() || gm->isLevelCompleted; }, 5.0));
     ++moves;
   }
@@ -423,7 +423,7 @@ TEST(ClickThrough, KeyboardOnlyFromAFreshInstallToLevelTwo) {
     ASSERT_TRUE(h.RunUntil([from] { return from->isSelected; }, 2.0)) << "the key did not lift a ball";
     ASSERT_TRUE(h.PressKey(static_cast<platform::KeyCode>(DigitKey(move.destination.id)[0]),
                            DigitKey(move.destination.id)));
-    ASSERT_TRUE(h.RunUntil([gm] { return !AppConstant::isEnableSelection() || gm->isLevelCompleted; }, 2.0));
+    ASSERT_TRUE(h.RunUntil([gm] { return !AppConstant::isEnableSelection(InputLock::Current()) || gm->isLevelCompleted; }, 2.0));
     ASSERT_TRUE(h.RunUntil([gm] { return BoardAtRest() || gm->isLevelCompleted; }, 5.0));
   }
   ASSERT_TRUE(gm->isLevelCompleted);

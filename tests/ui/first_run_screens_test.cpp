@@ -76,7 +76,7 @@ TEST(FirstRunScreens, SettingsPanel) {
   Harness h(options);
   ASSERT_TRUE(h.app().ok()) << h.app().error();
   ASSERT_TRUE(h.RunUntil([] { return UiManager::instance != nullptr && Shown(UiManager::instance->mainMenu()->menuPanelScroll) &&
-                                      AppConstant::isMainMenu(); },
+                                      AppConstant::isMainMenu(InputLock::Current()); },
                          10.0));
   h.RunFor(0.5);
   ASSERT_TRUE(ClickNamed(h, "SettingsBtn"));

@@ -316,7 +316,7 @@ platform::GameObject& Named(const char* path) {
 
 bool BallsAtRest() {
   const ContainerManager* cm = ContainerManager::CM;
-  if (cm == nullptr || cm->containers.empty() || !AppConstant::isEnableSelection()) return false;
+  if (cm == nullptr || cm->containers.empty() || !AppConstant::isEnableSelection(InputLock::Current())) return false;
   for (const Container* c : cm->containers) {
     for (const Item* item : c->items) {
       if (platform::TweenCount(item->gameObject()) > 0) return false;

@@ -121,10 +121,7 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
                                           int maxWidth, int maxHeight) {
   if (text.empty() || !available() || pixelSize <= 0) return nullptr;
   Key key{text, pixelSize, std::max(0, maxWidth), std::max(0, maxHeight), bold, align};
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.rendered.get();
-  }
+  if (const Entry* cached = Find(key)) return cached->rendered.get();
 
   const int minSize = std::max(1, pixelSize * 55 / 100);
   int size = pixelSize;
@@ -155,14 +152,16 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
     size = std::max(minSize, size * 9 / 10);
   }
 
-  Entry e;
-  e.lastUsed = frame_;
+  int width = 0, height = 0;
+  std::vector<uint32_t> px;
   if (surface != nullptr) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     if (argb != nullptr && argb->w > 0 && argb->h > 0) {
       // White glyphs: premultiplied, every channel is the coverage.
-      std::vector<uint32_t> px(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+      width = argb->w;
+      height = argb->h;
+      px.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
       SDL_LockSurface(argb);
       for (int y = 0; y < argb->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
@@ -173,27 +172,10 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
         }
       }
       SDL_UnlockSurface(argb);
-      e.rendered = std::make_unique<Rendered>();
-      e.rendered->sprite = MakeSprite(argb->w, argb->h, std::move(px));
-      e.rendered->pixelSize = size;
     }
     if (argb != nullptr) SDL_FreeSurface(argb);
   }
-  auto it = entries_.emplace(std::move(key), std::move(e)).first;
-  return it->second.rendered.get();
-}
-
-void TextCache::EndFrame() {
-  const int64_t keep = dropUnused_ ? 1 : kKeepFrames;  // 1: used in this frame
-  dropUnused_ = false;
-  ++frame_;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > keep) {
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  return Store(std::move(key), width, height, std::move(px), size);
 }
 
 }  // namespace platform::sdl

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/sdl/raster.h"
 
@@ -74,6 +75,11 @@ class TextCache {
     std::unique_ptr<Rendered> rendered;  // null: nothing to draw
     int64_t lastUsed = 0;
   };
+
+  // The cache (text_cache.cpp): the entry of `key`, marked used this frame, or nullptr; and a
+  // new entry of white premultiplied pixels (none when the size is empty).
+  Entry* Find(const Key& key);
+  const Rendered* Store(Key key, int width, int height, std::vector<uint32_t> pixels, int pixelSize);
 
   _TTF_Font* Font(int pixelSize, bool bold);
   SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, TextAlign align, int wrapWidth);

@@ -29,9 +29,14 @@ const Sprite* SpriteCache::ForSize(const Sprite* source, const IRect& part, int 
   if (source == nullptr || !resampling_) return source;
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return source;
   // A small soft picture blown up past kMaxEnlargement (a glow, rays under a title) is drawn
-  // stretched from itself: a copy would hold megabytes and look the same.
+  // stretched from itself: a copy would hold megabytes and look the same. An opaque one (the
+  // middle of a panel) gets its copy: drawn over and over under what moves on the panel, a
+  // plain copy of pixels costs a fraction of stretching, and hides what lies under it.
   const size_t copyBytes = static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(uint32_t);
-  if (copyBytes > kLargeCopyBytes && w > part.w * kMaxEnlargement && h > part.h * kMaxEnlargement) return source;
+  if (copyBytes > kLargeCopyBytes && w > part.w * kMaxEnlargement && h > part.h * kMaxEnlargement &&
+      !OpaquePart(source, part)) {
+    return source;
+  }
   if (part.x == 0 && part.y == 0 && part.w == source->width && part.h == source->height && w == source->width &&
       h == source->height) {
     return source;
@@ -64,6 +69,17 @@ const Sprite* SpriteCache::ForSize(const Sprite* source, const IRect& part, int 
   s.lastUsed = frame_;
   s.sprite = std::move(sprite);
   return sized_.emplace(key, std::move(s)).first->second.sprite.get();
+}
+
+bool SpriteCache::OpaquePart(const Sprite* source, const IRect& part) {
+  const PartKey key{source, part.x, part.y, part.w, part.h};
+  if (auto it = opaqueParts_.find(key); it != opaqueParts_.end()) return it->second;
+  bool opaque = true;
+  for (int y = part.y; opaque && !source->opaque && y < part.y + part.h; ++y) {
+    const uint32_t* row = source->row(y);
+    opaque = std::all_of(row + part.x, row + part.x + part.w, [](uint32_t p) { return (p >> 24) == 0xff; });
+  }
+  return opaqueParts_.emplace(key, opaque).first->second;
 }
 
 const Sprite* SpriteCache::Tinted(const Sprite* sprite, Tint tint) {
@@ -222,6 +238,9 @@ void SpriteCache::EndFrame() {
 void SpriteCache::Forget(const Sprite* source) {
   for (auto it = resampledParts_.begin(); it != resampledParts_.end();) {
     it = it->source == source ? resampledParts_.erase(it) : std::next(it);
+  }
+  for (auto it = opaqueParts_.begin(); it != opaqueParts_.end();) {
+    it = it->first.source == source ? opaqueParts_.erase(it) : std::next(it);
   }
   for (auto it = sized_.begin(); it != sized_.end();) {
     if (it->first.source == source) {

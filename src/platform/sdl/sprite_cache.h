@@ -7,7 +7,7 @@
 // size a picture (or a nine-slice piece of it) is ever drawn at is resampled at once (a new
 // screen shows many pictures for the first time). Sizes that change every frame (a tween on the scale) are drawn stretched
 // from the original, and so is a small picture blown up to a large one (more than four times and
-// more than 2 MB). Resampled copies unused for a while, or beyond the budget, are dropped.
+// more than 2 MB) unless it is opaque. Resampled copies unused for a while, or beyond the budget, are dropped.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -111,6 +111,8 @@ class SpriteCache {
     }
   };
   std::unordered_set<PartKey, PartHash> resampledParts_;  // resampled at some size already
+  std::unordered_map<PartKey, bool, PartHash> opaqueParts_;  // every pixel of the part opaque
+  bool OpaquePart(const Sprite* source, const IRect& part);
   struct TintKey {
     uint64_t serial;  // of the sprite tinted (a dropped copy's entries just age out)
     uint16_t r, g, b, a;

@@ -47,10 +47,7 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
                                           int maxWidth, int maxHeight) {
   if (text.empty() || !available() || pixelSize <= 0) return nullptr;
   Key key{text, pixelSize, std::max(0, maxWidth), std::max(0, maxHeight), bold, align};
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.rendered.get();
-  }
+  if (const Entry* cached = Find(key)) return cached->rendered.get();
   const web::StbFont& font = FaceOf(bold && FaceOf(true).ok());
   const web::StbFont::Align how = align == TextAlign::Left    ? web::StbFont::Align::Left
                                   : align == TextAlign::Right ? web::StbFont::Align::Right
@@ -70,31 +67,12 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
     if ((fitsWidth && fitsHeight) || size <= minSize) break;
     size = std::max(minSize, size * 9 / 10);
   }
-  Entry e;
-  e.lastUsed = frame_;
-  if (coverage.width > 0 && coverage.height > 0) {
-    std::vector<uint32_t> px(coverage.alpha.size());
-    for (size_t i = 0; i < px.size(); ++i) {
-      const uint32_t a = coverage.alpha[i];
-      px[i] = (a << 24) | (a << 16) | (a << 8) | a;  // white, premultiplied
-    }
-    e.rendered = std::make_unique<Rendered>();
-    e.rendered->sprite = MakeSprite(coverage.width, coverage.height, std::move(px));
-    e.rendered->pixelSize = size;
+  std::vector<uint32_t> px(coverage.alpha.size());
+  for (size_t i = 0; i < px.size(); ++i) {
+    const uint32_t a = coverage.alpha[i];
+    px[i] = (a << 24) | (a << 16) | (a << 8) | a;  // white, premultiplied
   }
-  auto it = entries_.emplace(std::move(key), std::move(e)).first;
-  return it->second.rendered.get();
-}
-
-void TextCache::EndFrame() {
-  ++frame_;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  return Store(std::move(key), coverage.width, coverage.height, std::move(px), size);
 }
 
 }  // namespace platform::sdl
