@@ -56,7 +56,8 @@ platform::GameObject* KeyTarget(KeyCode key) {
       // The top panel's close button is the one a tap can reach: the last in reading order.
       platform::GameObject* close = nullptr;
       for (platform::Button* b : platform::KeyboardFocus::Focusable()) {
-        if (b->gameObject().name == "CloseBtn") close = &b->gameObject();
+        const std::string& name = b->gameObject().name;
+        if (name == "CloseBtn" || name == "closeBtn" || name == "close" || name == "Close") close = &b->gameObject();
       }
       if (close != nullptr) return close;
       if (platform::GameObject* resume = platform::FindObject("ResumeBtn")) return resume;

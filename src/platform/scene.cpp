@@ -866,6 +866,21 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& fn, bool incl
   --im.busyDepth;
 }
 
+void Engine::ForEachObjectPruned(const std::function<bool(GameObject&)>& fn, bool includeInactive) {
+  Impl& im = *impl_;
+  auto visit = [&](auto&& self_, GameObject& o) -> void {
+    if (!includeInactive && !o.activeInHierarchy_) return;
+    if (!fn(o)) return;
+    const auto& children = o.transform_.children_;
+    for (size_t i = 0; i < children.size(); ++i) self_(self_, children[i]->gameObject());
+  };
+  ++im.busyDepth;
+  for (Scene* scene : {im.activeScene.get(), im.survivors.get()}) {
+    for (size_t i = 0; i < scene->roots_.size(); ++i) visit(visit, *scene->roots_[i]);
+  }
+  --im.busyDepth;
+}
+
 const TimeSnapshot& Time() { return Engine::Current().time(); }
 
 // ---------------------------------------------------------------------------------------------

@@ -390,6 +390,8 @@ class Engine {
   // includeInactive false, inactive subtrees are skipped. fn may destroy objects (deferred) but
   // should not reparent them.
   void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true);
+  // The same, but the children of an object for which `fn` returns false are left out.
+  void ForEachObjectPruned(const std::function<bool(GameObject&)>& fn, bool includeInactive = true);
 
   struct Impl;
   Impl& impl() { return *impl_; }

@@ -60,6 +60,7 @@ TEST(RestingScreens, PulsesRestBehindAPanelAndComeBackOnClose) {
       {"SettingsTab", "SettingsPanel", "SettingsPanel/Box/CloseBtn"},
       {"SettingsTab", "SettingsPanel", ""},
       {"SpinBtn", "SpinPanel", "SpinPanel/panel/close"},
+      {"SpinBtn", "SpinPanel", ""},
   };
   for (const Panel& p : panels) {
     SCOPED_TRACE(std::string(p.panel) + " closed by " + (p.closer.empty() ? "Escape" : p.closer));

@@ -59,13 +59,6 @@ RectF TurnedBounds(const RectF& r, float degrees, PointF pivot) {
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
-bool UnderCanvas(const GameObject& o) {
-  for (const Transform* t = &o.transform(); t != nullptr; t = t->parent()) {
-    if (t->gameObject().GetComponent<Canvas>() != nullptr) return true;
-  }
-  return false;
-}
-
 template <class T>
 const T* Enabled(const GameObject& o) {
   const T* c = o.GetComponent<T>();
@@ -522,10 +515,11 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
 
   items_.clear();
   int seq = 0;
-  Engine::Current().ForEachObject(
+  // The interface under a canvas is drawn on its own: its objects are not even looked at.
+  Engine::Current().ForEachObjectPruned(
       [this, &seq](GameObject& o) {
-        if (o.IsDestroyed()) return;
-        bool checkedCanvas = false;
+        if (o.IsDestroyed()) return true;
+        if (o.GetComponent<Canvas>() != nullptr) return false;
         for (const auto& c : o.components()) {
           const Component* comp = c.get();
           if (!comp->enabled()) continue;
@@ -534,10 +528,6 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
           const auto* emitter =
               sprite == nullptr && trail == nullptr ? dynamic_cast<const ParticleEmitter*>(comp) : nullptr;
           if (sprite == nullptr && trail == nullptr && emitter == nullptr) continue;
-          if (!checkedCanvas) {
-            if (UnderCanvas(o)) return;
-            checkedCanvas = true;
-          }
           if (sprite != nullptr) {
             if (!sprite->sprite.empty()) items_.push_back({sprite->sortingOrder * 2, seq, kSprite, comp});
           } else if (trail != nullptr) {
@@ -549,6 +539,7 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
           }
         }
         ++seq;
+        return true;
       },
       false);
   std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
