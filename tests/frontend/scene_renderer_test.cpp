@@ -10,6 +10,7 @@
 
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/sdl/sdl_text.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 
@@ -468,6 +469,29 @@ TEST(SpriteCache, ResamplesSizesHeldForTwoFramesAndDropsUnusedCopies) {
 // as tall as the reference and as wide as the frame's shape, with no bars.
 // A small picture blown up past four times into megabytes is drawn stretched from itself when
 // soft (a glow), but gets its copy when the part drawn is opaque (a panel's middle).
+// A text asked for again is the one rendered; one not asked for in kKeepFrames frames is
+// dropped at the frame after, while one drawn every frame stays.
+TEST(TextCache, KeepsTextsInUseAndDropsTheOnesUnusedForKeepFrames) {
+  TextCache texts;
+  ASSERT_TRUE(texts.available()) << "no font";
+  auto level = [&] { return texts.Get("Level 12", 24, false, TextAlign::Center, 0, 0); };
+  const TextCache::Rendered* first = level();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(level(), first);
+  ASSERT_NE(texts.Get("Moves", 24, true, TextAlign::Left, 200, 40), nullptr);
+  EXPECT_EQ(texts.Get("Moves", 24, true, TextAlign::Right, 200, 40), texts.Get("Moves", 24, true, TextAlign::Right, 200, 40));
+  EXPECT_EQ(texts.size(), 3u) << "another alignment is another entry";
+  for (int64_t f = 0; f < TextCache::kKeepFrames; ++f) {
+    level();
+    texts.EndFrame();
+  }
+  EXPECT_EQ(texts.size(), 3u) << "unused for kKeepFrames frames: still kept";
+  level();
+  texts.EndFrame();
+  EXPECT_EQ(texts.size(), 1u);
+  EXPECT_EQ(level(), first);
+}
+
 TEST(SpriteCache, OnlyAnOpaquePartBlownUpIntoMegabytesGetsACopy) {
   ClearResources();
   auto panel = Filled(48, 48, 240, 230, 220);
