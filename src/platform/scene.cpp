@@ -606,6 +606,7 @@ void Engine::Impl::RunStarts() {
       c->queuedStart_ = false;
       if (c->started_ || !c->enabledCalled_ || c->owner_->destroyPending_) continue;
       c->started_ = true;
+      ++callsRun;
       c->Start();
     }
     startBatch.clear();
@@ -753,7 +754,7 @@ void Engine::Frame(float realDeltaSeconds) {
   im.RunDueTasks();
   im.RunDueInvokes();
   ++im.busyDepth;
-  RunPostedCalls();  // answers handed over by worker threads
+  im.callsRun += static_cast<uint64_t>(RunPostedCalls());  // answers handed over by worker threads
   --im.busyDepth;
   im.Compact();
   im.RunSystems(FramePhase::Tweens);
@@ -848,6 +849,8 @@ double Engine::SecondsUntilNextWork() const {
   }
   return next;
 }
+
+uint64_t Engine::CallsRun() const { return impl_->callsRun; }
 
 void Engine::AddBusyProbe(std::function<bool()> probe) { impl_->busyProbes.push_back(std::move(probe)); }
 

@@ -385,6 +385,10 @@ class Engine {
   // time to the earliest timed wait or delayed call otherwise, infinity when nothing waits.
   // A front end may sleep that long when nothing else happens.
   double SecondsUntilNextWork() const;
+  // How many times the engine has run game code other than Update and the systems: a Start, a
+  // task's step, a delayed call, a call posted to the main loop. A frame that leaves it unchanged
+  // did only its updates, systems and tweens.
+  uint64_t CallsRun() const;
 
   // Every object of the active scene, then the survivors (depth-first, sibling order). With
   // includeInactive false, inactive subtrees are skipped. fn may destroy objects (deferred) but

@@ -85,6 +85,7 @@ void Engine::Impl::RunTask(size_t index) {
   currentTask = static_cast<int>(index);
   gRunning = this;
   ++busyDepth;
+  ++callsRun;
   h.resume();
   --busyDepth;
   gRunning = previousEngine;
@@ -238,6 +239,7 @@ void Engine::Impl::RunDueInvokes() {
         KillInvoke(e);
       }
       ++busyDepth;
+      ++callsRun;
       if (fn) fn();
       --busyDepth;
       if (!repeating) break;

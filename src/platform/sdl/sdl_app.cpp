@@ -122,6 +122,8 @@ struct SdlApp::Impl {
   std::string presentPath;  // how frames are shown, and why
   bool drewLast = false;     // the last frame composed something
   bool idleWaited = false;   // the last frame ended sleeping until an event or a timer
+  bool stepOnly = false;     // the last frame composed only what its tweens' steps moved
+  Clock::time_point lastQuietLook{};  // the last frame that composed nothing
 
   Clock::time_point lastFrame{};
   Clock::time_point frameStart{};
@@ -486,6 +488,10 @@ void SdlApp::Impl::WaitForFrameCap() {
   std::this_thread::sleep_until(frameStart + period);
 }
 
+// The longest sleep with nothing moving, and the longest run of frames that compose only tween
+// steps without a frame between them that looks whether per-frame updates change the screen.
+constexpr double kLongestSleep = 0.5;
+
 void SdlApp::Impl::WaitWhileIdle() {
   idleWaited = false;
   if (options.uncapped || options.fixedStep > 0 || quit) {
@@ -493,13 +499,13 @@ void SdlApp::Impl::WaitWhileIdle() {
     return;
   }
   const double next = engine.SecondsUntilNextWork();
-  if (drewLast || next <= 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+  if ((drewLast && !stepOnly) || next <= 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
     WaitForFrameCap();
     return;
   }
-  // Nothing moves: sleep until an event or the next timer. Per-frame updates that change the
-  // screen on their own (a clock text) are looked at twice a second.
-  constexpr double kLongestSleep = 0.5;
+  // Nothing moves (or only stepped tweens did, which say when they step next): sleep until an
+  // event or the next timer. Per-frame updates that change the screen on their own (a clock
+  // text) are looked at twice a second.
   const double seconds = std::min(next, kLongestSleep);
   idleWaited = true;
   SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(seconds * 1000.0))));
@@ -534,6 +540,13 @@ bool SdlApp::RunFrame() {
   Impl& m = *impl_;
   if (!ok()) return false;
   m.frameStart = Clock::now();
+  // A frame woken from rest, running no game code but its updates and systems (no event, task,
+  // delayed or posted call), changes the screen only by what its tweens' steps moved, as long as
+  // a frame of the same rest lately composed nothing: updates then do not change the screen on
+  // their own, and the loop need not run a frame more to look.
+  const bool fromRest = m.idleWaited;
+  const uint64_t callsBefore = m.engine.CallsRun();
+  bool events = false;
   float dt = 0;
   if (m.options.fixedStep > 0) {
     dt = m.options.fixedStep;
@@ -553,7 +566,10 @@ bool SdlApp::RunFrame() {
   m.lastFrame = m.frameStart;
 
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) m.HandleEvent(e, *this);
+  while (SDL_PollEvent(&e) != 0) {
+    events = true;
+    m.HandleEvent(e, *this);
+  }
   if (m.quit) return false;
   m.ApplyDeviceSettings();
 
@@ -581,6 +597,9 @@ bool SdlApp::RunFrame() {
   } else {
     m.renderer->Invalidate();
   }
+  if (!m.drewLast) m.lastQuietLook = m.frameStart;
+  m.stepOnly = m.drewLast && fromRest && !events && m.engine.CallsRun() == callsBefore &&
+               std::chrono::duration<double>(m.frameStart - m.lastQuietLook).count() < kLongestSleep;
   m.timing.composed = m.drewLast;
   m.timing.total = Ms(Clock::now() - m.frameStart);
   m.WaitWhileIdle();
