@@ -37,17 +37,37 @@ size_t Bytes(const content::ArtMap& art) {
 int main() {
   namespace paths = content::paths;
   // What the first screen (main menu over the board of level 1) asks for.
-  const std::vector<std::string> firstScreen = {
-      paths::SkinShape(ShapeType::CIRCLE), paths::SkinDetail(ShapeType::CIRCLE), paths::Background(0),
-      std::string(paths::kTube), std::string(paths::kTubeFront), std::string(paths::kTubeGlow), std::string(paths::kTick),
-      std::string(paths::kConfetti), std::string(paths::kKey), std::string(paths::kKeyInactive),
-      std::string(paths::kBoosterUndo), std::string(paths::kBoosterHint), std::string(paths::kBoosterAddTube),
-      std::string(paths::kBoosterSkip), std::string(paths::kCountBadge), std::string(paths::kButtonGreen),
-      std::string(paths::kButtonBlue), std::string(paths::kButtonRound), std::string(paths::kPanelDark),
-      std::string(paths::kIconGem), std::string(paths::kGear), std::string(paths::kHome), std::string(paths::kShop),
-      std::string(paths::kLevels), std::string(paths::kPlay), std::string(paths::kPause), std::string(paths::kReplay),
-      std::string(paths::kChestClosed), std::string(paths::kGiftClosed), std::string(paths::kProgressBack),
-      std::string(paths::kProgressFill)};
+  const std::vector<std::string> firstScreen = {paths::SkinShape(ShapeType::CIRCLE),
+                                                paths::SkinDetail(ShapeType::CIRCLE),
+                                                paths::Background(0),
+                                                std::string(paths::kTube),
+                                                std::string(paths::kTubeFront),
+                                                std::string(paths::kTubeGlow),
+                                                std::string(paths::kTick),
+                                                std::string(paths::kConfetti),
+                                                std::string(paths::kKey),
+                                                std::string(paths::kKeyInactive),
+                                                std::string(paths::kBoosterUndo),
+                                                std::string(paths::kBoosterHint),
+                                                std::string(paths::kBoosterAddTube),
+                                                std::string(paths::kBoosterSkip),
+                                                std::string(paths::kCountBadge),
+                                                std::string(paths::kButtonGreen),
+                                                std::string(paths::kButtonBlue),
+                                                std::string(paths::kButtonRound),
+                                                std::string(paths::kPanelDark),
+                                                std::string(paths::kIconGem),
+                                                std::string(paths::kGear),
+                                                std::string(paths::kHome),
+                                                std::string(paths::kShop),
+                                                std::string(paths::kLevels),
+                                                std::string(paths::kPlay),
+                                                std::string(paths::kPause),
+                                                std::string(paths::kReplay),
+                                                std::string(paths::kChestClosed),
+                                                std::string(paths::kGiftClosed),
+                                                std::string(paths::kProgressBack),
+                                                std::string(paths::kProgressFill)};
 
   std::printf("tubesort art and sound generation, one thread\n");
   Report("first screen on demand (31 pictures)", [&] {
@@ -66,7 +86,8 @@ int main() {
     content::ArtMap m;
     content::AddSprites(m);
   });
-  Report("everything: GenerateArt()", [] { (void)content::GenerateArt(); }, 3);
+  Report(
+      "everything: GenerateArt()", [] { (void)content::GenerateArt(); }, 3);
 
   const content::ArtMap art = content::GenerateArt();
   const content::SoundMap sounds = content::GenerateSounds();

@@ -44,8 +44,7 @@ double CpuSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double Measure(const std::string& game, bool software, bool returning, const std::string& script, double settle,
-               double seconds) {
+double Measure(const std::string& game, bool software, bool returning, const std::string& script, double settle, double seconds) {
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("tubesort-idle-" + std::to_string(getpid()) + (software ? "-s" : "-a"));
   std::filesystem::remove_all(data);
@@ -109,8 +108,9 @@ int main(int argc, char** argv) {
     if (key == "--screen") only = argv[i + 1];
   }
   // Level 1 of the shipped catalogue is won in three pours (tubes from 0).
-  const std::string win = "tap PlayBtn\nwait 1\ntap tube 0\nwait 0.6\ntap tube 2\nwait 0.8\ntap tube 1\nwait 0.6\n"
-                          "tap tube 2\nwait 0.8\ntap tube 0\nwait 0.6\ntap tube 1\nwait 5\n";
+  const std::string win =
+      "tap PlayBtn\nwait 1\ntap tube 0\nwait 0.6\ntap tube 2\nwait 0.8\ntap tube 1\nwait 0.6\n"
+      "tap tube 2\nwait 0.8\ntap tube 0\nwait 0.6\ntap tube 1\nwait 5\n";
   struct Screen {
     const char* name;
     bool returning;      // a returning player's data folder (else a fresh install)
@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
     for (bool software : {true, false}) {
       // The script ends there: the game then runs on its measured clock, as a player's does.
       if (!screen.script.empty()) std::ofstream(script) << screen.script;
-      const double percent = Measure(game, software, screen.returning, screen.script.empty() ? "" : script.string(),
-                                     settle + lead, seconds);
+      const double percent =
+          Measure(game, software, screen.returning, screen.script.empty() ? "" : script.string(), settle + lead, seconds);
       std::printf("idle CPU, %s, %s: %.2f %% of a core over %.0f s\n", screen.name, software ? "software" : "accelerated",
                   percent, seconds);
       std::fflush(stdout);

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     std::string error;
     deals = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = generator.Generate(out, [&](int, const GeneratedLevelInfo& info) { deals += info.deals; }, &error);
+    const bool ok = generator.Generate(
+        out, [&](int, const GeneratedLevelInfo& info) { deals += info.deals; }, &error);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!ok) {
       std::fprintf(stderr, "levels_bench: %s\n", error.c_str());

@@ -112,9 +112,8 @@ int main(int argc, char** argv) {
                                     : r.outcome == OptimalResult::Outcome::kUnsolvable;
     wrong += right ? 0 : 1;
     std::printf("%-10s %5zu %7s %7s %6d %10zu %10zu %9.2f %8zu %9.2f%s\n", row.id.c_str(), row.board.tubes.size(),
-                row.solvable ? std::to_string(row.optimalMoves).c_str() : "-",
-                solved ? std::to_string(r.moves).c_str() : "-", r.lowerBound, r.expanded, r.stored, ms,
-                r.peakBytes / 1024, cpuMs, right ? "" : "  WRONG");
+                row.solvable ? std::to_string(row.optimalMoves).c_str() : "-", solved ? std::to_string(r.moves).c_str() : "-",
+                r.lowerBound, r.expanded, r.stored, ms, r.peakBytes / 1024, cpuMs, right ? "" : "  WRONG");
     boards.Add(ms, cpuMs, r.peakBytes);
     byGroup[row.id.substr(0, row.id.find('-'))].push_back(ms);
   }
@@ -160,13 +159,17 @@ int main(int argc, char** argv) {
   for (const auto& row : rows) hard.emplace_back(row.id, row.board);
   const std::pair<const char*, int> deals[] = {
       {"hmipnibkjpma,oafehhbplhfe,lbcfloipgldo,oiccioimdfdk,hnmobcolkkee,ohijdmhlecpi,jcpajbjgkapd,ajpaedmnocom,"
-       "jchabmlkjlgn,empcoggkeacn,bdhpgflmjkba,ngedjjgjinkn,nagpnfkmdfki,hmbhnogdeffn,aefcdfhllebg,liabbdkipcgf,,", 12},
+       "jchabmlkjlgn,empcoggkeacn,bdhpgflmjkba,ngedjjgjinkn,nagpnfkmdfki,hmbhnogdeffn,aefcdfhllebg,liabbdkipcgf,,",
+       12},
       {"cfcckofhohdf,hpohnheichfo,oiblipdogbji,edocfachdfjn,kndbfeagngll,gkgembahookk,dikpjjbeophl,eolkbfmliboc,"
-       "mniemddadchi,clgnephnfajm,cpahjakligmi,cbmgpegfmifj,bakgelemjgja,mfpabblandpn,pimanlbdgjcp,nnkkdemkpjlj,,", 12},
+       "mniemddadchi,clgnephnfajm,cpahjakligmi,cbmgpegfmifj,bakgelemjgja,mfpabblandpn,pimanlbdgjcp,nnkkdemkpjlj,,",
+       12},
       {"nipooanjgpkl,ejciocngkiab,mdpmnhompndi,machbljdibbj,ogjkflnahmbk,leodakjiapmi,mgpalkndcidh,dhjenegchmpl,"
-       "ajgokefcbgel,jfdelfmkfeag,ohbmhbaokfbp,cpkgleppekkm,dhccjiiepbah,mcbadflddlnn,hfhgefciiojg,jobgffflnonc,,", 12},
+       "ajgokefcbgel,jfdelfmkfeag,ohbmhbaokfbp,cpkgleppekkm,dhccjiiepbah,mcbadflddlnn,hfhgefciiojg,jobgffflnonc,,",
+       12},
       {"abfakdmb,mnofdceb,eakdalan,lpcbanbd,mejgckho,pipmhjne,ielgofnp,jhohmkhd,pgojifol,ghcljljp,ckfnmddc,ipiggfhp,"
-       "aoeihifi,lmgkgckj,aodjeenk,mlcnfbbb,,", 8},
+       "aoeihifi,lmgkgckj,aodjeenk,mlcnfbbb,,",
+       8},
   };
   int dealt = 0;
   for (const auto& [text, capacity] : deals) {

@@ -23,8 +23,7 @@ namespace fs = std::filesystem;
 
 // The game under Xvfb with the software renderer and no sound; its output and errors together.
 std::string RunGame(const std::string& game, std::vector<std::string> args, int& status) {
-  std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 1200x2000x24", game, "--size", "1080x1920",
-                                      "--timing"};
+  std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 1200x2000x24", game, "--size", "1080x1920", "--timing"};
   command.insert(command.end(), args.begin(), args.end());
   platform::ProcessOptions options;
   options.env = {{"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}};
@@ -87,8 +86,7 @@ int main() {
   for (int i = 0; i < runs; ++i) {
     fs::remove_all(data);
     int status = 0;
-    const std::string out =
-        RunGame(game.string(), {"--data-dir", data.string(), "--frames", "90", "--redraw"}, status);
+    const std::string out = RunGame(game.string(), {"--data-dir", data.string(), "--frames", "90", "--redraw"}, status);
     if (status != 0) {
       std::printf("the game did not run (status %d):\n%s\n", status, out.c_str());
       fs::remove_all(data);
@@ -100,17 +98,16 @@ int main() {
     startPeak = std::max(startPeak, Figure(out, "peak memory "));
   }
   fs::remove_all(data);
-  std::printf("start to first frame (art and sounds included): median %.1f ms of %d runs   (goal < 300 ms)\n",
-              Median(firstFrame), runs);
-  std::printf("frame on the first screen, composed whole: p50 %.2f ms, p99 %.2f ms (medians of %d runs)\n",
-              Median(menuFrame), Median(menuP99), runs);
+  std::printf("start to first frame (art and sounds included): median %.1f ms of %d runs   (goal < 300 ms)\n", Median(firstFrame),
+              runs);
+  std::printf("frame on the first screen, composed whole: p50 %.2f ms, p99 %.2f ms (medians of %d runs)\n", Median(menuFrame),
+              Median(menuP99), runs);
 
   // The busy board: 18 tubes, balls always in the air with trails, confetti, the HUD; then
   // the same board composed whole every frame.
   std::string busy;
   for (bool whole : {false, true}) {
-    std::vector<std::string> args = {"--demo", "--tubes", "18", "--fps", "60", "--frames", "600", "--data-dir",
-                                     data.string()};
+    std::vector<std::string> args = {"--demo", "--tubes", "18", "--fps", "60", "--frames", "600", "--data-dir", data.string()};
     if (whole) args.push_back("--redraw");
     int status = 0;
     const std::string out = RunGame(game.string(), args, status);
@@ -119,11 +116,11 @@ int main() {
       std::printf("the board run failed (status %d):\n%s\n", status, out.c_str());
       return 1;
     }
-    std::printf("%s: p50 %.2f ms, p99 %.2f ms, worst %.2f ms (draw p50 %.2f ms, present p50 %.2f ms)%s\n",
-                whole ? "the same board composed whole every frame"
-                      : "frame with 18 tubes and balls in flight over 600 frames at 60 fps",
-                Figure(out, "total: p50 "), Spread(out, "p99 "), Spread(out, "worst "), Figure(out, "draw: p50 "),
-                Figure(out, "present: p50 "), whole ? "" : "   (goal p50 < 2.5 ms)");
+    std::printf(
+        "%s: p50 %.2f ms, p99 %.2f ms, worst %.2f ms (draw p50 %.2f ms, present p50 %.2f ms)%s\n",
+        whole ? "the same board composed whole every frame" : "frame with 18 tubes and balls in flight over 600 frames at 60 fps",
+        Figure(out, "total: p50 "), Spread(out, "p99 "), Spread(out, "worst "), Figure(out, "draw: p50 "),
+        Figure(out, "present: p50 "), whole ? "" : "   (goal p50 < 2.5 ms)");
     if (!whole) busy = out;
   }
   std::printf("peak memory: %.1f MB starting the game, %.1f MB on the busy board   (goal < 150 MB)\n", startPeak,

@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::printf("%-10s %5s %4s %6s %5s %6s %10s %10s %8s %7s\n", "board", "tubes", "cap", "plan", "found", "expand",
-              "fast_us", "oracle_us", "ratio", "allocs");
+  std::printf("%-10s %5s %4s %6s %5s %6s %10s %10s %8s %7s\n", "board", "tubes", "cap", "plan", "found", "expand", "fast_us",
+              "oracle_us", "ratio", "allocs");
   struct GroupStats {
     int tubes = 0;
     std::vector<double> fast;
@@ -125,9 +125,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     const double ratio = slow / fast;
-    std::printf("%-10s %5zu %4d %6zu %5s %6d %10.2f %10.1f %8.1f %7lld\n", row.id.c_str(), row.board.tubes.size(),
-                row.capacity, solver.answers->size(), solver.answers->empty() ? "no" : "yes", solver.GetTimer(), fast,
-                slow, ratio, allocs);
+    std::printf("%-10s %5zu %4d %6zu %5s %6d %10.2f %10.1f %8.1f %7lld\n", row.id.c_str(), row.board.tubes.size(), row.capacity,
+                solver.answers->size(), solver.answers->empty() ? "no" : "yes", solver.GetTimer(), fast, slow, ratio, allocs);
     GroupStats& g = groups[Group(row.id)];
     g.tubes = static_cast<int>(row.board.tubes.size());
     g.fast.push_back(fast);
@@ -141,8 +140,9 @@ int main(int argc, char** argv) {
     std::printf("%-8s %5d %14.2f %14.2f %12.1f\n", name.c_str(), g.tubes, Median(g.fast),
                 *std::max_element(g.fast.begin(), g.fast.end()), Median(g.ratio));
   }
-  std::printf("\nall boards: median search %.2f us, median ratio %.1fx (min %.1fx), allocations per search after "
-              "warm-up: %lld (worst board)\n",
-              Median(fastAll), Median(ratios), *std::min_element(ratios.begin(), ratios.end()), worstAllocs);
+  std::printf(
+      "\nall boards: median search %.2f us, median ratio %.1fx (min %.1fx), allocations per search after "
+      "warm-up: %lld (worst board)\n",
+      Median(fastAll), Median(ratios), *std::min_element(ratios.begin(), ratios.end()), worstAllocs);
   return 0;
 }

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(body && body->is_object() && body->contains("events"));
   const platform::Json& posted = (*body)["events"];
   FUZZ_CHECK(posted.is_array() && posted.size() == events.size());
-  for (const platform::Json& e : posted) FUZZ_CHECK(e.is_object() && e.contains("id") && e["id"].is_string() && e.contains("name") && e["name"].is_string());
+  for (const platform::Json& e : posted)
+    FUZZ_CHECK(e.is_object() && e.contains("id") && e["id"].is_string() && e.contains("name") && e["name"].is_string());
 
   const std::string written = platform::AnalyticsQueueText(events);
   size_t bad = 0;

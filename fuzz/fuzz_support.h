@@ -12,10 +12,10 @@ inline void QuietLogs() {
   (void)once;
 }
 
-#define FUZZ_CHECK(cond)                                              \
-  do {                                                                \
-    if (!(cond)) {                                                    \
+#define FUZZ_CHECK(cond)                                                                \
+  do {                                                                                  \
+    if (!(cond)) {                                                                      \
       std::fprintf(stderr, "property failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-      __builtin_trap();                                               \
-    }                                                                 \
+      __builtin_trap();                                                                 \
+    }                                                                                   \
   } while (0)

@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string transactionId;
   if (j->contains("orderId") && (*j)["orderId"].is_string()) transactionId = (*j)["orderId"].get<std::string>();
   const platform::Json payload = {{"json", std::string(text)}, {"signature", signer.Sign(text)}};
-  const platform::Json receipt = {{"Store", "GooglePlay"}, {"TransactionID", transactionId},
-                                  {"Payload", platform::DumpJson(payload)}};
+  const platform::Json receipt = {
+      {"Store", "GooglePlay"}, {"TransactionID", transactionId}, {"Payload", platform::DumpJson(payload)}};
   Check(platform::DumpJson(receipt), signer.publicKey);
   return 0;
 }

@@ -11,12 +11,16 @@
 namespace {
 
 bool Same(const VIPUnsub& a, const VIPUnsub& b) {
-  auto skin = [](const ItemSkin& x, const ItemSkin& y) { return x.name == y.name && x.isLocked == y.isLocked && x.type == y.type; };
-  auto bg = [](const Backgorund& x, const Backgorund& y) { return x.name == y.name && x.isLocked == y.isLocked && x.type == y.type; };
+  auto skin = [](const ItemSkin& x, const ItemSkin& y) {
+    return x.name == y.name && x.isLocked == y.isLocked && x.type == y.type;
+  };
+  auto bg = [](const Backgorund& x, const Backgorund& y) {
+    return x.name == y.name && x.isLocked == y.isLocked && x.type == y.type;
+  };
   return std::equal(a.skinBeforeSubscribe.begin(), a.skinBeforeSubscribe.end(), b.skinBeforeSubscribe.begin(),
                     b.skinBeforeSubscribe.end(), skin) &&
-         std::equal(a.backgroundBeforeSubscribe.begin(), a.backgroundBeforeSubscribe.end(),
-                    b.backgroundBeforeSubscribe.begin(), b.backgroundBeforeSubscribe.end(), bg);
+         std::equal(a.backgroundBeforeSubscribe.begin(), a.backgroundBeforeSubscribe.end(), b.backgroundBeforeSubscribe.begin(),
+                    b.backgroundBeforeSubscribe.end(), bg);
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ ArtImage MockBoard(const content::ArtMap& art, int background, ShapeType skin, i
   if (screen.Empty()) return screen;
   const ArtImage& tube = find(std::string(content::paths::kTube));
   const ArtImage& front = find(std::string(content::paths::kTubeFront));
-  const float scale = std::min(0.75f, (540.0f / static_cast<float>(tubesPerRow) - 10.0f) / static_cast<float>(content::paths::kTubeWidth));
+  const float scale =
+      std::min(0.75f, (540.0f / static_cast<float>(tubesPerRow) - 10.0f) / static_cast<float>(content::paths::kTubeWidth));
   const ArtImage tubeS = Resize(tube, static_cast<int>(tube.width * scale), static_cast<int>(tube.height * scale));
   const ArtImage frontS = Resize(front, static_cast<int>(front.width * scale), static_cast<int>(front.height * scale));
   const auto palette = content::GamePalette();
@@ -112,7 +113,8 @@ ArtImage MockBoard(const content::ArtMap& art, int background, ShapeType skin, i
   for (int t = 0; t < tubes; ++t) {
     const int row = t / tubesPerRow, col = t % tubesPerRow;
     const int inRow = std::min(tubesPerRow, tubes - row * tubesPerRow);
-    const int cx = 270 + static_cast<int>((static_cast<float>(col) - static_cast<float>(inRow - 1) / 2) * static_cast<float>(gapX));
+    const int cx =
+        270 + static_cast<int>((static_cast<float>(col) - static_cast<float>(inRow - 1) / 2) * static_cast<float>(gapX));
     const int top = 480 - (rowsCount * tubeS.height + (rowsCount - 1) * 40) / 2 + row * (tubeS.height + 40) + 40;
     const int x0 = cx - tubeS.width / 2;
     content::raster::Composite(screen, tubeS, x0, top);
@@ -151,9 +153,10 @@ int WriteIcons(const fs::path& out) {
 }
 
 int main(int argc, char** argv) {
-  CLI::App cli("tubesort-artsheet: contact sheets of every generated picture, mock boards, each picture as a PNG\n"
-               "and each sound as a WAV file, written into FOLDER.",
-               "tubesort-artsheet");
+  CLI::App cli(
+      "tubesort-artsheet: contact sheets of every generated picture, mock boards, each picture as a PNG\n"
+      "and each sound as a WAV file, written into FOLDER.",
+      "tubesort-artsheet");
   std::string folder = "build/artsheet";
   std::string icons;
   cli.add_option("FOLDER", folder, "where to write (default build/artsheet)")->type_name("FOLDER");

@@ -35,8 +35,8 @@ inline int Parse(CLI::App& app, int argc, char** argv) {
 
 // --version: "tubesort-levels 1.0.0 (commit 0123456789ab)" on standard output, exit 0.
 inline void AddVersion(CLI::App& app) {
-  app.set_version_flag("--version", [&app] { return app.get_name() + " " + VersionText(); },
-                       "print the version and exit");
+  app.set_version_flag(
+      "--version", [&app] { return app.get_name() + " " + VersionText(); }, "print the version and exit");
 }
 
 // A whole number in [lo, hi], checked before CLI11 converts it: "must be a whole number from lo

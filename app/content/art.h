@@ -51,10 +51,10 @@ class ArtLibrary {
 };
 
 // The pieces.
-ArtImage SkinShapeImage(ShapeType type);      // greyscale body
-ArtImage SkinDetailImage(ShapeType type);     // pattern and gloss
-ArtImage SkinThumbnailImage(ShapeType type);  // coloured preview
-ArtImage SymbolImage(int colour);               // the colour's mark, kSkinSize square
+ArtImage SkinShapeImage(ShapeType type);          // greyscale body
+ArtImage SkinDetailImage(ShapeType type);         // pattern and gloss
+ArtImage SkinThumbnailImage(ShapeType type);      // coloured preview
+ArtImage SymbolImage(int colour);                 // the colour's mark, kSkinSize square
 ArtImage GenerateBackground(int backgroundType);  // 0..17, kBackgroundWidth x kBackgroundHeight, opaque
 ArtImage BackgroundThumbnail(const ArtImage& background);
 void AddSkins(ArtMap& out);

@@ -58,7 +58,8 @@ class Layer {
   void Gradient(Rgba top, Rgba middle, Rgba bottom, float mid = 0.5f) {
     for (int y = 0; y < kH; ++y) {
       const float t = (static_cast<float>(y) + 0.5f) / kH;
-      const Rgba c = t < mid ? raster::Mix(top, middle, Smoothstep(0, mid, t)) : raster::Mix(middle, bottom, Smoothstep(mid, 1, t));
+      const Rgba c =
+          t < mid ? raster::Mix(top, middle, Smoothstep(0, mid, t)) : raster::Mix(middle, bottom, Smoothstep(mid, 1, t));
       for (int x = 0; x < kW; ++x) {
         float* p = At(x, y);
         p[0] = c.r, p[1] = c.g, p[2] = c.b;
@@ -178,7 +179,9 @@ class Noise {
     const float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
     const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
     const int x0 = ix % n_, y0 = iy % n_, x1 = (x0 + 1) % n_, y1 = (y0 + 1) % n_;
-    const auto idx = [this](int x, int y) { return v_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)]; };
+    const auto idx = [this](int x, int y) {
+      return v_[static_cast<size_t>(y) * static_cast<size_t>(n_) + static_cast<size_t>(x)];
+    };
     const float a = Lerp(idx(x0, y0), idx(x1, y0), sx), b = Lerp(idx(x0, y1), idx(x1, y1), sx);
     return Lerp(a, b, sy);
   }
@@ -243,7 +246,8 @@ ArtImage Make(int index) {
       l.Glow(kW * 0.5f, kH * 0.45f, 300, Hex(0xb05fd0), 0.10f, 1.3f);
       for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
-          const float u = (static_cast<float>(x) + static_cast<float>(y) * 0.6f) / 34.0f, v = (static_cast<float>(x) - static_cast<float>(y) * 0.6f) / 34.0f;
+          const float u = (static_cast<float>(x) + static_cast<float>(y) * 0.6f) / 34.0f,
+                      v = (static_cast<float>(x) - static_cast<float>(y) * 0.6f) / 34.0f;
           const float du = std::abs(u - Round(u)) * 34.0f, dv = std::abs(v - Round(v)) * 34.0f;
           const float d = std::min(du, dv) - 0.6f;
           l.Add(x, y, Hex(0xd9b3ff), 0.045f * Clamp01(0.5f - d));
@@ -275,7 +279,8 @@ ArtImage Make(int index) {
       l.Glow(kW * 0.5f, kH * 0.35f, 260, Hex(0x6fc2c9), 0.09f, 1.4f);
       for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
-          const float fx = Mod(static_cast<float>(x) + 0.5f, 22.5f) - 11.25f, fy = Mod(static_cast<float>(y) + 0.5f, 22.5f) - 11.25f;
+          const float fx = Mod(static_cast<float>(x) + 0.5f, 22.5f) - 11.25f,
+                      fy = Mod(static_cast<float>(y) + 0.5f, 22.5f) - 11.25f;
           const float d = std::sqrt(fx * fx + fy * fy) - 1.8f;
           l.Add(x, y, Hex(0xcff3ff), 0.075f * Clamp01(0.5f - d));
         }
@@ -367,7 +372,8 @@ ArtImage Make(int index) {
           l.Add(x, y, Hex(0x47a8ff), 0.12f / (1 + d2 * d2 * 4));
         }
       }
-      for (int i = 0; i < 40; ++i) l.Disc(rng.Range(0, kW), rng.Range(0, kH * 0.6f), rng.Range(0.5f, 1.1f), Hex(0xffffff), rng.Range(0.1f, 0.35f), 0.7f);
+      for (int i = 0; i < 40; ++i)
+        l.Disc(rng.Range(0, kW), rng.Range(0, kH * 0.6f), rng.Range(0.5f, 1.1f), Hex(0xffffff), rng.Range(0.1f, 0.35f), 0.7f);
       break;
     }
     case 12: {  // ripples
@@ -416,7 +422,8 @@ ArtImage Make(int index) {
         for (int x = 0; x < kW; ++x) {
           const float fx = static_cast<float>(x);
           // Clouds drawn wider than tall.
-          const float f = 0.55f * n1.At(fx / 90.0f, fy / 60.0f) + 0.3f * n2.At(fx / 40.0f + 3, fy / 28.0f) + 0.15f * n3.At(fx / 17.0f + 5, fy / 13.0f);
+          const float f = 0.55f * n1.At(fx / 90.0f, fy / 60.0f) + 0.3f * n2.At(fx / 40.0f + 3, fy / 28.0f) +
+                          0.15f * n3.At(fx / 17.0f + 5, fy / 13.0f);
           l.Add(x, y, Hex(0xc4b8f0), 0.12f * Smoothstep(0.45f, 0.8f, f));
         }
       }

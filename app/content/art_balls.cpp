@@ -295,7 +295,9 @@ ArtImage Thumbnail(ShapeType type, const ArtImage& body, const ArtImage& detail)
         const float v = static_cast<float>(b[0]) * k;
         px.Over(v * c.r, v * c.g, v * c.b, static_cast<float>(b[3]) * k);
         const uint8_t* d = detail.Pixel(x, y);
-        if (d[3] > 0) px.Over(static_cast<float>(d[0]) * k, static_cast<float>(d[1]) * k, static_cast<float>(d[2]) * k, static_cast<float>(d[3]) * k);
+        if (d[3] > 0)
+          px.Over(static_cast<float>(d[0]) * k, static_cast<float>(d[1]) * k, static_cast<float>(d[2]) * k,
+                  static_cast<float>(d[3]) * k);
       }
       px.Store(out.Pixel(x, y));
     }
@@ -311,9 +313,7 @@ ArtImage SkinDetailImage(ShapeType type) {
   return ShapeDetail(shape, style, PatternField(style, Shapes()[static_cast<size_t>(shape)].centre));
 }
 
-ArtImage SkinThumbnailImage(ShapeType type) {
-  return Thumbnail(type, ShapeBody(ShapeIndex(type)), SkinDetailImage(type));
-}
+ArtImage SkinThumbnailImage(ShapeType type) { return Thumbnail(type, ShapeBody(ShapeIndex(type)), SkinDetailImage(type)); }
 
 void AddSkins(ArtMap& out) {
   std::array<ArtImage, kShapeCount> bodies;

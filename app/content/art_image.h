@@ -14,7 +14,9 @@ struct ArtImage {
   ArtImage() = default;
   ArtImage(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
   bool Empty() const { return width <= 0 || height <= 0; }
-  uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4; }
+  uint8_t* Pixel(int x, int y) {
+    return rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  }
   const uint8_t* Pixel(int x, int y) const {
     return rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
   }

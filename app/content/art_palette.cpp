@@ -11,23 +11,23 @@ namespace {
 // for each full dichromacy; the last two, which no shipped board uses beside the others, as far
 // as the search got them.
 constexpr std::array<Rgb8, kColorCount> kPalette = {{
-    {255, 255, 0},  // YELLOW
-    {189, 79, 255},  // PURPLE
-    {0, 165, 76},  // GREEN
-    {154, 0, 0},  // RED
-    {0, 107, 160},  // LIGHTBLUE
-    {252, 167, 11},  // ORANGE
-    {139, 0, 97},  // PINK
-    {2, 0, 240},  // BLUE
-    {91, 241, 255},  // CYAN
+    {255, 255, 0},    // YELLOW
+    {189, 79, 255},   // PURPLE
+    {0, 165, 76},     // GREEN
+    {154, 0, 0},      // RED
+    {0, 107, 160},    // LIGHTBLUE
+    {252, 167, 11},   // ORANGE
+    {139, 0, 97},     // PINK
+    {2, 0, 240},      // BLUE
+    {91, 241, 255},   // CYAN
     {181, 255, 172},  // C10 mint
     {180, 149, 180},  // C11 mauve
     {141, 149, 135},  // C12 sage
     {254, 254, 247},  // C13 pearl white
-    {237, 87, 0},  // C14 vermilion
+    {237, 87, 0},     // C14 vermilion
     {124, 179, 255},  // C15 sky blue
-    {85, 68, 67},  // C16 umber
-    {66, 96, 50},  // C17 moss
+    {85, 68, 67},     // C16 umber
+    {66, 96, 50},     // C17 moss
     {219, 174, 145},  // C18 tan
 }};
 
@@ -87,8 +87,8 @@ float DeltaE2000(Lab p, Lab q) {
     else if (h1p + h2p < 360) hBar = (h1p + h2p + 360) / 2;
     else hBar = (h1p + h2p - 360) / 2;
   }
-  const double t = 1 - 0.17 * std::cos(Rad(hBar - 30)) + 0.24 * std::cos(Rad(2 * hBar)) +
-                   0.32 * std::cos(Rad(3 * hBar + 6)) - 0.20 * std::cos(Rad(4 * hBar - 63));
+  const double t = 1 - 0.17 * std::cos(Rad(hBar - 30)) + 0.24 * std::cos(Rad(2 * hBar)) + 0.32 * std::cos(Rad(3 * hBar + 6)) -
+                   0.20 * std::cos(Rad(4 * hBar - 63));
   const double dTheta = 30 * std::exp(-std::pow((hBar - 275) / 25, 2));
   const double cp7 = std::pow(cBarP, 7);
   const double rc = 2 * std::sqrt(cp7 / (cp7 + std::pow(25.0, 7)));

@@ -19,8 +19,8 @@ std::string BallThumbnail(ShapeType type);  // "BallsThumbnails/<NAME>", coloure
 std::string Background(int backgroundType);           // "Backgrounds/BG<n>"
 std::string BackgroundThumbnail(int backgroundType);  // "BackGroundThumbnails/BG<n>"
 
-inline constexpr int kSkinSize = 128;          // the shape spans about 112 px of it
-inline constexpr int kBackgroundWidth = 270;   // portrait; stretch to the screen with linear filtering
+inline constexpr int kSkinSize = 128;         // the shape spans about 112 px of it
+inline constexpr int kBackgroundWidth = 270;  // portrait; stretch to the screen with linear filtering
 inline constexpr int kBackgroundHeight = 480;
 inline constexpr int kBackgroundThumbWidth = 90;
 inline constexpr int kBackgroundThumbHeight = 160;
@@ -100,13 +100,14 @@ inline constexpr std::string_view kGdprOk = "GDPR/btn_gdpr_ok";
 inline constexpr std::string_view kGdprOkGrey = "GDPR/btn_gdpr_ok_grey";
 
 inline constexpr std::array kSprites = {
-    kTube, kTubeFront, kTubeGlow, kTick, kCross, kConfetti, kConfettiCircle, kKey, kKeyInactive, kHand,
-    kChestClosed, kChestOpen, kGem, kSpinWheel, kSpinPointer, kGiftClosed, kGiftOpen, kSunRays, kGlow,
-    kBoosterUndo, kBoosterHint, kBoosterAddTube, kBoosterSkip, kStarFilled, kStarEmpty,
-    kButtonGreen, kButtonBlue, kButtonOrange, kButtonGrey, kButtonRound, kPanel, kPanelDark,
-    kProgressBack, kProgressFill, kTile, kTileCover, kCountBadge, kClose,
-    kIconGem, kIconCoin, kLock, kGear, kSoundOn, kSoundOff, kMusicOn, kMusicOff, kHome, kPlay, kReplay,
-    kPause, kShop, kLevels, kVideo, kNoAds, kSymbolsIcon, kLanguageIcon, kGemPile, kGdprOk, kGdprOkGrey};
+    kTube,         kTubeFront,    kTubeGlow,    kTick,         kCross,       kConfetti,       kConfettiCircle, kKey,
+    kKeyInactive,  kHand,         kChestClosed, kChestOpen,    kGem,         kSpinWheel,      kSpinPointer,    kGiftClosed,
+    kGiftOpen,     kSunRays,      kGlow,        kBoosterUndo,  kBoosterHint, kBoosterAddTube, kBoosterSkip,    kStarFilled,
+    kStarEmpty,    kButtonGreen,  kButtonBlue,  kButtonOrange, kButtonGrey,  kButtonRound,    kPanel,          kPanelDark,
+    kProgressBack, kProgressFill, kTile,        kTileCover,    kCountBadge,  kClose,          kIconGem,        kIconCoin,
+    kLock,         kGear,         kSoundOn,     kSoundOff,     kMusicOn,     kMusicOff,       kHome,           kPlay,
+    kReplay,       kPause,        kShop,        kLevels,       kVideo,       kNoAds,          kSymbolsIcon,    kLanguageIcon,
+    kGemPile,      kGdprOk,       kGdprOkGrey};
 
 // Tube geometry (all tube layers share this size): glass outer width 112 px centred, inner width
 // 100 px, the inner bottom at kTubeInnerBottom; four 96 px balls fill it with headroom below the rim.

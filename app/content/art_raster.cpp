@@ -11,7 +11,7 @@ float SdPolygon(V2 p, std::span<const V2> v) {
     const V2 w = p - v[i];
     const V2 b = w - e * Clamp01(Dot(w, e) / Dot(e, e));
     d = std::min(d, Dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -31,7 +31,8 @@ float SdArc(V2 p, V2 c, float radius, float halfWidth, float a0, float a1) {
 std::vector<V2> RegularPolygon(V2 c, float radius, int sides, float angle) {
   std::vector<V2> v;
   v.reserve(static_cast<size_t>(sides));
-  for (int i = 0; i < sides; ++i) v.push_back(c + Polar(radius, angle + 2 * kPi * static_cast<float>(i) / static_cast<float>(sides)));
+  for (int i = 0; i < sides; ++i)
+    v.push_back(c + Polar(radius, angle + 2 * kPi * static_cast<float>(i) / static_cast<float>(sides)));
   return v;
 }
 
@@ -76,8 +77,10 @@ ArtImage Resize(const ArtImage& src, int width, int height) {
       float weight = 0;
       if (sx >= 1 && sy >= 1) {
         // Box average over the source footprint (whole pixels, good for integer-ish ratios).
-        const int x0 = static_cast<int>(static_cast<float>(x) * sx), x1 = std::max(x0 + 1, static_cast<int>(static_cast<float>(x + 1) * sx));
-        const int y0 = static_cast<int>(static_cast<float>(y) * sy), y1 = std::max(y0 + 1, static_cast<int>(static_cast<float>(y + 1) * sy));
+        const int x0 = static_cast<int>(static_cast<float>(x) * sx),
+                  x1 = std::max(x0 + 1, static_cast<int>(static_cast<float>(x + 1) * sx));
+        const int y0 = static_cast<int>(static_cast<float>(y) * sy),
+                  y1 = std::max(y0 + 1, static_cast<int>(static_cast<float>(y + 1) * sy));
         for (int v = y0; v < std::min(y1, src.height); ++v) {
           for (int u = x0; u < std::min(x1, src.width); ++u) {
             const uint8_t* p = src.Pixel(u, v);

@@ -60,11 +60,9 @@ constexpr Rgba Hex(uint32_t rgb, float a = 1) {
   return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
           static_cast<float>(rgb & 0xFF) / 255.0f, a};
 }
-inline Rgba Mix(Rgba p, Rgba q, float t) {
-  return {Lerp(p.r, q.r, t), Lerp(p.g, q.g, t), Lerp(p.b, q.b, t), Lerp(p.a, q.a, t)};
-}
+inline Rgba Mix(Rgba p, Rgba q, float t) { return {Lerp(p.r, q.r, t), Lerp(p.g, q.g, t), Lerp(p.b, q.b, t), Lerp(p.a, q.a, t)}; }
 inline Rgba Shade(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }  // k < 1 darkens
-inline Rgba Tint(Rgba c, float k) { return Mix(c, {1, 1, 1, c.a}, k); }         // towards white
+inline Rgba Tint(Rgba c, float k) { return Mix(c, {1, 1, 1, c.a}, k); }          // towards white
 inline Rgba WithAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
 
 // ---- signed distances (negative inside) ----------------------------------------------------
@@ -125,10 +123,10 @@ class Canvas {
   int Width() const { return width_; }
   int Height() const { return height_; }
   Box Full() const { return {0, 0, width_, height_}; }
-  Box Clip(Box b) const {
-    return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, width_), std::min(b.y1, height_)};
+  Box Clip(Box b) const { return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, width_), std::min(b.y1, height_)}; }
+  float* At(int x, int y) {
+    return px_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   }
-  float* At(int x, int y) { return px_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4; }
   const float* At(int x, int y) const {
     return px_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   }

@@ -12,6 +12,9 @@
 namespace content {
 namespace {
 
+// Each drawing call keeps its shape and its paint on the lines they were drawn on.
+// clang-format off
+
 using namespace raster;
 
 struct Style {
@@ -879,5 +882,7 @@ const std::vector<SpriteMaker>& SpriteMakers() {
 void AddSprites(ArtMap& out) {
   for (const SpriteMaker& m : SpriteMakers()) out[std::string(m.path)] = m.make();
 }
+
+// clang-format on
 
 }  // namespace content

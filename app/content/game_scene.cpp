@@ -84,9 +84,8 @@ GameContentOptions& Options() {
 ColorManager GamePaletteColors() {
   const std::array<Color, kColorCount> c = GamePalette();
   ColorManager p;
-  Color* fields[kColorCount] = {&p.yellow, &p.purple, &p.green, &p.red, &p.lightBlue, &p.orange,
-                                &p.pink,   &p.blue,   &p.cyan,  &p.c10, &p.c11,       &p.c12,
-                                &p.c13,    &p.c14,    &p.c15,   &p.c16, &p.c17,       &p.c18};
+  Color* fields[kColorCount] = {&p.yellow, &p.purple, &p.green, &p.red, &p.lightBlue, &p.orange, &p.pink, &p.blue, &p.cyan,
+                                &p.c10,    &p.c11,    &p.c12,   &p.c13, &p.c14,       &p.c15,    &p.c16,  &p.c17,  &p.c18};
   for (int i = 0; i < kColorCount; ++i) *fields[i] = c[static_cast<size_t>(i)];
   return p;
 }
@@ -366,7 +365,7 @@ void BuildGameScene(platform::Scene& /*scene*/) {
       const float size = board_layout::FitBoard(tubes, screen, bottomEdge).viewSize;
       const float halfWidth = size * screen.x / screen.y;
       const Vec3 at{halfWidth + 1.0f, size - size * 2 * 420.0f / 1920.0f, 10.0f};
-      (marker == 1 ? cameraController->f1
+      (marker == 1   ? cameraController->f1
        : marker == 2 ? cameraController->f2
        : marker == 3 ? cameraController->f3
        : marker == 4 ? cameraController->f4
@@ -528,10 +527,10 @@ void BuildGameScene(platform::Scene& /*scene*/) {
   boardFlow->Bind(context);
   cameraController->chestMarker = &context.chestForAnimation->transform();
   ui->Bind(context);
-  for (ScenePanel* panel : std::initializer_list<ScenePanel*>{
-           context.gameScreen, context.mainMenu, context.pause, context.settings, context.notices, context.levels,
-           context.levelComplete, context.boosterPrompt, context.store, context.claimReward, context.giftBox,
-           context.chest, context.spin}) {
+  for (ScenePanel* panel :
+       std::initializer_list<ScenePanel*>{context.gameScreen, context.mainMenu, context.pause, context.settings, context.notices,
+                                          context.levels, context.levelComplete, context.boosterPrompt, context.store,
+                                          context.claimReward, context.giftBox, context.chest, context.spin}) {
     if (panel != nullptr) panel->Bind(context);
   }
 }

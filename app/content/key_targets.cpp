@@ -48,10 +48,8 @@ platform::GameObject* KeyTarget(KeyCode key) {
   }
   UiManager* ui = UiManager::instance;
   switch (key) {
-    case KeyCode::U:
-      return ui != nullptr ? Shown(ui->gameScreen()->undoBtn) : platform::FindObject("UndoBtn");
-    case KeyCode::H:
-      return ui != nullptr ? Shown(ui->gameScreen()->hintBtn) : platform::FindObject("HintBtn");
+    case KeyCode::U: return ui != nullptr ? Shown(ui->gameScreen()->undoBtn) : platform::FindObject("UndoBtn");
+    case KeyCode::H: return ui != nullptr ? Shown(ui->gameScreen()->hintBtn) : platform::FindObject("HintBtn");
     case KeyCode::Escape: {
       // The top panel's close button is the one a tap can reach: the last in reading order.
       platform::GameObject* close = nullptr;
@@ -63,8 +61,7 @@ platform::GameObject* KeyTarget(KeyCode key) {
       if (platform::GameObject* resume = platform::FindObject("ResumeBtn")) return resume;
       return platform::FindObject("PauseBtn");
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 

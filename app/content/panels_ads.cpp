@@ -73,8 +73,9 @@ AdCardPanel* BuildAdCard() {
   fill->type = platform::ImageType::Filled;
   fill->fillMethod = platform::FillMethod::Horizontal;
   panel->countdownFill = fill;
-  panel->closeBtn = MakeButton(t, "CloseBtn", {screen.x * 0.5f - 90, screen.y * 0.5f - 90}, {110, 110},
-                               colors::kWhite, "", 0, [panel] { panel->CloseTapped(); }, scene_art::kClose);
+  panel->closeBtn = MakeButton(
+      t, "CloseBtn", {screen.x * 0.5f - 90, screen.y * 0.5f - 90}, {110, 110}, colors::kWhite, "", 0,
+      [panel] { panel->CloseTapped(); }, scene_art::kClose);
   card->gameObject().SetActive(false);
 
   return panel;

@@ -38,15 +38,18 @@ void BuildBoosterShopPanel(const SceneCanvases& canvases, SceneContext& scene) {
     const Row& row = rows[i];
     const float y = 330.0f - 140.0f * static_cast<float>(i);
     MakeIcon(b, std::string(row.name) + "Icon", {-350, y}, {96, 96}, std::string(row.icon));
-    platform::Text* name = MakeText(b, std::string(row.name) + "Name", {-120, y + 22}, {300, 56}, row.caption, 40, colors::kOnPanel, true);
+    platform::Text* name =
+        MakeText(b, std::string(row.name) + "Name", {-120, y + 22}, {300, 56}, row.caption, 40, colors::kOnPanel, true);
     name->alignment = platform::TextAlignment::Left;
-    platform::Text* stock = MakeText(b, std::string(row.name) + "Stock", {-120, y - 28}, {300, 46}, "", 34, colors::kOnPanelMuted);
+    platform::Text* stock =
+        MakeText(b, std::string(row.name) + "Stock", {-120, y - 28}, {300, 46}, "", 34, colors::kOnPanelMuted);
     stock->alignment = platform::TextAlignment::Left;
     const BoostersType type = row.type;
-    platform::Button* buy = MakeButton(b, std::string(row.name) + "BuyBtn", {250, y}, {260, 110}, colors::kGreen, "", 0, [u, g, type] {
-      u->PlaySimpleButtonClickSound();
-      GameStorePanel::AddBoosterFromGems(g->scene(), type, 1, true);
-    });
+    platform::Button* buy =
+        MakeButton(b, std::string(row.name) + "BuyBtn", {250, y}, {260, 110}, colors::kGreen, "", 0, [u, g, type] {
+          u->PlaySimpleButtonClickSound();
+          GameStorePanel::AddBoosterFromGems(g->scene(), type, 1, true);
+        });
     MakeIcon(&buy->transform(), "Gem", {-70, 0}, {56, 56}, scene_art::kGem);
     platform::Text* price = MakeText(&buy->transform(), "Price", {40, 0}, {150, 90}, "", 48, CaptionOn(colors::kGreen), true);
     // Stock, price and whether the gems cover it, as they stand now.

@@ -36,9 +36,8 @@ ChestPanel* BuildChestPanel(const SceneCanvases& canvases) {
   // Key icons, under the title.
   GameObject* keys = MakeNode(b, "chesskeyesObj", {0, 520}, {400, 100});
   for (int i = 0; i < 3; ++i) {
-    chest->chesskeyesObj.push_back(
-        MakeIcon(&keys->transform(), "key" + std::to_string(i), {-110.0f + 110.0f * static_cast<float>(i), 0}, {90, 90},
-                 scene_art::kKeyInactive));
+    chest->chesskeyesObj.push_back(MakeIcon(&keys->transform(), "key" + std::to_string(i),
+                                            {-110.0f + 110.0f * static_cast<float>(i), 0}, {90, 90}, scene_art::kKeyInactive));
   }
 
   // The prizes first, so that the chests cover them once gathered.
@@ -80,9 +79,8 @@ ChestPanel* BuildChestPanel(const SceneCanvases& canvases) {
   platform::Button* watch = MakeVideoRewardButton(b, {0, -470}, "WATCH: +1 KEY");
   chest->watchAdBtn = &watch->gameObject();
   watch->gameObject().GetComponent<WatchVideoButton>()->chestPanel = chest;
-  chest->closeBtn = MakeButton(b, "closeBtn", {0, -630}, {340, 100}, colors::kPanelLight, "CLOSE", 42, [chest] {
-    chest->CloseBtn();
-  });
+  chest->closeBtn =
+      MakeButton(b, "closeBtn", {0, -630}, {340, 100}, colors::kPanelLight, "CLOSE", 42, [chest] { chest->CloseBtn(); });
   return chest;
 }
 

@@ -37,8 +37,8 @@ struct BoosterLook {
 };
 
 // One booster button: icon, caption, stock badge, price tag and video badge.
-platform::Button* MakeBoosterButton(platform::Transform* parent, const BoosterLook& look, float x,
-                                    platform::Text** countText, const Wallet* wallet, std::function<void()> onClick) {
+platform::Button* MakeBoosterButton(platform::Transform* parent, const BoosterLook& look, float x, platform::Text** countText,
+                                    const Wallet* wallet, std::function<void()> onClick) {
   platform::Button* button = MakeButton(parent, look.name, {x, 20}, {210, 210}, look.color, "", 0, std::move(onClick));
   platform::Transform* t = &button->transform();
   MakeIcon(t, "Icon", {0, 18}, {120, 120}, std::string(look.icon));
@@ -100,15 +100,21 @@ void BuildGameplay(SceneCanvases& canvases, SceneContext& scene) {
   GameObject* top = MakeNode(s, "TopBar", {0, 795}, {1080, 330});
   platform::Transform* tb = &top->transform();
   MakeImage(tb, "Shade", {0, 0}, {1080, 330}, platform::Color(0.05f, 0.06f, 0.12f, 0.55f));
-  platform::Button* pause = MakeButton(tb, "PauseBtn", {-440, 45}, {130, 130}, colors::kWhite, "", 0, [u] {
-    u->PlaySimpleButtonClickSound();
-    u->OpenPausePanel();
-  }, scene_art::kButtonRound);
+  platform::Button* pause = MakeButton(
+      tb, "PauseBtn", {-440, 45}, {130, 130}, colors::kWhite, "", 0,
+      [u] {
+        u->PlaySimpleButtonClickSound();
+        u->OpenPausePanel();
+      },
+      scene_art::kButtonRound);
   MakeIcon(&pause->transform(), "Icon", {0, 0}, {70, 70}, std::string(content::paths::kPause));
-  platform::Button* restart = MakeButton(tb, "RestartBtn", {-440, -105}, {110, 110}, colors::kWhite, "", 0, [u] {
-    u->PlaySimpleButtonClickSound();
-    u->ResetLevel();
-  }, scene_art::kButtonRound);
+  platform::Button* restart = MakeButton(
+      tb, "RestartBtn", {-440, -105}, {110, 110}, colors::kWhite, "", 0,
+      [u] {
+        u->PlaySimpleButtonClickSound();
+        u->ResetLevel();
+      },
+      scene_art::kButtonRound);
   MakeIcon(&restart->transform(), "Icon", {0, 0}, {62, 62}, std::string(content::paths::kReplay));
   // The caption and the moves keep between the pause button (x < -375) and the gem counter
   // (x > 200); long texts ("LEVEL: 1000") shrink to fit.

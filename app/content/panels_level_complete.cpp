@@ -99,9 +99,8 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, SceneContext& scene)
   auto* starMarks = box->AddComponent<StarMarks>();
   starMarks->bar = panel->starProgress;
   for (int i = 0; i < 3; ++i) {
-    starMarks->stars[i] = MakeIcon(b, "Star" + std::to_string(i + 1),
-                                   {-kStarBarWidth * 0.5f + kStarBarWidth * marks[i], 505}, {86, 86},
-                                   std::string(content::paths::kStarEmpty));
+    starMarks->stars[i] = MakeIcon(b, "Star" + std::to_string(i + 1), {-kStarBarWidth * 0.5f + kStarBarWidth * marks[i], 505},
+                                   {86, 86}, std::string(content::paths::kStarEmpty));
   }
   panel->movestext = MakeText(b, "MovesText", {0, 360}, {800, 70}, "YOUR MOVES: 0", 48, panel->green, true);
   panel->bestMovesText = MakeText(b, "BestMovesText", {0, 295}, {800, 60}, "BEST MOVES: 0", 40, colors::kOnPanelMuted);
@@ -129,19 +128,18 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, SceneContext& scene)
   panel->claimProgressBox = &gift->gameObject();
   // The percentage beside the bar, on the card's face (readable whatever the fill).
   panel->rewardBoxProgress = MakeFillBar(b, "RewardBoxProgress", {-70, -110}, {540, 44}, colors::kWhite);
-  panel->rewardBoxProgressText =
-      MakeText(b, "RewardBoxProgressText", {300, -110}, {160, 60}, "0%", 40, colors::kOnPanel, true);
+  panel->rewardBoxProgressText = MakeText(b, "RewardBoxProgressText", {300, -110}, {160, 60}, "0%", 40, colors::kOnPanel, true);
   panel->rewardBoxProgressText->alignment = platform::TextAlignment::Left;
 
   // The ways on, shown with the reward screen.
   GameObject* buttons = MakeNode(b, "Buttons", {0, -420}, {920, 560});
   platform::Transform* bt = &buttons->transform();
-  panel->chestButton = MakeButton(bt, "ChestButton", {-290, 180}, {250, 110}, colors::kBlue, "CHEST", 44,
-                                  [panel] { panel->ChestClaimBtn(); });
+  panel->chestButton =
+      MakeButton(bt, "ChestButton", {-290, 180}, {250, 110}, colors::kBlue, "CHEST", 44, [panel] { panel->ChestClaimBtn(); });
   panel->claimGiftBoxBtn = MakeButton(bt, "ClaimGiftBoxBtn", {0, 180}, {290, 110}, colors::kAccent, "OPEN GIFT", 38,
                                       [panel] { panel->GiftBoxClaimBtn(); });
-  panel->spinButton = MakeButton(bt, "SpinButton", {290, 180}, {250, 110}, colors::kBlue, "SPIN", 44,
-                                 [panel] { panel->SpinClaimBtn(); });
+  panel->spinButton =
+      MakeButton(bt, "SpinButton", {290, 180}, {250, 110}, colors::kBlue, "SPIN", 44, [panel] { panel->SpinClaimBtn(); });
   panel->chestButton->gameObject().SetActive(false);
   panel->claimGiftBoxBtn->gameObject().SetActive(false);
   panel->spinButton->gameObject().SetActive(false);
@@ -157,8 +155,8 @@ void BuildLevelCompletePanel(const SceneCanvases& canvases, SceneContext& scene)
   panel->CollectBtn = MakeButton(bt, "CollectBtn", {0, -130}, {560, 140}, colors::kAccent, "COLLECT", 60,
                                  [panel] { panel->CollectAndContinue(); });
   // The prompt under the collect button comes and goes with it.
-  panel->tapToContinueText = MakeText(&panel->CollectBtn->transform(), "TapCollectText", {0, -105}, {560, 60}, "TAP COLLECT",
-                                      36, colors::kOnPanel, true);
+  panel->tapToContinueText = MakeText(&panel->CollectBtn->transform(), "TapCollectText", {0, -105}, {560, 60}, "TAP COLLECT", 36,
+                                      colors::kOnPanel, true);
   panel->tapToContinueText->raycastTarget = false;
 
   DressAnimation(root, box, buttons, panel);
@@ -177,8 +175,7 @@ void BuildLevelCompletePanels(const SceneCanvases& canvases, SceneContext& scene
 
   GameObject* doneBox = nullptr;
   GameObject* done = MakeModal(canvases.panels, "AllLevelsDonePanel", {920, 900}, "ALL LEVELS DONE", &doneBox);
-  MakeText(&doneBox->transform(), "Message", {0, 120}, {820, 220}, "You have finished every level!", 54, colors::kOnPanel,
-           true);
+  MakeText(&doneBox->transform(), "Message", {0, 120}, {820, 220}, "You have finished every level!", 54, colors::kOnPanel, true);
   MakeButton(&doneBox->transform(), "ReplayBtn", {0, -130}, {640, 150}, colors::kGreen, "PLAY FROM LEVEL 1", 56,
              [l] { l->ReplayFromFirstLevel(); });
   UiManager* u = scene.ui;

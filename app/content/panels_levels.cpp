@@ -88,8 +88,8 @@ class GridLayout : public platform::Component {
 
 // A vertical scroll view of `viewSize` at `pos`: a clear tap catcher (drags anywhere in it
 // scroll), a mask, and a content rect anchored at its top.
-platform::ScrollRect* MakeVerticalScroll(Transform* parent, const std::string& name, Vec2 pos, Vec2 viewSize,
-                                         float contentHeight, platform::RectTransform** content) {
+platform::ScrollRect* MakeVerticalScroll(Transform* parent, const std::string& name, Vec2 pos, Vec2 viewSize, float contentHeight,
+                                         platform::RectTransform** content) {
   platform::Image* view = MakeImage(parent, name, pos, viewSize, kClear);
   view->gameObject().AddComponent<platform::RectMask2D>();
   auto* scroll = view->gameObject().AddComponent<platform::ScrollRect>();
@@ -150,8 +150,8 @@ void BuildGroupList(Transform* root, LevelsPanel& panel, int levelCount) {
     const int minLevels = i * LevelsPanel::kLevelsPerGroup;
     const int maxLevels = std::min(levelCount, minLevels + LevelsPanel::kLevelsPerGroup);
     const float y = -(kGroupGap + kGroupButtonSize.y * 0.5f + static_cast<float>(i) * (kGroupButtonSize.y + kGroupGap));
-    platform::Button* button = MakeButton(&content->transform(), "Group" + std::to_string(i + 1), {0, y},
-                                          kGroupButtonSize, colors::kWhite, "", 0, nullptr, panel.lockedBG);
+    platform::Button* button = MakeButton(&content->transform(), "Group" + std::to_string(i + 1), {0, y}, kGroupButtonSize,
+                                          colors::kWhite, "", 0, nullptr, panel.lockedBG);
     Transform* t = &button->transform();
     auto* group = button->gameObject().AddComponent<LevelsSelectorButton>();
     group->minLevels = minLevels;
@@ -182,12 +182,13 @@ void BuildLevelGrid(Transform* root, LevelsPanel& panel) {
   MakeImage(s, "Frame", {0, kGridFrameY}, kGridFrameSize, colors::kWhite, Path(paths::kPanel));
   MakeText(s, "Title", {0, 680}, {760, 110}, "CHOOSE A LEVEL", 68, colors::kOnPanel, true);
   LevelsPanel* p = &panel;
-  MakeButton(s, "CloseBtn", {410, 680}, {110, 110}, colors::kWhite, "", 0,
-             [display, p] {
-               display->CloseBtn();
-               p->CloseLevelsButtonDisplay();  // back to the group list
-             },
-             Path(paths::kClose));
+  MakeButton(
+      s, "CloseBtn", {410, 680}, {110, 110}, colors::kWhite, "", 0,
+      [display, p] {
+        display->CloseBtn();
+        p->CloseLevelsButtonDisplay();  // back to the group list
+      },
+      Path(paths::kClose));
 
   platform::RectTransform* content = nullptr;
   display->levelButtonScroller = MakeVerticalScroll(s, "LevelButtonScroller", {0, kGridViewY}, kGridViewSize, 0, &content);
@@ -200,8 +201,8 @@ void BuildLevelGrid(Transform* root, LevelsPanel& panel) {
   grid->bottom = kGridBottomBand;
   // The group's caption rides in the band above the rows (the content's own children are the
   // level buttons, made anew at every opening).
-  platform::Text* caption = MakeText(content->transform().parent(), "GroupCaption", {0, 0}, {760, 90}, "", 56,
-                                     colors::kOnPanelMuted, true);
+  platform::Text* caption =
+      MakeText(content->transform().parent(), "GroupCaption", {0, 0}, {760, 90}, "", 56, colors::kOnPanelMuted, true);
   caption->gameObject().AddComponent<FrameHook>()->onUpdate = [caption, content, display] {
     caption->transform().localPosition = {0, content->transform().localPosition.y - kGridTopBand * 0.5f - kCellGap * 0.5f, 0};
     caption->text = "LEVELS " + std::to_string(display->minLevels + 1) + " - " + std::to_string(display->maxLevels);
@@ -214,8 +215,7 @@ void BuildLevelGrid(Transform* root, LevelsPanel& panel) {
 
 void BuildLevelsPanel(const SceneCanvases& canvases, SceneContext& scene) {
   // The background picture follows the player's background when the panel is shown.
-  platform::Image* root = MakeImage(canvases.panels, "LevelsPanel", {0, 0}, {1080, 1920}, colors::kWhite,
-                                    paths::Background(0));
+  platform::Image* root = MakeImage(canvases.panels, "LevelsPanel", {0, 0}, {1080, 1920}, colors::kWhite, paths::Background(0));
   auto* panel = root->gameObject().AddComponent<LevelsPanel>();
   panel->bg = root;
   panel->completedBG = Path(paths::kButtonGreen);
@@ -227,8 +227,8 @@ void BuildLevelsPanel(const SceneCanvases& canvases, SceneContext& scene) {
   // The header sits below the gems bar of the top canvas; the close button opposite it.
   MakeText(r, "Title", {0, 690}, {800, 130}, "SELECT LEVEL", 90, colors::kText, true);
   UiManager* u = scene.ui;
-  MakeButton(r, "CloseBtn", {-440, 840}, {110, 110}, colors::kWhite, "", 0, [u] { u->CoseLevelsPanel(); },
-             Path(paths::kClose));
+  MakeButton(
+      r, "CloseBtn", {-440, 840}, {110, 110}, colors::kWhite, "", 0, [u] { u->CoseLevelsPanel(); }, Path(paths::kClose));
 
   BuildGroupList(r, *panel, static_cast<int>(level_writer_link::Catalogue(scene.run.writer).levels.size()));
   BuildLevelGrid(r, *panel);

@@ -111,8 +111,8 @@ platform::Button* MakeIconButton(platform::Transform* parent, const std::string&
 // 1080 x 1920); the shade spans the page's width, over the sliver of the same picture that
 // shows between two pages while they slide.
 void MakeBackdrop(platform::Transform* page, float shade) {
-  platform::Image* picture = MakeImage(page, "Backdrop", {0, 0}, {1080, 1920}, colors::kWhite,
-                                       SetBackground::PicturePath(BackgroundType::BG1));
+  platform::Image* picture =
+      MakeImage(page, "Backdrop", {0, 0}, {1080, 1920}, colors::kWhite, SetBackground::PicturePath(BackgroundType::BG1));
   picture->gameObject().AddComponent<FrameHook>()->onUpdate = [picture] {
     const GameManager* gm = GameManager::GM;
     if (gm != nullptr && gm->setBG != nullptr && gm->setBG->activeSprite != nullptr) {
@@ -171,11 +171,12 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   platform::Transform* h = MakePageContent(&home->transform());
   platform::Text* homeTitle = MakeText(h, "Title", {0, 600}, {1000, 170}, "TUBE SORT", 140, colors::kText, true);
   platform::Text* homeSubtitle = MakeText(h, "Subtitle", {0, 480}, {1000, 70}, "one colour per tube", 46, colors::kTextMuted);
-  MakeIconButton(h, "SettingsBtn", {-440, 840}, 130, content::paths::kGear, [u] { u->OpenPanel(&u->settingsPanel()->gameObject()); });
-  pagesUi.spinBtn = MakeRewardButton(h, canvases.panels, "SpinBtn", -330, "SPIN", content::paths::kSpinWheel, colors::kBlue, &pagesUi.spinClaimText,
-                                [u] { u->OpenSpinPanel(); });
+  MakeIconButton(h, "SettingsBtn", {-440, 840}, 130, content::paths::kGear,
+                 [u] { u->OpenPanel(&u->settingsPanel()->gameObject()); });
+  pagesUi.spinBtn = MakeRewardButton(h, canvases.panels, "SpinBtn", -330, "SPIN", content::paths::kSpinWheel, colors::kBlue,
+                                     &pagesUi.spinClaimText, [u] { u->OpenSpinPanel(); });
   pagesUi.giftBoxBtn = MakeRewardButton(h, canvases.panels, "GiftBoxBtn", 0, "GIFT", content::paths::kGiftClosed, colors::kAccent,
-                                   &pagesUi.rewardProgressText, [u] { u->OpenGiftPanelBtn(); });
+                                        &pagesUi.rewardProgressText, [u] { u->OpenGiftPanelBtn(); });
   // The gift's bar and the chest's keys sit inside their tiles (260 x 260), under the claim text.
   platform::Image* track = MakeImage(&pagesUi.giftBoxBtn->transform(), "ProgressTrack", {0, -104}, {200, 24}, colors::kWhite,
                                      scene_art::kProgressBack);
@@ -184,15 +185,15 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   pagesUi.rewardProgressBar->type = platform::ImageType::Filled;
   pagesUi.rewardProgressBar->raycastTarget = false;
   pagesUi.chestBtn = MakeRewardButton(h, canvases.panels, "ChestBtn", 330, "CHEST", content::paths::kChestClosed, colors::kGreen,
-                                 &pagesUi.ChestClaimText, [u] { u->OpenChestPanel(); });
+                                      &pagesUi.ChestClaimText, [u] { u->OpenChestPanel(); });
   for (platform::Button* tile : {pagesUi.giftBoxBtn, pagesUi.chestBtn}) {
     tile->transform().Find("Icon")->localPosition = {0, 40, 0};
     tile->transform().Find("Claim")->localPosition = {0, -58, 0};
   }
   for (int i = 0; i < 3; ++i) {
-    platform::Image* key = MakeImage(&pagesUi.chestBtn->transform(), "Key" + std::to_string(i),
-                                     {-50.0f + 50.0f * static_cast<float>(i), -102}, {40, 40}, colors::kWhite,
-                                     scene_art::kKeyInactive);
+    platform::Image* key =
+        MakeImage(&pagesUi.chestBtn->transform(), "Key" + std::to_string(i), {-50.0f + 50.0f * static_cast<float>(i), -102},
+                  {40, 40}, colors::kWhite, scene_art::kKeyInactive);
     key->raycastTarget = false;
     pagesUi.menuChesskeyesImages.push_back(key);
   }
@@ -209,8 +210,8 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   });
   play->gameObject().AddComponent<PlayCaption>()->writer = writer;
   // Top row, left of the gems bar (x 200 ... 500), clear of the title below.
-  pagesUi.removeAdButtons.push_back(
-      MakeIconButton(h, "RemoveAdsBtn", {110, 840}, 120, content::paths::kNoAds, [u] { u->OpenPanel(u->notices()->removeAdPanel); }));
+  pagesUi.removeAdButtons.push_back(MakeIconButton(h, "RemoveAdsBtn", {110, 840}, 120, content::paths::kNoAds,
+                                                   [u] { u->OpenPanel(u->notices()->removeAdPanel); }));
 
   // Levels page: the way into the level selection, and the statistics.
   GameObject* levels = MakeNode(st, "LevelsPage", {kPageWidth, 0}, {1080, 1920});
@@ -257,10 +258,14 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   };
   auto spot = [](platform::Transform& t, float column, float y) { return Spot{&t, t.localPosition, column, y}; };
   std::vector<Spot> spots = {
-      spot(homeTitle->transform(), -1, 330), spot(homeSubtitle->transform(), -1, 210),
-      spot(play->transform(), -1, -190), spot(pagesUi.spinBtn->transform(), 1, 60),
-      spot(pagesUi.giftBoxBtn->transform(), 1, 60), spot(pagesUi.chestBtn->transform(), 1, 60),
-      spot(openLevels->transform(), -1, 140), spot(stats->transform(), 1, 40),
+      spot(homeTitle->transform(), -1, 330),
+      spot(homeSubtitle->transform(), -1, 210),
+      spot(play->transform(), -1, -190),
+      spot(pagesUi.spinBtn->transform(), 1, 60),
+      spot(pagesUi.giftBoxBtn->transform(), 1, 60),
+      spot(pagesUi.chestBtn->transform(), 1, 60),
+      spot(openLevels->transform(), -1, 140),
+      spot(stats->transform(), 1, 40),
   };
   if (platform::Transform* settingsBtn = h->Find("SettingsBtn")) spots.push_back(spot(*settingsBtn, -1, 840));
   std::vector<platform::Transform*> backdrops;
@@ -302,8 +307,8 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   // Bottom bar, lifted above the banner while it shows.
   GameObject* dock = MakeNode(canvases.menu, "BottomDock", {0, 0}, {1080, 1920});
   dock->AddComponent<BannerSafeArea>();
-  platform::Image* barImage = MakeImage(&dock->transform(), "MainMenuBottomPanel", {0, kBottomBarY},
-                                        {1080, kBottomBarHeight}, platform::Color(0.05f, 0.06f, 0.12f, 0.95f));
+  platform::Image* barImage = MakeImage(&dock->transform(), "MainMenuBottomPanel", {0, kBottomBarY}, {1080, kBottomBarHeight},
+                                        platform::Color(0.05f, 0.06f, 0.12f, 0.95f));
   GameObject* bar = &barImage->gameObject();
   pagesUi.mainMenuBottomPanel = bar;
   auto* bottom = bar->AddComponent<MainMenuBottomPanel>();
@@ -316,12 +321,14 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
     std::function<void()> onClick;
   };
   const Tab tabs[] = {
-      {"HomeTab", "HOME", content::paths::kHome, [bottom] {
+      {"HomeTab", "HOME", content::paths::kHome,
+       [bottom] {
          PlaySound(SoundName::BottomUIBtnClick);
          bottom->SetActiveButton(0);
          bottom->MovePanelTo(UiManager::kHomePagePos);
        }},
-      {"LevelsTab", "LEVELS", content::paths::kLevels, [u, bottom] {
+      {"LevelsTab", "LEVELS", content::paths::kLevels,
+       [u, bottom] {
          PlaySound(SoundName::BottomUIBtnClick);
          bottom->SetActiveButton(1);
          bottom->MovePanelTo(UiManager::kLevelsPagePos);
@@ -334,8 +341,8 @@ void BuildMainMenu(SceneCanvases& canvases, SceneContext& scene) {
   };
   for (int i = 0; i < 5; ++i) {
     const float x = -432.0f + 216.0f * static_cast<float>(i);
-    platform::Button* b = MakeButton(&bar->transform(), tabs[i].name, {x, 0}, {210, 190}, platform::Color(0, 0, 0, 0),
-                                     "", 0, tabs[i].onClick);
+    platform::Button* b =
+        MakeButton(&bar->transform(), tabs[i].name, {x, 0}, {210, 190}, platform::Color(0, 0, 0, 0), "", 0, tabs[i].onClick);
     b->onClick.AddListener([u] { u->PressBtnAnimationState(); });  // the pressed tab gives
     auto* look = b->gameObject().AddComponent<UiBottomButtons>();
     platform::Image* on = MakeImage(&b->transform(), "Active", {0, 0}, {200, 180}, colors::kPanelLight);

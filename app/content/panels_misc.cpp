@@ -75,8 +75,7 @@ void BuildMiscPanels(SceneCanvases& canvases, SceneContext& scene) {
   // User agreement.
   notices.eulaPanel = MakeModal(panels, "EulaPanel", {900, 1000}, "PRIVACY", &box);
   MakeText(&box->transform(), "Message", {0, 120}, {800, 300}, "May we show personalised ads?", 46, colors::kOnPanel);
-  MakeButton(&box->transform(), "AcceptBtn", {0, -150}, {520, 140}, colors::kGreen, "ACCEPT", 54,
-             [u] { u->AceptEULA(true); });
+  MakeButton(&box->transform(), "AcceptBtn", {0, -150}, {520, 140}, colors::kGreen, "ACCEPT", 54, [u] { u->AceptEULA(true); });
   MakeButton(&box->transform(), "DeclineBtn", {0, -320}, {520, 120}, colors::kPanelLight, "NO, THANKS", 46,
              [u] { u->AceptEULA(false); });
 

@@ -68,7 +68,7 @@ Panel* BuildOffer(platform::Transform* panels, UiManager& ui, NoticePanels& noti
   const OfferLabels labels = MakeOfferRow(&box->transform(), 150);
   GameObject* holderObject = platform::CreateGameObject(objectName == std::string("SpecialOfferPanel") ? "specialOffer"
                                                         : objectName == std::string("JumboOfferPanel") ? "jumboOffer"
-                                                                                                     : "megaOffer");
+                                                                                                       : "megaOffer");
   holderObject->transform().SetParent(&box->transform(), false);
   InAppManager* holder = AddPurchase(*holderObject, &box->transform(), productId, {0, -120}, {520, 140});
   holder->isSpecialOffersPanel = true;
@@ -98,8 +98,8 @@ Panel* BuildOffer(platform::Transform* panels, UiManager& ui, NoticePanels& noti
 
 }  // namespace
 
-InAppManager* AddPurchase(GameObject& holderObject, platform::Transform* parent, const std::string& productId,
-                          platform::Vec2 pos, platform::Vec2 size, IAPButtonDemo** button) {
+InAppManager* AddPurchase(GameObject& holderObject, platform::Transform* parent, const std::string& productId, platform::Vec2 pos,
+                          platform::Vec2 size, IAPButtonDemo** button) {
   auto* holder = holderObject.AddComponent<InAppManager>();
   platform::Button* buy = MakeButton(parent, "BuyBtn", pos, size, colors::kGreen, "BUY", size.y * 0.42f, {});
   auto* iap = buy->gameObject().AddComponent<IAPButtonDemo>();
@@ -119,18 +119,21 @@ void BuildPurchasePanels(platform::Transform* panels, UiManager& ui, NoticePanel
   auto* removeAd = notices.removeAdPanel->AddComponent<RemoveAdPanel>();
   removeAd->panel = box;
   removeAd->spiral = &MakeIcon(&box->transform(), "spiral", {0, 180}, {300, 300}, std::string(paths::kSunRays),
-                               platform::Color(1.0f, 0.78f, 0.35f, 0.9f))->gameObject();
+                               platform::Color(1.0f, 0.78f, 0.35f, 0.9f))
+                          ->gameObject();
   MakeIcon(&box->transform(), "NoAdsIcon", {0, 180}, {170, 170}, std::string(paths::kNoAds));
   MakeText(&box->transform(), "Message", {0, 20}, {760, 120}, "Play without advertising.", 46, colors::kOnPanel);
   IAPButtonDemo* buyPro = nullptr;
-  InAppManager* adHolder = AddPurchase(*notices.removeAdPanel, &box->transform(), "tubesort_buy_pro", {0, -120}, {520, 140}, &buyPro);
+  InAppManager* adHolder =
+      AddPurchase(*notices.removeAdPanel, &box->transform(), "tubesort_buy_pro", {0, -120}, {520, 140}, &buyPro);
   adHolder->isAd = true;
   menu.removeAdButtons.push_back(buyPro->gameObject().GetComponent<platform::Button>());
   MakeButton(&box->transform(), "VIPBtn", {0, -250}, {360, 90}, colors::kBlue, "VIP", 40, [u] {
     u->PlaySimpleButtonClickSound();
     if (GameObject* vip = platform::FindObject("VIPMembershipPanel", true)) u->OpenPanel(vip);
   });
-  MakeButton(&box->transform(), "CloseBtn", {0, -360}, {360, 90}, colors::kPanelLight, "CLOSE", 40, [removeAd] { removeAd->CloseBtn(); });
+  MakeButton(&box->transform(), "CloseBtn", {0, -360}, {360, 90}, colors::kPanelLight, "CLOSE", 40,
+             [removeAd] { removeAd->CloseBtn(); });
 
   BuildOffer<SpecialOfferPanel>(panels, ui, notices, "SPECIAL OFFER", "SpecialOfferPanel", "offer_special");
   BuildOffer<JumboOfferPanel>(panels, ui, notices, "JUMBO OFFER", "JumboOfferPanel", "offer_jumbo");

@@ -34,7 +34,8 @@ ClaimRewardpanel* BuildClaimRewardPanel(const SceneCanvases& canvases, const Sce
   GameObject* root = MakeModal(canvases.panels, "ClaimRewardpanel", {900, 1100}, "REWARD", &box);
   auto* claim = root->AddComponent<ClaimRewardpanel>();
   platform::Transform* b = &box->transform();
-  platform::Image* rays = MakeIcon(b, "Rays", {0, 170}, {520, 520}, std::string(paths::kSunRays), platform::Color(1, 0.85f, 0.3f, 0.55f));
+  platform::Image* rays =
+      MakeIcon(b, "Rays", {0, 170}, {520, 520}, std::string(paths::kSunRays), platform::Color(1, 0.85f, 0.3f, 0.55f));
   platform::DOLocalRotate(rays->transform(), -360, 12)
       .SetLoops(-1)
       .SetEase(platform::Ease::Linear)
@@ -67,12 +68,10 @@ ClaimRewardpanel* BuildClaimRewardPanel(const SceneCanvases& canvases, const Sce
   animator->OnState("Show", [picture, claim] {
     platform::KillTweens(*picture);
     picture->transform().localScale = {0.3f, 0.3f, 1};
-    platform::DOScale(picture->transform(), 1.0f, 0.35f)
-        .SetEase(platform::Ease::OutBack)
-        .OnComplete([claim] {
-          claim->PlayClaimRewardSound();
-          claim->BubblePop();
-        });
+    platform::DOScale(picture->transform(), 1.0f, 0.35f).SetEase(platform::Ease::OutBack).OnComplete([claim] {
+      claim->PlayClaimRewardSound();
+      claim->BubblePop();
+    });
   });
   animator->OnTrigger("Bubble", [picture] {
     platform::DOScale(picture->transform(), 1.08f, 0.5f)
@@ -105,13 +104,15 @@ GiftBoxPanel* BuildGiftBoxPanel(const SceneCanvases& canvases) {
   gift->progressBar->raycastTarget = false;
   // Above the bar, on the panel's face: readable over an empty, a part-filled or a full bar.
   gift->progressBartext = MakeText(b, "progressBartext", {0, -72}, {780, 60}, "0%", 40, colors::kOnPanel, true);
-  gift->claimBtn = MakeButton(b, "claimBtn", {0, -290}, {460, 140}, colors::kGreen, "CLAIM", 60, [gift] { gift->CliamBtnClick(); });
+  gift->claimBtn =
+      MakeButton(b, "claimBtn", {0, -290}, {460, 140}, colors::kGreen, "CLAIM", 60, [gift] { gift->CliamBtnClick(); });
   platform::Button* watch = MakeButton(b, "watchAdBtn", {0, -290}, {520, 140}, colors::kBlue, "", 0, {});
   MakeIcon(&watch->transform(), "Video", {-180, 0}, {70, 70}, std::string(paths::kVideo));
   MakeText(&watch->transform(), "Text", {40, 0}, {380, 120}, "FILL NOW", 50, colors::kText, true);
   gift->watchAdBtn = watch->gameObject().AddComponent<WatchVideoButton>();
   gift->watchAdBtn->giftBoxPanel = gift;
-  gift->closeBtn = MakeButton(b, "closeBtn", {0, -450}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [gift] { gift->CloseBtn(); });
+  gift->closeBtn =
+      MakeButton(b, "closeBtn", {0, -450}, {360, 110}, colors::kPanelLight, "CLOSE", 44, [gift] { gift->CloseBtn(); });
 
   auto* animator = root->AddComponent<platform::Animator>();
   gift->animator = animator;

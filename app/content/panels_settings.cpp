@@ -18,9 +18,9 @@ using namespace ui_kit;
 namespace {
 
 // One switch row: an icon, a caption, and a button showing the on or the off indicator.
-void MakeSwitch(platform::Transform* box, float y, const std::string& button, const std::string& caption,
-                const std::string& icon, const std::string& onName, const std::string& offName, GameObject** on,
-                GameObject** off, std::function<void()> click) {
+void MakeSwitch(platform::Transform* box, float y, const std::string& button, const std::string& caption, const std::string& icon,
+                const std::string& onName, const std::string& offName, GameObject** on, GameObject** off,
+                std::function<void()> click) {
   MakeIcon(box, button + "Icon", {-300, y}, {96, 96}, icon, colors::kOnPanel);
   MakeText(box, button + "Caption", {-60, y}, {360, 90}, caption, 46, colors::kOnPanel, true)->alignment =
       platform::TextAlignment::Left;

@@ -80,8 +80,7 @@ constexpr Layout kNoSkin = {L, B, S, H, S, U, B, T};
 constexpr Layout kNoBackground = {L, K, S, H, S, U, K, T};
 constexpr Layout kBothNull = {L, H, S, U, L, T, S, P};
 
-GameObject* BuildWheel(platform::Transform* parent, const std::string& name, const Layout& layout, int variant,
-                       SpinPanel& spin) {
+GameObject* BuildWheel(platform::Transform* parent, const std::string& name, const Layout& layout, int variant, SpinPanel& spin) {
   platform::Image* wheel = MakeIcon(parent, name, {0, 80}, {kWheelSize, kWheelSize}, std::string(paths::kSpinWheel));
   for (int i = 0; i < kSegments; ++i) {
     const float deg = static_cast<float>(i) * 360.0f / kSegments;  // clockwise from the top
@@ -100,8 +99,8 @@ GameObject* BuildWheel(platform::Transform* parent, const std::string& name, con
     const platform::Vec2 picAt = at(kSegmentRadius + 30) - at(kPointerRadius);
     const platform::Vec2 labelAt = at(kSegmentRadius - 60) - at(kPointerRadius);
     if (look.onBadge) MakeIcon(s, "Badge", picAt, {92, 92}, scene_art::kButtonRound);
-    platform::Image* pic = MakeIcon(s, "Picture", picAt, look.onBadge ? platform::Vec2{60, 60} : platform::Vec2{84, 84},
-                                    look.picture);
+    platform::Image* pic =
+        MakeIcon(s, "Picture", picAt, look.onBadge ? platform::Vec2{60, 60} : platform::Vec2{84, 84}, look.picture);
     pic->preserveAspect = true;
     // The label on a dark pill: the segments' bright colours would wash white glyphs out.
     MakeImage(s, "LabelBack", labelAt, {128, 54}, colors::kWhite, scene_art::kPanelDark);
@@ -153,9 +152,7 @@ SpinPanel* BuildSpinPanel(const SceneCanvases& canvases) {
   platform::Button* watch = MakeVideoRewardButton(b, {0, -470}, "WATCH: +1 SPIN");
   spin->watchAdBtn = &watch->gameObject();
   watch->gameObject().GetComponent<WatchVideoButton>()->spinPanel = spin;
-  spin->close = MakeButton(b, "close", {0, -630}, {340, 100}, colors::kPanelLight, "CLOSE", 42, [spin] {
-    spin->CloseBtn();
-  });
+  spin->close = MakeButton(b, "close", {0, -630}, {340, 100}, colors::kPanelLight, "CLOSE", 42, [spin] { spin->CloseBtn(); });
   return spin;
 }
 

@@ -140,8 +140,8 @@ void BuildSkinPage(GameStorePanel& store, platform::Transform* page) {
       if (k >= kShapeTypeCount) break;
       const Vec2 pos{(static_cast<float>(i % 3) - 1) * 320.0f, (1 - static_cast<float>(i / 3)) * 290.0f};
       const auto type = static_cast<ShapeType>(k);
-      auto* tile = MakeTile<StoreBallSelection>(p, std::string(ShapeTypeName(type)), pos, kTile, {190, 190},
-                                                [s] { s->SetActiveItem(); });
+      auto* tile =
+          MakeTile<StoreBallSelection>(p, std::string(ShapeTypeName(type)), pos, kTile, {190, 190}, [s] { s->SetActiveItem(); });
       tile->ballType = type;
       tile->picture->GetComponent<platform::Image>()->sprite = paths::BallThumbnail(type);
     }
@@ -149,9 +149,9 @@ void BuildSkinPage(GameStorePanel& store, platform::Transform* page) {
   store.ballScroller = grid.scroller;
   store.ballItems = grid.pages;
   store.activeBallStatus = MakeActiveMarker(page, "activeBallStatus", kTile);
-  store.ballRandomBtn = MakeUnlockButton(page, "ballRandomBtn", -500, "UNLOCK RANDOM",
-                                         std::to_string(store_rules::PriceOf(store.openRandomBallGemsPrice)),
-                                         [s] { s->OpenRandomItemSkin(); }, nullptr);
+  store.ballRandomBtn = MakeUnlockButton(
+      page, "ballRandomBtn", -500, "UNLOCK RANDOM", std::to_string(store_rules::PriceOf(store.openRandomBallGemsPrice)),
+      [s] { s->OpenRandomItemSkin(); }, nullptr);
   store.ballWatchAdBtn = &MakeVideoButton(page, "ballWatchAdBtn", -650)->gameObject();
 }
 
@@ -160,23 +160,24 @@ void BuildBackgroundPage(GameStorePanel& store, platform::Transform* page) {
   constexpr Vec2 kTile{280, 420};
   constexpr int kPerPage = 6;
   const int pages = (kBackgroundTypeCount + kPerPage - 1) / kPerPage;
-  const Grid grid = MakeGrid(page, "backgroundScroller", "backgroundItems", pages, [s, kTile](platform::Transform* p, int pageIndex) {
-    for (int i = 0; i < kPerPage; ++i) {
-      const int k = pageIndex * kPerPage + i;
-      if (k >= kBackgroundTypeCount) break;
-      const Vec2 pos{(static_cast<float>(i % 3) - 1) * 320.0f, (0.5f - static_cast<float>(i / 3)) * 440.0f};
-      const auto type = static_cast<BackgroundType>(k);
-      auto* tile = MakeTile<StoreBackgroundSelection>(p, std::string(BackgroundTypeName(type)), pos, kTile, {210, 373},
-                                                      [s] { s->SetActiveBackground(); });
-      tile->bgType = type;
-      tile->picture->GetComponent<platform::Image>()->sprite = paths::BackgroundThumbnail(k);
-    }
-  });
+  const Grid grid =
+      MakeGrid(page, "backgroundScroller", "backgroundItems", pages, [s, kTile](platform::Transform* p, int pageIndex) {
+        for (int i = 0; i < kPerPage; ++i) {
+          const int k = pageIndex * kPerPage + i;
+          if (k >= kBackgroundTypeCount) break;
+          const Vec2 pos{(static_cast<float>(i % 3) - 1) * 320.0f, (0.5f - static_cast<float>(i / 3)) * 440.0f};
+          const auto type = static_cast<BackgroundType>(k);
+          auto* tile = MakeTile<StoreBackgroundSelection>(p, std::string(BackgroundTypeName(type)), pos, kTile, {210, 373},
+                                                          [s] { s->SetActiveBackground(); });
+          tile->bgType = type;
+          tile->picture->GetComponent<platform::Image>()->sprite = paths::BackgroundThumbnail(k);
+        }
+      });
   store.backgroundScroller = grid.scroller;
   store.backgroundItems = grid.pages;
   store.activeBackgroundStatus = MakeActiveMarker(page, "activeBackgroundStatus", kTile);
-  store.backgroundRandomBtn = MakeUnlockButton(page, "backgroundRandomBtn", -500, "UNLOCK RANDOM", "",
-                                               [s] { s->OpenRandomBackgroundSkin(); }, &store.randomUnlockSkins);
+  store.backgroundRandomBtn = MakeUnlockButton(
+      page, "backgroundRandomBtn", -500, "UNLOCK RANDOM", "", [s] { s->OpenRandomBackgroundSkin(); }, &store.randomUnlockSkins);
   store.randomUnlockSkins->name = "randomUnlockSkins";
   store.backgroundWatchAdBtn = MakeVideoButton(page, "backgroundWatchAdBtn", -650);
 }
@@ -200,7 +201,7 @@ GameObject* MakeShopTile(platform::Transform* parent, const std::string& name, V
 // sent to the gem packs), so the offers above them take the rest of that height.
 constexpr float kShopViewHeight = 1160;
 constexpr float kShopTileHeight = 330;
-constexpr float kShopRow = 340;                // tile rows, top to top
+constexpr float kShopRow = 340;  // tile rows, top to top
 constexpr float kOffersTitleTop = 40;
 constexpr float kOfferTileTop = 140;
 constexpr float kOfferTileHeight = 480;
@@ -223,8 +224,8 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   GameObject* view = MakeNode(page, "ShopView", {0, -60}, {1000, kShopViewHeight});
   view->AddComponent<platform::RectMask2D>();
   MakeImage(&view->transform(), "Back", {0, 0}, {1000, kShopViewHeight}, Color(0, 0, 0, 0.2f));
-  GameObject* content = MakeNode(&view->transform(), "Content", {0, (kShopViewHeight - kShopListHeight) * 0.5f},
-                                 {1000, kShopListHeight});
+  GameObject* content =
+      MakeNode(&view->transform(), "Content", {0, (kShopViewHeight - kShopListHeight) * 0.5f}, {1000, kShopListHeight});
   auto* scroll = view->AddComponent<platform::ScrollRect>();
   scroll->content = content->GetComponent<platform::RectTransform>();
   menu.shopScroller = scroll;
@@ -243,8 +244,8 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   watch->AddComponent<RewardButton>()->myRewardType = RewardType::hint;
   store.powerUpWatchBtn = watch;
   AddPulse(*watch, 1.05f, 0.6f);
-  GameObject* shop = MakeShopTile(c, "powerUpShopBtn", {ThreeAcross(0), boosterRow2}, std::string(paths::kShop),
-                                  "BOOSTER PACKS", "Count", nullptr, colors::kBlue);
+  GameObject* shop = MakeShopTile(c, "powerUpShopBtn", {ThreeAcross(0), boosterRow2}, std::string(paths::kShop), "BOOSTER PACKS",
+                                  "Count", nullptr, colors::kBlue);
   shop->AddComponent<platform::Button>();
   store.powerUpShopBtn = shop;
   AddPulse(*shop, 1.05f, 0.6f);
@@ -274,8 +275,7 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   MakeText(c, "GemPacksTitle", {0, ShopY(kGemsTitleTop, 80)}, {900, 80}, "GEM PACKS", 52, colors::kAccent, true);
   const char* packs[] = {"FIST OF GEMS", "POT OF GEMS", "SACK OF GEMS", "CHEST OF GEMS"};
   InAppManager** gemHolders[] = {&shopPanel->gems1, &shopPanel->gems2, &shopPanel->gems3, &shopPanel->gems4};
-  platform::Text** gemLabels[] = {&shopPanel->gemsCount1, &shopPanel->gemsCount2, &shopPanel->gemsCount3,
-                                  &shopPanel->gemsCount4};
+  platform::Text** gemLabels[] = {&shopPanel->gemsCount1, &shopPanel->gemsCount2, &shopPanel->gemsCount3, &shopPanel->gemsCount4};
   const char* gemProducts[] = {"gems_fist", "gems_pot", "gems_sack", "gems_chest"};
   for (int i = 0; i < 4; ++i) {
     const Vec2 pos{TwoAcross(i % 2), ShopY(kGemRowsTop + kShopRow * static_cast<float>(i / 2), kShopTileHeight)};
@@ -304,8 +304,8 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
   // Each offer its own picture: a gift, a chest, a heap of gems.
   const std::string_view offerIcons[] = {paths::kGiftClosed, paths::kChestClosed, paths::kGemPile};
   for (int i = 0; i < 3; ++i) {
-    platform::Image* tile = MakeImage(c, offers[i], {ThreeAcross(i), ShopY(kOfferTileTop, kOfferTileHeight)}, {300, kOfferTileHeight}, colors::kWhite,
-                                      std::string(paths::kTile));
+    platform::Image* tile = MakeImage(c, offers[i], {ThreeAcross(i), ShopY(kOfferTileTop, kOfferTileHeight)},
+                                      {300, kOfferTileHeight}, colors::kWhite, std::string(paths::kTile));
     // The offer's own picture before its name.
     MakeIcon(&tile->transform(), "Icon", {-105, 195}, {64, 64}, std::string(offerIcons[i]));
     MakeText(&tile->transform(), "Name", {35, 195}, {210, 56}, offerCaptions[i], 40, colors::kOnPanel, true);
@@ -314,8 +314,8 @@ void BuildPowerUpPage(GameStorePanel& store, platform::Transform* page, MainMenu
     const std::string prefix = std::string(offers[i]).substr(0, std::string(offers[i]).size() - 5);
     for (int k = 0; k < 5; ++k) {
       // The picture's centre; the amount starts just right of it.
-      const platform::Vec2 cell = k == 0 ? platform::Vec2{-60, 130}
-                                         : platform::Vec2{k % 2 == 1 ? -110.0f : 30.0f, k < 3 ? 55.0f : -10.0f};
+      const platform::Vec2 cell =
+          k == 0 ? platform::Vec2{-60, 130} : platform::Vec2{k % 2 == 1 ? -110.0f : 30.0f, k < 3 ? 55.0f : -10.0f};
       MakeIcon(&tile->transform(), std::string(contentNames[k]) + "Icon", cell, {52, 52}, std::string(contentIcons[k]));
       const float width = k == 0 ? 150.0f : 80.0f;
       platform::Text* amount = MakeText(&tile->transform(), prefix + contentNames[k], {cell.x + 34 + width * 0.5f, cell.y},
@@ -364,12 +364,12 @@ void BuildTabs(GameStorePanel& store, platform::Transform* page, UiManager* u) {
   GameStorePanel* s = &store;
   GameObject* tabs = MakeNode(page, "StoreTabs", {0, 600}, {1000, 120});
   MakeImage(&tabs->transform(), "Back", {0, 0}, {1000, 120}, colors::kWhite, scene_art::kPanelDark)->raycastTarget = false;
-  platform::Button* balls = MakeButton(&tabs->transform(), "BallStoreBtn", {-330, 0}, {320, 110}, Color(0, 0, 0, 0), "BALLS",
-                                       40, [s] { s->OpenBallStore(); });
+  platform::Button* balls = MakeButton(&tabs->transform(), "BallStoreBtn", {-330, 0}, {320, 110}, Color(0, 0, 0, 0), "BALLS", 40,
+                                       [s] { s->OpenBallStore(); });
   MakeButton(&tabs->transform(), "BackgroundStoreBtn", {0, 0}, {320, 110}, Color(0, 0, 0, 0), "BACKGROUNDS", 36,
              [s] { s->OpenBackgroundStore(); });
-  platform::Button* boosters = MakeButton(&tabs->transform(), "PowerUpStoreBtn", {330, 0}, {320, 110}, Color(0, 0, 0, 0),
-                                          "BOOSTERS", 40, {});
+  platform::Button* boosters =
+      MakeButton(&tabs->transform(), "PowerUpStoreBtn", {330, 0}, {320, 110}, Color(0, 0, 0, 0), "BOOSTERS", 40, {});
   GameObject* boostersTab = &boosters->gameObject();
   boosters->onClick.AddListener([u, s, boostersTab] {
     u->OpenPowerUpPanel(UiManager::kStorePagePos);
@@ -402,8 +402,8 @@ void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene) {
   BuildTabs(*store, root, u);
   store->backgroundStore->SetActive(false);
   store->powerUpStore->SetActive(false);
-  store->notEnoughCoinText = &MakeText(root, "notEnoughCoinText", {0, -380}, {900, 60}, "Not enough gems", 40, colors::kRed, true)
-                                  ->gameObject();
+  store->notEnoughCoinText =
+      &MakeText(root, "notEnoughCoinText", {0, -380}, {900, 60}, "Not enough gems", 40, colors::kRed, true)->gameObject();
   store->notEnoughCoinText->SetActive(false);
 
   // The way back to the game sits between the title and the tabs (y 540 ... 660).
@@ -423,10 +423,11 @@ void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene) {
       float y;  // its height in landscape
     };
     std::vector<Spot> right;
-    for (platform::GameObject* o : {store->ballRandomBtn != nullptr ? &store->ballRandomBtn->gameObject() : nullptr, store->ballWatchAdBtn,
-                                    store->backgroundRandomBtn != nullptr ? &store->backgroundRandomBtn->gameObject() : nullptr,
-                                    store->backgroundWatchAdBtn != nullptr ? &store->backgroundWatchAdBtn->gameObject() : nullptr,
-                                    store->notEnoughCoinText}) {
+    for (platform::GameObject* o :
+         {store->ballRandomBtn != nullptr ? &store->ballRandomBtn->gameObject() : nullptr, store->ballWatchAdBtn,
+          store->backgroundRandomBtn != nullptr ? &store->backgroundRandomBtn->gameObject() : nullptr,
+          store->backgroundWatchAdBtn != nullptr ? &store->backgroundWatchAdBtn->gameObject() : nullptr,
+          store->notEnoughCoinText}) {
       if (o != nullptr) right.push_back({&o->transform(), o->transform().localPosition, 0});
     }
     const float heights[] = {90, -70, 90, -70, -200};
@@ -438,7 +439,8 @@ void BuildStorePanels(const SceneCanvases& canvases, SceneContext& scene) {
       const float left = wide ? -column * 0.55f : 0.0f;
       root->localPosition.x = left;
       if (title != nullptr) title->localPosition = {titleAt.x + left, titleAt.y, titleAt.z};
-      for (const Spot& s : right) s.t->localPosition = wide ? platform::Vec3{column * 0.6f - left, s.y, s.portrait.z} : s.portrait;
+      for (const Spot& s : right)
+        s.t->localPosition = wide ? platform::Vec3{column * 0.6f - left, s.y, s.portrait.z} : s.portrait;
     });
   }
 

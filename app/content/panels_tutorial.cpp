@@ -33,8 +33,8 @@ GameObject* MakeMarker(platform::Transform* parent, const std::string& name, std
   return o;
 }
 
-Tutorial* MakeBoard(platform::Transform* parent, platform::Transform* textCanvas, const std::string& name, int tubes,
-                    int full, std::vector<ColorCode> items, std::vector<int> tickTubes, std::vector<int> crossTubes,
+Tutorial* MakeBoard(platform::Transform* parent, platform::Transform* textCanvas, const std::string& name, int tubes, int full,
+                    std::vector<ColorCode> items, std::vector<int> tickTubes, std::vector<int> crossTubes,
                     const std::vector<StepText>& steps) {
   GameObject* o = platform::CreateGameObject(name, parent);
   auto* t = o->AddComponent<Tutorial>();
@@ -43,12 +43,13 @@ Tutorial* MakeBoard(platform::Transform* parent, platform::Transform* textCanvas
   t->items = std::move(items);
   t->tickTubes = std::move(tickTubes);
   t->crossTubes = std::move(crossTubes);
-  for (size_t i = 0; i < t->tickTubes.size(); ++i) t->ticks.push_back(MakeMarker(&o->transform(), "Tick" + std::to_string(i), paths::kTick));
+  for (size_t i = 0; i < t->tickTubes.size(); ++i)
+    t->ticks.push_back(MakeMarker(&o->transform(), "Tick" + std::to_string(i), paths::kTick));
   for (size_t i = 0; i < t->crossTubes.size(); ++i) {
     t->crosses.push_back(MakeMarker(&o->transform(), "Cross" + std::to_string(i), paths::kCross));
   }
-  platform::Text* guide = ui_kit::MakeText(textCanvas, name + "GuideText", {0, 600}, {980, 200}, "", 56,
-                                           ui_kit::colors::kText, true);
+  platform::Text* guide =
+      ui_kit::MakeText(textCanvas, name + "GuideText", {0, 600}, {980, 200}, "", 56, ui_kit::colors::kText, true);
   guide->gameObject().SetActive(false);
   for (const StepText& s : steps) {
     Step step;
@@ -83,19 +84,18 @@ GameObject* BuildTutorial(platform::Transform* textCanvas) {
   constexpr ColorCode Y = ColorCode::YELLOW;
   constexpr ColorCode P = ColorCode::PURPLE;
   // Board 1: one ball at a time. Tube 0 holds Y Y Y P, tube 1 P P P Y (bottom first), tube 2 is empty.
-  manager->tutorials.push_back(MakeBoard(&root->transform(), textCanvas, "Tutorial1", 3, 2, {Y, Y, Y, P, P, P, P, Y},
-                                         {2, 0, 1}, {1},
-                                         {
-                                             {0, "Tap a tube to lift its top ball", false, {false, false, false}, {false}},
-                                             {2, "An empty tube takes any colour", false, {true, false, false}, {true}},
-                                             {1, "Now lift this yellow ball", false, {false, false, false}, {false}},
-                                             {0, "Pour it onto the same colour", false, {false, true, false}, {false}},
-                                             {2, "Lift the purple ball", true, {false, false, false}, {false}},
-                                             {1, "Fill a tube with one colour to finish it", false, {false, false, true}, {false}},
-                                         }));
+  manager->tutorials.push_back(
+      MakeBoard(&root->transform(), textCanvas, "Tutorial1", 3, 2, {Y, Y, Y, P, P, P, P, Y}, {2, 0, 1}, {1},
+                {
+                    {0, "Tap a tube to lift its top ball", false, {false, false, false}, {false}},
+                    {2, "An empty tube takes any colour", false, {true, false, false}, {true}},
+                    {1, "Now lift this yellow ball", false, {false, false, false}, {false}},
+                    {0, "Pour it onto the same colour", false, {false, true, false}, {false}},
+                    {2, "Lift the purple ball", true, {false, false, false}, {false}},
+                    {1, "Fill a tube with one colour to finish it", false, {false, false, true}, {false}},
+                }));
   // Board 2: a run of one colour pours together. Tube 0 holds Y Y P P, tube 1 P P Y Y.
-  manager->tutorials.push_back(MakeBoard(&root->transform(), textCanvas, "Tutorial2", 3, 2, {Y, Y, P, P, P, P, Y, Y},
-                                         {2}, {1},
+  manager->tutorials.push_back(MakeBoard(&root->transform(), textCanvas, "Tutorial2", 3, 2, {Y, Y, P, P, P, P, Y, Y}, {2}, {1},
                                          {
                                              {0, "Balls of one colour on top move together", true, {false}, {false}},
                                              {2, "Pour them into the empty tube", false, {true}, {true}},

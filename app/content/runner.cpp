@@ -66,12 +66,23 @@ const char* const kCommandHelp =
 
 // The form of each command, for a known command given the wrong words.
 std::string_view CommandUsage(std::string_view command) {
-  static const std::pair<std::string_view, std::string_view> kForms[] = {
-      {"tap", "tap NAME | tap tube N"}, {"key", "key K"}, {"list", "list"}, {"wait", "wait SECONDS"},
-      {"frames", "frames N"}, {"until-idle", "until-idle [MAX]"}, {"pref", "pref KEY"},
-      {"set-pref", "set-pref KEY VALUE"}, {"reload", "reload"}, {"dump", "dump"}, {"play-plan", "play-plan"},
-      {"advance-clock", "advance-clock SECONDS"}, {"drag", "drag NAME DX DY"}, {"until-game", "until-game [MAX]"},
-      {"pause", "pause"}, {"resume", "resume"}, {"help", "help"}};
+  static const std::pair<std::string_view, std::string_view> kForms[] = {{"tap", "tap NAME | tap tube N"},
+                                                                         {"key", "key K"},
+                                                                         {"list", "list"},
+                                                                         {"wait", "wait SECONDS"},
+                                                                         {"frames", "frames N"},
+                                                                         {"until-idle", "until-idle [MAX]"},
+                                                                         {"pref", "pref KEY"},
+                                                                         {"set-pref", "set-pref KEY VALUE"},
+                                                                         {"reload", "reload"},
+                                                                         {"dump", "dump"},
+                                                                         {"play-plan", "play-plan"},
+                                                                         {"advance-clock", "advance-clock SECONDS"},
+                                                                         {"drag", "drag NAME DX DY"},
+                                                                         {"until-game", "until-game [MAX]"},
+                                                                         {"pause", "pause"},
+                                                                         {"resume", "resume"},
+                                                                         {"help", "help"}};
   for (const auto& [name, form] : kForms) {
     if (name == command) return form;
   }
@@ -170,8 +181,8 @@ Json RewardsDump(UiManager* ui) {
     j["hudChestKeys"] = lit;
     j["hudChestFlying"] = a->flying();
   }
-  j["lastCollectedTime"] = platform::prefs::HasKey("LastCollectedTime") ? Json(platform::prefs::GetString("LastCollectedTime"))
-                                                                         : Json(nullptr);
+  j["lastCollectedTime"] =
+      platform::prefs::HasKey("LastCollectedTime") ? Json(platform::prefs::GetString("LastCollectedTime")) : Json(nullptr);
   return j;
 }
 
@@ -240,9 +251,8 @@ bool Runner::Start() {
   platform::AwaitWorkerResults(true);
   // Before anything reads the folder (the store reads it on first use).
   platform::OpenDataFolder(platform::PersistentDataPath());
-  content::InstallServices(
-      {options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl, options_.simStore, false,
-       options_.simReview});
+  content::InstallServices({options_.remoteConfigUrl, options_.analyticsUrls, options_.simAds, options_.adsPlacementUrl,
+                            options_.simStore, false, options_.simReview});
   platform::UseSystemClock();
   if (!options_.clock.empty()) {
     if (auto at = platform::ParseIsoTime(options_.clock)) {
@@ -260,7 +270,8 @@ bool Runner::Start() {
   content.randomizeItemSpawning = options_.randomizeItemSpawning;
   if (!options_.catalogueFile.empty()) {
     std::string why;
-    if (std::optional<std::string> text = platform::ReadWholeFile(options_.catalogueFile, levels_json::kMaxCatalogueBytes, &why)) {
+    if (std::optional<std::string> text =
+            platform::ReadWholeFile(options_.catalogueFile, levels_json::kMaxCatalogueBytes, &why)) {
       content.catalogueText = std::move(*text);
     } else {
       platform::LogWarning("Cannot read the level catalogue " + options_.catalogueFile + " (" + why + ")");
@@ -505,9 +516,10 @@ Json Runner::Dump() {
 
   Json panels = Json::array();
   if (ui != nullptr) {
-    std::vector<platform::GameObject*> objects = {&ui->pausePanel()->gameObject(), &ui->settingsPanel()->gameObject(), ui->notices()->eulaPanel,
-                                                  ui->notices()->removeAdPanel, ui->gameScreen()->gameplayPowerupPanel, ui->gameScreen()->addTubeAlert,
-                                                  ui->gameScreen()->noAddTubeAlert, ui->mainMenu()->backToGameplay};
+    std::vector<platform::GameObject*> objects = {
+        &ui->pausePanel()->gameObject(),  &ui->settingsPanel()->gameObject(),     ui->notices()->eulaPanel,
+        ui->notices()->removeAdPanel,     ui->gameScreen()->gameplayPowerupPanel, ui->gameScreen()->addTubeAlert,
+        ui->gameScreen()->noAddTubeAlert, ui->mainMenu()->backToGameplay};
     auto add = [&objects](platform::Component* c) {
       if (c != nullptr) objects.push_back(&c->gameObject());
     };
@@ -538,8 +550,10 @@ Json Runner::Dump() {
   Json reminders = Json::array();
   if (const platform::SimNotificationService* sim = platform::SimNotifications()) {
     for (const auto& n : sim->pending) {
-      reminders.push_back({{"title", n.notification.title}, {"message", n.notification.message},
-                           {"scheduledAt", n.scheduledAt}, {"dueAt", n.dueAt}});
+      reminders.push_back({{"title", n.notification.title},
+                           {"message", n.notification.message},
+                           {"scheduledAt", n.scheduledAt},
+                           {"dueAt", n.dueAt}});
     }
   }
   j["notifications"] = std::move(reminders);
@@ -556,7 +570,8 @@ Json Runner::Dump() {
   if (app_) {
     app_->engine().ForEachObject(
         [&buttons](platform::GameObject& o) {
-          if (const auto* b = o.GetComponent<platform::Button>(); b != nullptr && b->IsInteractable()) buttons.push_back(o.Path());
+          if (const auto* b = o.GetComponent<platform::Button>(); b != nullptr && b->IsInteractable())
+            buttons.push_back(o.Path());
         },
         /*includeInactive=*/false);
   }
@@ -730,11 +745,11 @@ void Runner::List(std::ostream& out) {
   const platform::Button* focused = platform::KeyboardFocus::Current();
   out << "tap NAME (or the path):\n";
   for (const platform::Button* b : platform::KeyboardFocus::Focusable()) {
-    out << "  " << b->gameObject().name << "  " << b->gameObject().Path() << (b == focused ? "  (focused)" : "")
-        << "\n";
+    out << "  " << b->gameObject().name << "  " << b->gameObject().Path() << (b == focused ? "  (focused)" : "") << "\n";
   }
   const ContainerManager* cm = ContainerManager::CM;
-  if (cm != nullptr && !cm->containers.empty() && AppConstant::isEnableSelection(InputLock::Current()) && !AppConstant::isMainMenu(InputLock::Current())) {
+  if (cm != nullptr && !cm->containers.empty() && AppConstant::isEnableSelection(InputLock::Current()) &&
+      !AppConstant::isMainMenu(InputLock::Current())) {
     out << "tap tube N: 0 to " << cm->containers.size() - 1 << " (keys 1-9 and 0 tap tubes 1-10)\n";
   }
   out << "key K:";

@@ -17,7 +17,7 @@
 namespace content {
 
 struct RunnerOptions {
-  std::string dataDir;  // the persistent data folder (created when missing)
+  std::string dataDir;                                     // the persistent data folder (created when missing)
   std::vector<std::pair<std::string, std::string>> prefs;  // stored before start, typed by key
   // The shipped catalogue's file (the apps pass DefaultCataloguePath()); empty: none is shipped,
   // as GameContentOptions::catalogueText says.
@@ -28,17 +28,37 @@ struct RunnerOptions {
   // The clock's start, ISO-8601 ("2024-03-01T09:00:00Z"); empty: the system clock. A set clock
   // moves with the fixed step and with the command advance-clock.
   std::string clock;
-  std::string remoteConfigUrl;  // empty: the simulated remote configuration
+  std::string remoteConfigUrl;             // empty: the simulated remote configuration
   std::vector<std::string> analyticsUrls;  // [SERVICE=]URL each; none: analytics only recorded
-  std::vector<std::string> simAds;  // the ad simulator's KEY=VALUE settings
-  std::string adsPlacementUrl;      // empty: the simulated ad placement data
-  std::vector<std::string> simStore;  // settings of the simulated store, KEY=VALUE
-  std::vector<std::string> simReview;  // settings of the simulated review service, KEY=VALUE
+  std::vector<std::string> simAds;         // the ad simulator's KEY=VALUE settings
+  std::string adsPlacementUrl;             // empty: the simulated ad placement data
+  std::vector<std::string> simStore;       // settings of the simulated store, KEY=VALUE
+  std::vector<std::string> simReview;      // settings of the simulated review service, KEY=VALUE
 };
 
 // One script line, parsed: what Runner::Execute carries out.
 struct RunnerCommand {
-  enum class Kind { None, TapTube, Tap, Wait, Frames, UntilIdle, Pref, SetPref, Reload, Dump, PlayPlan, Key, List, Help, AdvanceClock, Drag, UntilGame, AppPause, StartLevelWriter };
+  enum class Kind {
+    None,
+    TapTube,
+    Tap,
+    Wait,
+    Frames,
+    UntilIdle,
+    Pref,
+    SetPref,
+    Reload,
+    Dump,
+    PlayPlan,
+    Key,
+    List,
+    Help,
+    AdvanceClock,
+    Drag,
+    UntilGame,
+    AppPause,
+    StartLevelWriter
+  };
   Kind kind = Kind::None;  // None: an empty line or a comment
   std::string name;        // Tap: the object; Pref, SetPref: the key; Key: the key name
   std::string value;       // SetPref: the value as written
@@ -121,6 +141,7 @@ class Runner {
   // Presses and releases where a finger on `target` would; fails (with `error`) when the point is
   // off screen or the press lands on something else or nothing.
   bool TapOver(platform::GameObject& target, const std::string& label, std::string* error);
+
  private:
   void CollectLog();
   RunnerOptions options_;

@@ -39,10 +39,10 @@ struct ServiceOptions {
   // --analytics-url [SERVICE=]URL, repeatable: SERVICE is analytics (the default), app_events,
   // attribution or progression; each service posts to its own address with its own queue.
   std::vector<std::string> analyticsUrls;
-  std::vector<std::string> simAds;  // --sim-ads KEY=VALUE
-  std::string adsPlacementUrl;      // --ads-placement URL
-  std::vector<std::string> simStore;  // --sim-store KEY=VALUE, after the file's settings
-  bool confirmPurchases = false;      // the simulated store shows its confirmation card
+  std::vector<std::string> simAds;     // --sim-ads KEY=VALUE
+  std::string adsPlacementUrl;         // --ads-placement URL
+  std::vector<std::string> simStore;   // --sim-store KEY=VALUE, after the file's settings
+  bool confirmPurchases = false;       // the simulated store shows its confirmation card
   std::vector<std::string> simReview;  // --sim-review KEY=VALUE, after the file's settings
 };
 

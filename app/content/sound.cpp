@@ -25,9 +25,7 @@ constexpr int kRate = 44100;
 std::vector<Partial> Bell(float decay) {
   return {{1, 1, decay}, {2, 0.42f, decay * 1.6f}, {3, 0.18f, decay * 2.4f}, {4.2f, 0.08f, decay * 3.5f}};
 }
-std::vector<Partial> Glass(float decay) {
-  return {{1, 1, decay}, {2.76f, 0.34f, decay * 1.8f}, {5.4f, 0.12f, decay * 3.0f}};
-}
+std::vector<Partial> Glass(float decay) { return {{1, 1, decay}, {2.76f, 0.34f, decay * 1.8f}, {5.4f, 0.12f, decay * 3.0f}}; }
 std::vector<Partial> Soft(float decay) {  // rounded square: odd harmonics, low
   return {{1, 1, decay}, {3, 0.22f, decay * 1.5f}, {5, 0.07f, decay * 2.0f}};
 }
@@ -48,9 +46,9 @@ Voice Note(float start, float freq, float length, float amp, std::vector<Partial
 
 SoundClip GemCollect() {
   auto b = Buffer(kRate, 0.6f);
-  Render(b, kRate, Note(0.0f, Midi(88), 0.45f, 0.8f, Bell(9)));            // E6
-  Render(b, kRate, Note(0.07f, Midi(95), 0.5f, 0.75f, Bell(8)));           // B6
-  Render(b, kRate, Note(0.13f, Midi(100), 0.4f, 0.3f, Glass(12)));          // E7 sparkle
+  Render(b, kRate, Note(0.0f, Midi(88), 0.45f, 0.8f, Bell(9)));     // E6
+  Render(b, kRate, Note(0.07f, Midi(95), 0.5f, 0.75f, Bell(8)));    // B6
+  Render(b, kRate, Note(0.13f, Midi(100), 0.4f, 0.3f, Glass(12)));  // E7 sparkle
   return Finish(b, kRate, 0.8f);
 }
 
@@ -88,7 +86,8 @@ SoundClip LevelComplete() {
     Render(b, kRate, Note(0.42f, Midi(n), 1.4f, n == 96.0f ? 0.18f : 0.38f, Bell(2.6f), 0.01f, 0.5f));
   }
   const float sparkle[] = {100, 103, 105, 108, 103, 107};
-  for (int i = 0; i < 6; ++i) Render(b, kRate, Note(0.5f + 0.07f * static_cast<float>(i), Midi(sparkle[i]), 0.25f, 0.12f, Glass(14)));
+  for (int i = 0; i < 6; ++i)
+    Render(b, kRate, Note(0.5f + 0.07f * static_cast<float>(i), Midi(sparkle[i]), 0.25f, 0.12f, Glass(14)));
   return Finish(b, kRate, 0.85f);
 }
 
@@ -97,7 +96,7 @@ SoundClip NewTubeAdd() {
   NoiseBurst n;
   n.length = 0.32f, n.amp = 0.9f, n.fFrom = 500, n.fTo = 3500, n.q = 2.5f, n.attack = 0.15f, n.release = 0.15f;
   Render(b, kRate, n);
-  Render(b, kRate, Note(0.2f, Midi(91), 0.5f, 0.55f, Glass(7)));   // G6
+  Render(b, kRate, Note(0.2f, Midi(91), 0.5f, 0.55f, Glass(7)));    // G6
   Render(b, kRate, Note(0.27f, Midi(98), 0.45f, 0.35f, Glass(8)));  // D7
   return Finish(b, kRate, 0.7f);
 }
@@ -142,7 +141,9 @@ SoundClip Reward() {
   Render(b, kRate, Note(0.0f, Midi(79), 0.16f, 0.7f, Soft(8), 0.003f, 0.05f));  // G5
   Render(b, kRate, Note(0.12f, Midi(84), 0.2f, 0.7f, Soft(8), 0.003f, 0.05f));  // C6
   for (float note : {84.0f, 88.0f, 91.0f}) Render(b, kRate, Note(0.24f, Midi(note), 0.9f, 0.42f, Bell(3.2f), 0.006f, 0.35f));
-  for (int i = 0; i < 5; ++i) Render(b, kRate, Note(0.3f + 0.06f * static_cast<float>(i), Midi(100.0f + 2.0f * static_cast<float>(i % 3)), 0.22f, 0.12f, Glass(14)));
+  for (int i = 0; i < 5; ++i)
+    Render(b, kRate,
+           Note(0.3f + 0.06f * static_cast<float>(i), Midi(100.0f + 2.0f * static_cast<float>(i % 3)), 0.22f, 0.12f, Glass(14)));
   return Finish(b, kRate, 0.85f);
 }
 
@@ -164,7 +165,7 @@ SoundClip Rotation() {
 
 SoundClip ShopClick() {
   auto b = Buffer(kRate, 0.22f);
-  Render(b, kRate, Note(0.0f, Midi(83), 0.07f, 0.8f, Soft(25), 0.002f, 0.02f));   // B5
+  Render(b, kRate, Note(0.0f, Midi(83), 0.07f, 0.8f, Soft(25), 0.002f, 0.02f));    // B5
   Render(b, kRate, Note(0.055f, Midi(88), 0.16f, 0.8f, Bell(18), 0.002f, 0.06f));  // E6
   return Finish(b, kRate, 0.6f);
 }
@@ -260,7 +261,10 @@ SoundClip Music() {
       if (i == bars - 1 && k >= 6) break;  // let the last bar breathe
       const float note = c.notes[pattern[k]] + 12;
       const float accent = (k % 4 == 0) ? 0.16f : 0.11f;
-      Render(b, rate, Note(t + beat * 0.5f * static_cast<float>(k), Midi(note), 0.9f, accent, {{1, 1, 3.2f}, {2, 0.42f, 5}, {3, 0.16f, 7.5f}}, 0.006f, 0.45f), true);
+      Render(b, rate,
+             Note(t + beat * 0.5f * static_cast<float>(k), Midi(note), 0.9f, accent,
+                  {{1, 1, 3.2f}, {2, 0.42f, 5}, {3, 0.16f, 7.5f}}, 0.006f, 0.45f),
+             true);
     }
   }
   // Echo of a dotted eighth, computed around the loop until it settles.

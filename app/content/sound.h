@@ -25,10 +25,22 @@ struct SoundCue {
   std::string_view name;
 };
 inline constexpr std::array<SoundCue, 17> kSoundCues = {{
-    {0, "BG"}, {1, "GemCollectSound"}, {2, "BottomUIBtnClick"}, {3, "GPBoosterBtnClick"},
-    {4, "LevelComplete"}, {5, "NewTubeAdd"}, {6, "PanelClose"}, {7, "RandomUnlock"},
-    {8, "RewardpanelOpenSound"}, {9, "RewardSound"}, {10, "RotationSound"}, {11, "ShopUIBtnClick"},
-    {12, "SimpleUIBtnClick"}, {13, "SpinWheelPinHit"}, {14, "tubeDeselect"}, {15, "tubeSelect"},
+    {0, "BG"},
+    {1, "GemCollectSound"},
+    {2, "BottomUIBtnClick"},
+    {3, "GPBoosterBtnClick"},
+    {4, "LevelComplete"},
+    {5, "NewTubeAdd"},
+    {6, "PanelClose"},
+    {7, "RandomUnlock"},
+    {8, "RewardpanelOpenSound"},
+    {9, "RewardSound"},
+    {10, "RotationSound"},
+    {11, "ShopUIBtnClick"},
+    {12, "SimpleUIBtnClick"},
+    {13, "SpinWheelPinHit"},
+    {14, "tubeDeselect"},
+    {15, "tubeSelect"},
     {16, "addBall"},
 }};
 

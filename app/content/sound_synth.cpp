@@ -24,7 +24,8 @@ const std::array<float, kTableSize + 1>& SineTable() {
 
 inline float Lookup(const float* t, uint32_t phase) {
   const uint32_t i = phase >> (32 - kTableBits);
-  const float frac = static_cast<float>(phase & ((1u << (32 - kTableBits)) - 1)) * (1.0f / static_cast<float>(1u << (32 - kTableBits)));
+  const float frac =
+      static_cast<float>(phase & ((1u << (32 - kTableBits)) - 1)) * (1.0f / static_cast<float>(1u << (32 - kTableBits)));
   return t[i] + (t[i + 1] - t[i]) * frac;
 }
 
@@ -36,7 +37,8 @@ std::vector<float> HarmonicWave(std::initializer_list<float> amplitudes) {
   std::vector<float> t(kTableSize + 1, 0.0f);
   int h = 1;
   for (float a : amplitudes) {
-    for (int i = 0; i <= kTableSize; ++i) t[static_cast<size_t>(i)] += a * std::sin(kTwoPi * static_cast<float>(h * i) / kTableSize);
+    for (int i = 0; i <= kTableSize; ++i)
+      t[static_cast<size_t>(i)] += a * std::sin(kTwoPi * static_cast<float>(h * i) / kTableSize);
     ++h;
   }
   return t;
@@ -69,7 +71,9 @@ void Render(std::vector<float>& buf, int rate, const Voice& v, bool wrap) {
     fall[k] = static_cast<float>(std::exp(-static_cast<double>(partials[k].decay) / fr));
   }
   const auto glideN = static_cast<int64_t>((v.glide > 0 ? v.glide : v.length) * fr);
-  const double glideStep = v.freqEnd > 0 ? std::pow(static_cast<double>(v.freqEnd / v.freq), 1.0 / static_cast<double>(std::max<int64_t>(glideN, 1))) : 1.0;
+  const double glideStep =
+      v.freqEnd > 0 ? std::pow(static_cast<double>(v.freqEnd / v.freq), 1.0 / static_cast<double>(std::max<int64_t>(glideN, 1)))
+                    : 1.0;
   const bool modulated = glideStep != 1.0 || v.vibratoDepth > 0;
   double pitch = 1.0;
   const auto attackN = std::max<int64_t>(1, static_cast<int64_t>(v.attack * fr));

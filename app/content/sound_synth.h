@@ -16,16 +16,16 @@ struct Partial {
 };
 
 struct Voice {
-  float start = 0;    // seconds
+  float start = 0;      // seconds
   float length = 0.2f;  // seconds, release included
   float freq = 440;
-  float freqEnd = 0;     // exponential glide target (0 = none)
-  float glide = 0;       // glide duration in seconds (0 = the whole length)
+  float freqEnd = 0;  // exponential glide target (0 = none)
+  float glide = 0;    // glide duration in seconds (0 = the whole length)
   float amp = 1;
   float attack = 0.004f;
-  float release = 0.03f;  // linear fade to silence at the end
-  float vibratoHz = 0, vibratoDepth = 0;  // depth as a frequency ratio, e.g. 0.004
-  std::vector<Partial> partials;  // empty: one pure sine
+  float release = 0.03f;                     // linear fade to silence at the end
+  float vibratoHz = 0, vibratoDepth = 0;     // depth as a frequency ratio, e.g. 0.004
+  std::vector<Partial> partials;             // empty: one pure sine
   const std::vector<float>* wave = nullptr;  // single-cycle table (HarmonicWave) instead of a sine
 };
 

@@ -47,7 +47,8 @@ void MakeSortedTubes(platform::Transform* parent, const std::string& name, Vec2 
     MakeIcon(parent, tube + "Front", {x, centre.y}, tubeSize, scene_art::kTubeFront);
     if (!last) continue;
     // The last tube's top ball lifted, bobbing above it.
-    platform::Transform* lifted = &MakeIcon(parent, name + "LiftedBall", {x, centre.y + tubeSize.y * 0.5f + 95 * scale}, {1, 1}, "")->transform();
+    platform::Transform* lifted =
+        &MakeIcon(parent, name + "LiftedBall", {x, centre.y + tubeSize.y * 0.5f + 95 * scale}, {1, 1}, "")->transform();
     MakeBall(lifted, "Ball", {0, 0}, ball, colours[static_cast<size_t>(t)]);
     platform::DOLocalMoveY(*lifted, lifted->localPosition.y + 24 * scale, 0.7f)
         .SetEase(platform::Ease::InOutSine)
@@ -63,9 +64,7 @@ void BuildTitleScreen(platform::Transform* canvas) {
   // The rays drift while the loading bar fills and come to rest with it: turning, 1,500 px of
   // them recompose nearly the whole screen at every step, so a player reading the agreement over
   // them would pay half a core for it.
-  platform::DORotate(rays->transform(), -12, 2.5f)
-      .SetEase(platform::Ease::OutQuad)
-      .SetFrameRate(platform::kGentleSteps);
+  platform::DORotate(rays->transform(), -12, 2.5f).SetEase(platform::Ease::OutQuad).SetFrameRate(platform::kGentleSteps);
 
   MakeSortedTubes(canvas, "Title", {0, 40}, 1.05f, {ColorCode::YELLOW, ColorCode::PURPLE, ColorCode::GREEN, ColorCode::C15});
 
@@ -79,7 +78,8 @@ void BuildTitleScreen(platform::Transform* canvas) {
   fill->type = platform::ImageType::Filled;
   fill->fillMethod = platform::FillMethod::Horizontal;
   fill->SetFillAmount(0.05f);
-  platform::DOFloat(&fill->gameObject(), [fill] { return fill->fillAmount; }, [fill](float v) { fill->SetFillAmount(v); }, 1.0f, 2.5f)
+  platform::DOFloat(
+      &fill->gameObject(), [fill] { return fill->fillAmount; }, [fill](float v) { fill->SetFillAmount(v); }, 1.0f, 2.5f)
       .SetEase(platform::Ease::OutQuad);
 }
 

@@ -44,8 +44,8 @@ GameObject* MakeNode(platform::Transform* parent, const std::string& name, Vec2 
   return o;
 }
 
-platform::Image* MakeImage(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
-                           platform::Color color, const std::string& sprite) {
+platform::Image* MakeImage(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size, platform::Color color,
+                           const std::string& sprite) {
   GameObject* o = MakeNode(parent, name, pos, size);
   auto* image = o->AddComponent<platform::Image>();
   image->color = color;
@@ -53,8 +53,8 @@ platform::Image* MakeImage(platform::Transform* parent, const std::string& name,
   return image;
 }
 
-platform::Text* MakeText(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
-                         const std::string& text, float fontSize, platform::Color color, bool bold) {
+platform::Text* MakeText(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
+                         float fontSize, platform::Color color, bool bold) {
   GameObject* o = MakeNode(parent, name, pos, size);
   auto* t = o->AddComponent<platform::Text>();
   t->text = text;
@@ -77,17 +77,17 @@ const std::string* ButtonPicture(platform::Color color) {
 
 }  // namespace
 
-platform::Image* MakeIcon(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
-                          const std::string& sprite, platform::Color tint) {
+platform::Image* MakeIcon(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
+                          platform::Color tint) {
   platform::Image* icon = MakeImage(parent, name, pos, size, tint, sprite);
   icon->raycastTarget = false;
   icon->preserveAspect = true;
   return icon;
 }
 
-platform::Button* MakeButton(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
-                             platform::Color color, const std::string& caption, float fontSize,
-                             std::function<void()> onClick, const std::string& sprite) {
+platform::Button* MakeButton(platform::Transform* parent, const std::string& name, Vec2 pos, Vec2 size, platform::Color color,
+                             const std::string& caption, float fontSize, std::function<void()> onClick,
+                             const std::string& sprite) {
   const std::string* picture = sprite.empty() ? ButtonPicture(color) : nullptr;
   platform::Image* image = picture != nullptr ? MakeImage(parent, name, pos, size, colors::kWhite, *picture)
                                               : MakeImage(parent, name, pos, size, color, sprite);
@@ -108,8 +108,7 @@ GameObject* MakeModal(platform::Transform* parent, const std::string& name, Vec2
   GameObject* root = &dim->gameObject();
   platform::Image* frame = MakeImage(&root->transform(), "Box", {0, 0}, boxSize, colors::kWhite, scene_art::kPanel);
   if (!title.empty()) {
-    MakeText(&frame->transform(), "Title", {0, boxSize.y * 0.5f - 140}, {boxSize.x - 80, 110}, title, 66,
-             colors::kOnPanel, true);
+    MakeText(&frame->transform(), "Title", {0, boxSize.y * 0.5f - 140}, {boxSize.x - 80, 110}, title, 66, colors::kOnPanel, true);
   }
   if (box != nullptr) *box = &frame->gameObject();
   root->SetActive(false);

@@ -35,20 +35,18 @@ platform::Color CaptionOn(platform::Color face);
 // A root canvas object.
 platform::GameObject* MakeCanvas(const std::string& name, int sortingOrder);
 // An empty element (a RectTransform only) at a canvas position relative to its parent.
-platform::GameObject* MakeNode(platform::Transform* parent, const std::string& name, platform::Vec2 pos,
-                               platform::Vec2 size);
+platform::GameObject* MakeNode(platform::Transform* parent, const std::string& name, platform::Vec2 pos, platform::Vec2 size);
 // An image; an empty sprite draws a plain rectangle of the colour.
-platform::Image* MakeImage(platform::Transform* parent, const std::string& name, platform::Vec2 pos,
-                           platform::Vec2 size, platform::Color color, const std::string& sprite = {});
-platform::Text* MakeText(platform::Transform* parent, const std::string& name, platform::Vec2 pos,
-                         platform::Vec2 size, const std::string& text, float fontSize,
-                         platform::Color color = colors::kText, bool bold = false);
+platform::Image* MakeImage(platform::Transform* parent, const std::string& name, platform::Vec2 pos, platform::Vec2 size,
+                           platform::Color color, const std::string& sprite = {});
+platform::Text* MakeText(platform::Transform* parent, const std::string& name, platform::Vec2 pos, platform::Vec2 size,
+                         const std::string& text, float fontSize, platform::Color color = colors::kText, bool bold = false);
 // A button with a background image and an optional caption (child "Text"). The game's button
 // colours (kGreen, kBlue, kAccent, kPanelLight) draw the matching button picture; any other
 // colour a plain rectangle.
-platform::Button* MakeButton(platform::Transform* parent, const std::string& name, platform::Vec2 pos,
-                             platform::Vec2 size, platform::Color color, const std::string& caption,
-                             float fontSize, std::function<void()> onClick, const std::string& sprite = {});
+platform::Button* MakeButton(platform::Transform* parent, const std::string& name, platform::Vec2 pos, platform::Vec2 size,
+                             platform::Color color, const std::string& caption, float fontSize, std::function<void()> onClick,
+                             const std::string& sprite = {});
 // A full-screen panel: a dimming layer that catches taps and a framed box of `boxSize`.
 // Returns the panel's root (hidden); `box` receives the frame.
 // An icon picture that lets taps through.

@@ -129,8 +129,7 @@ void BuildHud() {
   DOFillAmount(*fill, 1.0f, 3.0f).SetLoops(-1, LoopType::Yoyo);
 
   const char* names[4] = {"UndoBtn", "HintBtn", "AddTubeBtn", "SkipBtn"};
-  const std::string_view icons[4] = {paths::kBoosterUndo, paths::kBoosterHint, paths::kBoosterAddTube,
-                                     paths::kBoosterSkip};
+  const std::string_view icons[4] = {paths::kBoosterUndo, paths::kBoosterHint, paths::kBoosterAddTube, paths::kBoosterSkip};
   for (int i = 0; i < 4; ++i) {
     Image* b = UiImage(names[i], root, {-390.0f + 260.0f * static_cast<float>(i), -810}, {190, 190}, paths::kButtonRound);
     b->gameObject().AddComponent<Button>();

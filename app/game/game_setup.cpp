@@ -63,12 +63,20 @@ void RegisterArt(PreparedArt art) {
 // What the first screen shows: the title screen, a fresh install's agreement over it, and the
 // window's icon. Drawn first; the first frame waits for these alone.
 const std::vector<std::string>& FirstScreenPictures() {
-  static const std::vector<std::string> paths = {
-      paths::Background(0), std::string(paths::kGlow), std::string(paths::kSunRays), std::string(paths::kTube),
-      std::string(paths::kTubeFront), std::string(paths::kProgressBack), std::string(paths::kProgressFill),
-      std::string(paths::kPanel), std::string(paths::kButtonGreen), std::string(paths::kButtonBlue),
-      std::string(paths::kButtonGrey), paths::SkinShape(ShapeType::CIRCLE), paths::SkinDetail(ShapeType::CIRCLE),
-      paths::BallThumbnail(ShapeType::CIRCLE)};
+  static const std::vector<std::string> paths = {paths::Background(0),
+                                                 std::string(paths::kGlow),
+                                                 std::string(paths::kSunRays),
+                                                 std::string(paths::kTube),
+                                                 std::string(paths::kTubeFront),
+                                                 std::string(paths::kProgressBack),
+                                                 std::string(paths::kProgressFill),
+                                                 std::string(paths::kPanel),
+                                                 std::string(paths::kButtonGreen),
+                                                 std::string(paths::kButtonBlue),
+                                                 std::string(paths::kButtonGrey),
+                                                 paths::SkinShape(ShapeType::CIRCLE),
+                                                 paths::SkinDetail(ShapeType::CIRCLE),
+                                                 paths::BallThumbnail(ShapeType::CIRCLE)};
   return paths;
 }
 
@@ -116,13 +124,14 @@ void TrimArenas() { malloc_trim(0); }
 // drawn a second time. (Again after the game content installed its loaders.)
 void InstallLoaders() {
   content::InstallGeneratedResources();
-  platform::SetPictureLoader([generated = content::GeneratedPictureLoader()](std::string_view path) -> std::shared_ptr<const platform::Picture> {
-    Pending& p = Waiting();
-    if (p.artPaths.count(path) == 0) return generated(path);
-    p.artPaths.clear();
-    if (TakeAll(p.art, RegisterArt)) TrimArenas();
-    return platform::LoadPicture(path);
-  });
+  platform::SetPictureLoader(
+      [generated = content::GeneratedPictureLoader()](std::string_view path) -> std::shared_ptr<const platform::Picture> {
+        Pending& p = Waiting();
+        if (p.artPaths.count(path) == 0) return generated(path);
+        p.artPaths.clear();
+        if (TakeAll(p.art, RegisterArt)) TrimArenas();
+        return platform::LoadPicture(path);
+      });
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ std::vector<std::future<PreparedArt>> StartPreparingArt();
 std::vector<std::future<content::SoundMap>> StartPreparingSounds();
 
 struct SetupOptions {
-  bool demo = false;   // the renderer's demo board instead of the game
+  bool demo = false;  // the renderer's demo board instead of the game
   int demoTubes = 18;
   // The level catalogue to play; empty: the shipped one.
   std::string catalogueFile;

@@ -64,40 +64,51 @@ struct Options {
 
 // The options, one a line: name, what it sets, the check of its value.
 int ParseOptions(int argc, char** argv, Options& o) {
-  CLI::App cli("tubesort: the game in a window. Keys: 1-9 and 0 tap tubes 1-10, U undo, H hint, Tab and the\n"
-               "arrows move the focus, Return or Space press the focused button, Escape closes a panel or pauses.",
-               "tubesort");
+  CLI::App cli(
+      "tubesort: the game in a window. Keys: 1-9 and 0 tap tubes 1-10, U undo, H hint, Tab and the\n"
+      "arrows move the focus, Return or Space press the focused button, Escape closes a panel or pauses.",
+      "tubesort");
   std::string size;
-  cli.add_option("--data-dir", o.dataDir, "the data folder (saves, preferences)")->type_name("DIR")
+  cli.add_option("--data-dir", o.dataDir, "the data folder (saves, preferences)")
+      ->type_name("DIR")
       ->check(cli::NotEmpty("a folder"));
-  cli.add_option("--catalogue", o.catalogue, "play the levels of this catalogue (tubesort-levels generate)")
-      ->type_name("FILE");
+  cli.add_option("--catalogue", o.catalogue, "play the levels of this catalogue (tubesort-levels generate)")->type_name("FILE");
   cli.add_flag("--randomize", o.randomize, "deal the balls of every level at random, not in catalogue order");
   cli.add_option("--level-writer", o.levelWriterTarget,
                  "run the level writer: deal boards at random, keep each the solver solves as a new level\n"
                  "after the catalogue's last, write them with the catalogue to LevelsData.json in the data\n"
                  "folder once level TARGET is kept, and exit (it plays through the levels: give it a data\n"
                  "folder of its own)")
-      ->type_name("TARGET")->check(cli::WholeNumber(1, 1'000'000));
+      ->type_name("TARGET")
+      ->check(cli::WholeNumber(1, 1'000'000));
   cli.add_option("--size", size, "window size in pixels (default 540x960; a window wider than tall plays in landscape)")
-      ->type_name("WxH")->check(cli::SizeValidator(90, 160, 8192, 8192));
+      ->type_name("WxH")
+      ->check(cli::SizeValidator(90, 160, 8192, 8192));
   cli.add_option("--screenshot", o.screenshot, "write a PNG of the frame and exit (into a folder that exists)")
       ->type_name("FILE");
-  cli.add_option("--after", o.after, "seconds before the screenshot (default 1.5)")->type_name("SECONDS")
+  cli.add_option("--after", o.after, "seconds before the screenshot (default 1.5)")
+      ->type_name("SECONDS")
       ->check(cli::Number(0, 3600));
   cli.add_option("--frames", o.frames,
                  "stop after N passes of the main loop: a frame, or at rest a wait of up to 0.5 s for input")
-      ->type_name("N")->check(cli::WholeNumber(0, 1'000'000'000));
-  cli.add_option("--seconds", o.seconds, "stop after this much time (at rest, within 0.5 s of it)")->type_name("SECONDS")
+      ->type_name("N")
+      ->check(cli::WholeNumber(0, 1'000'000'000));
+  cli.add_option("--seconds", o.seconds, "stop after this much time (at rest, within 0.5 s of it)")
+      ->type_name("SECONDS")
       ->check(cli::Number(0, 1e9));
-  cli.add_option("--script", o.script, "player actions to run, one a line")->type_name("FILE")
+  cli.add_option("--script", o.script, "player actions to run, one a line")
+      ->type_name("FILE")
       ->check(cli::NotAFolder("a script"));
   auto* demo = cli.add_flag("--demo", o.demo, "a busy board of balls in flight instead of the game");
-  cli.add_option("--tubes", o.tubes, "tubes on the --demo board (3 to 18, default 18)")->type_name("N")
-      ->check(cli::WholeNumber(3, 18))->needs(demo);
-  cli.add_option("--fixed-step", o.fixedStep, "advance every frame by this much game time")->type_name("SECONDS")
+  cli.add_option("--tubes", o.tubes, "tubes on the --demo board (3 to 18, default 18)")
+      ->type_name("N")
+      ->check(cli::WholeNumber(3, 18))
+      ->needs(demo);
+  cli.add_option("--fixed-step", o.fixedStep, "advance every frame by this much game time")
+      ->type_name("SECONDS")
       ->check(cli::Number(0, 1));
-  cli.add_option("--fps", o.fps, "frame cap when the game asks for none (0: none, default 60)")->type_name("N")
+  cli.add_option("--fps", o.fps, "frame cap when the game asks for none (0: none, default 60)")
+      ->type_name("N")
       ->check(cli::WholeNumber(0, 1000));
   bool noVsync = false;
   cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
@@ -107,17 +118,28 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--remote-config", o.remoteConfigUrl, "fetch the tuning values from this address")->type_name("URL");
   cli.add_option("--analytics-url", o.analyticsUrls,
                  "also send the events of a service to an address ([SERVICE=]URL, repeatable; SERVICE analytics, "
-                 "app_events, attribution or progression)")->type_name("[SERVICE=]URL")->allow_extra_args(false);
-  cli.add_option("--sim-ads", o.simAds, "an ad simulator setting (repeatable; see services.json)")->type_name("KEY=VALUE")
-      ->allow_extra_args(false)->check(cli::SimAdsValidator());
+                 "app_events, attribution or progression)")
+      ->type_name("[SERVICE=]URL")
+      ->allow_extra_args(false);
+  cli.add_option("--sim-ads", o.simAds, "an ad simulator setting (repeatable; see services.json)")
+      ->type_name("KEY=VALUE")
+      ->allow_extra_args(false)
+      ->check(cli::SimAdsValidator());
   cli.add_option("--ads-placement", o.adsPlacementUrl, "fetch the ad placement data from this address")->type_name("URL");
-  cli.add_option("--sim-store", o.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
-      ->allow_extra_args(false)->check(cli::SimStoreValidator());
-  cli.add_option("--sim-review", o.simReview, "a setting of the simulated review service (repeatable): "
+  cli.add_option("--sim-store", o.simStore, "a setting of the simulated store (repeatable)")
+      ->type_name("KEY=VALUE")
+      ->allow_extra_args(false)
+      ->check(cli::SimStoreValidator());
+  cli.add_option("--sim-review", o.simReview,
+                 "a setting of the simulated review service (repeatable): "
                  "request_error=CODE, launch_error=CODE")
-      ->type_name("KEY=VALUE")->allow_extra_args(false)->check(cli::SimReviewValidator());
-  cli.footer("Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | pause | resume | quit\n"
-             "(a tap or drag waits up to 5 s for its object to be shown, e.g. the agreement's AcceptBtn at the start)");
+      ->type_name("KEY=VALUE")
+      ->allow_extra_args(false)
+      ->check(cli::SimReviewValidator());
+  cli.footer(
+      "Script commands: tap NAME | tap tube N | drag NAME DX DY | key K | wait SECONDS | screenshot FILE | pause | resume | "
+      "quit\n"
+      "(a tap or drag waits up to 5 s for its object to be shown, e.g. the agreement's AcceptBtn at the start)");
   cli::AddVersion(cli);
   const int code = cli::Parse(cli, argc, argv);
   if (code < 0 && !size.empty()) cli::ParseSize(size, o.width, o.height);
@@ -295,13 +317,13 @@ int main(int argc, char** argv) {
   }
 
   if (o.timing) {
-    const double firstMs =
-        std::chrono::duration<double, std::milli>(app.firstPresentTime() - kProcessStart).count();
+    const double firstMs = std::chrono::duration<double, std::milli>(app.firstPresentTime() - kProcessStart).count();
     const auto& s = app.renderer().stats();
     std::printf("frames shown through the %s\n", app.presentPath().c_str());
     std::printf("frames %lld\n", static_cast<long long>(frames));
     std::printf("first frame %.1f ms after start\n", firstMs);
-    for (const auto& [name, ms] : sceneFirstFrames) std::printf("first frame of scene %s %.1f ms after start\n", name.c_str(), ms);
+    for (const auto& [name, ms] : sceneFirstFrames)
+      std::printf("first frame of scene %s %.1f ms after start\n", name.c_str(), ms);
     std::printf("frames composed %zu (the others changed nothing on screen)\n", totalMs.size());
     const char* names[] = {"engine", "draw", "present", "total"};
     const std::vector<double>* lists[] = {&engineMs, &drawMs, &presentMs, &totalMs};
@@ -309,8 +331,8 @@ int main(int argc, char** argv) {
       const Spread sp = SpreadOf(*lists[i]);
       std::printf("%s: p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", names[i], sp.p50, sp.p99, sp.worst);
     }
-    std::printf("last frame drew %d sprites, %d trails, %d particles, %d images, %d texts\n", s.sprites, s.trails,
-                s.particles, s.images, s.texts);
+    std::printf("last frame drew %d sprites, %d trails, %d particles, %d images, %d texts\n", s.sprites, s.trails, s.particles,
+                s.images, s.texts);
     std::printf("peak memory %.1f MB\n", static_cast<double>(PeakRssKb()) / 1024.0);
   }
   // The scene goes (the game saves its profile as it does), then the preferences are written.

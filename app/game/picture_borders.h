@@ -15,12 +15,12 @@ inline void InstallPictureBorders() {
   using platform::sdl::SliceBorder;
   const float b = static_cast<float>(paths::kButtonSlice);
   const float p = static_cast<float>(paths::kPanelSlice);
-  for (std::string_view button : {paths::kButtonGreen, paths::kButtonBlue, paths::kButtonOrange, paths::kButtonGrey,
-                                  paths::kTile}) {
+  for (std::string_view button :
+       {paths::kButtonGreen, paths::kButtonBlue, paths::kButtonOrange, paths::kButtonGrey, paths::kTile}) {
     SetPictureBorder(std::string(button), SliceBorder{b, b, b, b});
   }
   SetPictureBorder(std::string(paths::kPanel), SliceBorder{p, p, p, p});
-  SetPictureBorder(std::string(paths::kPanelDark), SliceBorder{36, 34, 36, 34});  // a 192 x 72 pill
+  SetPictureBorder(std::string(paths::kPanelDark), SliceBorder{36, 34, 36, 34});   // a 192 x 72 pill
   SetPictureBorder(std::string(paths::kProgressBack), SliceBorder{20, 0, 20, 0});  // a 256 x 40 track: ends only
 }
 

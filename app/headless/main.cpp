@@ -36,9 +36,12 @@ int ParseOptions(int argc, char** argv, Options& o) {
                "tubesort-headless");
   o.runner.catalogueFile = content::DefaultCataloguePath();
   cli.add_option("--data-dir", o.runner.dataDir, "the data folder (default: a fresh temporary one, removed at exit)")
-      ->type_name("DIR")->check(cli::NotEmpty("a folder"));
-  cli.add_option("--pref", o.prefs, "store a preference before start (repeatable)")->type_name("KEY=VALUE")
-      ->allow_extra_args(false)->check(cli::KeyValue("--pref"))
+      ->type_name("DIR")
+      ->check(cli::NotEmpty("a folder"));
+  cli.add_option("--pref", o.prefs, "store a preference before start (repeatable)")
+      ->type_name("KEY=VALUE")
+      ->allow_extra_args(false)
+      ->check(cli::KeyValue("--pref"))
       ->check(CLI::Validator(
           [](std::string& kv) -> std::string {
             std::string error;
@@ -47,8 +50,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
           },
           ""));
   cli.add_option("--catalogue", o.runner.catalogueFile, "the level catalogue (default: the shipped one)")->type_name("FILE");
-  cli.add_option("--seed", o.runner.seed, "the random seed (default 1)")->type_name("N")
-      ->check(cli::WholeNumber(0, INT64_MAX));
+  cli.add_option("--seed", o.runner.seed, "the random seed (default 1)")->type_name("N")->check(cli::WholeNumber(0, INT64_MAX));
   cli.add_option("--clock", o.runner.clock, "start the clock at this time; it moves with the step and advance-clock")
       ->type_name("ISO-TIME")
       ->check(CLI::Validator(
@@ -61,22 +63,34 @@ int ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--analytics-url", o.runner.analyticsUrls,
                  "also send the events of a service to an address ([SERVICE=]URL, repeatable; SERVICE analytics, "
                  "app_events, attribution or progression)")
-      ->type_name("[SERVICE=]URL")->allow_extra_args(false);
+      ->type_name("[SERVICE=]URL")
+      ->allow_extra_args(false);
   cli.add_option("--sim-ads", o.runner.simAds, "an ad simulator setting (repeatable; see services.json)")
-      ->type_name("KEY=VALUE")->allow_extra_args(false)->check(cli::SimAdsValidator());
-  cli.add_option("--ads-placement", o.runner.adsPlacementUrl, "fetch the ad placement data from this address (default: simulated)")
+      ->type_name("KEY=VALUE")
+      ->allow_extra_args(false)
+      ->check(cli::SimAdsValidator());
+  cli.add_option("--ads-placement", o.runner.adsPlacementUrl,
+                 "fetch the ad placement data from this address (default: simulated)")
       ->type_name("URL");
-  cli.add_option("--sim-store", o.runner.simStore, "a setting of the simulated store (repeatable)")->type_name("KEY=VALUE")
-      ->allow_extra_args(false)->check(cli::SimStoreValidator());
-  cli.add_option("--sim-review", o.runner.simReview, "a setting of the simulated review service (repeatable): "
+  cli.add_option("--sim-store", o.runner.simStore, "a setting of the simulated store (repeatable)")
+      ->type_name("KEY=VALUE")
+      ->allow_extra_args(false)
+      ->check(cli::SimStoreValidator());
+  cli.add_option("--sim-review", o.runner.simReview,
+                 "a setting of the simulated review service (repeatable): "
                  "request_error=CODE, launch_error=CODE")
-      ->type_name("KEY=VALUE")->allow_extra_args(false)->check(cli::SimReviewValidator());
+      ->type_name("KEY=VALUE")
+      ->allow_extra_args(false)
+      ->check(cli::SimReviewValidator());
   cli.add_flag("--randomize", o.runner.randomizeItemSpawning, "deal the balls at random, not in catalogue order");
   auto* print = cli.add_flag("--print-board", o.printBoard, "print the tubes of --level, bottom to top, and exit");
-  cli.add_option("--level", o.level, "with --print-board: the level, 1 = the first")->type_name("N")
-      ->check(cli::WholeNumber(1, 1'000'000))->needs(print);
+  cli.add_option("--level", o.level, "with --print-board: the level, 1 = the first")
+      ->type_name("N")
+      ->check(cli::WholeNumber(1, 1'000'000))
+      ->needs(print);
   cli.add_option("SCRIPT", o.script, "a file of commands (default: standard input); the command list prints them")
-      ->type_name("FILE")->check(cli::NotAFolder("a script"));
+      ->type_name("FILE")
+      ->check(cli::NotAFolder("a script"));
   cli.footer(std::string("Commands, one a line (a tap waits for nothing: after PlayBtn, until-idle lets the board come in):\n") +
              content::RunnerCommandList());
   cli::AddVersion(cli);
@@ -119,8 +133,7 @@ int main(int argc, char** argv) {
     }
     const size_t count = levels_json::ReadLevelsData(*text)->levels.size();
     if (o.printBoard && static_cast<size_t>(o.level) > count) {
-      std::fprintf(stderr, "tubesort-headless: --level %d: %s has %zu levels\n", o.level, options.catalogueFile.c_str(),
-                   count);
+      std::fprintf(stderr, "tubesort-headless: --level %d: %s has %zu levels\n", o.level, options.catalogueFile.c_str(), count);
       return 2;
     }
   }
@@ -155,8 +168,7 @@ int main(int argc, char** argv) {
         }
         status = 1;
       } else {
-        std::printf("level %d: %d tubes, %d colours (bottom to top)\n", level, cm->containerCount,
-                    cm->itemCount);
+        std::printf("level %d: %d tubes, %d colours (bottom to top)\n", level, cm->containerCount, cm->itemCount);
         for (int t = 0; t < cm->state.TubeCount(); ++t) {
           const BoardTube& tube = cm->state.tubes[static_cast<size_t>(t)];
           std::printf("tube %d:", t);

@@ -110,8 +110,8 @@ bool LoadBoard(const BoardArgs& args, SolverBoard& board, std::string& error) {
       return false;
     }
     if (static_cast<size_t>(args.level) > data.levels.size()) {
-      error = "--level " + std::to_string(args.level) + ": " + args.catalogue + " has " +
-              std::to_string(data.levels.size()) + " levels";
+      error = "--level " + std::to_string(args.level) + ": " + args.catalogue + " has " + std::to_string(data.levels.size()) +
+              " levels";
       return false;
     }
     std::string why;
@@ -260,8 +260,8 @@ int Check(const CheckArgs& args) {
     }
     host.board = std::move(*board);
     if (!solver.PlayPuzzleSolverOnClick()) {
-      std::printf("%s: no plan within %lld expansions (%d tubes, %d colours)\n", name.c_str(), budget,
-                  level.containerCount, level.itemCount);
+      std::printf("%s: no plan within %lld expansions (%d tubes, %d colours)\n", name.c_str(), budget, level.containerCount,
+                  level.itemCount);
       ++failed;
       continue;
     }
@@ -272,8 +272,7 @@ int Check(const CheckArgs& args) {
   }
   const size_t solved = data.levels.size() - failed;
   if (failed == 0) {
-    std::printf("check: %zu levels, every one solved by the game's solver within %lld expansions", data.levels.size(),
-                budget);
+    std::printf("check: %zu levels, every one solved by the game's solver within %lld expansions", data.levels.size(), budget);
     if (solved > 0) {
       std::printf(" (plans of %d to %d moves, %.1f on average)", planMin, planMax,
                   static_cast<double>(planTotal) / static_cast<double>(solved));
@@ -284,7 +283,6 @@ int Check(const CheckArgs& args) {
   std::printf("check: %zu of %zu levels not solved by the game's solver\n", failed, data.levels.size());
   return kNegative;
 }
-
 
 // ---- rate ----
 
@@ -311,9 +309,8 @@ constexpr const char* kRatingHeader = "level tubes colours optimal positions fir
 std::string RatingRow(int level, const LevelRating& r) {
   char line[200];
   std::snprintf(line, sizeof line, "%5d %5d %7d %7s %9zu %5d %5d %7d %5s %5d %7.2f\n", level, r.tubes, r.colours,
-                r.optimalMoves >= 0 ? std::to_string(r.optimalMoves).c_str() : (r.unsolvable ? "none" : "?"),
-                r.positions, r.firstMoves, r.deadEnds, r.optimalFirstMoves, r.gamePlans ? "yes" : "no",
-                r.gamePlanMoves, r.score);
+                r.optimalMoves >= 0 ? std::to_string(r.optimalMoves).c_str() : (r.unsolvable ? "none" : "?"), r.positions,
+                r.firstMoves, r.deadEnds, r.optimalFirstMoves, r.gamePlans ? "yes" : "no", r.gamePlanMoves, r.score);
   return line;
 }
 
@@ -483,8 +480,7 @@ int Generate(GenerateArgs& args) {
         const auto now = Clock::now();
         if (!quiet && now - lastProgress >= std::chrono::seconds(1)) {
           lastProgress = now;
-          std::fprintf(stderr, "generate: %d/%d levels kept, %lld boards dealt\n", kept, o.count,
-                       static_cast<long long>(deals));
+          std::fprintf(stderr, "generate: %d/%d levels kept, %lld boards dealt\n", kept, o.count, static_cast<long long>(deals));
         }
       },
       &error);
@@ -504,9 +500,8 @@ int Generate(GenerateArgs& args) {
     for (size_t i = 0; i < catalogue.levels.size(); ++i) {
       const LevelContainers& l = catalogue.levels[i];
       const GeneratedLevelInfo& info = infos[i];
-      text += std::to_string(l.levelNumber) + "\t" + std::to_string(l.containerCount) + "\t" +
-              std::to_string(l.itemCount) + "\t" + std::to_string(info.deals) + "\t" + std::to_string(info.planMoves) +
-              "\t" + std::to_string(info.expansions);
+      text += std::to_string(l.levelNumber) + "\t" + std::to_string(l.containerCount) + "\t" + std::to_string(l.itemCount) +
+              "\t" + std::to_string(info.deals) + "\t" + std::to_string(info.planMoves) + "\t" + std::to_string(info.expansions);
       if (optimal) {
         auto board = solver_board::BoardFromLevel(l, o.capacity, nullptr);
         const OptimalResult r = board ? SolveOptimal(*board) : OptimalResult{};
@@ -520,8 +515,8 @@ int Generate(GenerateArgs& args) {
     }
   }
   if (!quiet) {
-    std::fprintf(stderr, "generate: %d levels kept from %lld boards dealt in %.2f s (%.0f levels/s), seed %llu\n",
-                 o.count, static_cast<long long>(deals), seconds, seconds > 0 ? o.count / seconds : 0.0,
+    std::fprintf(stderr, "generate: %d levels kept from %lld boards dealt in %.2f s (%.0f levels/s), seed %llu\n", o.count,
+                 static_cast<long long>(deals), seconds, seconds > 0 ? o.count / seconds : 0.0,
                  static_cast<unsigned long long>(o.seed));
   }
   return kOk;
@@ -532,7 +527,8 @@ void AddBoardOptions(CLI::App& command, BoardArgs& b) {
   command.add_option("BOARD", b.board, "the board in text form, e.g. 'abab,baba,,'");
   auto* catalogue = command.add_option("--catalogue", b.catalogue, "take the board from this catalogue")->type_name("FILE");
   command.add_option("--level", b.level, "with --catalogue: the level, 1 = the first")
-      ->check(cli::WholeNumber(1, 1'000'000))->needs(catalogue);
+      ->check(cli::WholeNumber(1, 1'000'000))
+      ->needs(catalogue);
   command.add_option("--capacity", b.capacity, "balls a tube holds (default 4, the game's tube)")
       ->check(cli::WholeNumber(1, ItemPSList::kMaxItems));
 }
@@ -540,12 +536,13 @@ void AddBoardOptions(CLI::App& command, BoardArgs& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli("tubesort-levels: level catalogues for the people who make the game's content.\n"
-               "BOARD is the text form: tubes separated by commas, each tube's balls from the top down, one\n"
-               "letter a colour (a = colour 0 ... r = colour 17); an empty field is an empty tube, e.g.\n"
-               "\"abab,baba,,\". Levels (--level) count from 1 in catalogue order. Moves are FROM>TO, tubes\n"
-               "counted from 0. Exit codes: 0 done, 1 a negative answer, 2 bad arguments or unreadable input.",
-               "tubesort-levels");
+  CLI::App cli(
+      "tubesort-levels: level catalogues for the people who make the game's content.\n"
+      "BOARD is the text form: tubes separated by commas, each tube's balls from the top down, one\n"
+      "letter a colour (a = colour 0 ... r = colour 17); an empty field is an empty tube, e.g.\n"
+      "\"abab,baba,,\". Levels (--level) count from 1 in catalogue order. Moves are FROM>TO, tubes\n"
+      "counted from 0. Exit codes: 0 done, 1 a negative answer, 2 bad arguments or unreadable input.",
+      "tubesort-levels");
   cli.require_subcommand(1);
 
   // generate: one option a line.
@@ -616,10 +613,11 @@ int main(int argc, char** argv) {
   AddBoardOptions(*optimal, optimalArgs.board);
   optimal->add_option("--max-positions", optimalArgs.maxPositions, "give up after this many positions")
       ->check(cli::WholeNumber(1, 2'000'000'000));
-  optimal->add_option("--max-memory", optimalArgs.maxMemoryMiB,
-                      "give up before the search takes more than this many MiB (default " +
-                          std::to_string(optimalArgs.maxMemoryMiB) +
-                          ", a quarter of this machine's memory, at most 2048); giving up exits with status 3")
+  optimal
+      ->add_option("--max-memory", optimalArgs.maxMemoryMiB,
+                   "give up before the search takes more than this many MiB (default " +
+                       std::to_string(optimalArgs.maxMemoryMiB) +
+                       ", a quarter of this machine's memory, at most 2048); giving up exits with status 3")
       ->type_name("MIB")
       ->check(cli::WholeNumber(1, 1'048'576));
   optimal->add_flag("--json", optimalArgs.json, "{\"solvable\": bool, \"moves\": N, \"solution\": [[from, to], ...]}");

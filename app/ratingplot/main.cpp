@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
   std::fill(image.rgba.begin(), image.rgba.end(), 255);
   const int plotW = kWidth - 2 * kMargin;
   const int plotH = kHeight - 2 * kMargin;
-  auto xOf = [&](size_t i) { return kMargin + static_cast<int>(static_cast<double>(i) * plotW / std::max<size_t>(1, ratings.size() - 1)); };
+  auto xOf = [&](size_t i) {
+    return kMargin + static_cast<int>(static_cast<double>(i) * plotW / std::max<size_t>(1, ratings.size() - 1));
+  };
   auto yOf = [&](double r) { return kHeight - kMargin - static_cast<int>(r / top * plotH); };
   for (int x = kMargin; x <= kWidth - kMargin; ++x) Dot(image, x, kHeight - kMargin, 0, 0);
   for (int y = kMargin; y <= kHeight - kMargin; ++y) Dot(image, kMargin, y, 0, 0);

@@ -134,8 +134,11 @@ Json Balls(platform::web::WebApp& app) {
       if (ball == nullptr || ball->activeSprite == nullptr) continue;
       const platform::Vec2 at = app.CanvasToPixels(camera->WorldToScreen(ball->transform().position()));
       const platform::Color color = ball->activeSprite->color;
-      out.push_back(Json{{"x", std::lround(at.x)}, {"y", std::lround(at.y)}, {"r", std::lround(color.r * 255)},
-                         {"g", std::lround(color.g * 255)}, {"b", std::lround(color.b * 255)}});
+      out.push_back(Json{{"x", std::lround(at.x)},
+                         {"y", std::lround(at.y)},
+                         {"r", std::lround(color.r * 255)},
+                         {"g", std::lround(color.g * 255)},
+                         {"b", std::lround(color.b * 255)}});
     }
   }
   return out;

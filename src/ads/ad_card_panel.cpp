@@ -27,7 +27,8 @@ void AdCardPanel::Update() {
 }
 
 void AdCardPanel::ShowProgress() {
-  if (countdownFill != nullptr) countdownFill->SetFillAmount(total_ > 0 ? static_cast<float>(1.0 - std::max(0.0, left_) / total_) : 1.0f);
+  if (countdownFill != nullptr)
+    countdownFill->SetFillAmount(total_ > 0 ? static_cast<float>(1.0 - std::max(0.0, left_) / total_) : 1.0f);
 }
 
 void AdCardPanel::ShowCard(bool rewarded, double seconds, std::function<void()> closeTapped) {

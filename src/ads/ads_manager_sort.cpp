@@ -111,8 +111,7 @@ void AdsManagerSort::ConsentHandler(const platform::SdkConfiguration& configurat
       prefs_table::EulaAccepted.Set(1);
       platform::prefs::Save();
       break;
-    case platform::ConsentDialogState::Unknown:
-      break;
+    case platform::ConsentDialogState::Unknown: break;
   }
   ShowPopUp();
 }
@@ -403,9 +402,9 @@ void AdsManagerSort::HideBanner() {
 void AdsManagerSort::OnAdRevenuePaid(const std::string& unit, const platform::AdInfo& info) {
   platform::Log("OnAdRevenuePaidEvent");
   platform::Analytics().LogEvent("ad_impression_max", {{"ad_platform", std::string(kAdPlatform)},
-                                                        {"ad_source", info.networkName},
-                                                        {"ad_unit_name", unit},
-                                                        {"ad_format", info.adFormat},
-                                                        {"value", info.revenue},
-                                                        {"currency", std::string("USD")}});
+                                                       {"ad_source", info.networkName},
+                                                       {"ad_unit_name", unit},
+                                                       {"ad_format", info.adFormat},
+                                                       {"value", info.revenue},
+                                                       {"currency", std::string("USD")}});
 }

@@ -225,9 +225,7 @@ void AdsPlacement::Download() {
         return;
       }
       case Result::ProtocolError:
-      case Result::DataProcessingError:
-        platform::Log("AdsPlacementData not fetched: " + fetch.error);
-        return;
+      case Result::DataProcessingError: platform::Log("AdsPlacementData not fetched: " + fetch.error); return;
     }
   });
 }

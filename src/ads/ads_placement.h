@@ -18,7 +18,7 @@ struct RemoteVariables {
 };
 struct Game {
   std::string bundleId;
-  std::optional<Scenes> scenes;                     // absent unless the document has it
+  std::optional<Scenes> scenes;  // absent unless the document has it
   std::optional<RemoteVariables> remoteVariables = RemoteVariables{};
   bool operator==(const Game&) const = default;
 };

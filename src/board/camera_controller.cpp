@@ -31,8 +31,8 @@ void CameraController::UpdateCameraSize() {
   const float size = n > 0 ? board_layout::FitBoard(n, platform::ScreenSize(), bottomEdge).viewSize : view.size;
   if (platform::Camera* cam = Cam()) {
     platform::DOFloat(
-        &gameObject(), [cam] { return cam->orthographicSize; }, [cam](float v) { cam->orthographicSize = v; },
-        size, timeToChangeRatio);
+        &gameObject(), [cam] { return cam->orthographicSize; }, [cam](float v) { cam->orthographicSize = v; }, size,
+        timeToChangeRatio);
   }
   if (chestMarker != nullptr) chestMarker->localPosition = MarkerPosition(view.marker);
 }

@@ -2,18 +2,46 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 19> kColorNames = {
-    "YELLOW", "PURPLE", "GREEN", "RED", "LIGHTBLUE", "ORANGE", "PINK", "BLUE", "CYAN", "C10",
-    "C11", "C12", "C13", "C14", "C15", "C16", "C17", "C18", "NONE"};
+constexpr std::array<std::string_view, 19> kColorNames = {"YELLOW", "PURPLE", "GREEN", "RED", "LIGHTBLUE", "ORANGE", "PINK",
+                                                          "BLUE",   "CYAN",   "C10",   "C11", "C12",       "C13",    "C14",
+                                                          "C15",    "C16",    "C17",   "C18", "NONE"};
 
-constexpr std::array<std::string_view, kShapeTypeCount> kShapeNames = {
-    "CIRCLE", "SQUARE", "DONOUT", "HALLOW_HEXA", "HALLOW_SQUARE", "HALLOW_TRIANGLE", "HEXA", "STAR",
-    "TRIANGLE", "CIRCLE_LINES", "SQUARE_LINES", "DONOUT_LINES", "HALLOW_HEXA_LINES",
-    "HALLOW_SQUARE_LINES", "HALLOW_TRIANGLE_LINES", "HEXA_LINES", "STAR_LINES", "TRIANGLE_LINES",
-    "CIRCLE_SPIRAL", "SQUARE_SPIRAL", "DONOUT_SPIRAL", "HALLOW_HEXA_SPIRAL", "HALLOW_SQUARE_SPIRAL",
-    "HALLOW_TRIANGLE_SPIRAL", "HEXA_SPIRAL", "STAR_SPIRAL", "TRIANGLE_SPIRAL", "CIRCLE_DOTS",
-    "SQUARE_DOTS", "DONOUT_DOTS", "HALLOW_HEXA_DOTS", "HALLOW_SQUARE_DOTS", "HALLOW_TRIANGLE_DOTS",
-    "HEXA_DOTS", "STAR_DOTS", "TRIANGLE_DOTS"};
+constexpr std::array<std::string_view, kShapeTypeCount> kShapeNames = {"CIRCLE",
+                                                                       "SQUARE",
+                                                                       "DONOUT",
+                                                                       "HALLOW_HEXA",
+                                                                       "HALLOW_SQUARE",
+                                                                       "HALLOW_TRIANGLE",
+                                                                       "HEXA",
+                                                                       "STAR",
+                                                                       "TRIANGLE",
+                                                                       "CIRCLE_LINES",
+                                                                       "SQUARE_LINES",
+                                                                       "DONOUT_LINES",
+                                                                       "HALLOW_HEXA_LINES",
+                                                                       "HALLOW_SQUARE_LINES",
+                                                                       "HALLOW_TRIANGLE_LINES",
+                                                                       "HEXA_LINES",
+                                                                       "STAR_LINES",
+                                                                       "TRIANGLE_LINES",
+                                                                       "CIRCLE_SPIRAL",
+                                                                       "SQUARE_SPIRAL",
+                                                                       "DONOUT_SPIRAL",
+                                                                       "HALLOW_HEXA_SPIRAL",
+                                                                       "HALLOW_SQUARE_SPIRAL",
+                                                                       "HALLOW_TRIANGLE_SPIRAL",
+                                                                       "HEXA_SPIRAL",
+                                                                       "STAR_SPIRAL",
+                                                                       "TRIANGLE_SPIRAL",
+                                                                       "CIRCLE_DOTS",
+                                                                       "SQUARE_DOTS",
+                                                                       "DONOUT_DOTS",
+                                                                       "HALLOW_HEXA_DOTS",
+                                                                       "HALLOW_SQUARE_DOTS",
+                                                                       "HALLOW_TRIANGLE_DOTS",
+                                                                       "HEXA_DOTS",
+                                                                       "STAR_DOTS",
+                                                                       "TRIANGLE_DOTS"};
 
 }  // namespace
 

@@ -46,12 +46,13 @@ bool Container::IsContainsSameItems() const {
 
 bool Container::CanReceiveFrom(const Container& origin) const {
   return pour_rule::CanPourOne(
-      static_cast<int>(origin.items.size()), [&origin](int i) { return origin.ColorAt(i); },
-      static_cast<int>(items.size()), [this](int i) { return ColorAt(i); }, capacity);
+      static_cast<int>(origin.items.size()), [&origin](int i) { return origin.ColorAt(i); }, static_cast<int>(items.size()),
+      [this](int i) { return ColorAt(i); }, capacity);
 }
 
 bool Container::IsContainerSorted() {
-  ShowSorted(pour_rule::IsSorted(static_cast<int>(items.size()), [this](int i) { return ColorAt(i); }, capacity));
+  ShowSorted(pour_rule::IsSorted(
+      static_cast<int>(items.size()), [this](int i) { return ColorAt(i); }, capacity));
   return isSorted;
 }
 

@@ -29,7 +29,7 @@ class Container : public platform::Component {
  public:
   int id = 0;
   int capacity = 4;
-  platform::Vec3 openPositon{0, 2.35f, 0};    // where a lifted ball hovers (local)
+  platform::Vec3 openPositon{0, 2.35f, 0};     // where a lifted ball hovers (local)
   platform::Vec3 startPositon{0, -1.217f, 0};  // the bottom ball (local)
   bool isSelected = false;
   std::vector<Item*> items;  // bottom first; the balls are children of the tube

@@ -15,23 +15,19 @@ void ContainerManager::OnDestroy() {
   if (CM == this) CM = nullptr;
 }
 
-ContainerPosList* ContainerManager::Layouts() const {
-  return containerPosList;
-}
+ContainerPosList* ContainerManager::Layouts() const { return containerPosList; }
 
 std::optional<std::string> ContainerManager::CheckLevelLimits() const {
   if (containerCount < board_layout::kMinTubes || containerCount > board_layout::kMaxTubes) {
-    return "containerCount " + std::to_string(containerCount) + " is outside " +
-           std::to_string(board_layout::kMinTubes) + ".." + std::to_string(board_layout::kMaxTubes);
+    return "containerCount " + std::to_string(containerCount) + " is outside " + std::to_string(board_layout::kMinTubes) + ".." +
+           std::to_string(board_layout::kMaxTubes);
   }
   if (itemCount < 0 || itemCount > containerCount) {
-    return "itemCount " + std::to_string(itemCount) + " is not within 0.." + std::to_string(containerCount) +
-           " (the tube count)";
+    return "itemCount " + std::to_string(itemCount) + " is not within 0.." + std::to_string(containerCount) + " (the tube count)";
   }
   const ContainerPosList* layouts = Layouts();
   if (layouts == nullptr || layouts->ForTubeCount(containerCount) == nullptr) {
-    return "no layout with " + std::to_string(containerCount) + " places for " + std::to_string(containerCount) +
-           " tubes";
+    return "no layout with " + std::to_string(containerCount) + " places for " + std::to_string(containerCount) + " tubes";
   }
   if (!container || !item) return std::string("the tube or ball template is missing");
   return std::nullopt;
@@ -53,8 +49,8 @@ bool ContainerManager::InitLevel() {
     }
     std::string reason;
     if (items.size() < needed) {
-      reason = "items holds " + std::to_string(items.size()) + " colours, " + std::to_string(itemCount) +
-               " full tubes need " + std::to_string(needed);
+      reason = "items holds " + std::to_string(items.size()) + " colours, " + std::to_string(itemCount) + " full tubes need " +
+               std::to_string(needed);
     } else {
       for (size_t k = 0; k < needed; ++k) {
         if (!IsBallColor(items[k])) {
@@ -152,8 +148,7 @@ void ContainerManager::SpawnBalls() {
     for (int i = 0; i < tube->capacity; ++i) {
       if (s + static_cast<size_t>(i) >= availableItems.size()) break;
       const ColorCode colour = availableItems[s + static_cast<size_t>(i)];
-      platform::GameObject* ball =
-          platform::Instantiate(item, tube->transform().position() + platform::Vec3(0, 10, 0), nullptr);
+      platform::GameObject* ball = platform::Instantiate(item, tube->transform().position() + platform::Vec3(0, 10, 0), nullptr);
       Item* it = ball != nullptr ? ball->GetComponent<Item>() : nullptr;
       if (it == nullptr) {
         platform::LogError("The ball template has no ball");

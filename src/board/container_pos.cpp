@@ -63,10 +63,9 @@ platform::Rect LandscapeBoardArea(platform::Vec2 screen) {
 }
 
 platform::Rect BoardArea(platform::Vec2 screen, float bottomEdge) {
-  platform::Rect area = platform::IsLandscape(screen)
-                            ? LandscapeBoardArea(screen)
-                            : platform::Rect{-screen.x * 0.5f, -screen.y * 0.5f + kHudBottom, screen.x,
-                                             screen.y - kHudTop - kHudBottom};
+  platform::Rect area = platform::IsLandscape(screen) ? LandscapeBoardArea(screen)
+                                                      : platform::Rect{-screen.x * 0.5f, -screen.y * 0.5f + kHudBottom, screen.x,
+                                                                       screen.y - kHudTop - kHudBottom};
   const float top = area.yMax();
   // A little air between the feet of the glasses and the bar under them (the landscape area
   // keeps its own above the banner's strip).

@@ -34,7 +34,7 @@ inline constexpr int kMaxTubes = 18;
 inline constexpr float kTubeWidth = 0.95f;
 inline constexpr float kPixel = kTubeWidth / 128.0f;
 inline constexpr float kTubeHeight = 456.0f * kPixel;
-inline constexpr float kBallSize = 96.0f * kPixel;        // `size` of the ball template
+inline constexpr float kBallSize = 96.0f * kPixel;  // `size` of the ball template
 inline constexpr float kBallDiameter = 96.0f * kPixel;
 inline constexpr float kBallSpriteSize = kBallDiameter * 128.0f / 112.0f;  // the skin spans 112 of 128 px
 inline constexpr float kTubeBottomSlotY = (228.0f - 440.0f + 48.0f) * kPixel;
@@ -54,7 +54,7 @@ inline constexpr float kHudBottom = 340.0f;
 // board fills the rest, left of the boosters.
 inline constexpr float kLandscapeHudTop = 330.0f;
 inline constexpr float kLandscapeBoosterColumn = 380.0f;  // from the right edge
-inline constexpr float kLandscapeBottom = 170.0f;  // the banner takes 150
+inline constexpr float kLandscapeBottom = 170.0f;         // the banner takes 150
 inline constexpr float kLandscapeLeft = 80.0f;
 // On a landscape screen the view zooms in on the board, but no further than this half-height
 // (a tube then stands about a third of the screen high).

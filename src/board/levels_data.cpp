@@ -123,8 +123,7 @@ std::optional<LevelsData> ReadLevelsData(std::string_view text, std::string* err
     LevelContainers l;
     if (!ReadInt(e, "levelNumber", l.levelNumber, error, where, -kMaxLevelNumber, kMaxLevelNumber) ||
         !ReadFloat(e, "starsEarned", l.starsEarned, error, where) ||
-        !ReadInt(e, "containerCount", l.containerCount, error, where) ||
-        !ReadInt(e, "itemCount", l.itemCount, error, where)) {
+        !ReadInt(e, "containerCount", l.containerCount, error, where) || !ReadInt(e, "itemCount", l.itemCount, error, where)) {
       return std::nullopt;
     }
     const Json* items = ReadArray(e, "items", error, where, ok);

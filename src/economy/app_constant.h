@@ -32,14 +32,10 @@ struct AppConstant {
   // A menu or overlay covers the board of the scene whose tap lock is `lock`: taps on tubes
   // are ignored while true. Without a lock (between game scenes): whether the next one opens on
   // the main menu.
-  static bool isMainMenu(const InputLock* lock) {
-    return lock != nullptr ? lock->Covered() : InputLock::CoveredAtLastScene();
-  }
+  static bool isMainMenu(const InputLock* lock) { return lock != nullptr ? lock->Covered() : InputLock::CoveredAtLastScene(); }
   // Tube selection is allowed: false while a move runs, the booster prompt is open or a
   // stuck-help alert is shown.
-  static bool isEnableSelection(const InputLock* lock) {
-    return lock == nullptr || lock->SelectionEnabled();
-  }
+  static bool isEnableSelection(const InputLock* lock) { return lock == nullptr || lock->SelectionEnabled(); }
 };
 
 // A stored value outside [lo, hi]: logged once per key, read as `defaultValue`.

@@ -8,9 +8,9 @@ namespace {
 
 constexpr std::array<std::string_view, kCurrencyTypeCount> kCurrencyNames = {"gems", "keys", "spins"};
 constexpr std::array<std::string_view, kBoostersTypeCount> kBoosterNames = {"skipelevel", "undo", "hint", "addTube"};
-constexpr std::array<std::string_view, kBackgroundTypeCount> kBackgroundNames = {
-    "BG1", "BG2", "BG3", "BG4", "BG5", "BG6", "BG7", "BG8", "BG9",
-    "BG10", "BG11", "BG12", "BG13", "BG14", "BG15", "BG16", "BG17", "BG18"};
+constexpr std::array<std::string_view, kBackgroundTypeCount> kBackgroundNames = {"BG1",  "BG2",  "BG3",  "BG4",  "BG5",  "BG6",
+                                                                                 "BG7",  "BG8",  "BG9",  "BG10", "BG11", "BG12",
+                                                                                 "BG13", "BG14", "BG15", "BG16", "BG17", "BG18"};
 
 template <class T, size_t N>
 std::string_view NameOf(const std::array<std::string_view, N>& names, T value) {
@@ -78,8 +78,7 @@ Booster::Booster(std::string name_, BoostersType type_, int32_t maxCount_, int32
 
 void Booster::SetCount(int32_t value) { count_ = value > maxCount ? maxCount : value; }
 
-Commodities::Commodities(const Commodities& other)
-    : skins(DeepCopy(other.skins)), backgrounds(DeepCopy(other.backgrounds)) {}
+Commodities::Commodities(const Commodities& other) : skins(DeepCopy(other.skins)), backgrounds(DeepCopy(other.backgrounds)) {}
 
 Commodities& Commodities::operator=(const Commodities& other) {
   if (this != &other) {
@@ -91,9 +90,7 @@ Commodities& Commodities::operator=(const Commodities& other) {
 
 std::shared_ptr<ItemSkin> Commodities::GetItemSkin(ShapeType type) const { return FirstSharedOfType(skins, type); }
 
-std::shared_ptr<Backgorund> Commodities::GetBackground(BackgroundType type) const {
-  return FirstSharedOfType(backgrounds, type);
-}
+std::shared_ptr<Backgorund> Commodities::GetBackground(BackgroundType type) const { return FirstSharedOfType(backgrounds, type); }
 
 Currency* GameEconomy::GetCurrency(CurrencyType type) { return FirstOfType(currencies, type); }
 const Currency* GameEconomy::GetCurrency(CurrencyType type) const { return FirstOfType(currencies, type); }

@@ -21,7 +21,24 @@ enum class BoostersType : int32_t { skipelevel = 0, undo = 1, hint = 2, addTube 
 inline constexpr int kBoostersTypeCount = 4;
 
 enum class BackgroundType : int32_t {
-  BG1 = 0, BG2, BG3, BG4, BG5, BG6, BG7, BG8, BG9, BG10, BG11, BG12, BG13, BG14, BG15, BG16, BG17, BG18,
+  BG1 = 0,
+  BG2,
+  BG3,
+  BG4,
+  BG5,
+  BG6,
+  BG7,
+  BG8,
+  BG9,
+  BG10,
+  BG11,
+  BG12,
+  BG13,
+  BG14,
+  BG15,
+  BG16,
+  BG17,
+  BG18,
 };
 inline constexpr int kBackgroundTypeCount = 18;
 
@@ -96,7 +113,7 @@ struct Commodities {
 struct GameEconomy {
   std::vector<Currency> currencies;  // one per CurrencyType expected
   Commodities commodities;
-  std::vector<Booster> boosters;     // one per BoostersType expected
+  std::vector<Booster> boosters;  // one per BoostersType expected
 
   // The first entry of that type in list order, or nullptr.
   Currency* GetCurrency(CurrencyType type);
@@ -115,6 +132,6 @@ struct RewardData {
   bool isBooster = false;
   std::shared_ptr<Currency> currency = std::make_shared<Currency>();
   std::shared_ptr<Booster> booster = std::make_shared<Booster>();
-  std::shared_ptr<ItemSkin> skin = std::make_shared<ItemSkin>();              // filled with the skin unlocked
-  std::shared_ptr<Backgorund> background = std::make_shared<Backgorund>();    // filled with the background unlocked
+  std::shared_ptr<ItemSkin> skin = std::make_shared<ItemSkin>();            // filled with the skin unlocked
+  std::shared_ptr<Backgorund> background = std::make_shared<Backgorund>();  // filled with the background unlocked
 };

@@ -158,9 +158,7 @@ bool PlayerInfo::FileHolds(const PlayerInfo& playerInfo) {
   return held && *held == *bytes;
 }
 
-bool PlayerInfo::SaveIfChanged(const PlayerInfo& playerInfo) {
-  return FileHolds(playerInfo) || Save(playerInfo);
-}
+bool PlayerInfo::SaveIfChanged(const PlayerInfo& playerInfo) { return FileHolds(playerInfo) || Save(playerInfo); }
 
 bool PlayerInfo::SaveProgressIfChanged(const PlayerInfo& playerInfo) {
   platform::FileAction action("progress");

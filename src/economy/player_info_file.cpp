@@ -46,8 +46,8 @@ ProfileSchema BuildProfileSchema() {
                                      {"maxCount", FieldType::Int32, {}},
                                      {"isUnlimited", FieldType::Bool, {}},
                                      {"count", FieldType::Int32, {}}});
-  p.commodities = s.AddClass("Commodities", {{"skins", FieldType::List, "ItemSkin"},
-                                             {"backgrounds", FieldType::List, "Backgorund"}});
+  p.commodities =
+      s.AddClass("Commodities", {{"skins", FieldType::List, "ItemSkin"}, {"backgrounds", FieldType::List, "Backgorund"}});
   p.economy = s.AddClass("GameEconomy", {{"currencies", FieldType::List, "Currency"},
                                          {"commodities", FieldType::Object, "Commodities"},
                                          {"boosters", FieldType::List, "Booster"}});
@@ -94,12 +94,11 @@ SkinLayouts AddSkinLayouts(Schema& schema) {
   SkinLayouts l;
   schema.AddEnum("ShapeType", kShapeTypeCount);
   schema.AddEnum("BackgroundType", kBackgroundTypeCount);
-  l.itemSkin = schema.AddClass("ItemSkin", {{"name", FieldType::String, {}},
-                                            {"isLocked", FieldType::Bool, {}},
-                                            {"type", FieldType::Enum, "ShapeType"}});
-  l.backgorund = schema.AddClass("Backgorund", {{"name", FieldType::String, {}},
-                                                {"isLocked", FieldType::Bool, {}},
-                                                {"type", FieldType::Enum, "BackgroundType"}});
+  l.itemSkin = schema.AddClass(
+      "ItemSkin", {{"name", FieldType::String, {}}, {"isLocked", FieldType::Bool, {}}, {"type", FieldType::Enum, "ShapeType"}});
+  l.backgorund = schema.AddClass(
+      "Backgorund",
+      {{"name", FieldType::String, {}}, {"isLocked", FieldType::Bool, {}}, {"type", FieldType::Enum, "BackgroundType"}});
   return l;
 }
 

@@ -12,14 +12,13 @@
 
 class WatchVideoButton;
 
-
 // One entry of the prompt's catalogue (set with the scene).
 struct PowerUpData {
   PowerupType type = PowerupType::Undo;
-  std::string icon;          // picture path
-  std::string powerupName;   // the title shown
-  int32_t count = 1;         // boosters one purchase gives
-  int32_t priceInGems = 0;   // replaced by the tuning price at every refresh
+  std::string icon;             // picture path
+  std::string powerupName;      // the title shown
+  int32_t count = 1;            // boosters one purchase gives
+  int32_t priceInGems = 0;      // replaced by the tuning price at every refresh
   platform::Template paritcle;  // decorative effect shown on the icon
 };
 

@@ -28,8 +28,7 @@ void GameManager::Awake() {
   if (tutorialManager != nullptr) tutorialManager->SetActive(isTutorialOn);
   if (isTutorialOn) platform::Log("Tutorial is on: no level is built in this scene");
 
-  sceneLoadedListener_ =
-      platform::Engine::Current().AddSceneLoadedListener([this](platform::Scene&) { OnGameSceneLoaded(); });
+  sceneLoadedListener_ = platform::Engine::Current().AddSceneLoadedListener([this](platform::Scene&) { OnGameSceneLoaded(); });
 }
 
 void GameManager::OnGameSceneLoaded() {
@@ -75,9 +74,7 @@ void GameManager::Update() {
   }
 }
 
-int GameManager::MovesMade() const {
-  return powerUpManager != nullptr ? static_cast<int>(powerUpManager->moves.size()) : 0;
-}
+int GameManager::MovesMade() const { return powerUpManager != nullptr ? static_cast<int>(powerUpManager->moves.size()) : 0; }
 
 void GameManager::UpdateMovesText() {
   if (movesText == nullptr) return;

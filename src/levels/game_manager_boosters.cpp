@@ -159,8 +159,8 @@ void GameManager::AddTube() {
   const int maxTubes = lm != nullptr ? lm->maxTubesCount : 18;
   std::string reason;
   if (cm != nullptr && cm->containerCount >= maxTubes) {
-    reason = "the board already has " + std::to_string(cm->containerCount) + " tubes (the limit is " +
-             std::to_string(maxTubes) + ")";
+    reason =
+        "the board already has " + std::to_string(cm->containerCount) + " tubes (the limit is " + std::to_string(maxTubes) + ")";
   } else if (powerUpManager == nullptr || !powerUpManager->CanAddContainer(&reason)) {
     if (reason.empty()) reason = "there is no booster manager";
   }

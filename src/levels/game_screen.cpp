@@ -37,7 +37,8 @@ void GameScreen::UpdatePowerButtonsUI() {
 }
 
 void GameScreen::UpdateLevelTextUI(bool catalogueDone) {
-  SetText(levelText, catalogueDone ? std::string("ALL LEVELS DONE") : "LEVEL: " + std::to_string(prefs_table::currentLevel.Get() + 1));
+  SetText(levelText,
+          catalogueDone ? std::string("ALL LEVELS DONE") : "LEVEL: " + std::to_string(prefs_table::currentLevel.Get() + 1));
 }
 
 void GameScreen::UpdateGameplayGemsUI() {

@@ -67,9 +67,7 @@ void LevelManager::SetLevel() {
   SaveProgress();
 }
 
-void LevelManager::SaveProgress() {
-  scene_.wallet->Save();
-}
+void LevelManager::SaveProgress() { scene_.wallet->Save(); }
 
 bool LevelManager::CheckSortedContainers(int requiredSortedContainer) {
   // The board state decides; the tubes' ticks follow it.

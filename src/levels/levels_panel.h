@@ -21,7 +21,7 @@ class LevelsPanel : public ScenePanel {
   static constexpr int kLevelsPerGroup = 200;
   static constexpr float kScrollDuration = 0.5f;
 
-  platform::Image* bg = nullptr;                     // the panel's background picture
+  platform::Image* bg = nullptr;                        // the panel's background picture
   platform::GameObject* levelSelectorScroll = nullptr;  // the group list
   platform::ScrollRect* selectorScroller = nullptr;     // scrolls the group list vertically
   LevelsButtonDislay* levelsButtonDisplay = nullptr;    // the level grid screen
@@ -115,7 +115,7 @@ class LevelButtonIndex : public platform::Component {
   platform::GameObject* currentLook = nullptr;
   // Shown on a level won in the least possible moves (optional scene dressing).
   platform::GameObject* perfectMark = nullptr;
-  int32_t levelIndex = 0;  // the catalogue index this button starts
+  int32_t levelIndex = 0;         // the catalogue index this button starts
   ScreenFlow* screens = nullptr;  // starts the chosen level
 
   // When shown: the tap handler (attached once).

@@ -79,11 +79,11 @@ struct SceneContext {
   Wallet* wallet = nullptr;       // the same profile, for every grant, payment and save
   PlayState* play = nullptr;      // the gameplay controller's state of the play
   CameraController* camera = nullptr;
-  std::vector<Move>* moves = nullptr;  // the level attempt's moves (the booster manager's), oldest first
+  std::vector<Move>* moves = nullptr;                   // the level attempt's moves (the booster manager's), oldest first
   const platform::Template* newTubeParticle = nullptr;  // the controller's effect on an added tube
 
   TutorialManager* tutorial = nullptr;  // the scene's tutorial steps
-  RunManagers run;  // the managers that outlive the scene (not checked: a test may have none)
+  RunManagers run;                      // the managers that outlive the scene (not checked: a test may have none)
 
   // The screens and panels, one component each (built by app/content/panels_*.cpp).
   GameScreen* gameScreen = nullptr;

@@ -151,8 +151,7 @@ platform::Task SolverLink::AwaitConfirmation(BoardState board) {
       confirmedPath_.emplace_back(position, std::make_pair(m.from, m.to));
       ApplyPour(position, m.from, m.to);
     }
-    platform::Log("Stuck help withheld: the exact search solves the board in " + std::to_string(result->moves) +
-                  " moves");
+    platform::Log("Stuck help withheld: the exact search solves the board in " + std::to_string(result->moves) + " moves");
     co_return;
   }
   platform::Log(result->outcome == OptimalResult::Outcome::kUnsolvable
@@ -177,7 +176,7 @@ void SolverLink::Update() {
     platform::Log("Optimal moves " + std::to_string(count->moves));
   } else {
     platform::Log(count->kind == OptimalCount::Kind::kUnsolvable ? "Optimal moves: the level cannot be solved"
-                                                                  : "Optimal moves unknown: the search gave up");
+                                                                 : "Optimal moves unknown: the search gave up");
   }
 }
 

@@ -157,9 +157,7 @@ void UiManager::OpenPausePanel() {
   if (CurrentRemoteData()->pause) RequestInterstitial(scene_, "pause");
 }
 
-void UiManager::ClosePausePanel() {
-  scene_.pause->Close();
-}
+void UiManager::ClosePausePanel() { scene_.pause->Close(); }
 
 void UiManager::BackToGameplayFromPowerup() {
   Show(scene_.mainMenu->backToGameplay, false);
@@ -384,9 +382,7 @@ GameObject* UiManager::FlyingEffect(BoostersType type) {
   return scene_.gameScreen != nullptr ? scene_.gameScreen->FlyingEffect(type) : nullptr;
 }
 GameObject* UiManager::GemsEffect() { return scene_.gameScreen != nullptr ? scene_.gameScreen->gemLerp : nullptr; }
-GameObject* UiManager::GemsBackdrop() {
-  return scene_.gameScreen != nullptr ? scene_.gameScreen->gemLerpBackdrop : nullptr;
-}
+GameObject* UiManager::GemsBackdrop() { return scene_.gameScreen != nullptr ? scene_.gameScreen->gemLerpBackdrop : nullptr; }
 
 void UiManager::InitUI() {
   UpdateBoosterUI(BoostersType::hint);
@@ -398,9 +394,7 @@ void UiManager::InitUI() {
 
 // Stuck help.
 
-void UiManager::NoMovesLeftHelp() {
-  scene_.gameScreen->NoMovesLeftHelp(scene_.cm->containerCount, scene_.lm->maxTubesCount);
-}
+void UiManager::NoMovesLeftHelp() { scene_.gameScreen->NoMovesLeftHelp(scene_.cm->containerCount, scene_.lm->maxTubesCount); }
 
 void UiManager::EnableAddTubeAlert(bool enable) { scene_.gameScreen->EnableAddTubeAlert(enable); }
 void UiManager::EnableNoAddTubeAlert(bool enable) { scene_.gameScreen->EnableNoAddTubeAlert(enable); }

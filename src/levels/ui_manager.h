@@ -143,7 +143,6 @@ class UiManager : public platform::Component, public ScreenFlow {
   void AddEvent(std::string_view newString);
   void StartLevelWriter(bool start);
 
-
   // Tap areas of the tubes (every child of containerParent) on or off after 0.1 s.
   platform::Task SetTubesTapArea(bool enable);
 

@@ -89,9 +89,7 @@ const std::string& AttributionPublicKey() { return AttributionKey(); }
 void SetAttributionPublicKey(std::string key) { AttributionKey() = std::move(key); }
 
 AttributionService& Attribution() { return Get<AttributionService, UnavailableAttribution>(); }
-ProgressionAnalyticsService& ProgressionAnalytics() {
-  return Get<ProgressionAnalyticsService, UnavailableProgression>();
-}
+ProgressionAnalyticsService& ProgressionAnalytics() { return Get<ProgressionAnalyticsService, UnavailableProgression>(); }
 
 std::unique_ptr<AnalyticsService> SetAnalyticsService(std::unique_ptr<AnalyticsService> service) {
   return Swap<AnalyticsService, UnavailableAnalytics>(std::move(service));

@@ -95,7 +95,6 @@ ProgressionAnalyticsService& ProgressionAnalytics();
 std::unique_ptr<AnalyticsService> SetAnalyticsService(std::unique_ptr<AnalyticsService> service);
 std::unique_ptr<AppEventsService> SetAppEventsService(std::unique_ptr<AppEventsService> service);
 std::unique_ptr<AttributionService> SetAttributionService(std::unique_ptr<AttributionService> service);
-std::unique_ptr<ProgressionAnalyticsService> SetProgressionAnalyticsService(
-    std::unique_ptr<ProgressionAnalyticsService> service);
+std::unique_ptr<ProgressionAnalyticsService> SetProgressionAnalyticsService(std::unique_ptr<ProgressionAnalyticsService> service);
 
 }  // namespace platform

@@ -44,8 +44,7 @@ std::vector<std::string> ReadAnalyticsQueue(std::string_view text, size_t* bad) 
     start = end + 1;
     if (line.empty()) continue;
     std::optional<Json> j = ParseJson(line);
-    if (j && j->is_object() && j->contains("id") && (*j)["id"].is_string() && j->contains("name") &&
-        (*j)["name"].is_string()) {
+    if (j && j->is_object() && j->contains("id") && (*j)["id"].is_string() && j->contains("name") && (*j)["name"].is_string()) {
       // Compact again: a line is posted inside the batch, where a byte order mark or other
       // text the parser passes over by itself would spoil the whole body.
       events.push_back(DumpJson(*j));
@@ -149,8 +148,8 @@ struct AnalyticsUploader::Impl {
     dropped += n;
     // One line for the first drop, then one per hundred.
     if (before == 0 || before / 100 != dropped / 100) {
-      LogWarning("Analytics queue full (" + std::to_string(options.maxQueued) + " events): " +
-                 std::to_string(dropped) + " oldest events dropped");
+      LogWarning("Analytics queue full (" + std::to_string(options.maxQueued) + " events): " + std::to_string(dropped) +
+                 " oldest events dropped");
     }
     return true;
   }
@@ -214,9 +213,8 @@ struct AnalyticsUploader::Impl {
   }
 
   void LogFailure(const HttpResponse& response) const {
-    LogWarning("Analytics upload failed (" +
-               (response.ok() ? "status " + std::to_string(response.status) : response.errorText) + "); retry in " +
-               std::to_string(static_cast<int>(std::ceil(backoff))) + " s");
+    LogWarning("Analytics upload failed (" + (response.ok() ? "status " + std::to_string(response.status) : response.errorText) +
+               "); retry in " + std::to_string(static_cast<int>(std::ceil(backoff))) + " s");
   }
 
 #if defined(TUBESORT_WEB)
@@ -310,9 +308,9 @@ void AttributionBackend::ValidateAndSendInAppPurchase(const InAppPurchaseValidat
   Json additional = Json::object();
   for (const auto& [k, v] : purchase.additionalParameters) additional[k] = v;
   // The validation needs the signed purchase data: it goes to the attribution service only.
-  const Json params = {{"publicKey", purchase.publicKey}, {"signature", purchase.signature},
+  const Json params = {{"publicKey", purchase.publicKey},       {"signature", purchase.signature},
                        {"purchaseData", purchase.purchaseData}, {"price", purchase.price},
-                       {"currency", purchase.currency}, {"additionalParameters", additional}};
+                       {"currency", purchase.currency},         {"additionalParameters", additional}};
   uploader_.Add("validate_and_send_in_app_purchase", DumpJson(params));
   inner_->ValidateAndSendInAppPurchase(purchase);
 }
@@ -325,7 +323,8 @@ void ProgressionBackend::DesignEvent(std::string_view text, std::optional<float>
 }
 
 void ProgressionBackend::ProgressionEvent(ProgressionStatus status, std::string_view text) {
-  uploader_.Add(status == ProgressionStatus::Start ? "progression_start" : "progression_complete", DumpJson(Json{{"text", text}}));
+  uploader_.Add(status == ProgressionStatus::Start ? "progression_start" : "progression_complete",
+                DumpJson(Json{{"text", text}}));
   inner_->ProgressionEvent(status, text);
 }
 

@@ -71,7 +71,8 @@ std::optional<Messages> ParseMo(std::string_view bytes, std::string* error) {
   const auto word = [&](size_t at) { return little ? le(at) : be(at); };
   if (word(4) >> 16 != 0) return fail("unknown catalogue revision");
   const uint64_t count = word(8), originals = word(12), translations = word(16);
-  if (originals + count * 8 > bytes.size() || translations + count * 8 > bytes.size()) return fail("string tables outside the file");
+  if (originals + count * 8 > bytes.size() || translations + count * 8 > bytes.size())
+    return fail("string tables outside the file");
   const auto string = [&](uint64_t table, uint64_t i, std::string_view* out) {
     const uint64_t length = word(static_cast<size_t>(table + i * 8)), offset = word(static_cast<size_t>(table + i * 8 + 4));
     if (offset + length >= bytes.size() + 1) return false;
@@ -155,7 +156,8 @@ std::string LocaleDir(std::string_view language) {
   }
   if (candidates.empty()) candidates.emplace_back("locale");
   for (const std::string& dir : candidates) {
-    if (std::filesystem::is_regular_file(std::filesystem::path(dir) / std::string(language) / "LC_MESSAGES" / "tubesort.mo", ec)) return dir;
+    if (std::filesystem::is_regular_file(std::filesystem::path(dir) / std::string(language) / "LC_MESSAGES" / "tubesort.mo", ec))
+      return dir;
   }
   return candidates.front();
 #endif
@@ -180,7 +182,8 @@ void UseLanguage(std::string_view language) {
   std::optional<Messages> m;
   if (bytes) m = ParseMo(*bytes, &error);
   if (!m) {
-    LogWarning("Catalogue: " + path + ": " + (error.empty() ? std::string("cannot read it") : error) + "; captions stay in English");
+    LogWarning("Catalogue: " + path + ": " + (error.empty() ? std::string("cannot read it") : error) +
+               "; captions stay in English");
     Use(Messages{"en", {}});
     return;
   }
@@ -234,7 +237,8 @@ bool HasTranslation(const std::string& english) {
 
 std::string FormatNumber(long long value, std::string_view language) {
   const bool negative = value < 0;
-  const unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  const unsigned long long magnitude =
+      negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   std::string digits = std::to_string(magnitude);
   if (language == "es" && digits.size() >= 5) {
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ".");

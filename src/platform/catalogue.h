@@ -13,7 +13,7 @@
 namespace platform::catalogue {
 
 struct Messages {
-  std::string language;  // "es"
+  std::string language;                                // "es"
   std::unordered_map<std::string, std::string> texts;  // msgid -> msgstr (untranslated entries left out)
 };
 

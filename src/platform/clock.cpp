@@ -209,8 +209,8 @@ std::optional<DateTime> ParseIsoTime(std::string_view text) {
     if (!local) return std::nullopt;
     return *local + milliseconds(millis);
   }
-  const auto utc = DateTime(*days) + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(se) +
-                   milliseconds(millis);
+  const auto utc =
+      DateTime(*days) + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(se) + milliseconds(millis);
   return utc - std::chrono::minutes(*offsetMinutes);
 }
 
@@ -288,7 +288,8 @@ std::optional<DateTime> ParseLocaleText(std::string_view text, DateOrder order) 
   std::string rest;
   for (; !c.End(); ++c.i) {
     const char ch = c.Peek();
-    if (ch != '.' && std::isspace(static_cast<unsigned char>(ch)) == 0) rest += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (ch != '.' && std::isspace(static_cast<unsigned char>(ch)) == 0)
+      rest += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   }
   if (rest == "AM" || rest == "PM") {
     if (h < 1 || h > 12) return std::nullopt;

@@ -102,7 +102,6 @@ void SetPersistentDataPath(std::string path) {
   g_pathSet = true;
 }
 
-
 namespace {
 
 // The data folder while another process holds it: nothing is written into it.
@@ -156,7 +155,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxByte
     return std::nullopt;
   };
   if (const std::string* staged = StagedBytes(path)) {
-    if (staged->size() > maxBytes) return fail("file of " + std::to_string(staged->size()) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
+    if (staged->size() > maxBytes)
+      return fail("file of " + std::to_string(staged->size()) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
     return *staged;
   }
   // Not blocking on a FIFO; refused below unless it is a regular file.
@@ -440,7 +440,8 @@ void RemoveStaleTempFiles(const std::string& folder) {
     if (p.extension() == ".tmp" && p.stem() != "" && entry.is_regular_file(ec)) stale.push_back(p);
   }
   for (const auto& p : stale) {
-    if (StepAllowed(FileStep::Remove, p.string()) && std::filesystem::remove(p, ec)) Log("removed the temporary file " + p.string() + " of an interrupted write");
+    if (StepAllowed(FileStep::Remove, p.string()) && std::filesystem::remove(p, ec))
+      Log("removed the temporary file " + p.string() + " of an interrupted write");
   }
 }
 

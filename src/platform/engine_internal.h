@@ -69,7 +69,7 @@ struct Engine::Impl {
   std::vector<Component*> startBatch;
   std::vector<Component*> pendingAwake;  // components added during the current build
   int buildDepth = 0;
-  int busyDepth = 0;  // inside an engine callback (lifecycle, task, delayed call, system)
+  int busyDepth = 0;      // inside an engine callback (lifecycle, task, delayed call, system)
   uint64_t callsRun = 0;  // Starts, task steps, delayed calls and posted calls run so far
   bool inFrame = false;
   bool loading = false;

@@ -69,25 +69,18 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 HttpError ErrorOf(CURLcode code, bool tooLarge) {
   if (tooLarge) return HttpError::TooLarge;
   switch (code) {
-    case CURLE_OK:
-      return HttpError::None;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      return HttpError::BadScheme;
+    case CURLE_OK: return HttpError::None;
+    case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::BadScheme;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-      return HttpError::NoConnection;
-    case CURLE_OPERATION_TIMEDOUT:
-      return HttpError::Timeout;
-    case CURLE_FILESIZE_EXCEEDED:
-      return HttpError::TooLarge;
-    case CURLE_TOO_MANY_REDIRECTS:
-      return HttpError::TooManyRedirects;
-    default:
-      return HttpError::Failed;
+    case CURLE_GOT_NOTHING: return HttpError::NoConnection;
+    case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+    case CURLE_FILESIZE_EXCEEDED: return HttpError::TooLarge;
+    case CURLE_TOO_MANY_REDIRECTS: return HttpError::TooManyRedirects;
+    default: return HttpError::Failed;
   }
 }
 

@@ -28,7 +28,7 @@ enum class HttpError {
   Timeout,       // connect or total timeout
   TooLarge,      // the body is larger than the cap
   TooManyRedirects,
-  Failed,        // any other transfer failure
+  Failed,  // any other transfer failure
 };
 std::string_view HttpErrorName(HttpError error);
 

@@ -114,15 +114,9 @@ void InputSystem::OnFrame(const TimeSnapshot& /*time*/) {
   for (size_t i = 0; i < handling_.size(); ++i) {
     const QueuedEvent e = handling_[i];
     switch (e.kind) {
-      case Kind::Down:
-        Down(e.point);
-        break;
-      case Kind::Move:
-        Move(e.point);
-        break;
-      case Kind::Up:
-        Up(e.point);
-        break;
+      case Kind::Down: Down(e.point); break;
+      case Kind::Move: Move(e.point); break;
+      case Kind::Up: Up(e.point); break;
       case Kind::Key:
         keys_.push_back(e.key);
         FocusKey(e.key);
@@ -141,9 +135,7 @@ void InputSystem::FocusKey(KeyCode key) {
     case KeyCode::LeftArrow: KeyboardFocus::Move(D::Left); break;
     case KeyCode::RightArrow: KeyboardFocus::Move(D::Right); break;
     case KeyCode::Return:
-    case KeyCode::Space:
-      KeyboardFocus::Press();
-      break;
+    case KeyCode::Space: KeyboardFocus::Press(); break;
     default: break;
   }
 }

@@ -66,8 +66,8 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error, const J
     return std::nullopt;
   };
   if (text.size() > limits.maxBytes) {
-    return fail("a document of " + std::to_string(text.size()) + " bytes, more than the " +
-                std::to_string(limits.maxBytes) + " allowed");
+    return fail("a document of " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(limits.maxBytes) +
+                " allowed");
   }
   // The parser takes a NUL byte for the end of the text: what follows one would go unread.
   if (text.find('\0') != std::string_view::npos) return fail("a NUL byte in the text");
@@ -80,8 +80,6 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error, const J
   return j;
 }
 
-std::string DumpJson(const Json& j, int indent) {
-  return j.dump(indent, ' ', false, Json::error_handler_t::replace);
-}
+std::string DumpJson(const Json& j, int indent) { return j.dump(indent, ' ', false, Json::error_handler_t::replace); }
 
 }  // namespace platform

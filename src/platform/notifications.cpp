@@ -9,9 +9,7 @@ namespace {
 class UnavailableNotifications : public NotificationService {
  public:
   void CancelAllNotifications() override {}
-  void ScheduleNotification(const LocalNotification& /*notification*/, double /*delaySeconds*/) override {
-    notice_.Say();
-  }
+  void ScheduleNotification(const LocalNotification& /*notification*/, double /*delaySeconds*/) override { notice_.Say(); }
 
  private:
   UnavailableNotice notice_{"Notifications: no service installed; no reminder is scheduled"};

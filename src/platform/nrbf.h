@@ -95,7 +95,7 @@ struct Value {
 };
 
 struct Object {
-  int classIndex = -1;         // the object's class; for a list, its element class
+  int classIndex = -1;  // the object's class; for a list, its element class
   bool isList = false;
   std::vector<Value> fields;   // a class object: one value per field of its layout
   std::vector<int32_t> items;  // a list: indices into Graph::objects, in order
@@ -124,10 +124,10 @@ int32_t ListCapacityFor(int32_t size);
 // What a stream may hold. The writer and the reader take the same limits, so that what one
 // writes the other reads.
 struct ReadLimits {
-  int32_t maxStringBytes = 1 << 16;   // one string or type name
-  int32_t maxArrayLength = 1 << 20;   // one list's capacity
-  size_t maxStreamBytes = 1 << 26;    // the whole stream
-  int32_t maxRecords = 1 << 20;       // objects, lists, arrays, strings and enumeration values
+  int32_t maxStringBytes = 1 << 16;  // one string or type name
+  int32_t maxArrayLength = 1 << 20;  // one list's capacity
+  size_t maxStreamBytes = 1 << 26;   // the whole stream
+  int32_t maxRecords = 1 << 20;      // objects, lists, arrays, strings and enumeration values
 };
 
 // The stream bytes of `graph`; also nullopt when the stream would pass one of `limits`.

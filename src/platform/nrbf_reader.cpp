@@ -32,7 +32,8 @@ class Cursor {
   bool I32(int32_t& v) {
     if (left() < 4) return false;
     uint32_t u = 0;
-    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[pos_ + static_cast<size_t>(k)])) << (8 * k);
+    for (int k = 0; k < 4; ++k)
+      u |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[pos_ + static_cast<size_t>(k)])) << (8 * k);
     pos_ += 4;
     v = static_cast<int32_t>(u);
     return true;
@@ -124,8 +125,8 @@ class Reader {
   std::optional<Graph> Run(std::string* error) {
     if (!schema_.finished()) return Refuse(error, "schema not finished");
     if (bytes_ > limits_.maxStreamBytes) {
-      const std::string why = "stream of " + std::to_string(bytes_) + " bytes, more than the " +
-                              std::to_string(limits_.maxStreamBytes) + " allowed";
+      const std::string why =
+          "stream of " + std::to_string(bytes_) + " bytes, more than the " + std::to_string(limits_.maxStreamBytes) + " allowed";
       if (error != nullptr) *error = why;
       return std::nullopt;
     }
@@ -194,7 +195,8 @@ class Reader {
     if (isObject && id != rootId_ && referenced_.find(id) == referenced_.end()) {
       return Fail("object id " + std::to_string(id) + " not referred to before it");
     }
-    if (!byId_.emplace(id, static_cast<int32_t>(recs_.size())).second) return Fail("object id " + std::to_string(id) + " defined twice");
+    if (!byId_.emplace(id, static_cast<int32_t>(recs_.size())).second)
+      return Fail("object id " + std::to_string(id) + " defined twice");
     Rec r;
     r.kind = kind;
     r.classIndex = classIndex;
@@ -242,8 +244,7 @@ class Reader {
             return Fail("data after the message end");
           }
           return true;
-        default:
-          return Fail("unexpected record type " + std::to_string(type));
+        default: return Fail("unexpected record type " + std::to_string(type));
       }
     }
   }
@@ -283,8 +284,7 @@ class Reader {
         case FieldType::Single:
           if (!ExpectU8(kSingle, "primitive type")) return false;
           break;
-        case FieldType::String:
-          break;
+        case FieldType::String: break;
         case FieldType::Enum:
         case FieldType::Object:
           if (!ExpectText(schema_.Class(f.typeIndex).name, "member class")) return false;
@@ -337,7 +337,8 @@ class Reader {
     int32_t id = 0, metaId = 0;
     if (!in_.I32(id) || !in_.I32(metaId)) return Truncated();
     auto it = metadata_.find(metaId);
-    if (it == metadata_.end() || it->second.kind == RecKind::Enum) return Fail("class-with-id of unknown metadata " + std::to_string(metaId));
+    if (it == metadata_.end() || it->second.kind == RecKind::Enum)
+      return Fail("class-with-id of unknown metadata " + std::to_string(metaId));
     const Metadata m = it->second;
     int32_t rec = 0;
     if (!NewId(id, m.kind, m.classIndex, rec)) return false;
@@ -370,10 +371,8 @@ class Reader {
       case FieldType::Single:
         if (!in_.F32(v.single)) return Truncated();
         return true;
-      case FieldType::String:
-        return ReadStringMember(f, v);
-      case FieldType::Enum:
-        return ReadEnumMember(f, v);
+      case FieldType::String: return ReadStringMember(f, v);
+      case FieldType::Enum: return ReadEnumMember(f, v);
       case FieldType::Object:
       case FieldType::List: {
         uint8_t t = 0;

@@ -55,8 +55,7 @@ struct Key {
 
 class Writer {
  public:
-  Writer(const Schema& schema, const Graph& graph, const ReadLimits& limits)
-      : schema_(schema), graph_(graph), limits_(limits) {}
+  Writer(const Schema& schema, const Graph& graph, const ReadLimits& limits) : schema_(schema), graph_(graph), limits_(limits) {}
 
   std::optional<std::string> Run(std::string* error) {
     if (!Check(error)) return std::nullopt;
@@ -102,8 +101,9 @@ class Writer {
       return std::nullopt;
     }
     if (bytes.size() > limits_.maxStreamBytes) {
-      if (error != nullptr) *error = "stream of " + std::to_string(bytes.size()) + " bytes, more than the " +
-                                     std::to_string(limits_.maxStreamBytes) + " allowed";
+      if (error != nullptr)
+        *error = "stream of " + std::to_string(bytes.size()) + " bytes, more than the " + std::to_string(limits_.maxStreamBytes) +
+                 " allowed";
       return std::nullopt;
     }
     return bytes;
@@ -132,7 +132,8 @@ class Writer {
       if (!classOk(o.classIndex)) return fail(where + " has no class of the schema");
       if (o.isList) {
         if (o.capacity < static_cast<int32_t>(o.items.size())) return fail(where + ": capacity below size");
-        if (o.capacity > limits_.maxArrayLength) return fail(where + ": list capacity " + std::to_string(o.capacity) + " above the limit");
+        if (o.capacity > limits_.maxArrayLength)
+          return fail(where + ": list capacity " + std::to_string(o.capacity) + " above the limit");
         for (int32_t item : o.items) {
           if (item < 0 || item >= objectCount) return fail(where + ": null or unknown list entry");
           const Object& e = graph_.objects[static_cast<size_t>(item)];
@@ -151,8 +152,7 @@ class Writer {
             if (v.number != 0 && v.number != 1) return fail(field + ": bool not 0 or 1");
             break;
           case FieldType::Int32:
-          case FieldType::Single:
-            break;
+          case FieldType::Single: break;
           case FieldType::Enum:
             if (v.number < 0 || v.number >= schema_.Class(fl.typeIndex).enumCount) return fail(field + ": value out of range");
             break;
@@ -255,64 +255,39 @@ class Writer {
     switch (t) {
       case FieldType::Bool:
       case FieldType::Int32:
-      case FieldType::Single:
-        return kPrimitive;
-      case FieldType::String:
-        return kString;
+      case FieldType::Single: return kPrimitive;
+      case FieldType::String: return kString;
       case FieldType::Enum:
-      case FieldType::Object:
-        return kClass;
-      case FieldType::List:
-        return kSystemClass;
+      case FieldType::Object: return kClass;
+      case FieldType::List: return kSystemClass;
     }
     return kPrimitive;
   }
 
   void WriteTypeInfo(const FieldLayout& f) {
     switch (f.type) {
-      case FieldType::Bool:
-        out_.U8(kBoolean);
-        break;
-      case FieldType::Int32:
-        out_.U8(kInt32);
-        break;
-      case FieldType::Single:
-        out_.U8(kSingle);
-        break;
-      case FieldType::String:
-        break;
+      case FieldType::Bool: out_.U8(kBoolean); break;
+      case FieldType::Int32: out_.U8(kInt32); break;
+      case FieldType::Single: out_.U8(kSingle); break;
+      case FieldType::String: break;
       case FieldType::Enum:
       case FieldType::Object:
         out_.Text(schema_.Class(f.typeIndex).name);
         out_.I32(libraryId_);
         break;
-      case FieldType::List:
-        out_.Text(schema_.ListTypeName(f.typeIndex));
-        break;
+      case FieldType::List: out_.Text(schema_.ListTypeName(f.typeIndex)); break;
     }
   }
 
   void WriteMember(const FieldLayout& f, const Value& v) {
     switch (f.type) {
-      case FieldType::Bool:
-        out_.U8(static_cast<uint8_t>(v.number));
-        break;
-      case FieldType::Int32:
-        out_.I32(v.number);
-        break;
-      case FieldType::Single:
-        out_.F32(v.single);
-        break;
-      case FieldType::String:
-        WriteString(v.ref);
-        break;
-      case FieldType::Enum:
-        WriteEnum(schema_.Class(f.typeIndex), v.number);
-        break;
+      case FieldType::Bool: out_.U8(static_cast<uint8_t>(v.number)); break;
+      case FieldType::Int32: out_.I32(v.number); break;
+      case FieldType::Single: out_.F32(v.single); break;
+      case FieldType::String: WriteString(v.ref); break;
+      case FieldType::Enum: WriteEnum(schema_.Class(f.typeIndex), v.number); break;
       case FieldType::Object:
-      case FieldType::List:
-        WriteReference(v.ref);
-        break;
+      case FieldType::List: WriteReference(v.ref); break;
     }
   }
 
@@ -456,8 +431,7 @@ class Writer {
 
 }  // namespace
 
-std::optional<std::string> Write(const Schema& schema, const Graph& graph, std::string* error,
-                                 const ReadLimits& limits) {
+std::optional<std::string> Write(const Schema& schema, const Graph& graph, std::string* error, const ReadLimits& limits) {
   Writer w(schema, graph, limits);
   return w.Run(error);
 }

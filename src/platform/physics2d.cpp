@@ -180,7 +180,8 @@ void Physics2DSystem::OnFrame(const TimeSnapshot& /*time*/) {
     for (int side = 0; side < 2; ++side) {
       Collider2D* self = sides[side];
       Collider2D* other = sides[1 - side];
-      if (!IsRegistered(self, side == 0 ? e.serialA : e.serialB) || !IsRegistered(other, side == 0 ? e.serialB : e.serialA)) break;
+      if (!IsRegistered(self, side == 0 ? e.serialA : e.serialB) || !IsRegistered(other, side == 0 ? e.serialB : e.serialA))
+        break;
       GameObject& object = self->gameObject();
       if (object.IsDestroyed()) continue;
       for (size_t c = 0; c < object.components().size(); ++c) {

@@ -23,7 +23,7 @@ struct Store {
   std::mutex mutex;
   bool loaded = false;
   bool dirty = false;
-  uint64_t generation = 0;  // counts the saves staged in actions
+  uint64_t generation = 0;              // counts the saves staged in actions
   std::set<std::string> wholeFromFile;  // keys read from the file as whole-valued floats
   std::string path;
   Values values;
@@ -206,9 +206,9 @@ std::optional<Values> ParseFileText(std::string_view text, std::string* error, b
   for (const auto& [key, value] : json->items()) {
     if (value.is_number_integer()) {
       const auto wide = value.get<int64_t>();
-      const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                                                   : wide >= std::numeric_limits<int32_t>::min() &&
-                                                         wide <= std::numeric_limits<int32_t>::max();
+      const bool fits = value.is_number_unsigned()
+                            ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                            : wide >= std::numeric_limits<int32_t>::min() && wide <= std::numeric_limits<int32_t>::max();
       if (fits) {
         values[key] = static_cast<int32_t>(wide);
         continue;

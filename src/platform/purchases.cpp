@@ -53,12 +53,9 @@ class UnavailableStore : public PurchaseService {
   }
   void UpgradeSubscription(std::string_view /*oldProductId*/, std::string_view /*newProductId*/) override { notice_.Say(); }
   int64_t NowMs() const override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   }
-  std::optional<SubscriptionInfo> GetSubscriptionInfo(std::string_view /*productId*/) const override {
-    return std::nullopt;
-  }
+  std::optional<SubscriptionInfo> GetSubscriptionInfo(std::string_view /*productId*/) const override { return std::nullopt; }
 
  private:
   struct State {

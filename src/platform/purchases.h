@@ -100,7 +100,7 @@ struct SubscriptionInfo {
   std::string productId;
   int64_t purchaseDateMs = 0;
   int64_t expireDateMs = 0;
-  bool isSubscribed = false;   // not expired at the store's current time
+  bool isSubscribed = false;    // not expired at the store's current time
   bool isAutoRenewing = false;  // renews at its expiry
   bool isCancelled = false;     // the player turned renewing off (it runs to its expiry)
   bool fromStore = false;       // the store's own record, not read from the receipt

@@ -128,14 +128,14 @@ class HttpRemoteConfig : public RemoteConfigService {
     request.maxBodyBytes = 256 * 1024;
     request.timeoutSeconds = 10;
     request.headers.emplace_back("Accept", "application/json");
-    HttpSendOnWorker(std::move(request), [this, done = std::move(done), pending = std::make_shared<PendingAnswer>()](
-                                             HttpResponse response) {
-      const FetchTaskOutcome outcome = Take(response);
-      if (done) done(outcome);
-      pending->Release();
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--inFlight_ == 0) idle_.notify_all();
-    });
+    HttpSendOnWorker(std::move(request),
+                     [this, done = std::move(done), pending = std::make_shared<PendingAnswer>()](HttpResponse response) {
+                       const FetchTaskOutcome outcome = Take(response);
+                       if (done) done(outcome);
+                       pending->Release();
+                       std::lock_guard<std::mutex> lock(mutex_);
+                       if (--inFlight_ == 0) idle_.notify_all();
+                     });
   }
 
   RemoteConfigInfo Info() const override {
@@ -161,9 +161,7 @@ class HttpRemoteConfig : public RemoteConfigService {
   }
 
  private:
-  std::string CachePath() const {
-    return cacheFile_.empty() ? PersistentDataPath() + "/RemoteConfig.json" : cacheFile_;
-  }
+  std::string CachePath() const { return cacheFile_.empty() ? PersistentDataPath() + "/RemoteConfig.json" : cacheFile_; }
 
   // The values activated in an earlier run; read strictly, once.
   void LoadCache() const {
@@ -186,13 +184,13 @@ class HttpRemoteConfig : public RemoteConfigService {
   // Answers without the network, still on the worker thread (an empty address fails at once).
   void AnswerLater(std::function<void(FetchTaskOutcome)> done, FetchTaskOutcome outcome) {
     ++inFlight_;
-    HttpSendOnWorker(HttpRequest{}, [this, done = std::move(done), outcome,
-                                     pending = std::make_shared<PendingAnswer>()](HttpResponse) {
-      if (done) done(outcome);
-      pending->Release();
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--inFlight_ == 0) idle_.notify_all();
-    });
+    HttpSendOnWorker(HttpRequest{},
+                     [this, done = std::move(done), outcome, pending = std::make_shared<PendingAnswer>()](HttpResponse) {
+                       if (done) done(outcome);
+                       pending->Release();
+                       std::lock_guard<std::mutex> lock(mutex_);
+                       if (--inFlight_ == 0) idle_.notify_all();
+                     });
   }
 
   FetchTaskOutcome Take(const HttpResponse& response) {
@@ -279,8 +277,7 @@ std::optional<RemoteConfigCache> ReadRemoteConfigCache(std::string_view text, st
   }
   const Json& time = (*j)["fetchTimeMs"];
   // An unsigned number past the int64 range would read as a time before 1970.
-  if (!time.is_number_integer() || (time.is_number_unsigned() && time.get<uint64_t>() > INT64_MAX) ||
-      time.get<int64_t>() < 0) {
+  if (!time.is_number_integer() || (time.is_number_unsigned() && time.get<uint64_t>() > INT64_MAX) || time.get<int64_t>() < 0) {
     return fail("fetchTimeMs is not a time");
   }
   RemoteConfigCache cache;
@@ -301,8 +298,7 @@ std::string FormatUtcTime(int64_t unixMs) {
 }
 
 int64_t UnixTimeMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace platform

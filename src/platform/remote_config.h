@@ -25,8 +25,8 @@ enum class FetchFailureReason { Unknown, Invalid, Throttled, Error };
 struct RemoteConfigInfo {
   LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
   FetchFailureReason lastFetchFailureReason = FetchFailureReason::Unknown;
-  int64_t fetchTimeMs = 0;          // the last successful fetch (Unix time, ms; 0: never)
-  int64_t throttledEndTimeMs = 0;   // the end of the throttling period (Unix time, ms)
+  int64_t fetchTimeMs = 0;         // the last successful fetch (Unix time, ms; 0: never)
+  int64_t throttledEndTimeMs = 0;  // the end of the throttling period (Unix time, ms)
 };
 
 class RemoteConfigService {

@@ -56,7 +56,9 @@ Template LoadTemplate(std::string_view path) {
   return {};
 }
 
-void RegisterClip(std::string path, std::shared_ptr<const AudioClip> clip) { TheStore().clips[std::move(path)] = std::move(clip); }
+void RegisterClip(std::string path, std::shared_ptr<const AudioClip> clip) {
+  TheStore().clips[std::move(path)] = std::move(clip);
+}
 
 std::shared_ptr<const AudioClip> LoadClip(std::string_view path) {
   Store& s = TheStore();

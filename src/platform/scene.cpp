@@ -24,9 +24,7 @@ uint64_t NextObjectId() {
   return ++next;
 }
 
-Engine::Impl& EngineOf(const GameObject& o) {
-  return o.scene()->engine().impl();
-}
+Engine::Impl& EngineOf(const GameObject& o) { return o.scene()->engine().impl(); }
 
 // 2D affine map with a separate z axis: (x, y) -> L (x, y) + t, z -> sz z + tz.
 struct Affine {
@@ -209,13 +207,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 }
 
-Vec3 Transform::position() const {
-  return parent_ != nullptr ? parent_->TransformPoint(localPosition) : localPosition;
-}
+Vec3 Transform::position() const { return parent_ != nullptr ? parent_->TransformPoint(localPosition) : localPosition; }
 
-void Transform::SetPosition(Vec3 world) {
-  localPosition = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vec3 world) { localPosition = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world; }
 
 float Transform::eulerZ() const {
   float angle = localEulerZ;

@@ -44,9 +44,9 @@ class Task;
 
 // One time snapshot per frame; everything in the frame reads the same values.
 struct TimeSnapshot {
-  float deltaTime = 0;           // scaled frame duration
-  float unscaledDeltaTime = 0;   // real frame duration
-  double time = 0;               // scaled game time since start
+  float deltaTime = 0;          // scaled frame duration
+  float unscaledDeltaTime = 0;  // real frame duration
+  double time = 0;              // scaled game time since start
   double realtimeSinceStartup = 0;
   float timeScale = 1;
   int64_t frameCount = 0;
@@ -160,11 +160,11 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool destroyed_ = false;
-  bool pendingBuild_ = false;   // waiting for the end of the build it was added in
-  bool queuedStart_ = false;    // in the engine's Start queue
-  uint32_t taskCount_ = 0;      // live tasks owned
-  uint32_t invokeCount_ = 0;    // live delayed calls owned
-  size_t registryIndex_ = 0;    // slot in the engine's flat component list
+  bool pendingBuild_ = false;  // waiting for the end of the build it was added in
+  bool queuedStart_ = false;   // in the engine's Start queue
+  uint32_t taskCount_ = 0;     // live tasks owned
+  uint32_t invokeCount_ = 0;   // live delayed calls owned
+  size_t registryIndex_ = 0;   // slot in the engine's flat component list
 };
 
 class GameObject {
@@ -221,8 +221,7 @@ class GameObject {
   }
   template <class T>
   T* GetComponentInParent() const {
-    for (const GameObject* o = this; o != nullptr;
-         o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr) {
+    for (const GameObject* o = this; o != nullptr; o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr) {
       if (T* t = o->GetComponent<T>()) return t;
     }
     return nullptr;
@@ -323,9 +322,7 @@ class FrameSystem {
   virtual bool NeedsNextFrame() const { return HasPendingWork(); }
   // Seconds of real time until a frame changes something: 0 for the next frame, infinity for
   // never (until something else happens).
-  virtual double SecondsToNextChange() const {
-    return NeedsNextFrame() ? 0.0 : std::numeric_limits<double>::infinity();
-  }
+  virtual double SecondsToNextChange() const { return NeedsNextFrame() ? 0.0 : std::numeric_limits<double>::infinity(); }
 };
 
 // Input runs first in the frame, trigger areas next, tweens after tasks and delayed calls.

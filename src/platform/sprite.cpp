@@ -148,7 +148,8 @@ Vec2 Camera::WorldToScreen(Vec3 world, Vec2 viewport) const {
 
 Tween DOOrthoSize(Camera& camera, float to, float duration) {
   Camera* c = &camera;
-  return DOFloat(&camera.gameObject(), [c] { return c->orthographicSize; }, [c](float v) { c->orthographicSize = v; }, to, duration);
+  return DOFloat(
+      &camera.gameObject(), [c] { return c->orthographicSize; }, [c](float v) { c->orthographicSize = v; }, to, duration);
 }
 
 // ---- particles ----

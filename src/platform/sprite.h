@@ -14,8 +14,8 @@ namespace platform {
 
 class SpriteRenderer : public Component {
  public:
-  std::string sprite;  // picture path (resources.h); empty draws nothing
-  Color color;         // tint
+  std::string sprite;    // picture path (resources.h); empty draws nothing
+  Color color;           // tint
   int sortingOrder = 0;  // higher draws later (on top); ties by hierarchy order
   Vec2 size{1, 1};       // world units before the object's scale
   bool flipX = false;
@@ -37,13 +37,13 @@ class TrailRenderer : public Component {
   TrailRenderer() = default;
   ~TrailRenderer() override;
 
-  Color color;                   // at the head
-  Color endColor{1, 1, 1, 0};    // at the tail
-  float time = 0.3f;             // seconds a point lives
-  float width = 0.2f;            // world units at the head
+  Color color;                 // at the head
+  Color endColor{1, 1, 1, 0};  // at the tail
+  float time = 0.3f;           // seconds a point lives
+  float width = 0.2f;          // world units at the head
   float endWidth = 0.0f;
   float minVertexDistance = 0.05f;
-  bool emitting = true;          // false: no new points; the old ones still fade out
+  bool emitting = true;  // false: no new points; the old ones still fade out
 
   // Forgets every point.
   void Clear();
@@ -114,12 +114,12 @@ class ParticleEmitter : public Component {
 
   int count = 40;
   float lifetime = 1.2f;
-  float speedMin = 3, speedMax = 7;        // world units per second
-  float angleMin = 45, angleMax = 135;     // launch direction, degrees (90 = up)
-  float gravity = -9.8f;                   // world units per second squared, along y
-  float drag = 0.5f;                       // share of the velocity lost per second
+  float speedMin = 3, speedMax = 7;     // world units per second
+  float angleMin = 45, angleMax = 135;  // launch direction, degrees (90 = up)
+  float gravity = -9.8f;                // world units per second squared, along y
+  float drag = 0.5f;                    // share of the velocity lost per second
   float sizeMin = 0.08f, sizeMax = 0.18f;
-  float spinMax = 360;                     // degrees per second, either way
+  float spinMax = 360;  // degrees per second, either way
   std::vector<Color> colors{Color{1, 1, 1, 1}};
   int sortingOrder = 10;
 

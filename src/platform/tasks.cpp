@@ -46,8 +46,7 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
 // ---------------------------------------------------------------------------------------------
 // Scheduler
 
-void Engine::Impl::Suspend(std::coroutine_handle<> h, WaitKind kind, double seconds,
-                           const std::function<bool()>* predicate) {
+void Engine::Impl::Suspend(std::coroutine_handle<> h, WaitKind kind, double seconds, const std::function<bool()>* predicate) {
   if (currentTask < 0) {
     LogError("A task wait was awaited outside a running task");
     return;
@@ -188,8 +187,7 @@ void Engine::Impl::Compact() {
 // ---------------------------------------------------------------------------------------------
 // Delayed calls
 
-uint64_t Engine::Impl::AddInvoke(Component& owner, std::function<void()> fn, double delay, double repeat,
-                                 std::string name) {
+uint64_t Engine::Impl::AddInvoke(Component& owner, std::function<void()> fn, double delay, double repeat, std::string name) {
   const TimeSnapshot& t = now();
   InvokeEntry e;
   e.id = ++nextInvokeId;
@@ -243,7 +241,7 @@ void Engine::Impl::RunDueInvokes() {
       if (fn) fn();
       --busyDepth;
       if (!repeating) break;
-      InvokeEntry& after = invokes[i];  // the vector may have grown meanwhile
+      InvokeEntry& after = invokes[i];          // the vector may have grown meanwhile
       if (after.dead || after.id != id) break;  // cancelled from inside the call
       after.fn = std::move(fn);
     }

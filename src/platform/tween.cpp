@@ -25,14 +25,10 @@ int Dimensions(TweenSystem::Property p) {
     case P::LocalPosition:
     case P::Position:
     case P::LocalScale:
-    case P::CustomVec3:
-      return 3;
-    case P::CustomColor:
-      return 4;
-    case P::None:
-      return 0;
-    default:
-      return 1;
+    case P::CustomVec3: return 3;
+    case P::CustomColor: return 4;
+    case P::None: return 0;
+    default: return 1;
   }
 }
 
@@ -80,9 +76,7 @@ double RunPosition(double local, double length, int64_t& run) {
 }
 
 // The time of the last step at or before `local` for a tween moving `perSecond` steps a second.
-double SteppedTime(double local, float perSecond) {
-  return std::floor(local * perSecond + kTweenTimeEpsilon) / perSecond;
-}
+double SteppedTime(double local, float perSecond) { return std::floor(local * perSecond + kTweenTimeEpsilon) / perSecond; }
 
 }  // namespace
 
@@ -315,9 +309,7 @@ TweenSystem::Slot* TweenSystem::Resolve(const Tween& h) {
   return s.state == State::Live && s.generation == h.generation_ ? &s : nullptr;
 }
 
-const TweenSystem::Slot* TweenSystem::Resolve(const Tween& h) const {
-  return const_cast<TweenSystem*>(this)->Resolve(h);
-}
+const TweenSystem::Slot* TweenSystem::Resolve(const Tween& h) const { return const_cast<TweenSystem*>(this)->Resolve(h); }
 
 uint32_t TweenSystem::Allocate() {
   uint32_t index;
@@ -446,8 +438,7 @@ void TweenSystem::AddToSequence(Sequence& seq, double start, Tween tween, bool i
   e.start = start;
   e.child = tween.index_;
   e.childGeneration = tween.generation_;
-  auto at = std::upper_bound(s->entries.begin(), s->entries.end(), start,
-                             [](double t, const Entry& x) { return t < x.start; });
+  auto at = std::upper_bound(s->entries.begin(), s->entries.end(), start, [](double t, const Entry& x) { return t < x.start; });
   s->entries.insert(at, std::move(e));
 }
 
@@ -463,8 +454,7 @@ void TweenSystem::AddCallback(Sequence& seq, double start, std::function<void()>
   Entry e;
   e.start = start;
   e.callback = std::move(callback);
-  auto at = std::upper_bound(s->entries.begin(), s->entries.end(), start,
-                             [](double t, const Entry& x) { return t < x.start; });
+  auto at = std::upper_bound(s->entries.begin(), s->entries.end(), start, [](double t, const Entry& x) { return t < x.start; });
   s->entries.insert(at, std::move(e));
 }
 
@@ -475,30 +465,14 @@ void TweenSystem::Capture(Slot& s) {
   Value from;
   GameObject* t = s.target;
   switch (s.property) {
-    case Property::LocalPosition:
-      from = FromVec3(t->transform().localPosition);
-      break;
-    case Property::Position:
-      from = FromVec3(t->transform().position());
-      break;
-    case Property::LocalX:
-      from = FromFloat(t->transform().localPosition.x);
-      break;
-    case Property::LocalY:
-      from = FromFloat(t->transform().localPosition.y);
-      break;
-    case Property::PositionY:
-      from = FromFloat(t->transform().position().y);
-      break;
-    case Property::LocalEulerZ:
-      from = FromFloat(t->transform().localEulerZ);
-      break;
-    case Property::EulerZ:
-      from = FromFloat(t->transform().eulerZ());
-      break;
-    case Property::LocalScale:
-      from = FromVec3(t->transform().localScale);
-      break;
+    case Property::LocalPosition: from = FromVec3(t->transform().localPosition); break;
+    case Property::Position: from = FromVec3(t->transform().position()); break;
+    case Property::LocalX: from = FromFloat(t->transform().localPosition.x); break;
+    case Property::LocalY: from = FromFloat(t->transform().localPosition.y); break;
+    case Property::PositionY: from = FromFloat(t->transform().position().y); break;
+    case Property::LocalEulerZ: from = FromFloat(t->transform().localEulerZ); break;
+    case Property::EulerZ: from = FromFloat(t->transform().eulerZ()); break;
+    case Property::LocalScale: from = FromVec3(t->transform().localScale); break;
     case Property::CustomFloat:
       if (auto* a = std::get_if<FloatAccess>(&s.access); a && a->get) from = FromFloat(a->get());
       break;
@@ -508,8 +482,7 @@ void TweenSystem::Capture(Slot& s) {
     case Property::CustomColor:
       if (auto* a = std::get_if<ColorAccess>(&s.access); a && a->get) from = FromColor(a->get());
       break;
-    case Property::None:
-      break;
+    case Property::None: break;
   }
   s.from = from;
   if (s.relative) {
@@ -527,33 +500,19 @@ void TweenSystem::Write(Slot& s, float p) {
   }
   GameObject* t = s.target;
   switch (s.property) {
-    case Property::LocalPosition:
-      t->transform().localPosition = ToVec3(v);
-      break;
-    case Property::Position:
-      t->transform().SetPosition(ToVec3(v));
-      break;
-    case Property::LocalX:
-      t->transform().localPosition.x = v.v[0];
-      break;
-    case Property::LocalY:
-      t->transform().localPosition.y = v.v[0];
-      break;
+    case Property::LocalPosition: t->transform().localPosition = ToVec3(v); break;
+    case Property::Position: t->transform().SetPosition(ToVec3(v)); break;
+    case Property::LocalX: t->transform().localPosition.x = v.v[0]; break;
+    case Property::LocalY: t->transform().localPosition.y = v.v[0]; break;
     case Property::PositionY: {
       Vec3 pos = t->transform().position();
       pos.y = v.v[0];
       t->transform().SetPosition(pos);
       break;
     }
-    case Property::LocalEulerZ:
-      t->transform().localEulerZ = v.v[0];
-      break;
-    case Property::EulerZ:
-      t->transform().SetEulerZ(v.v[0]);
-      break;
-    case Property::LocalScale:
-      t->transform().localScale = ToVec3(v);
-      break;
+    case Property::LocalEulerZ: t->transform().localEulerZ = v.v[0]; break;
+    case Property::EulerZ: t->transform().SetEulerZ(v.v[0]); break;
+    case Property::LocalScale: t->transform().localScale = ToVec3(v); break;
     case Property::CustomFloat:
       if (auto* a = std::get_if<FloatAccess>(&s.access); a && a->set) a->set(v.v[0]);
       break;
@@ -563,8 +522,7 @@ void TweenSystem::Write(Slot& s, float p) {
     case Property::CustomColor:
       if (auto* a = std::get_if<ColorAccess>(&s.access); a && a->set) a->set(ToColor(v));
       break;
-    case Property::None:
-      break;
+    case Property::None: break;
   }
 }
 

@@ -239,9 +239,9 @@ class TweenSystem : public FrameSystem {
     bool isSequence = false;
     bool relative = false;
     bool unscaled = false;
-    float frameRate = 0;       // > 0: the value moves in steps of 1 / frameRate seconds
-    bool captured = false;     // start value read (a sequence: its timeline has been swept)
-    bool childDead = false;    // a child whose target went away: it no longer writes
+    float frameRate = 0;     // > 0: the value moves in steps of 1 / frameRate seconds
+    bool captured = false;   // start value read (a sequence: its timeline has been swept)
+    bool childDead = false;  // a child whose target went away: it no longer writes
     bool sequenceStarted = false;
     uint32_t parent = kNoParent;  // sequence slot of a child
     uint32_t parentGeneration = 0;
@@ -291,7 +291,7 @@ class TweenSystem : public FrameSystem {
   std::vector<uint32_t> pendingRelease_;
   int dispatchDepth_ = 0;
   int64_t frame_ = 0;
-  double clock_ = 0;      // the frame's game time, and its real time: the grid of stepped tweens
+  double clock_ = 0;  // the frame's game time, and its real time: the grid of stepped tweens
   double realClock_ = 0;
 };
 

@@ -28,20 +28,15 @@ float Evaluate(Ease ease, float t) {
   if (!(t > 0.0f)) return 0.0f;  // also NaN
   if (t >= 1.0f) return 1.0f;
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return 1.0f - (1.0f - t) * (1.0f - t);
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
     case Ease::OutQuint: {
       const float u = 1.0f - t;
       return 1.0f - u * u * u * u * u;
     }
-    case Ease::OutBounce:
-      return OutBounce(t);
-    case Ease::InBack:
-      return t * t * ((kBack + 1.0f) * t - kBack);
+    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBack: return t * t * ((kBack + 1.0f) * t - kBack);
     case Ease::OutBack: {
       const float u = t - 1.0f;
       return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;
@@ -53,8 +48,7 @@ float Evaluate(Ease ease, float t) {
       const float v = u - 2.0f;
       return 0.5f * (v * v * ((s + 1.0f) * v + s) + 2.0f);
     }
-    case Ease::InOutSine:
-      return -0.5f * (std::cos(kPi * t) - 1.0f);
+    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
     case Ease::OutCirc: {
       const float u = t - 1.0f;
       return std::sqrt(1.0f - u * u);

@@ -67,7 +67,9 @@ struct TweenTiming {
 };
 
 inline float Interpolate(float a, float b, float p) { return a + (b - a) * p; }
-inline Vec3 Interpolate(Vec3 a, Vec3 b, float p) { return {Interpolate(a.x, b.x, p), Interpolate(a.y, b.y, p), Interpolate(a.z, b.z, p)}; }
+inline Vec3 Interpolate(Vec3 a, Vec3 b, float p) {
+  return {Interpolate(a.x, b.x, p), Interpolate(a.y, b.y, p), Interpolate(a.z, b.z, p)};
+}
 inline Color Interpolate(Color a, Color b, float p) {
   return {Interpolate(a.r, b.r, p), Interpolate(a.g, b.g, p), Interpolate(a.b, b.b, p), Interpolate(a.a, b.a, p)};
 }

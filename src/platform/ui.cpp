@@ -210,14 +210,16 @@ void ScrollRect::Update() {
 
 Tween DOVerticalNormalizedPos(ScrollRect& scroll, float to, float duration) {
   ScrollRect* s = &scroll;
-  return DOFloat(&scroll.gameObject(), [s] { return s->verticalNormalizedPosition(); },
-                 [s](float v) { s->SetVerticalNormalizedPosition(v); }, to, duration);
+  return DOFloat(
+      &scroll.gameObject(), [s] { return s->verticalNormalizedPosition(); },
+      [s](float v) { s->SetVerticalNormalizedPosition(v); }, to, duration);
 }
 
 Tween DOHorizontalNormalizedPos(ScrollRect& scroll, float to, float duration) {
   ScrollRect* s = &scroll;
-  return DOFloat(&scroll.gameObject(), [s] { return s->horizontalNormalizedPosition(); },
-                 [s](float v) { s->SetHorizontalNormalizedPosition(v); }, to, duration);
+  return DOFloat(
+      &scroll.gameObject(), [s] { return s->horizontalNormalizedPosition(); },
+      [s](float v) { s->SetHorizontalNormalizedPosition(v); }, to, duration);
 }
 
 // ---- PageScroller ----
@@ -388,27 +390,32 @@ void EventSystem::SetSelectedGameObject(GameObject* object) { Input().SetSelecte
 
 Tween DOFade(CanvasGroup& group, float to, float duration) {
   CanvasGroup* g = &group;
-  return DOFloat(&group.gameObject(), [g] { return g->alpha; }, [g](float v) { g->alpha = v; }, to, duration);
+  return DOFloat(
+      &group.gameObject(), [g] { return g->alpha; }, [g](float v) { g->alpha = v; }, to, duration);
 }
 
 Tween DOFade(Image& image, float to, float duration) {
   Image* i = &image;
-  return DOFloat(&image.gameObject(), [i] { return i->color.a; }, [i](float v) { i->color.a = v; }, to, duration);
+  return DOFloat(
+      &image.gameObject(), [i] { return i->color.a; }, [i](float v) { i->color.a = v; }, to, duration);
 }
 
 Tween DOFade(Text& text, float to, float duration) {
   Text* t = &text;
-  return DOFloat(&text.gameObject(), [t] { return t->color.a; }, [t](float v) { t->color.a = v; }, to, duration);
+  return DOFloat(
+      &text.gameObject(), [t] { return t->color.a; }, [t](float v) { t->color.a = v; }, to, duration);
 }
 
 Tween DOColor(Image& image, Color to, float duration) {
   Image* i = &image;
-  return DOColor(&image.gameObject(), [i] { return i->color; }, [i](Color c) { i->color = c; }, to, duration);
+  return DOColor(
+      &image.gameObject(), [i] { return i->color; }, [i](Color c) { i->color = c; }, to, duration);
 }
 
 Tween DOFillAmount(Image& image, float to, float duration) {
   Image* i = &image;
-  return DOFloat(&image.gameObject(), [i] { return i->fillAmount; }, [i](float v) { i->SetFillAmount(v); }, to, duration);
+  return DOFloat(
+      &image.gameObject(), [i] { return i->fillAmount; }, [i](float v) { i->SetFillAmount(v); }, to, duration);
 }
 
 // ---- hit testing ----
@@ -426,7 +433,8 @@ std::vector<Canvas*> RootCanvases() {
         roots.push_back(c);
       },
       false);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
 }
 

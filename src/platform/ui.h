@@ -124,8 +124,8 @@ class Button : public Component {
 class CanvasGroup : public Component {
  public:
   float alpha = 1;
-  bool interactable = true;     // false: buttons below do not click (taps are still caught)
-  bool blocksRaycasts = true;   // false: taps pass through everything below
+  bool interactable = true;    // false: buttons below do not click (taps are still caught)
+  bool blocksRaycasts = true;  // false: taps pass through everything below
 };
 
 // Product of the CanvasGroup alphas from the object up to the root.
@@ -226,7 +226,7 @@ class PageScroller : public Component, public DragHandler {
 class Slider : public Component, public DragHandler {
  public:
   bool interactable = true;
-  Image* fillRect = nullptr;     // fill amount = value
+  Image* fillRect = nullptr;        // fill amount = value
   Transform* handleRect = nullptr;  // moved along the slider's width
   Event onValueChanged;             // after every change of value
 

@@ -73,7 +73,8 @@ inline bool RunJobSlices(double budgetSeconds) {
   using Clock = std::chrono::steady_clock;
   auto& jobs = worker_detail::SlicedJobs();
   const Clock::time_point start = Clock::now();
-  const Clock::time_point deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
+  const Clock::time_point deadline =
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
   const std::function<bool()> pause = [deadline] { return Clock::now() >= deadline; };
   for (auto it = jobs.begin(); it != jobs.end() && Clock::now() < deadline;) {
     it = it->second(pause) ? std::next(it) : jobs.erase(it);
@@ -91,8 +92,8 @@ inline std::function<bool()> StopAfter(double seconds) {
   const double deadline = worker_detail::SliceSeconds() + seconds;
   return [deadline] { return worker_detail::SliceSeconds() >= deadline; };
 #else
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                               std::chrono::duration<double>(seconds));
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
   return [deadline] { return std::chrono::steady_clock::now() >= deadline; };
 #endif
 }
@@ -149,8 +150,7 @@ class BackgroundJob {
     if (shared_ == nullptr) return false;
     if (WorkerResultsAwaited()) {
 #if defined(TUBESORT_JOBS_IN_SLICES)
-      while (!shared_->done.load(std::memory_order_acquire) && RunJobSlices(1.0)) {
-      }
+      while (!shared_->done.load(std::memory_order_acquire) && RunJobSlices(1.0)) {}
 #else
       while (!shared_->done.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::microseconds(100));
 #endif

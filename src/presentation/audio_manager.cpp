@@ -9,14 +9,26 @@
 namespace {
 
 constexpr std::array<std::string_view, kSoundNameCount> kNames = {
-    "BG",          "GemCollectSound", "BottomUIBtnClick",     "GPBoosterBtnClick", "LevelComplete", "NewTubeAdd",
-    "PanelClose",  "RandomUnlock",    "RewardpanelOpenSound", "RewardSound",       "RotationSound", "ShopUIBtnClick",
-    "SimpleUIBtnClick", "SpinWheelPinHit", "tubeDeselect",    "tubeSelect",        "addBall",
+    "BG",
+    "GemCollectSound",
+    "BottomUIBtnClick",
+    "GPBoosterBtnClick",
+    "LevelComplete",
+    "NewTubeAdd",
+    "PanelClose",
+    "RandomUnlock",
+    "RewardpanelOpenSound",
+    "RewardSound",
+    "RotationSound",
+    "ShopUIBtnClick",
+    "SimpleUIBtnClick",
+    "SpinWheelPinHit",
+    "tubeDeselect",
+    "tubeSelect",
+    "addBall",
 };
 
-void LogCannotPlay(SoundName soundName) {
-  platform::Log("cannot play sound: " + std::string(SoundNameName(soundName)));
-}
+void LogCannotPlay(SoundName soundName) { platform::Log("cannot play sound: " + std::string(SoundNameName(soundName))); }
 
 }  // namespace
 

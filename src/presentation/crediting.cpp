@@ -15,7 +15,8 @@ void ChangeGems(const SceneContext& scene, int amount) {
     if (wallet != nullptr) wallet->Save();
     return;
   }
-  if (Currency* gems = wallet != nullptr ? wallet->GetCurrency(CurrencyType::gems) : nullptr) NumberCounter::AddToBalance(*gems, amount);
+  if (Currency* gems = wallet != nullptr ? wallet->GetCurrency(CurrencyType::gems) : nullptr)
+    NumberCounter::AddToBalance(*gems, amount);
   if (wallet != nullptr) wallet->Save();
 }
 
@@ -25,9 +26,7 @@ void CreditGems(const SceneContext& scene, int amount) {
   if (ScreenFlow* screens = scene.screens) screens->ShowGemsCredited(amount);
 }
 
-int Gems(const Wallet* wallet) {
-  return wallet != nullptr ? wallet->Count(CurrencyType::gems) : 0;
-}
+int Gems(const Wallet* wallet) { return wallet != nullptr ? wallet->Count(CurrencyType::gems) : 0; }
 
 int BoosterPrice(BoostersType type) {
   const auto tuning = CurrentRemoteData();

@@ -15,8 +15,8 @@ class NumberCounter : public platform::Component {
   platform::GameObject* gem = nullptr;
   platform::Text* text = nullptr;
   PlayerInfo* profile = nullptr;  // whose gems it counts, handed over at scene build
-  int CountFPS = 30;    // count steps per second
-  float Duration = 1;   // seconds a count takes
+  int CountFPS = 30;              // count steps per second
+  float Duration = 1;             // seconds a count takes
 
   // The gem balance (0 without a profile).
   int Value() const;

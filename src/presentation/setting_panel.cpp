@@ -82,9 +82,8 @@ void SettingPanel::SymbolsBtn() {
 }
 
 std::string SettingPanel::StorePageUrl() const {
-  const bool plain = !appId.empty() && std::all_of(appId.begin(), appId.end(), [](unsigned char c) {
-    return std::isalnum(c) != 0 || c == '.' || c == '_';
-  });
+  const bool plain = !appId.empty() && std::all_of(appId.begin(), appId.end(),
+                                                   [](unsigned char c) { return std::isalnum(c) != 0 || c == '.' || c == '_'; });
   if (!plain) return {};
   return storePageAddress + "?id=" + appId;
 }

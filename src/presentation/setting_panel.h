@@ -18,7 +18,7 @@ class SettingPanel : public ScenePanel {
   platform::GameObject* symbolsOn = nullptr;
   platform::GameObject* symbolsOff = nullptr;
   platform::Text* languageText = nullptr;  // the language button's caption
-  platform::Transform* panel = nullptr;  // the frame scaled down on closing
+  platform::Transform* panel = nullptr;    // the frame scaled down on closing
   platform::GameObject* removeAdPanel = nullptr;
 
   // Settings: the store's product page (the app id goes in its "id" query value) and the

@@ -11,7 +11,7 @@ void Toast::OnEnable() {
   platform::KillTweens(self);
   transform().localPosition = {0, 0, 0};
   // A tween of the height to where it already is: it only holds the toast for showTime.
-  platform::DOLocalMoveY(transform(), 0.0f, static_cast<float>(showTime))
-      .SetEase(platform::Ease::OutCirc)
-      .OnComplete([&self] { self.SetActive(false); });
+  platform::DOLocalMoveY(transform(), 0.0f, static_cast<float>(showTime)).SetEase(platform::Ease::OutCirc).OnComplete([&self] {
+    self.SetActive(false);
+  });
 }

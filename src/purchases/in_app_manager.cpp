@@ -187,9 +187,7 @@ void SpecialOfferPanel::Start() {
 void JumboOfferPanel::Start() {
   FillOffer(jumboOffer, {jumboGems, jumboHint, jumboUndo, jumboSkip, jumboAddTube}, JumboOfferContents());
 }
-void MegaOfferPanel::Start() {
-  FillOffer(megaOffer, {megaGems, megaHint, megaUndo, megaSkip, megaAddTube}, MegaOfferContents());
-}
+void MegaOfferPanel::Start() { FillOffer(megaOffer, {megaGems, megaHint, megaUndo, megaSkip, megaAddTube}, MegaOfferContents()); }
 
 void RemoveAdPanel::CloseBtn() {
   PlaySound(SoundName::PanelClose);

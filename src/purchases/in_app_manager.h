@@ -63,8 +63,7 @@ class SpecialOfferPanel : public platform::Component {
 class JumboOfferPanel : public platform::Component {
  public:
   InAppManager* jumboOffer = nullptr;
-  platform::Text *jumboGems = nullptr, *jumboHint = nullptr, *jumboUndo = nullptr, *jumboSkip = nullptr,
-                 *jumboAddTube = nullptr;
+  platform::Text *jumboGems = nullptr, *jumboHint = nullptr, *jumboUndo = nullptr, *jumboSkip = nullptr, *jumboAddTube = nullptr;
   void Start() override;
 };
 class MegaOfferPanel : public platform::Component {
@@ -91,5 +90,4 @@ class VIPMembershipPanel : public platform::Component {
   void SubscribeSucess();
   void SubscribeRestore();
   void Unsubscribe();
-
 };

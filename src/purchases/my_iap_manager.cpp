@@ -26,7 +26,8 @@ std::string ManagerTypeName() { return "MyIAPManager"; }
 // writes prices.
 std::string PriceText(const platform::ProductMetadata& m) {
   if (!m.localizedPriceString.empty() || !(m.localizedPrice > 0)) return m.localizedPriceString;
-  return platform::catalogue::FormatPrice(std::llround(m.localizedPrice * 100), m.isoCurrencyCode.empty() ? "USD" : m.isoCurrencyCode);
+  return platform::catalogue::FormatPrice(std::llround(m.localizedPrice * 100),
+                                          m.isoCurrencyCode.empty() ? "USD" : m.isoCurrencyCode);
 }
 
 // "Price Text Updated" and the texts of the store's product.
@@ -142,9 +143,7 @@ void MyIAPManager::Awake() {
   ledger_.Load();
 }
 
-const std::string& MyIAPManager::PublicKey() const {
-  return _publicKey.empty() ? platform::StorePublicKey() : _publicKey;
-}
+const std::string& MyIAPManager::PublicKey() const { return _publicKey.empty() ? platform::StorePublicKey() : _publicKey; }
 
 void MyIAPManager::OnDestroy() {
   if (Instance != this) return;
@@ -191,7 +190,8 @@ void MyIAPManager::TakeOwned() {
     if (item.type == ProductType::Subscription) {
       if (auto info = m_StoreController->GetSubscriptionInfo(item.id)) {
         platform::Log("SubInfo: " + item.id);
-        platform::Log("getExpireDate: " + platform::IsoUtcText(platform::DateTime(std::chrono::milliseconds(info->expireDateMs))));
+        platform::Log("getExpireDate: " +
+                      platform::IsoUtcText(platform::DateTime(std::chrono::milliseconds(info->expireDateMs))));
         platform::Log(std::string("isSubscribed: ") + (info->isSubscribed ? "True" : "False"));
         platform::Log(std::string("isAutoRenewing: ") + (info->isAutoRenewing ? "True" : "False") +
                       ", isCancelled: " + (info->isCancelled ? "True" : "False"));
@@ -288,8 +288,8 @@ void MyIAPManager::OnInitializeFailed(platform::InitializationFailureReason reas
                 std::string(platform::InitializationFailureReasonName(reason)));
 }
 
-IAPButtonDemo* MyIAPManager::RestorableButton(const std::vector<IAPButtonDemo*>& list, const char* kind,
-                                              const Product& item, CheckedReceipt& checked) const {
+IAPButtonDemo* MyIAPManager::RestorableButton(const std::vector<IAPButtonDemo*>& list, const char* kind, const Product& item,
+                                              CheckedReceipt& checked) const {
   IAPButtonDemo* b = ListButtonFor(list, item.id);
   if (b == nullptr) {
     platform::LogWarning(std::string("Cannot restore ") + kind + " " + item.id +
@@ -375,7 +375,8 @@ PurchaseProcessingResult MyIAPManager::ProcessPurchase(const Product& product) {
     return PurchaseProcessingResult::Complete;
   }
   if (!Grant(product, c.transactionId)) {
-    platform::Log("ProcessPurchase: Pending. Product:" + product.id + " - " + product.transactionID + " (waiting for its button)");
+    platform::Log("ProcessPurchase: Pending. Product:" + product.id + " - " + product.transactionID +
+                  " (waiting for its button)");
     waiting_[product.id] = product;
     return PurchaseProcessingResult::Pending;
   }

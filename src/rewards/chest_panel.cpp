@@ -15,13 +15,14 @@ namespace {
 
 constexpr int kGemsMax = 99999;
 
-
 platform::GameObject* Child(platform::Button* b, int i) {
   if (b == nullptr || b->transform().childCount() <= i) return nullptr;
   return &b->transform().GetChild(i)->gameObject();
 }
 
-platform::CanvasGroup* Group(platform::Button* b) { return b != nullptr ? b->gameObject().GetComponent<platform::CanvasGroup>() : nullptr; }
+platform::CanvasGroup* Group(platform::Button* b) {
+  return b != nullptr ? b->gameObject().GetComponent<platform::CanvasGroup>() : nullptr;
+}
 
 void SetInteractable(platform::Button* b, bool on) {
   if (b != nullptr) b->interactable = on;
@@ -146,13 +147,15 @@ void ChestPanel::InitAnimation() {
 
   platform::Sequence seq = platform::DOSequence(&owner);
   // The prizes are shown, then hidden as the chests fade in over them.
-  seq.Append(platform::DOFloat(&owner, [labelScale] { return *labelScale; },
-                               [labelScale, setLabelScale](float v) { *labelScale = v, setLabelScale(v); }, 1.1f, 1.0f));
-  seq.Append(platform::DOFloat(&owner, [labelScale] { return *labelScale; },
-                               [labelScale, setLabelScale](float v) { *labelScale = v, setLabelScale(v); }, 0.0f, 0.4f)
+  seq.Append(platform::DOFloat(
+      &owner, [labelScale] { return *labelScale; }, [labelScale, setLabelScale](float v) { *labelScale = v, setLabelScale(v); },
+      1.1f, 1.0f));
+  seq.Append(platform::DOFloat(
+                 &owner, [labelScale] { return *labelScale; },
+                 [labelScale, setLabelScale](float v) { *labelScale = v, setLabelScale(v); }, 0.0f, 0.4f)
                  .SetEase(platform::Ease::InBack));
-  seq.Join(platform::DOFloat(&owner, [alpha] { return *alpha; }, [alpha, setAlpha](float v) { *alpha = v, setAlpha(v); },
-                             1.0f, 0.4f));
+  seq.Join(platform::DOFloat(
+      &owner, [alpha] { return *alpha; }, [alpha, setAlpha](float v) { *alpha = v, setAlpha(v); }, 1.0f, 0.4f));
   // Gathered in the middle, then dealt back one after the other.
   seq.AppendCallback([this] {
     for (platform::Button* chest : chestbuttons) {

@@ -21,16 +21,16 @@ class ChestPanel : public ScenePanel {
   std::string activekey = "UI/KeyActive";      // picture of a held key
   std::string deActivekey = "UI/KeyInactive";  // picture of a key not held
 
-  std::vector<RewardData> chestRewards;     // the prizes still available in this showing
+  std::vector<RewardData> chestRewards;         // the prizes still available in this showing
   std::vector<platform::Button*> chestbuttons;  // child 0 closed picture, child 1 open picture
   std::vector<platform::Text*> gemsCountTexts;  // one per chest position
   std::vector<platform::Image*> chesskeyesObj;  // key icons
-  platform::Button* claimBtn = nullptr;     // shown while keys are held
-  platform::GameObject* watchAdBtn = nullptr;  // shown when no key is held
+  platform::Button* claimBtn = nullptr;         // shown while keys are held
+  platform::GameObject* watchAdBtn = nullptr;   // shown when no key is held
   platform::Button* closeBtn = nullptr;
-  platform::GameObject* panel = nullptr;    // the frame, scaled when closing
+  platform::GameObject* panel = nullptr;  // the frame, scaled when closing
   platform::Animator* animator = nullptr;
-  ClaimRewardpanel* claimRewardPanel = nullptr;   // the panel's animation; each chest's "Open" plays on its own
+  ClaimRewardpanel* claimRewardPanel = nullptr;  // the panel's animation; each chest's "Open" plays on its own
   bool isChestOpening = false;
 
   void OnEnable() override;  // the panel is shown

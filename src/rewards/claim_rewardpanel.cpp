@@ -83,8 +83,7 @@ void ClaimRewardpanel::SetReward(const Reward* reward) {
 
 void ClaimRewardpanel::SetReward(const RewardData& reward) { rewardData = Copy(reward); }
 
-ClaimRewardpanel::Granted ClaimRewardpanel::Grant(PlayerInfo& player, RewardData& reward,
-                                                  const GemCrediting& creditGems) {
+ClaimRewardpanel::Granted ClaimRewardpanel::Grant(PlayerInfo& player, RewardData& reward, const GemCrediting& creditGems) {
   if (reward.isCurrency) {
     const int64_t count = reward.currency != nullptr ? reward.currency->Count() : 0;
     return GrantCurrency(player, reward.currency, count, Granted::Currency, creditGems);
@@ -155,8 +154,7 @@ void ClaimRewardpanel::GiveReward() {
       if (screens != nullptr) screens->UpdateBoosterUI(reward.booster->type);
       break;
     case Granted::Nothing:
-    case Granted::Failed:
-      break;
+    case Granted::Failed: break;
   }
   if (granted != Granted::Nothing && granted != Granted::Failed) SaveProgress();
   granted_ = std::move(reward);

@@ -36,7 +36,8 @@ void SetLabel(GameObject* object, const std::string& text) {
 constexpr platform::Color kLockedTint{0.60f, 0.64f, 0.78f, 1.0f};
 
 void ShowEntry(StoreTile& tile, bool locked, const std::string& lockedSprite, const std::string& picture) {
-  if (auto* frame = tile.gameObject().GetComponent<platform::Image>()) frame->color = locked ? kLockedTint : platform::Color(1, 1, 1, 1);
+  if (auto* frame = tile.gameObject().GetComponent<platform::Image>())
+    frame->color = locked ? kLockedTint : platform::Color(1, 1, 1, 1);
   if (tile.picture != nullptr) {
     tile.picture->SetActive(!locked);
     if (auto* image = tile.picture->GetComponent<platform::Image>()) image->sprite = picture;
@@ -62,8 +63,8 @@ std::vector<Selection*> Tiles(const std::vector<GameObject*>& pages, const char*
       if (auto* tile = child->gameObject().GetComponent<Selection>()) {
         tiles.push_back(tile);
       } else {
-        platform::Log(std::string("Store ") + grid + " page " + pages[i]->name + " holds a non-tile: " +
-                      child->gameObject().name);
+        platform::Log(std::string("Store ") + grid + " page " + pages[i]->name +
+                      " holds a non-tile: " + child->gameObject().name);
       }
     }
   }
@@ -77,8 +78,7 @@ template <class Selection, class Record>
 void RefreshGrid(const std::vector<Selection*>& tiles, const std::vector<std::shared_ptr<Record>>& list,
                  const std::shared_ptr<Record>& active, const std::string& lockedSprite, const char* grid,
                  const std::function<void(Selection&, const Record&)>& setType,
-                 const std::function<std::string(const Record&)>& picture,
-                 const std::function<void(Selection&)>& activate) {
+                 const std::function<std::string(const Record&)>& picture, const std::function<void(Selection&)>& activate) {
   if (tiles.size() > list.size()) {
     platform::Log(std::string("Store ") + grid + " grid has " + std::to_string(tiles.size()) + " tiles for " +
                   std::to_string(list.size()) + " entries: the extra tiles are hidden");
@@ -134,8 +134,8 @@ void GameStorePanel::CheckUnlockedSkins() {
   if (player == nullptr) return;
   if (player->GetLockedSkins(true).empty()) SetInteractable(ballRandomBtn, false);
   RefreshGrid<StoreBallSelection, ItemSkin>(
-      Tiles<StoreBallSelection>(ballItems, "skin"), player->economy.commodities.skins, player->GetActiveItemSkin(),
-      lockedSprite, "skin", [](StoreBallSelection& t, const ItemSkin& e) { t.ballType = e.type; },
+      Tiles<StoreBallSelection>(ballItems, "skin"), player->economy.commodities.skins, player->GetActiveItemSkin(), lockedSprite,
+      "skin", [](StoreBallSelection& t, const ItemSkin& e) { t.ballType = e.type; },
       [](const ItemSkin& e) { return "BallsThumbnails/" + std::string(ShapeTypeName(e.type)); },
       [this](StoreBallSelection& t) { ActivateUiSkinItem(t); });
 }
@@ -186,9 +186,7 @@ void GameStorePanel::SwitchPage(GameObject* page, GameObject* pressed, bool soun
 void GameStorePanel::ShowPowerUpPage() { SwitchPage(powerUpStore, powerUpTab, false); }
 
 void GameStorePanel::OpenBallStore() { SwitchPage(ballStore, platform::EventSystem::currentSelectedGameObject()); }
-void GameStorePanel::OpenBackgroundStore() {
-  SwitchPage(backgroundStore, platform::EventSystem::currentSelectedGameObject());
-}
+void GameStorePanel::OpenBackgroundStore() { SwitchPage(backgroundStore, platform::EventSystem::currentSelectedGameObject()); }
 void GameStorePanel::OpenPowerUpStore(GameObject* Obj) { SwitchPage(powerUpStore, Obj); }
 
 void GameStorePanel::SetActiveItem() {

@@ -58,8 +58,12 @@ void GameStorePanel::AddBoosterFree(const SceneContext& scene, BoostersType type
   Credit(scene, type, powerUpCount, false, true);
 }
 
-void GameStorePanel::AddHintFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(scene_, BoostersType::hint, powerUpCount, animate); }
-void GameStorePanel::AddUndoFromGems(int powerUpCount, bool animate) { AddBoosterFromGems(scene_, BoostersType::undo, powerUpCount, animate); }
+void GameStorePanel::AddHintFromGems(int powerUpCount, bool animate) {
+  AddBoosterFromGems(scene_, BoostersType::hint, powerUpCount, animate);
+}
+void GameStorePanel::AddUndoFromGems(int powerUpCount, bool animate) {
+  AddBoosterFromGems(scene_, BoostersType::undo, powerUpCount, animate);
+}
 void GameStorePanel::AddTubeFromGems(int powerUpCount, bool animate) {
   AddBoosterFromGems(scene_, BoostersType::addTube, powerUpCount, animate);
 }

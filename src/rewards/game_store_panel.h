@@ -109,8 +109,7 @@ class GameStorePanel : public ScenePanel {
     float turn = 0;
   };
   void SwitchPage(platform::GameObject* page, platform::GameObject* pressed, bool sound = true);
-  void ScrollToTile(const std::vector<platform::GameObject*>& pages, platform::PageScroller* scroller,
-                    const StoreTile& tile);
+  void ScrollToTile(const std::vector<platform::GameObject*>& pages, platform::PageScroller* scroller, const StoreTile& tile);
   void StartReveal(StoreTile* tile, bool skin, platform::GameObject* rotated);
   void EndReveal();
   void SendToGemPacks();

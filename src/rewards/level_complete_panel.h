@@ -19,11 +19,11 @@ class LevelCompletePanel : public ScenePanel {
   // The panel's animation trigger that switches to the reward screen.
   static constexpr const char* kRewardScreenTrigger = "RewardScreen";
 
-  float bestMoves = 0;           // the solver's best count, copied when shown
-  float setStarsPercentage = 0;  // the star ratio
-  float gemsToGive = 0;          // gems of the plain claim
-  int SetCoin = 0;               // gems of the multiplied claim
-  float setGiftboxProgress = 0;  // reward-box percentage added per level
+  float bestMoves = 0;                               // the solver's best count, copied when shown
+  float setStarsPercentage = 0;                      // the star ratio
+  float gemsToGive = 0;                              // gems of the plain claim
+  int SetCoin = 0;                                   // gems of the multiplied claim
+  float setGiftboxProgress = 0;                      // reward-box percentage added per level
   platform::Color green{0.30f, 0.78f, 0.40f, 1.0f};  // moves text within the best count
   platform::Color red{0.92f, 0.30f, 0.32f, 1.0f};    // moves text above it
 

@@ -12,7 +12,8 @@ std::array<int32_t, kChestCount> ChestPrizeGems(int32_t levelUpGems, int32_t max
   const int64_t l = levelUpGems;
   const int64_t raw[kChestCount] = {l / 3, l, l / 3, l / 2, l * 10, l / 2, l / 3, l / 2, l / 3};
   std::array<int32_t, kChestCount> out{};
-  for (int i = 0; i < kChestCount; ++i) out[static_cast<size_t>(i)] = static_cast<int32_t>(std::clamp<int64_t>(raw[i], 0, maxCount));
+  for (int i = 0; i < kChestCount; ++i)
+    out[static_cast<size_t>(i)] = static_cast<int32_t>(std::clamp<int64_t>(raw[i], 0, maxCount));
   return out;
 }
 

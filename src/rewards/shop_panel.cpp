@@ -51,7 +51,8 @@ void ShopPanel::Check2X() {
   // The former price reads as a price: the real label's currency and decimal point kept.
   for (const auto& offer : offers) {
     if (offer.real == nullptr || offer.doubled == nullptr) continue;
-    if (const std::optional<std::string> doubled = store_rules::DoubledPriceLabel(offer.real->text)) offer.doubled->text = *doubled;
+    if (const std::optional<std::string> doubled = store_rules::DoubledPriceLabel(offer.real->text))
+      offer.doubled->text = *doubled;
   }
 }
 

@@ -18,8 +18,7 @@ class ShopPanel : public platform::Component {
   // Their labels.
   platform::Text *specialGems = nullptr, *specialHint = nullptr, *specialUndo = nullptr, *specialSkip = nullptr,
                  *specialAddTube = nullptr;
-  platform::Text *jumboGems = nullptr, *jumboHint = nullptr, *jumboUndo = nullptr, *jumboSkip = nullptr,
-                 *jumboAddTube = nullptr;
+  platform::Text *jumboGems = nullptr, *jumboHint = nullptr, *jumboUndo = nullptr, *jumboSkip = nullptr, *jumboAddTube = nullptr;
   platform::Text *megaGems = nullptr, *megaHint = nullptr, *megaUndo = nullptr, *megaSkip = nullptr, *megaAddTube = nullptr;
   platform::Text *gemsCount1 = nullptr, *gemsCount2 = nullptr, *gemsCount3 = nullptr, *gemsCount4 = nullptr;
   platform::Text *hintCount = nullptr, *undoCount = nullptr, *skipCount = nullptr, *addTubeCount = nullptr;

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 void SetText(platform::Text* text, const std::string& value) {
   if (text != nullptr) text->text = value;
 }
@@ -124,9 +123,7 @@ void SpinPanel::SpinWheel() {
   idleSince_ = platform::Time().time;
 }
 
-float SpinPanel::IdleAngle() const {
-  return reward_rules::IdleTurnAngle(idleFrom_, platform::Time().time - idleSince_);
-}
+float SpinPanel::IdleAngle() const { return reward_rules::IdleTurnAngle(idleFrom_, platform::Time().time - idleSince_); }
 
 void SpinPanel::LoadSpinWheel() {
   const int index = prefs_table::SpinWheelIndex.Get();
@@ -182,19 +179,16 @@ void SpinPanel::StopWheelButtonClicked() {
 void SpinPanel::StopWheel() {
   platform::KillTweens(*wheel);
   const float turn = reward_rules::SpinTurnFromRest(wheel->transform().localEulerZ, IdleAngle());
-  platform::DOLocalRotate(wheel->transform(), turn, kStopSeconds)
-      .SetRelative()
-      .SetEase(stopEaseTypes)
-      .OnComplete([this] {
-        // The spin spent, its prize and the cooldown it starts land in one commit.
-        platform::FileAction action("spin");
-        GiveReward();
-        wheelSpinning = false;
-        EnableClick(true);
-        CollectSpinWheel();
-        action.Commit();
-        SpinWheel();
-      });
+  platform::DOLocalRotate(wheel->transform(), turn, kStopSeconds).SetRelative().SetEase(stopEaseTypes).OnComplete([this] {
+    // The spin spent, its prize and the cooldown it starts land in one commit.
+    platform::FileAction action("spin");
+    GiveReward();
+    wheelSpinning = false;
+    EnableClick(true);
+    CollectSpinWheel();
+    action.Commit();
+    SpinWheel();
+  });
 }
 
 std::vector<SpinReward*> SpinPanel::Segments() const {

@@ -54,9 +54,7 @@ void GrantBox(Wallet* wallet, GiftBoxPanel* giftBoxPanel) {
   PlaySound(SoundName::GemCollectSound);
 }
 
-void GrantBooster(const SceneContext& scene, BoostersType type) {
-  GameStorePanel::AddBoosterFree(scene, type, 1);
-}
+void GrantBooster(const SceneContext& scene, BoostersType type) { GameStorePanel::AddBoosterFree(scene, type, 1); }
 
 bool GrantGoods(const SceneContext& scene, const RewardGoods& goods, SpinPanel* spin, ChestPanel* chest, GiftBoxPanel* box,
                 const std::function<void()>& afterGems) {

@@ -21,8 +21,8 @@ class WatchVideoButton : public platform::Component {
   int chestKeyCount = 1;  // keys granted by a chest-key reward
   SpinPanel* spinPanel = nullptr;
   ChestPanel* chestPanel = nullptr;
-  GiftBoxPanel* giftBoxPanel = nullptr;  // may be absent
-  platform::Button* videoButton = nullptr;  // its own button, found when it starts
+  GiftBoxPanel* giftBoxPanel = nullptr;         // may be absent
+  platform::Button* videoButton = nullptr;      // its own button, found when it starts
   std::function<void()> extraInvokeOnRewardAd;  // run after a gem reward has been granted
   // The scene it grants in (its wallet, HUD and menu), handed over when the scene is built.
   SceneContext scene;

@@ -177,10 +177,10 @@ void AnalyticEventsSort::LogIn_app_purchaseEvent(std::string_view product_id, st
                                                  std::string_view currencySymbol, double price, bool validated,
                                                  const PurchaseEventArgs& /*args*/) {
   const float reported = static_cast<float>(price) * 0.85f;
-  platform::AppEvents().LogPurchase(reported, currencySymbol,
-                                    {AnalyticsParameter{"content_ID", std::string(product_id)},
-                                     AnalyticsParameter{"content", std::string(product_name)},
-                                     AnalyticsParameter{"success", static_cast<int64_t>(validated ? 1 : 0)}});
+  platform::AppEvents().LogPurchase(
+      reported, currencySymbol,
+      {AnalyticsParameter{"content_ID", std::string(product_id)}, AnalyticsParameter{"content", std::string(product_name)},
+       AnalyticsParameter{"success", static_cast<int64_t>(validated ? 1 : 0)}});
   if (!IsAnalyticsInitialized()) return;
   platform::Analytics().LogEvent(
       AnalyticsService::kEventPurchase,
@@ -220,7 +220,9 @@ void AnalyticEventsSort::InAppVerifyEvent(std::string_view pid, double price, st
     // Sent with an empty key it would only be refused.
     if (!toldNoKey_) {
       toldNoKey_ = true;
-      platform::LogWarning("Attribution: no store public key is set (\"attribution\": {\"public_key\": ...} in services.json); purchase validation skipped");
+      platform::LogWarning(
+          "Attribution: no store public key is set (\"attribution\": {\"public_key\": ...} in services.json); purchase "
+          "validation skipped");
     }
     return;
   }

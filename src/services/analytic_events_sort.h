@@ -65,11 +65,10 @@ class AnalyticEventsSort : public platform::Component {
   void Log_level_complete_Event(int level);
   void Log_Custom_Level_Event(std::string_view custom, int level);
   void Log_Custom_Event(std::string_view powerup);
-  void LogIn_app_purchaseEvent(std::string_view product_id, std::string_view product_name,
-                               std::string_view currencySymbol, double price, bool validated,
-                               const PurchaseEventArgs& args);
-  void InAppVerifyEvent(std::string_view pid, double price, std::string_view currencySymbol,
-                        std::string_view transactionId, const PurchaseEventArgs& args);
+  void LogIn_app_purchaseEvent(std::string_view product_id, std::string_view product_name, std::string_view currencySymbol,
+                               double price, bool validated, const PurchaseEventArgs& args);
+  void InAppVerifyEvent(std::string_view pid, double price, std::string_view currencySymbol, std::string_view transactionId,
+                        const PurchaseEventArgs& args);
 
   bool IsAnalyticsInitialized() const;
   // The readiness answer has come (available or not).

@@ -55,9 +55,7 @@ void FetchEnded(RemoteConfigSort::Fetch& f, platform::RemoteConfigService& servi
   }
   const platform::RemoteConfigInfo info = service.Info();
   switch (info.lastFetchStatus) {
-    case LastFetchStatus::Pending:
-      platform::Log("Latest Fetch call still pending.");
-      return;
+    case LastFetchStatus::Pending: platform::Log("Latest Fetch call still pending."); return;
     case LastFetchStatus::Success:
       service.Activate();
       platform::Log("Remote data loaded and ready (last fetch time " + platform::FormatUtcTime(info.fetchTimeMs) + ").");

@@ -12,8 +12,8 @@ class RemoteConfigSort;
 class SplashManager : public platform::Component {
  public:
   const RemoteConfigSort* tuning = nullptr;  // the run's tuning fetch, waited for (set when built)
-  float splashDisplayTime = 1.0f;  // seconds the splash stays before the wait begins
-  std::string privacyLink;         // the privacy policy page
+  float splashDisplayTime = 1.0f;            // seconds the splash stays before the wait begins
+  std::string privacyLink;                   // the privacy policy page
   platform::GameObject* eula = nullptr;
   // The longest wait for the remote configuration, in real seconds; then the game goes on with
   // the current tuning.

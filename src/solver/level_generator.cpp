@@ -74,8 +74,7 @@ int NextLevelNumber(const LevelsData& catalogue) {
   return catalogue.levels.empty() ? 1 : catalogue.levels.back().levelNumber + 1;
 }
 
-LevelGenerator::LevelGenerator(const GenerateOptions& options)
-    : options_(options), random_(options.seed), solver_(&host_) {
+LevelGenerator::LevelGenerator(const GenerateOptions& options) : options_(options), random_(options.seed), solver_(&host_) {
   solver_.stopSearchingTime = options.budget;
 }
 
@@ -114,9 +113,8 @@ bool LevelGenerator::Deal(LevelShape shape, std::vector<ColorCode>& items, int64
 bool LevelGenerator::AddLevel(LevelShape shape, LevelsData& out, GeneratedLevelInfo* info, std::string* error) {
   int64_t deals = 0;
   if (!Deal(shape, items_, &deals)) {
-    return Fail(error, "no deal of " + std::to_string(shape.containerCount) + " tubes and " +
-                           std::to_string(shape.itemCount) + " colours was solved in " +
-                           std::to_string(options_.maxDealsPerLevel) + " deals");
+    return Fail(error, "no deal of " + std::to_string(shape.containerCount) + " tubes and " + std::to_string(shape.itemCount) +
+                           " colours was solved in " + std::to_string(options_.maxDealsPerLevel) + " deals");
   }
   LevelContainers level;
   level.levelNumber = out.levels.empty() ? options_.firstLevelNumber : NextLevelNumber(out);
@@ -185,8 +183,8 @@ std::vector<CurveStage> CurveStages(int count) {
 double CurveQuantile(int index, int levels, bool lastStage) {
   const double t = levels > 1 ? static_cast<double>(index) / (levels - 1) : 0.5;
   double q = lastStage ? 0.3 + 0.7 * t : 0.15 + 0.6 * t;
-  if (index % 5 == 4) q += 0.25;                 // a hard one
-  if (index % 5 == 0 && index > 0) q -= 0.25;    // a breather after it
+  if (index % 5 == 4) q += 0.25;               // a hard one
+  if (index % 5 == 0 && index > 0) q -= 0.25;  // a breather after it
   return std::clamp(q, 0.0, 1.0);
 }
 
@@ -242,8 +240,7 @@ bool GenerateCurve(const CurveOptions& options, LevelsData& out, std::vector<Lev
         if (!board) return Fail(error, "internal: a dealt board does not fill");
         c.canonical = CanonicalBoard(*board);
         if (seen.count(c.canonical) != 0) continue;
-        if (std::any_of(candidates.begin(), candidates.end(),
-                        [&c](const Candidate& o) { return o.canonical == c.canonical; })) {
+        if (std::any_of(candidates.begin(), candidates.end(), [&c](const Candidate& o) { return o.canonical == c.canonical; })) {
           continue;
         }
         // The second pair of teaching levels hides a colour under the others.

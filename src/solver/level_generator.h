@@ -24,8 +24,8 @@ struct GenerateOptions {
   int capacity = 4;
   int minTubes = 3;  // the ramp's first and last tube counts
   int maxTubes = 16;
-  int tubes = 0;       // a fixed tube count instead of the ramp (0: ramp)
-  int colours = 0;     // a fixed colour count (0: tubes - emptyTubes, kept within 2..tubes-1)
+  int tubes = 0;    // a fixed tube count instead of the ramp (0: ramp)
+  int colours = 0;  // a fixed colour count (0: tubes - emptyTubes, kept within 2..tubes-1)
   int emptyTubes = 2;
   int32_t budget = 200;  // the solver's expansion budget (stopSearchingTime)
   int64_t maxDealsPerLevel = 1'000'000;
@@ -61,8 +61,7 @@ class LevelGenerator {
 
   // The whole catalogue of options.count levels. `progress` (may be empty) is told after
   // each level kept.
-  bool Generate(LevelsData& out, const std::function<void(int kept, const GeneratedLevelInfo&)>& progress,
-                std::string* error);
+  bool Generate(LevelsData& out, const std::function<void(int kept, const GeneratedLevelInfo&)>& progress, std::string* error);
 
  private:
   GenerateOptions options_;

@@ -9,17 +9,17 @@
 #include "solver/solver_board.h"
 
 struct RatingOptions {
-  int32_t budget = 200;                 // the game's search budget (stopSearchingTime)
-  size_t maxPositions = 4'000'000;      // per exact search; beyond it the answer is unknown
-  bool firstMoves = true;               // also search from every first move (the dead ends)
+  int32_t budget = 200;             // the game's search budget (stopSearchingTime)
+  size_t maxPositions = 4'000'000;  // per exact search; beyond it the answer is unknown
+  bool firstMoves = true;           // also search from every first move (the dead ends)
 };
 
 struct LevelRating {
   bool valid = false;
-  std::string error;          // when not valid
+  std::string error;  // when not valid
   int tubes = 0;
   int colours = 0;
-  int optimalMoves = -1;      // -1: unsolvable or unknown
+  int optimalMoves = -1;  // -1: unsolvable or unknown
   bool unsolvable = false;
   bool exact = true;          // every exact search finished within maxPositions
   size_t positions = 0;       // positions the exact search expanded from the start
@@ -30,7 +30,7 @@ struct LevelRating {
   bool gamePlans = false;     // the game's search finds a plan within its budget
   int gamePlanMoves = 0;      // the length of that plan
   int gameExpansions = 0;
-  double score = 0;           // the rating: RatingScore of the figures above
+  double score = 0;  // the rating: RatingScore of the figures above
 };
 
 // optimal + 2 log2(1 + positions) + 10 deadEnds / firstMoves + (game plan - optimal) / 2;

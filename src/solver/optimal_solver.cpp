@@ -19,8 +19,8 @@ constexpr uint64_t kNodeMask = 0xffffffffULL;
 constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kBlockShift = 12;  // nodes per arena block: 4096
 constexpr uint32_t kBlockNodes = 1u << kBlockShift;
-constexpr size_t kPollEvery = 1024;   // expansions between two looks at the budget
-constexpr size_t kPauseEvery = 32;    // expansions between two looks at a resumable run's pause
+constexpr size_t kPollEvery = 1024;  // expansions between two looks at the budget
+constexpr size_t kPauseEvery = 32;   // expansions between two looks at a resumable run's pause
 constexpr int64_t kPaused = -3;
 
 void SortTubes(Word* w, int n) {
@@ -38,7 +38,8 @@ void SortTubes(Word* w, int n) {
 // Slot masks: kLowBits[n] has bit 5i set for the slots i in 1..n-1 (the balls that have one below).
 constexpr std::array<Word, tube_pack::kMaxBalls + 1> kAboveBits = [] {
   std::array<Word, tube_pack::kMaxBalls + 1> m{};
-  for (int n = 2; n <= tube_pack::kMaxBalls; ++n) m[static_cast<size_t>(n)] = m[static_cast<size_t>(n - 1)] | Word{1} << (5 * (n - 1));
+  for (int n = 2; n <= tube_pack::kMaxBalls; ++n)
+    m[static_cast<size_t>(n)] = m[static_cast<size_t>(n - 1)] | Word{1} << (5 * (n - 1));
   return m;
 }();
 
@@ -76,13 +77,13 @@ class StackTable {
     uint64_t hash;  // a position's hash is the sum over its tubes: every bit mixed, once a stack
     uint8_t count;
     uint8_t runs;
-    uint8_t top;     // the colour on top, when not empty
-    uint8_t bottom;  // the colour at the bottom, when not empty
-    uint8_t topRun;  // balls in the run on top
-    uint8_t sorted;  // full and of one colour
+    uint8_t top;      // the colour on top, when not empty
+    uint8_t bottom;   // the colour at the bottom, when not empty
+    uint8_t topRun;   // balls in the run on top
+    uint8_t sorted;   // full and of one colour
     uint8_t uniform;  // of one colour (or empty)
-    uint16_t lower;  // this stack less its top ball (kNone when empty)
-    uint16_t upper;  // this stack with one more ball of its top colour (kNone when empty or full)
+    uint16_t lower;   // this stack less its top ball (kNone when empty)
+    uint16_t upper;   // this stack with one more ball of its top colour (kNone when empty or full)
   };
 
   static size_t MostStacks(int tubes, int capacity) {
@@ -189,8 +190,7 @@ struct KeyWords {
   // lanes move as one block: each is copied whole (a key's length, running past its end into
   // the room behind, which the next block or the padding overwrites), the new lanes last.
   // `ids` has room for n + 4 K lanes, `out` for n + 4 K + 2.
-  static void Splice(const uint64_t* parent, const uint16_t* ids, int n, int o, int d, uint16_t a, uint16_t b,
-                     uint64_t* out) {
+  static void Splice(const uint64_t* parent, const uint16_t* ids, int n, int o, int d, uint16_t a, uint16_t b, uint64_t* out) {
     if (b < a) std::swap(a, b);
     const int lo = std::min(o, d);
     const int hi = std::max(o, d) - 1;  // counted among the kept tubes
@@ -220,7 +220,8 @@ using SpliceFn = void (*)(const uint64_t*, const uint16_t*, int, int, int, uint1
 constexpr size_t kMostKeyWords = 16;  // 64 tubes
 constexpr auto kSplices = []<size_t... K>(std::index_sequence<K...>) {
   return std::array<SpliceFn, sizeof...(K)>{&KeyWords<K>::Splice...};
-}(std::make_index_sequence<kMostKeyWords + 1>{});
+}
+(std::make_index_sequence<kMostKeyWords + 1>{});
 
 class AStar {
  public:
@@ -579,21 +580,21 @@ class AStar {
   bool bounded_;
   const OptimalOptions& options_;
   StackTable stacks_;
-  size_t k_;  // words of one key
-  SpliceFn splice_;  // KeyWords<k_>::Splice
+  size_t k_;                                  // words of one key
+  SpliceFn splice_;                           // KeyWords<k_>::Splice
   std::array<uint64_t, kMaxTubes> packed_{};  // a key (16 words at most), with room behind it for Splice
   std::vector<Child> children_;
-  size_t stride_;  // words of one record
+  size_t stride_;                                    // words of one record
   std::vector<std::unique_ptr<uint64_t[]>> blocks_;  // node records, kBlockNodes a block
-  size_t size_ = 0;  // nodes stored
-  std::vector<uint64_t> slots_;  // the hash's high half over node + 1; 0 free
-  int shift_ = 64;               // 64 - log2 of the slots
+  size_t size_ = 0;                                  // nodes stored
+  std::vector<uint64_t> slots_;                      // the hash's high half over node + 1; 0 free
+  int shift_ = 64;                                   // 64 - log2 of the slots
   std::vector<std::vector<std::vector<uint32_t>>> open_;
   std::vector<size_t> deepest_;  // per f, no open entry above this g
   size_t lowestOpen_ = 0;
   size_t openEntries_ = 0;
   size_t expanded_ = 0;
-  size_t bytes_ = 0;      // the search's memory now, as taken through Take
+  size_t bytes_ = 0;  // the search's memory now, as taken through Take
   size_t peakBytes_ = 0;
   bool overBound_ = false;  // an allocation would have crossed maxBytes
 };
@@ -631,13 +632,13 @@ bool ReplayMoves(SolverBoard& board, const std::vector<OptimalMove>& moves, std:
   for (size_t i = 0; i < moves.size(); ++i) {
     ContainerPS* o = byId(moves[i].from);
     ContainerPS* d = byId(moves[i].to);
-    const std::string where = "move " + std::to_string(i + 1) + " (" + std::to_string(moves[i].from) + ">" +
-                              std::to_string(moves[i].to) + ")";
+    const std::string where =
+        "move " + std::to_string(i + 1) + " (" + std::to_string(moves[i].from) + ">" + std::to_string(moves[i].to) + ")";
     if (o == nullptr || d == nullptr || o == d) return Fail(error, where + ": no such tubes");
     if (o->IsContainerSorted()) return Fail(error, where + ": the origin is sorted");
     const int carried = pour_rule::PourCount(
-        o->items.size(), [o](int k) { return o->items[k].color; }, d->items.size(),
-        [d](int k) { return d->items[k].color; }, d->capacity);
+        o->items.size(), [o](int k) { return o->items[k].color; }, d->items.size(), [d](int k) { return d->items[k].color; },
+        d->capacity);
     if (carried == 0) return Fail(error, where + ": the pour rule refuses it");
     for (int k = 0; k < carried; ++k) d->AddItem(*o->RemoveFromLast());
   }
@@ -711,11 +712,11 @@ OptimalResult OptimalSearch::Impl::Finish(int64_t goal) {
   }
   if (goal == -2) {
     result.outcome = OptimalResult::Outcome::kGaveUp;
-    result.error = "gave up after " + std::to_string(result.stored) + " positions (" +
-                   std::to_string(result.peakBytes / 1024) + " KiB)";
+    result.error =
+        "gave up after " + std::to_string(result.stored) + " positions (" + std::to_string(result.peakBytes / 1024) + " KiB)";
     if (search->overBound()) {
-      result.error += ": the next step would take the search past its memory bound of " +
-                      std::to_string(options.maxBytes / 1024) + " KiB";
+      result.error +=
+          ": the next step would take the search past its memory bound of " + std::to_string(options.maxBytes / 1024) + " KiB";
     }
     return result;
   }
@@ -779,12 +780,9 @@ OptimalResult SolveOptimal(const SolverBoard& board, const OptimalOptions& optio
 
 OptimalCount OptimalCountOf(const OptimalResult& r) {
   switch (r.outcome) {
-    case OptimalResult::Outcome::kSolved:
-      return OptimalCount{OptimalCount::Kind::kKnown, r.moves};
-    case OptimalResult::Outcome::kUnsolvable:
-      return OptimalCount{OptimalCount::Kind::kUnsolvable, -1};
-    default:
-      return OptimalCount{};
+    case OptimalResult::Outcome::kSolved: return OptimalCount{OptimalCount::Kind::kKnown, r.moves};
+    case OptimalResult::Outcome::kUnsolvable: return OptimalCount{OptimalCount::Kind::kUnsolvable, -1};
+    default: return OptimalCount{};
   }
 }
 

@@ -46,9 +46,9 @@ struct OptimalResult {
 };
 
 struct OptimalOptions {
-  size_t maxPositions = 30'000'000;  // give up beyond this many distinct positions
+  size_t maxPositions = 30'000'000;           // give up beyond this many distinct positions
   const std::atomic<bool>* cancel = nullptr;  // give up once this is set (may be nullptr)
-  size_t maxBytes = 0;               // give up beyond this much search memory (0: no bound)
+  size_t maxBytes = 0;                        // give up beyond this much search memory (0: no bound)
   // Asked every thousand expansions; true gives up (a deadline, platform::StopAfter, or a test).
   std::function<bool()> stop;
 };

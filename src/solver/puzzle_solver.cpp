@@ -25,16 +25,14 @@ ContainerPS::ContainerPS(int32_t tubeId, int32_t tubeCapacity, std::initializer_
   for (ColorCode c : bottomFirst) AddItem(ItemPS{c});
 }
 
-bool ContainerPS::IsContainerSorted() const {
-  return pour_rule::IsSorted(items.size(), ColorsOf(*this), capacity);
-}
+bool ContainerPS::IsContainerSorted() const { return pour_rule::IsSorted(items.size(), ColorsOf(*this), capacity); }
 
 bool ContainerPS::IsContainsSameItems() const { return pour_rule::IsSameColor(items.size(), ColorsOf(*this)); }
 
 void ContainerPS::AddItem(ItemPS item) {
   if (!items.push_back(item)) {
-    platform::LogWarning("Solver tube " + std::to_string(id) + " cannot hold more than " +
-                         std::to_string(ItemPSList::kMaxItems) + " balls");
+    platform::LogWarning("Solver tube " + std::to_string(id) + " cannot hold more than " + std::to_string(ItemPSList::kMaxItems) +
+                         " balls");
   }
 }
 
@@ -327,8 +325,7 @@ bool PuzzuleSolver::PlayPuzzleSolverOnClick() {
 }
 
 std::optional<PlayableMove> PuzzuleSolver::PlayPuzzleSolver() {
-  if (!solveAgain && answers && movesPlayedFromSolver >= 0 &&
-      movesPlayedFromSolver < static_cast<int32_t>(answers->size())) {
+  if (!solveAgain && answers && movesPlayedFromSolver >= 0 && movesPlayedFromSolver < static_cast<int32_t>(answers->size())) {
     return ConvertMoveToPlayable((*answers)[static_cast<size_t>(movesPlayedFromSolver)]);
   }
   Search();
@@ -414,9 +411,7 @@ std::vector<MoveItemPS> PuzzuleSolver::GetPossibleMoves(const std::vector<Contai
   return out;
 }
 
-std::vector<ContainerPS> PuzzuleSolver::GetNewContainers(const std::vector<ContainerPS>& containers) const {
-  return containers;
-}
+std::vector<ContainerPS> PuzzuleSolver::GetNewContainers(const std::vector<ContainerPS>& containers) const { return containers; }
 
 void PuzzuleSolver::PlayMove(std::vector<ContainerPS>& containers, const MoveItemPS& move) const {
   auto byId = [&containers](int32_t id) -> ContainerPS* {

@@ -230,8 +230,8 @@ class PuzzuleSolver {
   // NOTE: set in Awake once the solver is a component of the game scene.
   static PuzzuleSolver* instance;
 
-  int32_t stopSearchingTime = 200;  // expansion budget of one search
-  VisitedSet visited;               // positions entered by the last search
+  int32_t stopSearchingTime = 200;                 // expansion budget of one search
+  VisitedSet visited;                              // positions entered by the last search
   std::optional<std::vector<MoveItemPS>> answers;  // the plan, first move first; none before the first search
   int32_t movesPlayedFromSolver = 0;
   bool solveAgain = false;
@@ -265,8 +265,7 @@ class PuzzuleSolver {
   // on success, the plan to `plan` deepest move first. Counts expansions on the timer. A board
   // beyond the packed tubes (more than 64 tubes, a capacity above 12, more balls than the
   // capacity, an id twice) gives no plan, with a log line.
-  bool SolvePuzzle(const std::vector<ContainerPS>& containers, VisitedSet& visitedSet,
-                   std::vector<MoveItemPS>& plan);
+  bool SolvePuzzle(const std::vector<ContainerPS>& containers, VisitedSet& visitedSet, std::vector<MoveItemPS>& plan);
   Visited GetContainersState(const std::vector<ContainerPS>& containers) const;
   std::vector<MoveItemPS> GetPossibleMoves(const std::vector<ContainerPS>& containers) const;
   std::vector<ContainerPS> GetNewContainers(const std::vector<ContainerPS>& containers) const;

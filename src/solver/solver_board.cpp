@@ -72,8 +72,8 @@ std::string BoardText(const SolverBoard& board) {
   return out;
 }
 
-std::optional<SolverBoard> BoardFromDeal(int containerCount, int itemCount, const std::vector<ColorCode>& items,
-                                         int capacity, std::string* error) {
+std::optional<SolverBoard> BoardFromDeal(int containerCount, int itemCount, const std::vector<ColorCode>& items, int capacity,
+                                         std::string* error) {
   if (capacity < 1 || capacity > ItemPSList::kMaxItems) {
     Fail(error, "capacity must be 1.." + std::to_string(ItemPSList::kMaxItems));
     return std::nullopt;

@@ -54,8 +54,8 @@ std::string BoardText(const SolverBoard& board);
 // The board a catalogue level fills: `containerCount` tubes, the first `itemCount` filled with
 // `capacity` balls each from `items` in order, bottom first. Refuses an entry the board builder
 // refuses (3..18 tubes, colours within the tubes, too few items, a colour that is not a ball).
-std::optional<SolverBoard> BoardFromDeal(int containerCount, int itemCount, const std::vector<ColorCode>& items,
-                                         int capacity, std::string* error);
+std::optional<SolverBoard> BoardFromDeal(int containerCount, int itemCount, const std::vector<ColorCode>& items, int capacity,
+                                         std::string* error);
 // The same for a level record (`LevelContainers`: containerCount, itemCount, items).
 template <class Level>
 std::optional<SolverBoard> BoardFromLevel(const Level& level, int capacity, std::string* error) {

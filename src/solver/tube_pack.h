@@ -19,9 +19,7 @@ inline constexpr int kMaxColorValue = 31;  // what 5 bits hold
 
 constexpr int Count(Word w) { return static_cast<int>(w >> kCountShift); }
 
-constexpr ColorCode ColorAt(Word w, int slot) {
-  return static_cast<ColorCode>((w >> (kBitsPerBall * slot)) & 31u);
-}
+constexpr ColorCode ColorAt(Word w, int slot) { return static_cast<ColorCode>((w >> (kBitsPerBall * slot)) & 31u); }
 
 constexpr ColorCode Top(Word w) { return ColorAt(w, Count(w) - 1); }
 
@@ -94,7 +92,8 @@ constexpr uint64_t Mix(uint64_t x) {
 inline constexpr int kSeededTubes = 64;
 inline constexpr std::array<uint64_t, kSeededTubes> kTubeSeeds = [] {
   std::array<uint64_t, kSeededTubes> seeds{};
-  for (int i = 0; i < kSeededTubes; ++i) seeds[static_cast<size_t>(i)] = Mix(0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(i + 1));
+  for (int i = 0; i < kSeededTubes; ++i)
+    seeds[static_cast<size_t>(i)] = Mix(0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(i + 1));
   return seeds;
 }();
 
@@ -103,8 +102,8 @@ inline constexpr std::array<uint64_t, kSeededTubes> kTubeSeeds = [] {
 // product depend on every bit of the word, and hash tables index by the high bits.
 inline constexpr uint64_t kTubeHashMultiplier = 0xd6e8feb86659fd93ULL;
 constexpr uint64_t TubeHash(int index, Word w) {
-  const uint64_t seed =
-      index < kSeededTubes ? kTubeSeeds[static_cast<size_t>(index)] : Mix(0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(index + 1));
+  const uint64_t seed = index < kSeededTubes ? kTubeSeeds[static_cast<size_t>(index)]
+                                             : Mix(0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(index + 1));
   return (w ^ seed) * kTubeHashMultiplier;
 }
 // The same for an index below kSeededTubes (the packed positions' tubes).

@@ -210,7 +210,10 @@ TEST_F(AdsRunTest, EachRewardTypeGrantsExactlyItsGoodsOnce) {
   run().Wait(2);
   auto expect = [](RewardType t, Goods g) {
     switch (t) {
-      case RewardType::spin_wheel: g.spins += 2; g.spinTimer = false; break;
+      case RewardType::spin_wheel:
+        g.spins += 2;
+        g.spinTimer = false;
+        break;
       case RewardType::chest_keys: g.keys += 1; break;
       case RewardType::gift_box: g.box = 100; break;
       case RewardType::gmes_shop:
@@ -396,10 +399,12 @@ TEST_F(AdsRunTest, RevenueIsReportedWithItsSixParameters) {
   // The banner shown at start pays first, then the rewarded video.
   const auto revenue = Events("ad_impression_max");
   ASSERT_EQ(revenue.size(), 2u);
-  EXPECT_EQ(revenue[0]["params"].dump(),
-            R"({"ad_platform":"AppLovin MAX","ad_source":"TestNet","ad_unit_name":"","ad_format":"BANNER","value":0.02,"currency":"USD"})");
-  EXPECT_EQ(revenue[1]["params"].dump(),
-            R"({"ad_platform":"AppLovin MAX","ad_source":"TestNet","ad_unit_name":"","ad_format":"REWARDED","value":0.02,"currency":"USD"})");
+  EXPECT_EQ(
+      revenue[0]["params"].dump(),
+      R"({"ad_platform":"AppLovin MAX","ad_source":"TestNet","ad_unit_name":"","ad_format":"BANNER","value":0.02,"currency":"USD"})");
+  EXPECT_EQ(
+      revenue[1]["params"].dump(),
+      R"({"ad_platform":"AppLovin MAX","ad_source":"TestNet","ad_unit_name":"","ad_format":"REWARDED","value":0.02,"currency":"USD"})");
 }
 
 TEST(SimAdSettings, KeyValueSettingsAreChecked) {
@@ -463,18 +468,12 @@ TEST_F(AdsRunTest, EveryRewardedButtonPaysWhatItsLabelSays) {
     const char* label;  // a part of its caption
     const char* paid;
   } table[] = {
-      {"ballWatchAdBtn", "+50", "+50 gems"},
-      {"backgroundWatchAdBtn", "+50", "+50 gems"},
-      {"powerUpWatchBtn", "+1 HINT", "+1 hint"},
-      {"ChestPanel/", "+1 KEY", "+1 keys"},
-      {"SpinPanel/", "+1 SPIN", "+1 spins"},
-      {"GiftBoxPanel/", "FILL NOW", "gift box 100%"},
-      {"AdButton", "100", "+100 gems"},
-      {"WatchAdButton", "+50", "+50 gems"},
-      {"UndoBtn/WatchVideo", "FREE", "+1 undo"},
-      {"HintBtn/WatchVideo", "FREE", "+1 hint"},
-      {"SkipBtn/WatchVideo", "FREE", "+1 skip"},
-      {"AddTubeBtn/WatchVideo", "FREE", "+1 add tube"},
+      {"ballWatchAdBtn", "+50", "+50 gems"},     {"backgroundWatchAdBtn", "+50", "+50 gems"},
+      {"powerUpWatchBtn", "+1 HINT", "+1 hint"}, {"ChestPanel/", "+1 KEY", "+1 keys"},
+      {"SpinPanel/", "+1 SPIN", "+1 spins"},     {"GiftBoxPanel/", "FILL NOW", "gift box 100%"},
+      {"AdButton", "100", "+100 gems"},          {"WatchAdButton", "+50", "+50 gems"},
+      {"UndoBtn/WatchVideo", "FREE", "+1 undo"}, {"HintBtn/WatchVideo", "FREE", "+1 hint"},
+      {"SkipBtn/WatchVideo", "FREE", "+1 skip"}, {"AddTubeBtn/WatchVideo", "FREE", "+1 add tube"},
   };
   std::vector<RewardButton*> buttons;
   platform::Engine::Current().ForEachObject([&buttons](platform::GameObject& o) {
@@ -541,7 +540,8 @@ TEST_F(AdsRunTest, WorkerThreadNoticesStartTheRunnerEveryTimeAndClicksAreReporte
 
 // The review service's errors are settings: services.json's, then the command line's.
 TEST_F(AdsRunTest, ReviewErrorsComeFromTheServicesFileAndTheCommandLine) {
-  std::ofstream(dir_ + "/services.json") << R"({"review": {"request_error": "ErrorRequestingFlow", "launch_error": "PlayStoreNotFound"}})";
+  std::ofstream(dir_ + "/services.json")
+      << R"({"review": {"request_error": "ErrorRequestingFlow", "launch_error": "PlayStoreNotFound"}})";
   content::RunnerOptions o = Options();
   o.simReview = {"launch_error=ErrorLaunchingFlow"};
   ASSERT_TRUE(Start(o));

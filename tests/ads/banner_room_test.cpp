@@ -51,8 +51,8 @@ class BannerRoomTest : public AdsRunTest {
 TEST_F(BannerRoomTest, MainMenuAndGameScreenMakeRoomAndGiveItBack) {
   ASSERT_TRUE(Start(Options()));
   run().Wait(1);
-  const std::vector<std::string> menu = {"MainMenuBottomPanel", "HomeTab", "StoreTab", "PlayBtn", "ballWatchAdBtn",
-                                         "ballRandomBtn"};
+  const std::vector<std::string> menu = {"MainMenuBottomPanel", "HomeTab",      "StoreTab", "PlayBtn",
+                                         "ballWatchAdBtn",      "ballRandomBtn"};
 
   // The banner is up from the start: the menu already sits above it.
   ASSERT_TRUE(sim().record().bannerShown) << "asked for by the purchase manager's start";

@@ -31,7 +31,8 @@ std::string WriteCatalogue(const std::string& dir) {
     for (int slot = 0; slot < 4; ++slot) {
       for (int c = 0; c < colours; ++c) items.push_back((c + slot) % colours);
     }
-    levels.push_back({{"levelNumber", n - 2}, {"starsEarned", 0}, {"containerCount", n}, {"itemCount", colours}, {"items", items}});
+    levels.push_back(
+        {{"levelNumber", n - 2}, {"starsEarned", 0}, {"containerCount", n}, {"itemCount", colours}, {"items", items}});
   }
   const std::string path = dir + "/every_count.json";
   std::ofstream(path) << platform::Json{{"levels", levels}}.dump();
@@ -52,11 +53,12 @@ bool Overlap(const Rect& a, const Rect& b) {
 // shown alert (canvas units).
 std::vector<std::pair<std::string, Rect>> Obstacles() {
   std::vector<std::pair<std::string, Rect>> out;
-  for (const char* name : {"GameplayPanel/TopBar/Shade", "PowerUpGameplayBtns/Shade", "AdCanvas/Banner",
-                           "AddTubeAlert", "NoAddTubeAlert"}) {
+  for (const char* name :
+       {"GameplayPanel/TopBar/Shade", "PowerUpGameplayBtns/Shade", "AdCanvas/Banner", "AddTubeAlert", "NoAddTubeAlert"}) {
     if (platform::GameObject* o = platform::FindObject(name); Shown(o)) out.emplace_back(name, RectOf(*o));
   }
-  for (platform::Button* b : platform::KeyboardFocus::Focusable()) out.emplace_back(b->gameObject().Path(), RectOf(b->gameObject()));
+  for (platform::Button* b : platform::KeyboardFocus::Focusable())
+    out.emplace_back(b->gameObject().Path(), RectOf(b->gameObject()));
   return out;
 }
 
@@ -98,7 +100,8 @@ TEST_F(BoardClearOfDock, EveryCountShapeBannerAndAlert) {
       for (int shape = 0; shape < 3; ++shape) {
         const bool banner = shape != 0;
         const bool alert = shape == 2;
-        if (banner) ads().ShowBanner(); else ads().HideBanner();
+        if (banner) ads().ShowBanner();
+        else ads().HideBanner();
         UiManager::instance->EnableNoAddTubeAlert(alert);
         run().Wait(0.7);  // the view's change takes 0.5 s
         SCOPED_TRACE(std::to_string(tubes) + " tubes, " + std::to_string(f.w) + "x" + std::to_string(f.h) +
@@ -115,7 +118,9 @@ TEST_F(BoardClearOfDock, EveryCountShapeBannerAndAlert) {
                       !Overlap(box, {whole.x, whole.yMax(), whole.width, box.height}))
               << "tube " << t->id << " leaves the screen";
           for (const auto& [name, r] : obstacles) {
-            EXPECT_FALSE(Overlap(box, r)) << "tube " << t->id << " lies under " << name << " box " << box.x << "," << box.y << " " << box.width << "x" << box.height << " obstacle " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            EXPECT_FALSE(Overlap(box, r)) << "tube " << t->id << " lies under " << name << " box " << box.x << "," << box.y << " "
+                                          << box.width << "x" << box.height << " obstacle " << r.x << "," << r.y << " " << r.width
+                                          << "x" << r.height;
           }
         }
         ++checked;

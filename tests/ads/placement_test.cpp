@@ -76,7 +76,8 @@ TEST_F(PlacementTest, DownloadedThenReadFromTheCacheWhenOffline) {
 }
 
 TEST_F(PlacementTest, BadDocumentOrCorruptCacheLeavesWhatIsThere) {
-  ASSERT_TRUE(platform::WriteFileAtomic(CachePath(), *ads_placement_codec::WriteCache(*ads_placement_codec::ReadJson(kDocument))));
+  ASSERT_TRUE(
+      platform::WriteFileAtomic(CachePath(), *ads_placement_codec::WriteCache(*ads_placement_codec::ReadJson(kDocument))));
   const std::string good = *platform::ReadWholeFile(CachePath());
   for (const char* body : {"{not json", R"({"games": 3})", R"({"games":[{"bundleId": 7}]})"}) {
     SCOPED_TRACE(body);

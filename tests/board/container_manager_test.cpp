@@ -112,7 +112,7 @@ TEST(CameraController, ViewTable) {
     float size;
     int marker;
   };
-  const std::vector<Row> rows = {{3, 7.1f, 1}, {4, 7.1f, 1}, {5, 8, 2},  {6, 7.1f, 3}, {8, 7.1f, 3},
+  const std::vector<Row> rows = {{3, 7.1f, 1}, {4, 7.1f, 1}, {5, 8, 2},   {6, 7.1f, 3}, {8, 7.1f, 3},
                                  {9, 9, 4},    {10, 9, 4},   {11, 10, 5}, {18, 10, 5}};
   for (const Row& r : rows) {
     EXPECT_EQ(CameraController::ViewFor(r.tubes).size, r.size) << r.tubes;
@@ -137,7 +137,7 @@ struct LevelCase {
   const char* name;
   int containerCount;
   int itemCount;
-  size_t items;  // colours in the catalogue entry
+  size_t items;        // colours in the catalogue entry
   const char* expect;  // fragment of the refusal, empty when the level is built
 };
 
@@ -183,8 +183,8 @@ TEST_F(BoardTest, CatalogueFillingAndKeyPlacement) {
   SetKeyChance(100);
   cm->containerCount = 5;
   cm->itemCount = 3;
-  cm->items = {C::RED, C::GREEN, C::BLUE, C::RED, C::GREEN, C::BLUE, C::RED, C::GREEN,
-               C::BLUE, C::RED,   C::GREEN, C::BLUE, C::YELLOW};  // the extra entry is not used
+  cm->items = {C::RED,   C::GREEN, C::BLUE, C::RED,   C::GREEN, C::BLUE,  C::RED,
+               C::GREEN, C::BLUE,  C::RED,  C::GREEN, C::BLUE,  C::YELLOW};  // the extra entry is not used
   ASSERT_TRUE(cm->InitLevel());
   // The model is complete at once; the balls fall afterwards.
   EXPECT_EQ(StackOf(0), (Stack{C::RED, C::GREEN, C::BLUE, C::RED}));

@@ -99,26 +99,14 @@ TEST_F(BoardTest, MovesByTapping) {
        {0, 1},
        {{C::RED, C::BLUE, C::BLUE}, {C::GREEN, C::GREEN, C::BLUE, C::BLUE}},
        {1}},
-      {"different top colours: refused",
-       {{C::RED, C::BLUE}, {C::GREEN}},
-       {0, 1},
-       {{C::RED, C::BLUE}, {C::GREEN}},
-       {}},
+      {"different top colours: refused", {{C::RED, C::BLUE}, {C::GREEN}}, {0, 1}, {{C::RED, C::BLUE}, {C::GREEN}}, {}},
       {"full destination: refused",
        {{C::BLUE}, {C::GREEN, C::RED, C::GREEN, C::BLUE}},
        {0, 1},
        {{C::BLUE}, {C::GREEN, C::RED, C::GREEN, C::BLUE}},
        {}},
-      {"tapping the selected tube again puts the ball back",
-       {{C::RED, C::BLUE}, {}},
-       {0, 0},
-       {{C::RED, C::BLUE}, {}},
-       {}},
-      {"an empty tube with nothing selected stays unselected",
-       {{}, {C::RED}},
-       {0, 1, 0},
-       {{C::RED}, {}},
-       {1}},
+      {"tapping the selected tube again puts the ball back", {{C::RED, C::BLUE}, {}}, {0, 0}, {{C::RED, C::BLUE}, {}}, {}},
+      {"an empty tube with nothing selected stays unselected", {{}, {C::RED}}, {0, 1, 0}, {{C::RED}, {}}, {1}},
       {"two moves make two history entries",
        {{C::RED, C::BLUE}, {C::RED}, {}},
        {0, 2, 0, 1},
@@ -152,8 +140,7 @@ TEST_F(BoardTest, MovesByTapping) {
     // Every ball rests in its slot once the animations are over.
     for (Container* t : cm->containers) {
       for (size_t k = 0; k < t->items.size(); ++k) {
-        EXPECT_NEAR(t->items[k]->transform().localPosition.y, t->SlotPosition(static_cast<int>(k), t->items[k]->size).y,
-                    1e-4f);
+        EXPECT_NEAR(t->items[k]->transform().localPosition.y, t->SlotPosition(static_cast<int>(k), t->items[k]->size).y, 1e-4f);
       }
     }
   }
@@ -178,7 +165,7 @@ TEST_F(BoardTest, TapsDuringAMoveAreIgnored) {
   EXPECT_FALSE(AppConstant::isEnableSelection(InputLock::Current()));
   EXPECT_EQ(cm->state.tubes[1].balls, (Stack{C::BLUE, C::BLUE, C::BLUE})) << "the state changes at once";
   lock->Release(LockReason::AddTubeAlert);  // a hold given back elsewhere does not open the board mid-move
-  Tap(2);  // ignored: the move runs
+  Tap(2);                                   // ignored: the move runs
   Tap(1);
   EXPECT_EQ(cm->selectedContainer, nullptr);
   Settle();

@@ -206,13 +206,15 @@ TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
     }
     return seen.count(start) > 0;
   };
-  const std::vector<std::string> kept = {
-      "levels/ui_manager",      "levels/scene_context",   "levels/scene_panel",  "levels/screen_flow",
-      "levels/game_screen",     "levels/pause_panel",  "levels/settings_panel",
-      "levels/notice_panels",   "levels/board_flow",      "levels/buy_powerup_gameplay_panel",
-      "solver/level_writer",    "solver/level_generator", "presentation/number_counter",
-      "levels/main_menu_pages", "levels/set_background",  "presentation/crediting",
-      "ads/ads_manager_sort"};
+  const std::vector<std::string> kept = {"levels/ui_manager",           "levels/scene_context",
+                                         "levels/scene_panel",          "levels/screen_flow",
+                                         "levels/game_screen",          "levels/pause_panel",
+                                         "levels/settings_panel",       "levels/notice_panels",
+                                         "levels/board_flow",           "levels/buy_powerup_gameplay_panel",
+                                         "solver/level_writer",         "solver/level_generator",
+                                         "presentation/number_counter", "levels/main_menu_pages",
+                                         "levels/set_background",       "presentation/crediting",
+                                         "ads/ads_manager_sort"};
   std::vector<std::string> inCircle;
   for (const std::string& m : kept) {
     if (reaches(m)) inCircle.push_back(m);
@@ -224,8 +226,8 @@ TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
 // below it (src/README.md draws them). The scene context, the panel base and the screen-flow
 // seam are what every screen and panel is handed, so any flow layer may include them.
 const std::map<std::string, int> kLayer = {
-    {"platform", 0}, {"board", 1},        {"economy", 2}, {"services", 3}, {"solver", 4},
-    {"presentation", 5}, {"ads", 6}, {"purchases", 7}, {"rewards", 8}, {"levels", 9},
+    {"platform", 0},     {"board", 1}, {"economy", 2},   {"services", 3}, {"solver", 4},
+    {"presentation", 5}, {"ads", 6},   {"purchases", 7}, {"rewards", 8},  {"levels", 9},
 };
 const std::set<std::string> kSeams = {"levels/scene_context.h", "levels/scene_panel.h", "levels/screen_flow.h"};
 // The includes that still run upward: none is left, and none is added.

@@ -24,8 +24,7 @@ TEST_F(BoardTest, PossibleMoves) {
       {"sorted tubes and empties only", {{C::RED, C::RED, C::RED, C::RED}, {}, {}}, {}},
       {"a lone ball is not offered an empty tube", {{C::RED}, {}, {C::BLUE, C::GREEN}}, {{2, 1}}},
       {"a lone ball goes onto its colour", {{C::RED}, {C::BLUE, C::RED}, {}}, {{0, 1}, {1, 0}, {1, 2}}},
-      {"full and different tops block", {{C::RED, C::BLUE}, {C::GREEN, C::RED, C::GREEN, C::GREEN}, {C::GREEN}},
-       {{1, 2}}},
+      {"full and different tops block", {{C::RED, C::BLUE}, {C::GREEN, C::RED, C::GREEN, C::GREEN}, {C::GREEN}}, {{1, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -90,8 +90,8 @@ std::vector<std::string> ReadsOn(const std::string& code, const std::set<std::st
 
 TEST(StaticReads, TheSelfPointersAreFound) {
   const std::set<std::string> names = SelfPointers();
-  for (const char* name : {"GameManager::GM", "ContainerManager::CM", "AdsManagerSort::instance",
-                           "MyIAPManager::Instance", "LevelWriter::instance", "Wallet::Loaded", "InputLock::Current"}) {
+  for (const char* name : {"GameManager::GM", "ContainerManager::CM", "AdsManagerSort::instance", "MyIAPManager::Instance",
+                           "LevelWriter::instance", "Wallet::Loaded", "InputLock::Current"}) {
     EXPECT_EQ(names.count(name), 1u) << name;
   }
 }
@@ -125,7 +125,8 @@ TEST(StaticReads, GameCodeReadsTheSelfPointersOnlyWhereListed) {
     if (it == found.end() || it->second < count) gone.push_back(file);
   }
   EXPECT_TRUE(added.empty()) << "static reads outside the list (hand the piece over through the scene context): "
-                             << ::testing::PrintToString(added) << "\n" << ::testing::PrintToString(where);
+                             << ::testing::PrintToString(added) << "\n"
+                             << ::testing::PrintToString(where);
   EXPECT_TRUE(gone.empty()) << "no longer read there, lower kKept: " << ::testing::PrintToString(gone);
 }
 

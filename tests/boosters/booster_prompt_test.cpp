@@ -50,17 +50,13 @@ TEST_F(StoreCreditingTest, ButtonShowsStockPriceOrVideo) {
     bool price, video, count;
   };
   const Case cases[] = {
-      {BoostersType::undo, 2, 0, false, false, true},
-      {BoostersType::undo, 0, 0, true, false, false},
-      {BoostersType::hint, 0, 1000, true, false, false},
-      {BoostersType::addTube, 0, 74, false, true, false},
-      {BoostersType::addTube, 0, 75, true, false, false},
-      {BoostersType::skipelevel, 0, 5000, false, true, false},
+      {BoostersType::undo, 2, 0, false, false, true},       {BoostersType::undo, 0, 0, true, false, false},
+      {BoostersType::hint, 0, 1000, true, false, false},    {BoostersType::addTube, 0, 74, false, true, false},
+      {BoostersType::addTube, 0, 75, true, false, false},   {BoostersType::skipelevel, 0, 5000, false, true, false},
       {BoostersType::skipelevel, 1, 0, false, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(BoostersTypeName(c.type)) + " stock " + std::to_string(c.stock) + " gems " +
-                 std::to_string(c.gems));
+    SCOPED_TRACE(std::string(BoostersTypeName(c.type)) + " stock " + std::to_string(c.stock) + " gems " + std::to_string(c.gems));
     platform::GameObject* root = platform::CreateGameObject("Btn");
     auto* button = root->AddComponent<PowerupButton>();
     button->wallet = &gm_->wallet;

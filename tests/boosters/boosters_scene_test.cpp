@@ -206,7 +206,8 @@ TEST_F(BoostersSceneTest, HintWithoutPlanKeepsTheBoughtHintAndShowsStuckHelp) {
   EXPECT_EQ(Gems().Count(), 65);
   EXPECT_EQ(Stock(BoostersType::hint).Count(), 1);
   AwaitStuckCheck();  // the exact search confirms the board is stuck
-  EXPECT_TRUE(UiManager::instance->gameScreen()->addTubeAlert->activeSelf() || UiManager::instance->gameScreen()->noAddTubeAlert->activeSelf());
+  EXPECT_TRUE(UiManager::instance->gameScreen()->addTubeAlert->activeSelf() ||
+              UiManager::instance->gameScreen()->noAddTubeAlert->activeSelf());
 }
 
 TEST_F(BoostersSceneTest, ExtraTubesUpToTheLimitThenRefused) {

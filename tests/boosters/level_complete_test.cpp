@@ -83,16 +83,16 @@ TEST_F(LevelCompletePanelTest, StarRatioGemsAndMovesText) {
     bool green;
   };
   const Case cases[] = {
-      {10, 10, 1.0f, "50", true},      // at the best count
-      {10, 11, 0.90909f, "50", false}, // still the top band
-      {10, 16, 0.625f, "37", false},   // middle band
-      {10, 31, 0.32258f, "25", false}, // lowest band
-      {66, 67, 1.0f, "50", false},     // 0.98507... is not below 0.985
-      {33, 100, 0.33f, "25", false},   // exactly 0.33: one star
-      {66, 100, 0.66f, "37", false},   // exactly 0.66: two stars
-      {10, 20, 0.5f, "37", false},     // twice the best count
-      {12, 8, 1.0f, "50", true},       // fewer moves than the best count
-      {5, 0, 1.0f, "50", true},        // no move: infinity becomes 1
+      {10, 10, 1.0f, "50", true},       // at the best count
+      {10, 11, 0.90909f, "50", false},  // still the top band
+      {10, 16, 0.625f, "37", false},    // middle band
+      {10, 31, 0.32258f, "25", false},  // lowest band
+      {66, 67, 1.0f, "50", false},      // 0.98507... is not below 0.985
+      {33, 100, 0.33f, "25", false},    // exactly 0.33: one star
+      {66, 100, 0.66f, "37", false},    // exactly 0.66: two stars
+      {10, 20, 0.5f, "37", false},      // twice the best count
+      {12, 8, 1.0f, "50", true},        // fewer moves than the best count
+      {5, 0, 1.0f, "50", true},         // no move: infinity becomes 1
   };
   panel_->starProgress = platform::CreateGameObject("Stars", &panel_->transform())->AddComponent<platform::Image>();
   for (const Case& c : cases) {

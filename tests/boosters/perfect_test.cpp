@@ -129,9 +129,9 @@ TEST(PerfectLevelsFile, WrittenAndReadStrictly) {
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->levels, (std::vector<int>{0, 4, 999}));
   EXPECT_TRUE(levels_json::ReadPerfectLevels(R"({"levels": []})").has_value());
-  for (const char* bad : {"", "[]", "{}", R"({"levels": 3})", R"({"levels": [-1]})", R"({"levels": [1.5]})",
-                          R"({"levels": ["2"]})", R"({"levels": [2, 1]})", R"({"levels": [2, 2]})",
-                          R"({"levels": [18446744073709551615]})", R"({"levels": [0])"}) {
+  for (const char* bad :
+       {"", "[]", "{}", R"({"levels": 3})", R"({"levels": [-1]})", R"({"levels": [1.5]})", R"({"levels": ["2"]})",
+        R"({"levels": [2, 1]})", R"({"levels": [2, 2]})", R"({"levels": [18446744073709551615]})", R"({"levels": [0])"}) {
     std::string why;
     EXPECT_FALSE(levels_json::ReadPerfectLevels(bad, &why).has_value()) << bad;
     EXPECT_FALSE(why.empty()) << bad;

@@ -19,9 +19,7 @@ bool HasPanel(const nlohmann::ordered_json& dump, const std::string& name) {
   return std::any_of(panels.begin(), panels.end(), [&](const auto& p) { return p == name; });
 }
 
-bool AnyAlert(const nlohmann::ordered_json& dump) {
-  return HasPanel(dump, "AddTubeAlert") || HasPanel(dump, "NoAddTubeAlert");
-}
+bool AnyAlert(const nlohmann::ordered_json& dump) { return HasPanel(dump, "AddTubeAlert") || HasPanel(dump, "NoAddTubeAlert"); }
 
 int RunLines(content::Runner& runner, const std::string& script, std::string* printed = nullptr) {
   std::istringstream in(script);

@@ -33,9 +33,8 @@ class CommandLine : public ::testing::Test {
     ASSERT_TRUE(platform::WriteFileAtomic(File("empty.json"), "{\"levels\": []}"));
     // Two small levels of our own.
     ASSERT_TRUE(platform::WriteFileAtomic(
-        File("two.json"),
-        R"({"levels":[{"levelNumber":1,"containerCount":3,"itemCount":2,"items":[0,1,0,1,1,0,1,0]},)"
-        R"({"levelNumber":2,"containerCount":4,"itemCount":2,"items":[3,7,3,7,7,3,7,3]}]})"));
+        File("two.json"), R"({"levels":[{"levelNumber":1,"containerCount":3,"itemCount":2,"items":[0,1,0,1,1,0,1,0]},)"
+                          R"({"levelNumber":2,"containerCount":4,"itemCount":2,"items":[3,7,3,7,7,3,7,3]}]})"));
     ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", File("zero"));
     std::ofstream(File("huge.txt")).close();
@@ -59,7 +58,8 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
       {"tubesort-headless", {"--print-board", "--level", "0"}, "--level: must be a whole number from 1 to"},
       {"tubesort-headless", {"--print-board", "--level", "3", "--catalogue", File("two.json")}, "has 2 levels"},
       {"tubesort-headless", {"--pref", "IsTutorialOn"}, "--pref takes KEY=VALUE, not 'IsTutorialOn'"},
-      {"tubesort-headless", {"--catalogue", File("broken.json")},
+      {"tubesort-headless",
+       {"--catalogue", File("broken.json")},
        "the level catalogue " + File("broken.json") + " is not a level catalogue"},
       {"tubesort-headless", {"--catalogue", File("empty.json")}, File("empty.json") + " holds no level"},
       {"tubesort-headless", {"--catalogue", File("missing.json")}, File("missing.json") + " cannot be read"},
@@ -136,10 +136,10 @@ TEST_F(CommandLine, AFolderThatTakesNoWritesIsOneLine) {
     platform::ProcessOptions options;
     options.input = "tap PlayBtn\nuntil-idle 10\nplay-plan\nwait 4\ntap CollectBtn\nuntil-idle 10\nplay-plan\nwait 4\n";
     options.env = {{"TUBESORT_LOG", ""}};
-    const platform::ProcessResult r = platform::RunProcess(
-        {(fs::path(TUBESORT_BINARY_DIR) / "tubesort-headless").string(), "--data-dir", c.dataDir, "--pref",
-         "IsTutorialOn=0", "--pref", "EulaAccepted=1", "--catalogue", File("two.json")},
-        options);
+    const platform::ProcessResult r =
+        platform::RunProcess({(fs::path(TUBESORT_BINARY_DIR) / "tubesort-headless").string(), "--data-dir", c.dataDir, "--pref",
+                              "IsTutorialOn=0", "--pref", "EulaAccepted=1", "--catalogue", File("two.json")},
+                             options);
     EXPECT_EQ(r.exitCode, 0) << c.dataDir << "\n" << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.dataDir << ":\n" << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -163,18 +163,16 @@ TEST_F(CommandLine, LevelsCountFromOne) {
 TEST_F(CommandLine, ListShowsTheTappableElementsAndTheKeys) {
   platform::ProcessOptions options;
   options.input = "list\ntap PlayBtn\nuntil-idle 10\nlist\nkey tab\nlist\n";
-  const platform::ProcessResult r = platform::RunProcess(
-      {(fs::path(TUBESORT_BINARY_DIR) / "tubesort-headless").string(), "--pref", "IsTutorialOn=0", "--pref", "EulaAccepted=1", "--catalogue",
-       File("two.json")},
-      options);
+  const platform::ProcessResult r =
+      platform::RunProcess({(fs::path(TUBESORT_BINARY_DIR) / "tubesort-headless").string(), "--pref", "IsTutorialOn=0", "--pref",
+                            "EulaAccepted=1", "--catalogue", File("two.json")},
+                           options);
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("screen main_menu, level 1"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  PlayBtn  "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("screen game, level 1"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("tap tube N: 0 to 2"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("key K: 0 1 2 3 4 5 6 7 8 9 u h escape tab up down left right return space"),
-            std::string::npos)
-      << r.out;
+  EXPECT_NE(r.out.find("key K: 0 1 2 3 4 5 6 7 8 9 u h escape tab up down left right return space"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("(focused)"), std::string::npos) << "Tab focused nothing:\n" << r.out;
 }
 

@@ -115,7 +115,8 @@ TEST(Art, SkinStylesDifferAndThumbnailsAreColoured) {
     const size_t plainVisible = Measure(At(paths::SkinDetail(plain))).visible;
     for (int style = 1; style < kStyleCount; ++style) {
       const auto styled = static_cast<ShapeType>(style * kShapeCount + shape);
-      EXPECT_GT(Measure(At(paths::SkinDetail(styled))).visible, plainVisible + 400) << ShapeTypeName(styled) << " shows its pattern";
+      EXPECT_GT(Measure(At(paths::SkinDetail(styled))).visible, plainVisible + 400)
+          << ShapeTypeName(styled) << " shows its pattern";
       // Every style shares the body of its shape.
       EXPECT_EQ(At(paths::SkinShape(styled)).rgba, At(paths::SkinShape(plain)).rgba);
     }
@@ -125,7 +126,8 @@ TEST(Art, SkinStylesDifferAndThumbnailsAreColoured) {
     size_t coloured = 0;
     for (size_t i = 0; i < thumb.rgba.size(); i += 4) {
       if (thumb.rgba[i + 3] > 200 && std::max({thumb.rgba[i], thumb.rgba[i + 1], thumb.rgba[i + 2]}) -
-                                             std::min({thumb.rgba[i], thumb.rgba[i + 1], thumb.rgba[i + 2]}) > 60) {
+                                             std::min({thumb.rgba[i], thumb.rgba[i + 1], thumb.rgba[i + 2]}) >
+                                         60) {
         ++coloured;
       }
     }

@@ -67,9 +67,9 @@ TEST(GamePalette, NamedColoursLookTheirNameAndStandOutOnDarkBackgrounds) {
     ColorCode code;
     float lo, hi;
   };
-  const Range ranges[] = {{ColorCode::YELLOW, 45, 65},    {ColorCode::PURPLE, 260, 300}, {ColorCode::GREEN, 95, 150},
-                          {ColorCode::RED, -10, 10},      {ColorCode::LIGHTBLUE, 185, 212}, {ColorCode::ORANGE, 20, 40},
-                          {ColorCode::PINK, 305, 350},    {ColorCode::BLUE, 212, 255},   {ColorCode::CYAN, 165, 190}};
+  const Range ranges[] = {{ColorCode::YELLOW, 45, 65}, {ColorCode::PURPLE, 260, 300},    {ColorCode::GREEN, 95, 150},
+                          {ColorCode::RED, -10, 10},   {ColorCode::LIGHTBLUE, 185, 212}, {ColorCode::ORANGE, 20, 40},
+                          {ColorCode::PINK, 305, 350}, {ColorCode::BLUE, 212, 255},      {ColorCode::CYAN, 165, 190}};
   const auto palette = content::GamePalette();
   for (const Range& r : ranges) {
     const Color c = palette[static_cast<size_t>(r.code)];
@@ -200,9 +200,10 @@ TEST(GamePalette, ColoursThatShareALevelStayApartAsDrawnForEveryVision) {
       const Worst& w = worst[shared][v];
       const std::string where = std::string(ColorCodeName(static_cast<ColorCode>(w.i))) + " vs " +
                                 std::string(ColorCodeName(static_cast<ColorCode>(w.j))) + " on " +
-                                std::string(ShapeTypeName(static_cast<ShapeType>(w.skin))) + ", " + content::VisionName(content::kVisions[v]);
-      std::printf("%s pairs, %s: smallest dE2000 %.2f (%s)\n", shared ? "sharing a level" : "other", content::VisionName(content::kVisions[v]),
-                  static_cast<double>(w.distance), where.c_str());
+                                std::string(ShapeTypeName(static_cast<ShapeType>(w.skin))) + ", " +
+                                content::VisionName(content::kVisions[v]);
+      std::printf("%s pairs, %s: smallest dE2000 %.2f (%s)\n", shared ? "sharing a level" : "other",
+                  content::VisionName(content::kVisions[v]), static_cast<double>(w.distance), where.c_str());
       EXPECT_GE(w.distance, (shared ? needTogether : needOthers)[v]) << where;
     }
   }

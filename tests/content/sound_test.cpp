@@ -94,7 +94,8 @@ TEST(Music, LoopsSeamlesslyAtALowRate) {
   const size_t second = static_cast<size_t>(m.sampleRate);
   const double whole = Rms(m.samples);
   for (size_t at = 0; at + second <= m.samples.size(); at += second) {
-    const std::vector<int16_t> part(m.samples.begin() + static_cast<long>(at), m.samples.begin() + static_cast<long>(at + second));
+    const std::vector<int16_t> part(m.samples.begin() + static_cast<long>(at),
+                                    m.samples.begin() + static_cast<long>(at + second));
     EXPECT_LT(Rms(part), 2.0 * whole) << "second " << at / second;
   }
 }
@@ -105,7 +106,9 @@ TEST(Wav, HeaderDescribesMono16BitPcm) {
   clip.samples = {0, 1000, -1000, 32767, -32768};
   const std::vector<uint8_t> wav = content::EncodeWav(clip);
   ASSERT_EQ(wav.size(), 44u + 10u);
-  auto u32 = [&](size_t at) { return uint32_t{wav[at]} | uint32_t{wav[at + 1]} << 8 | uint32_t{wav[at + 2]} << 16 | uint32_t{wav[at + 3]} << 24; };
+  auto u32 = [&](size_t at) {
+    return uint32_t{wav[at]} | uint32_t{wav[at + 1]} << 8 | uint32_t{wav[at + 2]} << 16 | uint32_t{wav[at + 3]} << 24;
+  };
   auto u16 = [&](size_t at) { return static_cast<uint16_t>(wav[at] | wav[at + 1] << 8); };
   EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
   EXPECT_EQ(u32(4), wav.size() - 8);

@@ -51,7 +51,8 @@ class MonoCrossCheck : public ::testing::Test {
 
   void SetUp() override {
     if (missing_) {
-      if (std::getenv("CI") != nullptr) FAIL() << "mcs and mono are required in CI (scripts/setup installs mono-mcs and mono-runtime)";
+      if (std::getenv("CI") != nullptr)
+        FAIL() << "mcs and mono are required in CI (scripts/setup installs mono-mcs and mono-runtime)";
       GTEST_SKIP() << "mcs or mono not installed (Debian packages mono-mcs, mono-runtime): Mono cross-check skipped";
     }
     ASSERT_TRUE(compiled_) << platform::ReadWholeFile(dir_ + "/mcs.log").value_or("");

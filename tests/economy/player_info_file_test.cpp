@@ -85,7 +85,8 @@ TEST_F(ProfileFileTest, UnreadableProfileIsKeptAsideAndTheInitialOneUsed) {
       {"garbage", "not a profile at all"},
       {"empty", ""},
       {"cut in half", valid.substr(0, valid.size() / 2)},
-      {"one byte flipped in a class name", [&] {
+      {"one byte flipped in a class name",
+       [&] {
          std::string s = valid;
          s[s.find("GameEconomy")] = 'X';
          return s;
@@ -109,7 +110,7 @@ TEST_F(ProfileFileTest, UnreadableProfileIsKeptAsideAndTheInitialOneUsed) {
 
 TEST_F(ProfileFileTest, EntriesMissingFromAReadableFileAreAdded) {
   PlayerInfo p = Changed();
-  p.economy.currencies.pop_back();                 // no spins
+  p.economy.currencies.pop_back();  // no spins
   p.economy.commodities.skins.erase(p.economy.commodities.skins.begin() + 20);
   p.economy.boosters.erase(p.economy.boosters.begin());  // no skip
   ASSERT_TRUE(PlayerInfo::Save(p));

@@ -93,7 +93,8 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(PrefsTest, EntriesOfUnknownShapeAreDroppedOthersKept) {
-  ASSERT_TRUE(platform::WriteFileAtomic(Path("prefs.json"), R"({"ok": 5, "list": [1], "big": 5000000000, "flag": true, "f": 1.5})"));
+  ASSERT_TRUE(
+      platform::WriteFileAtomic(Path("prefs.json"), R"({"ok": 5, "list": [1], "big": 5000000000, "flag": true, "f": 1.5})"));
   EXPECT_EQ(prefs::GetInt("ok"), 5);
   EXPECT_EQ(prefs::GetFloat("f"), 1.5f);
   EXPECT_FALSE(prefs::HasKey("list"));

@@ -57,8 +57,13 @@ TEST(RemoteData, EveryValueIsCheckedAgainstItsRangeWithTheExtremes) {
     const struct {
       double v;
       bool taken;
-    } extremes[] = {{r->lo, true}, {r->hi, true}, {r->lo - step, false}, {r->hi + step, false},
-                    {-2147483648.0, false}, {2147483647.0, false}, {isFloat ? 3.0e38 : r->hi * 2, false}};
+    } extremes[] = {{r->lo, true},
+                    {r->hi, true},
+                    {r->lo - step, false},
+                    {r->hi + step, false},
+                    {-2147483648.0, false},
+                    {2147483647.0, false},
+                    {isFloat ? 3.0e38 : r->hi * 2, false}};
     for (const auto& e : extremes) {
       std::optional<RemoteData> d = remote_data_json::Read(platform::Json{{name, e.v}}.dump());
       ASSERT_TRUE(d);
@@ -108,10 +113,10 @@ TEST(RemoteData, MembersOfTheWrongTypeKeepTheirDefaults) {
       R"({"pause": 1, "gems_hint": 40.0, "gems_undo": 30.5, "gems_skip": 3000000000, "notificationTime": "60",)"
       R"( "inter_first_delay": 5, "mega_gems": 9, "unknown": [1, 2]})");
   ASSERT_TRUE(d);
-  EXPECT_FALSE(d->pause);             // a number is not a bool
-  EXPECT_EQ(d->gems_hint, 40);        // 40.0 is the number 40
-  EXPECT_EQ(d->gems_undo, 25);        // a fraction is not an int
-  EXPECT_EQ(d->gems_skip, 200);       // outside 32 bits
+  EXPECT_FALSE(d->pause);        // a number is not a bool
+  EXPECT_EQ(d->gems_hint, 40);   // 40.0 is the number 40
+  EXPECT_EQ(d->gems_undo, 25);   // a fraction is not an int
+  EXPECT_EQ(d->gems_skip, 200);  // outside 32 bits
   EXPECT_EQ(d->notificationTime, 1440);
   EXPECT_EQ(d->inter_first_delay, 5.0f);
   EXPECT_EQ(d->mega_gems, 9);

@@ -48,7 +48,8 @@ inline std::string ProfileText(const PlayerInfo& p) {
     s += "active skin|null\n";
   } else {
     const ItemSkin& a = *p.activeItemSkin;
-    s += "active skin|" + a.name + "|" + bit(a.isLocked) + "|" + std::string(ShapeTypeName(a.type)) + "|entry " + entry(skins, p.activeItemSkin) + "\n";
+    s += "active skin|" + a.name + "|" + bit(a.isLocked) + "|" + std::string(ShapeTypeName(a.type)) + "|entry " +
+         entry(skins, p.activeItemSkin) + "\n";
   }
   if (!p.activeBackGround) {
     s += "active background|null\n";
@@ -58,13 +59,15 @@ inline std::string ProfileText(const PlayerInfo& p) {
          entry(backgrounds, p.activeBackGround) + "\n";
   }
   for (const Currency& c : p.economy.currencies) {
-    s += "currency|" + c.name + "|" + std::string(CurrencyTypeName(c.type)) + "|" + std::to_string(c.maxCount) + "|" + std::to_string(c.Count()) + "\n";
+    s += "currency|" + c.name + "|" + std::string(CurrencyTypeName(c.type)) + "|" + std::to_string(c.maxCount) + "|" +
+         std::to_string(c.Count()) + "\n";
   }
   for (const Booster& b : p.economy.boosters) {
-    s += "booster|" + b.name + "|" + std::string(BoostersTypeName(b.type)) + "|" + std::to_string(b.maxCount) + "|" + bit(b.isUnlimited) + "|" +
-         std::to_string(b.Count()) + "\n";
+    s += "booster|" + b.name + "|" + std::string(BoostersTypeName(b.type)) + "|" + std::to_string(b.maxCount) + "|" +
+         bit(b.isUnlimited) + "|" + std::to_string(b.Count()) + "\n";
   }
   for (const auto& k : skins) s += "skin|" + k->name + "|" + bit(k->isLocked) + "|" + std::string(ShapeTypeName(k->type)) + "\n";
-  for (const auto& g : backgrounds) s += "background|" + g->name + "|" + bit(g->isLocked) + "|" + std::string(BackgroundTypeName(g->type)) + "\n";
+  for (const auto& g : backgrounds)
+    s += "background|" + g->name + "|" + bit(g->isLocked) + "|" + std::string(BackgroundTypeName(g->type)) + "\n";
   return s;
 }

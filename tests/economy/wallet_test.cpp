@@ -27,8 +27,8 @@ TEST_F(WalletTest, AddCurrencyClampsAndTellsEveryListenerOnce) {
     int held;
   };
   // A new player holds 200 gems of 99999, no keys of 3, one spin of 99.
-  for (const Case& c : {Case{CurrencyType::gems, 50, 250}, Case{CurrencyType::gems, -1000, 0},
-                        Case{CurrencyType::keys, 5, 3}, Case{CurrencyType::spins, 1, 2}}) {
+  for (const Case& c : {Case{CurrencyType::gems, 50, 250}, Case{CurrencyType::gems, -1000, 0}, Case{CurrencyType::keys, 5, 3},
+                        Case{CurrencyType::spins, 1, 2}}) {
     heard.clear();
     EXPECT_TRUE(wallet.AddCurrency(c.type, c.amount));
     EXPECT_EQ(wallet.Count(c.type), c.held) << CurrencyTypeName(c.type) << " " << c.amount;

@@ -30,18 +30,19 @@ namespace catalogue = platform::catalogue;
 
 struct Caption {
   std::string text;
-  float fontSize = 0;     // canvas units, the object's scale applied
+  float fontSize = 0;           // canvas units, the object's scale applied
   float width = 0, height = 0;  // the box, canvas units
   bool bold = false;
   platform::TextAlignment alignment = platform::TextAlignment::Center;
-  std::string where;      // the object, for the failure message
+  std::string where;  // the object, for the failure message
   auto Key() const { return std::tie(text, fontSize, width, height, bold); }
   bool operator<(const Caption& o) const { return Key() < o.Key(); }
 };
 
 std::string PathOf(const platform::GameObject& o) {
   std::string path = o.name;
-  for (const platform::Transform* p = o.transform().parent(); p != nullptr; p = p->parent()) path = p->gameObject().name + "/" + path;
+  for (const platform::Transform* p = o.transform().parent(); p != nullptr; p = p->parent())
+    path = p->gameObject().name + "/" + path;
   return path;
 }
 
@@ -109,7 +110,8 @@ class Tour {
   void Visit(std::initializer_list<const char*> lines) {
     for (const char* line : lines) {
       std::ostringstream out;
-      if (!runner_->Execute(line, out) && std::getenv("TUBESORT_TOUR_LOG") != nullptr) std::fprintf(stderr, "tour: %s: %s\n", line, out.str().c_str());
+      if (!runner_->Execute(line, out) && std::getenv("TUBESORT_TOUR_LOG") != nullptr)
+        std::fprintf(stderr, "tour: %s: %s\n", line, out.str().c_str());
       Gather();
     }
   }
@@ -134,14 +136,57 @@ const std::set<Caption>& TourCaptions() {
                 "tap AcceptBtn", "until-game 10", "wait 1"});
     // A returning player: the menu's pages, the wheel, the store, the panels, a level won.
     tour.Start({{"EulaAccepted", "1"}, {"IsTutorialOn", "0"}, {"currentLevel", "4"}, {"maxLevelsPlayed", "30"}});
-    tour.Visit({"until-game 10", "wait 1", "tap LevelsTab", "wait 0.6", "tap OpenLevelsBtn", "wait 0.6", "key escape", "wait 0.6",
-                "tap SpinTab", "wait 0.6", "tap spin", "wait 7", "tap ClaimRewardpanel/Box/closeBtn", "wait 1",
-                "tap SpinPanel/panel/close", "wait 0.6", "tap StoreTab", "wait 0.6", "tap BackgroundStoreBtn", "wait 0.3",
-                "tap PowerUpStoreBtn", "wait 0.3", "tap SettingsTab", "wait 0.6", "tap SettingsPanel/Box/CloseBtn", "wait 0.6",
-                "tap HomeTab", "wait 0.6", "tap GiftBoxBtn", "wait 0.6", "tap GiftBoxPanel/Box/closeBtn", "wait 0.6",
-                "tap ChestBtn", "wait 0.6", "tap ChestPanel/panel/closeBtn", "wait 0.6", "tap PlayBtn", "wait 1.5",
-                "tap PauseBtn", "wait 0.6", "tap ResumeBtn", "wait 0.6", "until-idle 20", "play-plan", "wait 3",
-                "tap CollectBtn", "wait 2", "tap AddTubeBtn", "wait 0.6", "advance-clock 90000", "wait 1"});
+    tour.Visit({"until-game 10",
+                "wait 1",
+                "tap LevelsTab",
+                "wait 0.6",
+                "tap OpenLevelsBtn",
+                "wait 0.6",
+                "key escape",
+                "wait 0.6",
+                "tap SpinTab",
+                "wait 0.6",
+                "tap spin",
+                "wait 7",
+                "tap ClaimRewardpanel/Box/closeBtn",
+                "wait 1",
+                "tap SpinPanel/panel/close",
+                "wait 0.6",
+                "tap StoreTab",
+                "wait 0.6",
+                "tap BackgroundStoreBtn",
+                "wait 0.3",
+                "tap PowerUpStoreBtn",
+                "wait 0.3",
+                "tap SettingsTab",
+                "wait 0.6",
+                "tap SettingsPanel/Box/CloseBtn",
+                "wait 0.6",
+                "tap HomeTab",
+                "wait 0.6",
+                "tap GiftBoxBtn",
+                "wait 0.6",
+                "tap GiftBoxPanel/Box/closeBtn",
+                "wait 0.6",
+                "tap ChestBtn",
+                "wait 0.6",
+                "tap ChestPanel/panel/closeBtn",
+                "wait 0.6",
+                "tap PlayBtn",
+                "wait 1.5",
+                "tap PauseBtn",
+                "wait 0.6",
+                "tap ResumeBtn",
+                "wait 0.6",
+                "until-idle 20",
+                "play-plan",
+                "wait 3",
+                "tap CollectBtn",
+                "wait 2",
+                "tap AddTubeBtn",
+                "wait 0.6",
+                "advance-clock 90000",
+                "wait 1"});
     tour.Stop();
     std::filesystem::remove_all(tmpl);
     return tour.captions();
@@ -215,7 +260,8 @@ TEST(Captions, EveryCaptionFitsItsBoxInEveryLanguageAtPhoneAndFullSize) {
         ++checked;
         if (r->sprite.width > w + w / 50 + 1 || r->sprite.height > h + h / 20 + 1) {
           std::ostringstream line;
-          line << "\"" << shown << "\" " << r->sprite.width << "x" << r->sprite.height << " in " << w << "x" << h << " (" << c.where << ")";
+          line << "\"" << shown << "\" " << r->sprite.width << "x" << r->sprite.height << " in " << w << "x" << h << " ("
+               << c.where << ")";
           overflowing.insert(line.str());
         }
       }

@@ -129,8 +129,7 @@ TEST(Raster, TurnedBlitPlacesPixelsAndMatchesThePlainBlitUnturned) {
 
 TEST(Raster, TrianglesFillTheirAreaWithVertexColour) {
   Canvas canvas(10, 10, 0xff000000u);
-  const Vertex v[4] = {{2, 2, 0, 1, 0, 1, 0, 0}, {8, 2, 0, 1, 0, 1, 1, 0}, {8, 6, 0, 1, 0, 1, 1, 1},
-                       {2, 6, 0, 1, 0, 1, 0, 1}};
+  const Vertex v[4] = {{2, 2, 0, 1, 0, 1, 0, 0}, {8, 2, 0, 1, 0, 1, 1, 0}, {8, 6, 0, 1, 0, 1, 1, 1}, {2, 6, 0, 1, 0, 1, 0, 1}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   DrawTriangles(canvas.frame, v, idx, 6, nullptr, IRect{0, 0, 10, 10});
   int green = 0;
@@ -165,8 +164,8 @@ void ReferenceTriangle(Canvas& c, Vertex a, Vertex b, Vertex v, const IRect& cli
       if (w0 < 0 || w1 < 0 || w2 < 0) continue;
       const float ca = a.a * w0 + b.a * w1 + v.a * w2;
       if (ca <= 0.002f) continue;
-      const Tint t = Tint::From(a.r * w0 + b.r * w1 + v.r * w2, a.g * w0 + b.g * w1 + v.g * w2,
-                                a.b * w0 + b.b * w1 + v.b * w2, ca);
+      const Tint t =
+          Tint::From(a.r * w0 + b.r * w1 + v.r * w2, a.g * w0 + b.g * w1 + v.g * w2, a.b * w0 + b.b * w1 + v.b * w2, ca);
       uint32_t texel = 0xffffffffu;
       if (texture != nullptr) {
         const float u = a.u * w0 + b.u * w1 + v.u * w2, tv = a.v * w0 + b.v * w1 + v.v * w2;
@@ -206,11 +205,12 @@ TEST(Raster, FastPathsMatchThePlainDefinitionOnRandomShapes) {
     const int idx[3] = {0, 1, 2};
     Canvas fast(48, 48, 0xff102030u), reference(48, 48, 0xff102030u);
     DrawTriangles(fast.frame, v, idx, 3, textured ? &texture : nullptr, clip);
-    ReferenceTriangle(reference, v[0], v[1], v[2], clip.Intersect(reference.frame.bounds()),
-                      textured ? &texture : nullptr);
+    ReferenceTriangle(reference, v[0], v[1], v[2], clip.Intersect(reference.frame.bounds()), textured ? &texture : nullptr);
     for (size_t i = 0; i < fast.px.size(); ++i) {
       ExpectNear(fast.px[i], reference.px[i], 1,
-                 flat ? "flat triangle" : textured ? "smooth triangle over a picture" : "smooth triangle");
+                 flat       ? "flat triangle"
+                 : textured ? "smooth triangle over a picture"
+                            : "smooth triangle");
     }
     // An opaque picture untinted is copied row by row, clipped.
     std::vector<uint32_t> px(20 * 12);
@@ -297,8 +297,7 @@ uint32_t PlainOver(uint32_t d, uint32_t s, Tint t) {
 // fills.
 TEST(Raster, WideBlendsAndTintedCopiesMatchThePlainBlend) {
   std::mt19937 rng(5);
-  const Tint tints[] = {Tint{}, Tint::From(0.9f, 0.3f, 0.1f, 1), Tint::From(1, 1, 1, 0.5f),
-                        Tint::From(0.2f, 0.8f, 1, 0.35f)};
+  const Tint tints[] = {Tint{}, Tint::From(0.9f, 0.3f, 0.1f, 1), Tint::From(1, 1, 1, 0.5f), Tint::From(0.2f, 0.8f, 1, 0.35f)};
   for (int kind = 0; kind < 3; ++kind) {
     for (int w : {1, 3, 7, 8, 13, 37}) {
       const int h = 5;
@@ -338,7 +337,8 @@ TEST(Raster, WideBlendsAndTintedCopiesMatchThePlainBlend) {
       Canvas plain = filled;
       plain.frame.pixels = plain.px.data();
       const uint32_t c = (uint32_t{colour.a} << 24) | (uint32_t{colour.r} << 16) | (uint32_t{colour.g} << 8) | colour.b;
-      for (int x = 2; x < w + 2; ++x) plain.px[static_cast<size_t>(w + 4 + x)] = PlainOver(plain.px[static_cast<size_t>(w + 4 + x)], c, Tint{});
+      for (int x = 2; x < w + 2; ++x)
+        plain.px[static_cast<size_t>(w + 4 + x)] = PlainOver(plain.px[static_cast<size_t>(w + 4 + x)], c, Tint{});
       FillRect(filled.frame, IRect{2, 1, w, 1}, colour, filled.frame.bounds());
       EXPECT_EQ(filled.px, plain.px) << "fill width " << w << " alpha " << int{colour.a};
     }

@@ -90,7 +90,7 @@ class SceneRendererTest : public testing::Test {
 
 TEST_F(SceneRendererTest, WorldSpritesInSortingOrderWithTintsAndLetterbox) {
   // 300 x 480: the canvas is 270 x 480 in the middle, bars of 15 px on each side.
-  MakeCamera(5, Color{0, 0, 0, 1});  // 48 px per world unit
+  MakeCamera(5, Color{0, 0, 0, 1});                 // 48 px per world unit
   MakeSprite({0.25f, 0, 0}, Color{0, 0, 1, 1}, 1);  // blue on top, though made first
   MakeSprite({0, 0, 0}, Color{1, 0, 0, 1}, 0);
   renderer.letterboxColor = Color{0, 1, 0, 1};
@@ -519,9 +519,9 @@ TEST(Viewport, FitsTheCanvasWithItsAspectKept) {
     int w, h;
     float scale, x, y, canvasWidth;
   };
-  const Case cases[] = {{540, 960, 0.5f, 0, 0, 1080},       {760, 960, 0.5f, 110, 0, 1080},
-                        {540, 1200, 0.5f, 0, 120, 1080},    {1080, 1920, 1.0f, 0, 0, 1080},
-                        {960, 960, 0.5f, 210, 0, 1080},     {1000, 960, 0.5f, 0, 0, 2000},
+  const Case cases[] = {{540, 960, 0.5f, 0, 0, 1080},           {760, 960, 0.5f, 110, 0, 1080},
+                        {540, 1200, 0.5f, 0, 120, 1080},        {1080, 1920, 1.0f, 0, 0, 1080},
+                        {960, 960, 0.5f, 210, 0, 1080},         {1000, 960, 0.5f, 0, 0, 2000},
                         {1920, 1080, 0.5625f, 0, 0, 3413.333f}, {2560, 1080, 0.5625f, 0, 0, 4551.111f}};
   for (const Case& c : cases) {
     const Viewport v = Viewport::Fit(c.w, c.h);

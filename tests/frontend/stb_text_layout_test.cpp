@@ -24,9 +24,10 @@ TEST(StbTextLayout, WidthsAndLineHeightsMatchTheDesktopWithinAPixelPerGlyph) {
   ASSERT_EQ(TTF_Init(), 0);
   int worst = 0;
   std::string worstText;
-  const std::vector<std::string> texts = {"PLAY LEVEL 2", "LEVEL: 1", "MOVES 0 / 3", "TUBE SORT", "one colour per tube",
-                                          "WATCH 100", "Advertisement", "Play more puzzles!", "AVAWAY Tyre",
-                                          "Privacy policy, terms & 12,345 gems", "Ünïcödé — ½"};
+  const std::vector<std::string> texts = {
+      "PLAY LEVEL 2", "LEVEL: 1",      "MOVES 0 / 3",        "TUBE SORT",   "one colour per tube",
+      "WATCH 100",    "Advertisement", "Play more puzzles!", "AVAWAY Tyre", "Privacy policy, terms & 12,345 gems",
+      "Ünïcödé — ½"};
   for (bool bold : {false, true}) {
     const std::string path = platform::sdl::FindFontFile(bold);
     ASSERT_FALSE(path.empty()) << "no DejaVu font";
@@ -48,8 +49,8 @@ TEST(StbTextLayout, WidthsAndLineHeightsMatchTheDesktopWithinAPixelPerGlyph) {
           worstText = "\"" + text + "\" at " + std::to_string(size);
         }
         EXPECT_LE(std::abs(stb.Width(text, size) - w), static_cast<int>(Glyphs(text)))
-            << "\"" << text << "\" at " << size << (bold ? " bold" : "") << ": stb " << stb.Width(text, size)
-            << ", SDL_ttf " << w;
+            << "\"" << text << "\" at " << size << (bold ? " bold" : "") << ": stb " << stb.Width(text, size) << ", SDL_ttf "
+            << w;
       }
       TTF_CloseFont(font);
     }

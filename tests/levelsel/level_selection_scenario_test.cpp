@@ -39,7 +39,8 @@ class LevelSelectionScenario : public ::testing::Test {
     content::RunnerOptions options;
     options.dataDir = dir_.string();
     options.catalogueFile = content::DefaultCataloguePath();
-    options.prefs = {{"IsTutorialOn", "0"}, {"EulaAccepted", "1"},
+    options.prefs = {{"IsTutorialOn", "0"},
+                     {"EulaAccepted", "1"},
                      {"maxLevelsPlayed", std::to_string(maxLevelsPlayed)},
                      {"currentLevel", std::to_string(currentLevel)}};
     runner_ = std::make_unique<content::Runner>(options);
@@ -172,7 +173,7 @@ TEST_F(LevelSelectionScenario, TheFrontiersRowOpensFullyInView) {
     Tap("LevelsTab");
     runner_->Wait(0.3);
     Tap("OpenLevelsBtn");  // the frontier's group opens at once
-    runner_->Wait(1.2);  // the scroll starts 0.4 s after opening and lasts 0.5 s
+    runner_->Wait(1.2);    // the scroll starts 0.4 s after opening and lasts 0.5 s
     const std::vector<std::string> log = runner_->TakeLog();
     EXPECT_TRUE(HasLine(log, c.line));
     const auto* view = platform::FindObject("LevelButtonScroller")->GetComponent<platform::RectTransform>();

@@ -63,7 +63,9 @@ platform::ScrollRect* Scroll(Transform* parent, const std::string& name, Vec2 vi
 // A level button: a 100 x 100 tile laid out by its sibling index, four to a row.
 GameObject* LevelButton(Transform* parent) {
   const int index = parent->childCount();
-  platform::Button* button = ButtonNode(parent, "Level", {-150.0f + 100.0f * static_cast<float>(index % 4), -50.0f - 100.0f * static_cast<float>(index / 4)}, {100, 100});
+  platform::Button* button =
+      ButtonNode(parent, "Level",
+                 {-150.0f + 100.0f * static_cast<float>(index % 4), -50.0f - 100.0f * static_cast<float>(index / 4)}, {100, 100});
   auto* level = button->gameObject().AddComponent<LevelButtonIndex>();
   level->button = button;
   level->levelNumber = TextNode(&button->transform(), "Number");
@@ -201,8 +203,8 @@ TEST_F(LevelsPanelTest, GroupStatusesFollowGroupsOfTwoHundred) {
     int group;
     const char* current;
   };
-  for (const Case c : {Case{0, 0, "CURRENT LEVEL 1"}, Case{199, 0, "CURRENT LEVEL 200"},
-                       Case{200, 1, "CURRENT LEVEL 201"}, Case{450, 2, "CURRENT LEVEL 451"}}) {
+  for (const Case c : {Case{0, 0, "CURRENT LEVEL 1"}, Case{199, 0, "CURRENT LEVEL 200"}, Case{200, 1, "CURRENT LEVEL 201"},
+                       Case{450, 2, "CURRENT LEVEL 451"}}) {
     SCOPED_TRACE(c.maxLevelsPlayed);
     SetMaxLevelsPlayed(c.maxLevelsPlayed);
     OpenPanel();
@@ -280,8 +282,8 @@ TEST_F(LevelsPanelTest, GridScrollsToTheFrontierOnlyWhenItLiesInsideTheRange) {
     int group;
     const char* line;  // nullptr: no scroll
   };
-  for (const Case c : {Case{250, 1, "Move scroller to 0.75"}, Case{201, 1, "Move scroller to 0.995"},
-                       Case{200, 1, nullptr}, Case{450, 1, nullptr}, Case{400, 1, nullptr}, Case{0, 0, nullptr}}) {
+  for (const Case c : {Case{250, 1, "Move scroller to 0.75"}, Case{201, 1, "Move scroller to 0.995"}, Case{200, 1, nullptr},
+                       Case{450, 1, nullptr}, Case{400, 1, nullptr}, Case{0, 0, nullptr}}) {
     SCOPED_TRACE(c.maxLevelsPlayed);
     SetMaxLevelsPlayed(c.maxLevelsPlayed);
     OpenPanel();

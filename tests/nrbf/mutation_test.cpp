@@ -17,18 +17,10 @@ std::string Damage(std::string s, std::mt19937& rng) {
   for (int e = 0; e < edits && !s.empty(); ++e) {
     const size_t at = pick(s.size());
     switch (pick(5)) {
-      case 0:
-        s[at] = static_cast<char>(pick(256));
-        break;
-      case 1:
-        s.erase(at, 1 + pick(8));
-        break;
-      case 2:
-        s.insert(at, 1 + pick(4), static_cast<char>(pick(256)));
-        break;
-      case 3:
-        s.insert(at, s.substr(pick(s.size()), 1 + pick(16)));
-        break;
+      case 0: s[at] = static_cast<char>(pick(256)); break;
+      case 1: s.erase(at, 1 + pick(8)); break;
+      case 2: s.insert(at, 1 + pick(4), static_cast<char>(pick(256))); break;
+      case 3: s.insert(at, s.substr(pick(s.size()), 1 + pick(16))); break;
       default:
         // A length or count made large.
         if (at + 4 <= s.size()) s.replace(at, 4, Le32(static_cast<int32_t>(rng())));

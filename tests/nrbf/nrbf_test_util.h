@@ -21,10 +21,13 @@ struct GoldenSchema {
   int shade = -1, note = -1, pair = -1, item = -1, holder = -1;
   GoldenSchema() {
     shade = schema.AddEnum("Shade", 3);
-    note = schema.AddClass("Note", {{"title", FieldType::String, {}}, {"body", FieldType::String, {}}, {"stars", FieldType::Int32, {}}});
-    pair = schema.AddClass("Pair", {{"first", FieldType::Enum, "Shade"}, {"flag", FieldType::Bool, {}}, {"second", FieldType::Enum, "Shade"}});
+    note = schema.AddClass("Note",
+                           {{"title", FieldType::String, {}}, {"body", FieldType::String, {}}, {"stars", FieldType::Int32, {}}});
+    pair = schema.AddClass(
+        "Pair", {{"first", FieldType::Enum, "Shade"}, {"flag", FieldType::Bool, {}}, {"second", FieldType::Enum, "Shade"}});
     item = schema.AddClass("Item", {{"label", FieldType::String, {}}, {"shade", FieldType::Enum, "Shade"}});
-    holder = schema.AddClass("Holder", {{"items", FieldType::List, "Item"}, {"none", FieldType::List, "Item"}, {"alsoNone", FieldType::List, "Item"}});
+    holder = schema.AddClass(
+        "Holder", {{"items", FieldType::List, "Item"}, {"none", FieldType::List, "Item"}, {"alsoNone", FieldType::List, "Item"}});
     EXPECT_TRUE(schema.Finish());
   }
 };

@@ -100,6 +100,8 @@ TEST(NrbfReader, RefusesEachFaultWithItsReason) {
   CrateSchema cs;
   const std::string bytes = CrateStream(cs);
   const std::string shadeValue = std::string("\x07value__\x00\x08", 10) + Le32(2);
+  // One fault a line.
+  // clang-format off
   const std::vector<Fault> faults = {
       {"bool byte 2", [](const std::string& s) { return ReplaceOnce(s, Le32(0x11223344) + "\x01", Le32(0x11223344) + "\x02"); }, "bool byte 2"},
       {"enum value past the end", [&](const std::string& s) { return ReplaceOnce(s, shadeValue + Le32(2), shadeValue + Le32(3)); }, "Shade value 3"},
@@ -136,7 +138,8 @@ TEST(NrbfReader, RefusesEachFaultWithItsReason) {
       {"header objects", [](const std::string& s) { return std::string(1, '\0') + Le32(1) + Le32(7) + s.substr(9); }, "header id"},
       {"data after the end", [](const std::string& s) { return s + std::string("\x00", 1); }, "after the message end"},
       {"no message end", [](const std::string& s) { return s.substr(0, s.size() - 1); }, "no message end"},
-  };
+  };  // clang-format on
+
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.name);
     const std::string bad = f.mutate(bytes);
@@ -166,10 +169,14 @@ TEST(NrbfReader, RefusesAStreamOfAnotherShape) {
   Schema other(kLibrary);
   other.AddEnum("Shade", 3);
   other.AddClass("Item", {{"label", FieldType::String, {}}, {"shade", FieldType::Enum, "Shade"}});
-  const int crate = other.AddClass("Crate", {{"mark", FieldType::Single, {}}, {"flag", FieldType::Bool, {}},
-                                             {"title", FieldType::String, {}}, {"shade", FieldType::Enum, "Shade"},
-                                             {"items", FieldType::List, "Item"}, {"spares", FieldType::List, "Item"},
-                                             {"best", FieldType::Object, "Item"}, {"ratio", FieldType::Single, {}}});
+  const int crate = other.AddClass("Crate", {{"mark", FieldType::Single, {}},
+                                             {"flag", FieldType::Bool, {}},
+                                             {"title", FieldType::String, {}},
+                                             {"shade", FieldType::Enum, "Shade"},
+                                             {"items", FieldType::List, "Item"},
+                                             {"spares", FieldType::List, "Item"},
+                                             {"best", FieldType::Object, "Item"},
+                                             {"ratio", FieldType::Single, {}}});
   ASSERT_TRUE(other.Finish());
   EXPECT_FALSE(Read(other, crate, bytes, &error));
   EXPECT_NE(error.find("primitive type"), std::string::npos) << error;
@@ -232,8 +239,8 @@ TEST(NrbfWriter, RefusesAGraphThatDoesNotFitTheSchema) {
   for (const Case& c : cases) {
     Graph g;
     g.root = g.AddObject(cs.schema, cs.crate);  // 0
-    g.AddList(cs.item, {2});                     // 1
-    g.AddObject(cs.schema, cs.item);             // 2
+    g.AddList(cs.item, {2});                    // 1
+    g.AddObject(cs.schema, cs.item);            // 2
     g.objects[0].fields[4].ref = 1;
     g.objects[0].fields[6].ref = 2;
     ASSERT_TRUE(Write(cs.schema, g)) << c.name;
@@ -250,9 +257,9 @@ TEST(NrbfUtf8, Validation) {
   EXPECT_TRUE(IsValidUtf8("\xC3\xA9\xE2\x9C\x93\xF0\x9F\x8E\xB2"));  // é ✓ 🎲
   EXPECT_FALSE(IsValidUtf8("\x80"));
   EXPECT_FALSE(IsValidUtf8("\xC3"));
-  EXPECT_FALSE(IsValidUtf8("\xE0\x80\x80"));       // overlong
-  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));       // surrogate
-  EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));   // past U+10FFFF
+  EXPECT_FALSE(IsValidUtf8("\xE0\x80\x80"));      // overlong
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // surrogate
+  EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // past U+10FFFF
 }
 
 }  // namespace

@@ -24,8 +24,10 @@ std::string MakeMo(const std::map<std::string, std::string>& messages, bool bigE
   uint32_t at = translations + 8 * n;
   std::string strings;
   std::vector<std::pair<uint32_t, uint32_t>> ids, strs;
-  for (const auto& [id, str] : messages) ids.emplace_back(static_cast<uint32_t>(id.size()), at + static_cast<uint32_t>(strings.size())), strings += id + '\0';
-  for (const auto& [id, str] : messages) strs.emplace_back(static_cast<uint32_t>(str.size()), at + static_cast<uint32_t>(strings.size())), strings += str + '\0';
+  for (const auto& [id, str] : messages)
+    ids.emplace_back(static_cast<uint32_t>(id.size()), at + static_cast<uint32_t>(strings.size())), strings += id + '\0';
+  for (const auto& [id, str] : messages)
+    strs.emplace_back(static_cast<uint32_t>(str.size()), at + static_cast<uint32_t>(strings.size())), strings += str + '\0';
   word(0x950412de), word(0), word(n), word(originals), word(translations), word(0), word(0);
   for (auto [len, off] : ids) word(len), word(off);
   for (auto [len, off] : strs) word(len), word(off);
@@ -62,7 +64,7 @@ TEST_F(CatalogueTest, ReadsEitherByteOrderAndRefusesBrokenFiles) {
   };
   std::string badMagic = good, tableOut = good, stringOut = good;
   badMagic[0] = 'x';
-  tableOut[12] = static_cast<char>(0xf0);  // the originals' table far past the end
+  tableOut[12] = static_cast<char>(0xf0);           // the originals' table far past the end
   stringOut[28 + 8 + 7] = static_cast<char>(0x7f);  // the second message far past the end
   for (const Bad& b : {Bad{"empty", ""}, Bad{"short", good.substr(0, 20)}, Bad{"magic", badMagic}, Bad{"table", tableOut},
                        Bad{"string", stringOut}, Bad{"truncated", good.substr(0, good.size() - 30)}}) {
@@ -79,8 +81,8 @@ TEST_F(CatalogueTest, CaptionsAreLookedUpWithTheirNumbers) {
   const std::pair<const char*, const char*> cases[] = {
       {"SETTINGS", "AJUSTES"},
       {"MOVES 3 / 12", "MOVIMIENTOS 3 / 12"},
-      {"12500", "12.500"},                      // a bare number, written the Spanish way
-      {"1500", "1500"},                         // four digits stay together in Spanish
+      {"12500", "12.500"},                         // a bare number, written the Spanish way
+      {"1500", "1500"},                            // four digits stay together in Spanish
       {"TIME LEFT: 05:00:09", "QUEDA: 05:00:09"},  // a clock keeps its leading zeros
       {"NOT IN THE CATALOGUE 7", "NOT IN THE CATALOGUE 7"},
       {"", ""},
@@ -104,8 +106,8 @@ TEST_F(CatalogueTest, DesktopLanguageAndAMissingCatalogue) {
   const Case cases[] = {
       {{"", "", "", "es_ES.UTF-8"}, "es"},
       {{"", "", "", "en_GB.UTF-8"}, "en"},
-      {{"fr:es", "", "", "de_DE.UTF-8"}, "es"},     // the first shipped one of the list
-      {{"", "C", "", "es_ES.UTF-8"}, "en"},         // LC_ALL decides before LANG
+      {{"fr:es", "", "", "de_DE.UTF-8"}, "es"},  // the first shipped one of the list
+      {{"", "C", "", "es_ES.UTF-8"}, "en"},      // LC_ALL decides before LANG
       {{"", "", "es_MX", "en_US.UTF-8"}, "es"},
       {{"", "", "", "de_DE.UTF-8"}, "en"},
       {{"", "", "", ""}, "en"},

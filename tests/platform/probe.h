@@ -13,7 +13,10 @@ using Journal = std::vector<std::string>;
 class Recorder : public platform::Component {
  public:
   Recorder(Journal* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
-  void Awake() override { Note("Awake"); if (onAwake) onAwake(*this); }
+  void Awake() override {
+    Note("Awake");
+    if (onAwake) onAwake(*this);
+  }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void Update() override {

@@ -101,9 +101,8 @@ TEST_F(SceneLoadTest, ReloadKeepsSurvivorsAndRebuildsTheRest) {
 TEST_F(SceneLoadTest, LoadsInAFrameWaitForItsEndAndNotifyListeners) {
   engine.LoadScene(1);
   Lines notices;
-  const uint64_t listener = engine.AddSceneLoadedListener([&](Scene& s) {
-    notices.push_back(s.name() + (Board::current != nullptr ? " built" : " empty"));
-  });
+  const uint64_t listener = engine.AddSceneLoadedListener(
+      [&](Scene& s) { notices.push_back(s.name() + (Board::current != nullptr ? " built" : " empty")); });
   GameObject* oldBoard = &Board::current->gameObject();
   bool stillThere = false;
   GameObject* host = CreateGameObject("Host");

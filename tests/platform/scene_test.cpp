@@ -236,8 +236,8 @@ TEST_F(SceneTest, FrameRunsItsSlotsInTheFixedOrder) {
   r->onUpdate = [&](Recorder& self) { Destroy(&self.gameObject()); };
   journal.clear();
   app.Step(1);
-  EXPECT_EQ(journal, (Lines{"input", "triggers", "r:Start", "r:Update", "delayed", "tweens", "r:OnDisable",
-                            "r:OnDestroy", "tweens drops O", "triggers drops O", "input drops O"}));
+  EXPECT_EQ(journal, (Lines{"input", "triggers", "r:Start", "r:Update", "delayed", "tweens", "r:OnDisable", "r:OnDestroy",
+                            "tweens drops O", "triggers drops O", "input drops O"}));
 }
 
 TEST_F(SceneTest, TimeSnapshotScalesGameTimeOnly) {

@@ -114,7 +114,11 @@ TEST_F(TasksTest, DelayedCallsFireOnTheirTickAndRepeatWithoutDrift) {
   slow.Step(1);
   EXPECT_EQ(calls, 3);  // due at 0, 0.1, 0.2
   int stops = 0;
-  h->InvokeRepeating([&stops, h] { if (++stops == 2) h->CancelInvoke(); }, 0, 0.1f, "stopper");
+  h->InvokeRepeating(
+      [&stops, h] {
+        if (++stops == 2) h->CancelInvoke();
+      },
+      0, 0.1f, "stopper");
   slow.Step(1);  // t = 0.5: the first call catches up, the stopper is due at 0.25 and 0.35
   EXPECT_EQ(calls, 6);
   EXPECT_EQ(stops, 2);
@@ -190,8 +194,8 @@ TEST_F(TasksTest, AwaitingATaskRunsItAsAChild) {
   const uint64_t id = host->StartCoroutine(Parent(&log));
   EXPECT_NE(id, 0u);
   app.Step(8);
-  EXPECT_EQ(log, (Lines{"child starts 0", "child ends 2", "parent resumes 2", "child starts 2",
-                        "parent caught child failed", "child starts 4"}));
+  EXPECT_EQ(log, (Lines{"child starts 0", "child ends 2", "parent resumes 2", "child starts 2", "parent caught child failed",
+                        "child starts 4"}));
   EXPECT_TRUE(LogContains("child failed"));
   EXPECT_FALSE(app.engine().HasPendingWork());
 }

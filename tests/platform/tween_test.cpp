@@ -11,9 +11,8 @@
 namespace platform {
 namespace {
 
-constexpr Ease kAllEases[] = {Ease::Linear,  Ease::InQuad,    Ease::OutQuad,   Ease::OutQuint,
-                              Ease::OutBounce, Ease::InBack,  Ease::OutBack,   Ease::InOutBack,
-                              Ease::InOutSine, Ease::OutCirc, Ease::OutElastic};
+constexpr Ease kAllEases[] = {Ease::Linear,  Ease::InQuad,    Ease::OutQuad,   Ease::OutQuint, Ease::OutBounce, Ease::InBack,
+                              Ease::OutBack, Ease::InOutBack, Ease::InOutSine, Ease::OutCirc,  Ease::OutElastic};
 
 TEST(Easing, ExactAtBothEndsAndClampedOutside) {
   for (Ease e : kAllEases) {
@@ -32,8 +31,8 @@ TEST(Easing, CurveShapes) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::OutQuint, 0.5f, 0.96875f}, {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InOutSine, 0.5f, 0.5f},
+      {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::OutQuint, 0.5f, 0.96875f},  {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InOutSine, 0.5f, 0.5f},
       {Ease::OutCirc, 0.5f, 0.8660254f}, {Ease::InOutBack, 0.5f, 0.5f},
   };
   for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << EaseName(c.ease);
@@ -53,7 +52,7 @@ TEST(TweenTiming, LoopsYoyoAndEndProgress) {
   t.loopType = LoopType::Yoyo;
   t.ease = Ease::Linear;
   EXPECT_FLOAT_EQ(t.At(0.5).progress, 0.5f);
-  EXPECT_FLOAT_EQ(t.At(1.0).progress, 1.0f);  // the end of the first run, not the start of the next
+  EXPECT_FLOAT_EQ(t.At(1.0).progress, 1.0f);    // the end of the first run, not the start of the next
   EXPECT_FLOAT_EQ(t.At(1.25).progress, 0.75f);  // the second run goes back
   EXPECT_EQ(t.At(1.25).loop, 1);
   EXPECT_FALSE(t.At(2.9).finished);
@@ -102,8 +101,8 @@ TEST_F(TweenTest, OnCompleteFiresOnceOnTheExpectedFrame) {
     int expectedFrame;
   };
   const Case cases[] = {
-      {"plain", 0.3f, 0, 1, 3},        {"delayed", 0.2f, 0.3f, 1, 5},     {"looped", 0.2f, 0, 3, 6},
-      {"zero length", 0.0f, 0, 1, 1}, {"uneven step", 0.25f, 0, 1, 3},  {"delay and loops", 0.1f, 0.1f, 2, 3},
+      {"plain", 0.3f, 0, 1, 3},       {"delayed", 0.2f, 0.3f, 1, 5},   {"looped", 0.2f, 0, 3, 6},
+      {"zero length", 0.0f, 0, 1, 1}, {"uneven step", 0.25f, 0, 1, 3}, {"delay and loops", 0.1f, 0.1f, 2, 3},
   };
   for (const Case& c : cases) {
     T().localPosition = {};
@@ -246,7 +245,7 @@ TEST_F(TweenTest, SequenceJoinIntervalInsertAndLoops) {
   RunFrames(1);
   EXPECT_NEAR(T().localPosition.x, 0.5f, 1e-5f);
   EXPECT_NEAR(other->transform().localScale.x, 1.5f, 1e-5f);  // joined: runs alongside
-  RunFrames(3);  // end of the first run
+  RunFrames(3);                                               // end of the first run
   EXPECT_EQ(callbackFrames, (std::vector<int64_t>{1, 4}));
   RunFrames(1);  // second run rewinds and starts again
   EXPECT_NEAR(T().localPosition.x, 0.5f, 1e-5f);
@@ -289,16 +288,20 @@ TEST_F(TweenTest, TweensDieWithTheirTarget) {
   int calls = 0;
   float value = 0;
   Tween own = DOLocalMoveY(ball->transform(), 5, 1).OnComplete([&] { ++calls; });
-  DOFloat(ball, [&] { return value; }, [&](float v) { value = v; }, 1, 1).OnComplete([&] { ++calls; });
+  DOFloat(
+      ball, [&] { return value; }, [&](float v) { value = v; }, 1, 1)
+      .OnComplete([&] { ++calls; });
   // A sequence owned by another object, with one step on the ball.
   Sequence s = DOSequence(keeper);
-  s.Append(DOLocalMoveX(ball->transform(), 3, 0.2f)).Append(DOLocalMoveX(keeper->transform(), 3, 0.2f)).OnComplete([&] { ++calls; });
+  s.Append(DOLocalMoveX(ball->transform(), 3, 0.2f)).Append(DOLocalMoveX(keeper->transform(), 3, 0.2f)).OnComplete([&] {
+    ++calls;
+  });
   RunFrames(1);
   Destroy(parent);  // the ball goes with its parent at the end of the frame
   RunFrames(1);
   EXPECT_FALSE(own.IsActive());
   EXPECT_EQ(TweenCount(*keeper), 2);  // its sequence and the sequence's step on it
-  RunFrames(10);  // nothing writes to the freed ball (the sanitizer run checks)
+  RunFrames(10);                      // nothing writes to the freed ball (the sanitizer run checks)
   EXPECT_EQ(keeper->transform().localPosition.x, 3.0f);
   EXPECT_EQ(calls, 1);  // only the keeper's sequence completed
 
@@ -361,8 +364,11 @@ TEST_F(TweenTest, FloatColorAndWorldShortcuts) {
   GameObject* child = CreateGameObject("Child", &parent->transform());
   float size = 5;
   Color color{1, 1, 1, 1};
-  DOFloat(obj, [&] { return size; }, [&](float v) { size = v; }, 7.1f, 0.5f);
-  DOColor(obj, [&] { return color; }, [&](Color c) { color = c; }, Color{0, 0, 0, 0}, 0.2f).SetEase(Ease::Linear);
+  DOFloat(
+      obj, [&] { return size; }, [&](float v) { size = v; }, 7.1f, 0.5f);
+  DOColor(
+      obj, [&] { return color; }, [&](Color c) { color = c; }, Color{0, 0, 0, 0}, 0.2f)
+      .SetEase(Ease::Linear);
   DOMove(child->transform(), {12, 2, 0}, 0.3f);
   DORotate(child->transform(), 90, 0.3f);
   RunFrames(1);

@@ -236,7 +236,7 @@ TEST_F(UiTest, DragScrollsAndCancelsTheClick) {
   EXPECT_GT(scroll->velocity.y, 0.0f);
   for (int i = 0; i < 120; ++i) Frame();
   const float y = content->transform().localPosition.y;
-  EXPECT_GT(y, 400.0f);  // glided on
+  EXPECT_GT(y, 400.0f);           // glided on
   EXPECT_LE(y, 1000.0f + 1e-3f);  // never past the end
   EXPECT_EQ(scroll->velocity.y, 0.0f);
 }

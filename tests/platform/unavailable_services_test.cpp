@@ -109,7 +109,8 @@ TEST_F(UnavailableServices, TheOtherServicesAnswerWithAFailure) {
   EXPECT_EQ(platform::RemoteConfig().GetValue("sort_data"), "");
 
   std::optional<platform::ReviewErrorCode> review;
-  platform::Review().RequestReviewFlow([&review](std::optional<platform::ReviewInfo>, platform::ReviewErrorCode e) { review = e; });
+  platform::Review().RequestReviewFlow(
+      [&review](std::optional<platform::ReviewInfo>, platform::ReviewErrorCode e) { review = e; });
   EXPECT_EQ(review, platform::ReviewErrorCode::PlayStoreNotFound);
   std::string initError;
   platform::GameServices().InitializeAsync({}, [&initError](const std::string& e) { initError = e; });

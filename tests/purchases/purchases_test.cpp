@@ -154,8 +154,9 @@ TEST_F(Purchases, EachProductGrantsItsGoodsOnce) {
     const char* holder;
     Holdings delta;
   } cases[] = {
-      {"gems1", {800, 0, 0, 0, 0}},       {"gems4", {4500, 0, 0, 0, 0}},     {"hint", {0, 20, 0, 0, 0}},
-      {"undo", {0, 0, 30, 0, 0}},         {"skip", {0, 0, 0, 10, 0}},        {"addTube", {0, 0, 0, 0, 10}},
+      {"gems1", {800, 0, 0, 0, 0}},        {"gems4", {4500, 0, 0, 0, 0}},
+      {"hint", {0, 20, 0, 0, 0}},          {"undo", {0, 0, 30, 0, 0}},
+      {"skip", {0, 0, 0, 10, 0}},          {"addTube", {0, 0, 0, 0, 10}},
       {"specialOffer", {400, 5, 5, 5, 5}}, {"megaOffer", {2500, 25, 25, 25, 25}},
   };
   Start();
@@ -178,10 +179,14 @@ TEST_F(Purchases, RefusedOutcomesGrantNothingAndNameTheirReason) {
   const struct {
     const char* outcome;
     const char* reason;
-  } cases[] = {{"cancelled", "UserCancelled"},         {"declined", "PaymentDeclined"},
-               {"unavailable", "ProductUnavailable"},   {"duplicate", "DuplicateTransaction"},
-               {"deferred_decline", "PaymentDeclined"}, {"pending", "ExistingPurchasePending"},
-               {"signature_invalid", "SignatureInvalid"}, {"unknown", "Unknown"}};
+  } cases[] = {{"cancelled", "UserCancelled"},
+               {"declined", "PaymentDeclined"},
+               {"unavailable", "ProductUnavailable"},
+               {"duplicate", "DuplicateTransaction"},
+               {"deferred_decline", "PaymentDeclined"},
+               {"pending", "ExistingPurchasePending"},
+               {"signature_invalid", "SignatureInvalid"},
+               {"unknown", "Unknown"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.outcome);
     Start({std::string("outcome=") + c.outcome, "deferred_seconds=0"});
@@ -269,8 +274,8 @@ TEST_F(Purchases, DeliveredAtStartWaitsForItsButtonAndGrantsItsOwnProduct) {
 TEST_F(Purchases, DeferredPurchaseGrantsItsOwnProductWhateverWasTappedSince) {
   Start({"outcome.gems_fist=deferred_approve", "deferred_seconds=0.2"});
   const Holdings before = Held();
-  Buy("gems1");   // deferred
-  Buy("hint");    // tapped meanwhile, granted at once
+  Buy("gems1");  // deferred
+  Buy("hint");   // tapped meanwhile, granted at once
   runner_->Wait(1);
   Settle();
   EXPECT_EQ(Held(), Plus(before, {800, 20, 0, 0, 0}));
@@ -406,14 +411,22 @@ TEST_F(Purchases, MembershipFollowsTheStoresSubscriptionInformation) {
     bool renewing;
   } cases[] = {
       {"renewing, no expiry in the receipt", {"owned=sub_monthly"}, "", true, true},
-      {"yearly, bought a year and a half ago", {"owned=sub_yearly@2025-06-01T00:00:00Z", "store_clock=2026-12-01T00:00:00Z"}, "", true, true},
+      {"yearly, bought a year and a half ago",
+       {"owned=sub_yearly@2025-06-01T00:00:00Z", "store_clock=2026-12-01T00:00:00Z"},
+       "",
+       true,
+       true},
       {"expired", {"owned=sub_monthly@2020-01-01T00:00:00Z@2020-02-01T00:00:00Z"}, "", false, false},
       {"expired, the local clock set back",
        {"owned=sub_monthly@2026-01-01T00:00:00Z@2026-02-01T00:00:00Z", "store_clock=2026-06-01T00:00:00Z"},
-       "2026-01-15T00:00:00Z", false, false},
+       "2026-01-15T00:00:00Z",
+       false,
+       false},
       {"cancelled, before its expiry",
        {"owned=sub_monthly@2026-05-20T00:00:00Z@2026-06-20T00:00:00Z", "store_clock=2026-06-01T00:00:00Z", "cancel=sub_monthly"},
-       "", true, false},
+       "",
+       true,
+       false},
   };
   for (const char* storeName : {"GooglePlay", "AppleAppStore"}) {
     for (const auto& c : cases) {
@@ -422,7 +435,8 @@ TEST_F(Purchases, MembershipFollowsTheStoresSubscriptionInformation) {
       std::vector<std::string> settings = c.store;
       settings.push_back(std::string("store=") + storeName);
       Start(settings, c.clock);
-      const auto info = platform::Purchases().GetSubscriptionInfo(c.store[0].find("yearly") != std::string::npos ? "sub_yearly" : "sub_monthly");
+      const auto info = platform::Purchases().GetSubscriptionInfo(c.store[0].find("yearly") != std::string::npos ? "sub_yearly"
+                                                                                                                 : "sub_monthly");
       ASSERT_TRUE(info.has_value());
       EXPECT_TRUE(info->fromStore);
       EXPECT_EQ(info->isSubscribed, c.member);
@@ -544,14 +558,17 @@ TEST_F(Purchases, EveryProductOnSalePaysWhatItSells) {
     const auto [held2, noAds2, member2, skins2, backgrounds2, unlimited2] = state();
     std::string paid;
     auto add = [&paid](const std::string& what) { paid += (paid.empty() ? "" : ", ") + what; };
-    const std::pair<const char*, int> counts[] = {{"gems", held2.gems - held.gems},   {"hint", held2.hint - held.hint},
-                                                  {"undo", held2.undo - held.undo},   {"skip", held2.skip - held.skip},
+    const std::pair<const char*, int> counts[] = {{"gems", held2.gems - held.gems},
+                                                  {"hint", held2.hint - held.hint},
+                                                  {"undo", held2.undo - held.undo},
+                                                  {"skip", held2.skip - held.skip},
                                                   {"add tube", held2.addTube - held.addTube}};
     for (const auto& [what, n] : counts) {
       if (n != 0) add("+" + std::to_string(n) + " " + what);
     }
     if (member2 == 1 && member == 0) {
-      add(std::string("membership (") + (noAds2 == 1 ? "no ads, " : "") + (skins2 == 0 && backgrounds2 == 0 ? "every skin and background, " : "") +
+      add(std::string("membership (") + (noAds2 == 1 ? "no ads, " : "") +
+          (skins2 == 0 && backgrounds2 == 0 ? "every skin and background, " : "") +
           (unlimited2 && !unlimited ? "unlimited boosters" : "") + ")");
     } else {
       if (noAds2 == 1 && noAds == 0) add("no ads");
@@ -579,10 +596,8 @@ TEST(SubscriptionInfo, TimesAreWholeMillisecondsOrTheReceiptHasNone) {
     int64_t expiry;
   };
   for (const Case& c : {Case{R"({"productId":"sub","purchaseTime":1,"expiryTime":2000})", true, 2000},
-                        Case{R"({"productId":"sub"})", true, 0},
-                        Case{R"({"expiryTime":1.5})", false, 0},
-                        Case{R"({"expiryTime":1.7e99})", false, 0},
-                        Case{R"({"purchaseTime":18446744073709551615})", false, 0}}) {
+                        Case{R"({"productId":"sub"})", true, 0}, Case{R"({"expiryTime":1.5})", false, 0},
+                        Case{R"({"expiryTime":1.7e99})", false, 0}, Case{R"({"purchaseTime":18446744073709551615})", false, 0}}) {
     SCOPED_TRACE(c.data);
     const platform::Json payload = {{"json", c.data}, {"signature", ""}};
     const std::string receipt = platform::DumpJson(platform::Json{{"Payload", platform::DumpJson(payload)}});
@@ -597,9 +612,9 @@ TEST(SubscriptionInfo, TimesAreWholeMillisecondsOrTheReceiptHasNone) {
 
 TEST(GrantLedger, ReadsOnlyWhatItWrites) {
   EXPECT_TRUE(grant_ledger::Parse(grant_ledger::Text({"GPA.1", "GPA.2"})).has_value());
-  for (const char* bad : {"", "[]", "{\"granted\": {}}", "{\"granted\": [1]}", "{\"granted\": [\"a\", \"a\"]}",
-                          "{\"granted\": [\"\"]}", "{\"granted\": [\"a b\"]}", "{\"granted\": []} x",
-                          "{\"granted\": [], \"more\": 1}"}) {
+  for (const char* bad :
+       {"", "[]", "{\"granted\": {}}", "{\"granted\": [1]}", "{\"granted\": [\"a\", \"a\"]}", "{\"granted\": [\"\"]}",
+        "{\"granted\": [\"a b\"]}", "{\"granted\": []} x", "{\"granted\": [], \"more\": 1}"}) {
     EXPECT_FALSE(grant_ledger::Parse(bad).has_value()) << bad;
   }
 }

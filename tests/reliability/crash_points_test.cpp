@@ -37,7 +37,8 @@ using Files = std::map<std::string, std::string>;
 
 // The files a player action may change, with their temporary files and the journal.
 bool Kept(const std::string& name) {
-  for (const char* f : {"PlayerInfo.txt", "prefs.json", "PurchaseLedger.json", "VIPUnsub.txt", "StarsData.json", "action.journal"}) {
+  for (const char* f :
+       {"PlayerInfo.txt", "prefs.json", "PurchaseLedger.json", "VIPUnsub.txt", "StarsData.json", "action.journal"}) {
     if (name.rfind(f, 0) == 0) return true;
   }
   return false;
@@ -65,7 +66,8 @@ std::string Observed(const std::string& dir) {
     auto p = player_info_file::Decode(*bytes, &why);
     if (!p) return "profile unreadable: " + why;
     for (const Currency& c : p->economy.currencies) o << CurrencyTypeName(c.type) << "=" << c.Count() << " ";
-    for (const Booster& b : p->economy.boosters) o << BoostersTypeName(b.type) << "=" << b.Count() << (b.isUnlimited ? "+" : "") << " ";
+    for (const Booster& b : p->economy.boosters)
+      o << BoostersTypeName(b.type) << "=" << b.Count() << (b.isUnlimited ? "+" : "") << " ";
     o << "locked:";
     for (const auto& s : p->economy.commodities.skins) o << (s->isLocked ? '1' : '0');
     o << "/";
@@ -76,7 +78,8 @@ std::string Observed(const std::string& dir) {
     std::string why;
     auto values = platform::prefs::ParseFileText(*text, &why);
     if (!values) return "preferences unreadable: " + why;
-    for (const char* key : {"currentLevel", "maxLevelsPlayed", "RewardBoxProgress", "LastCollectedTime", "SpinWheelIndex", "IsSubscribed", "RemoveAd"}) {
+    for (const char* key : {"currentLevel", "maxLevelsPlayed", "RewardBoxProgress", "LastCollectedTime", "SpinWheelIndex",
+                            "IsSubscribed", "RemoveAd"}) {
       auto it = values->find(key);
       if (it == values->end()) continue;
       o << " " << key << "=";
@@ -117,33 +120,69 @@ PlayerInfo& Profile() { return GameManager::GM->playerInfo; }
 
 const std::vector<Action>& Actions() {
   static const std::vector<Action> actions = {
-      {"win (collect, next level)", {}, [](content::Runner& r) { Run(r, {"tap PlayBtn", "wait 0.5", "play-plan", "wait 4"}); },
-       [](content::Runner& r) { Run(r, {"tap CollectBtn", "wait 2"}); }},
-      {"purchase (gem pack)", {}, [](content::Runner&) {}, [](content::Runner& r) {
+      {"win (collect, next level)",
+       {},
+       [](content::Runner& r) {
+         Run(r, {"tap PlayBtn", "wait 0.5", "play-plan", "wait 4"});
+       },
+       [](content::Runner& r) {
+         Run(r, {"tap CollectBtn", "wait 2"});
+       }},
+      {"purchase (gem pack)",
+       {},
+       [](content::Runner&) {},
+       [](content::Runner& r) {
          Buy(r, "gems1/BuyBtn");
          r.Wait(2);
        }},
-      {"spin", {}, [](content::Runner& r) { Run(r, {"tap SpinBtn", "wait 1"}); },
-       [](content::Runner& r) { Run(r, {"tap spin", "wait 4"}); }},
-      {"chest", {}, [](content::Runner& r) {
+      {"spin",
+       {},
+       [](content::Runner& r) {
+         Run(r, {"tap SpinBtn", "wait 1"});
+       },
+       [](content::Runner& r) {
+         Run(r, {"tap spin", "wait 4"});
+       }},
+      {"chest",
+       {},
+       [](content::Runner& r) {
          Profile().GetKeys()->SetCount(1);
          UiManager::instance->OpenChestPanel();
          r.Wait(3.5);
        },
-       [](content::Runner& r) { Run(r, {"tap chest2", "wait 2"}); }},
-      {"booster bought with gems", {}, [](content::Runner& r) {
+       [](content::Runner& r) {
+         Run(r, {"tap chest2", "wait 2"});
+       }},
+      {"booster bought with gems",
+       {},
+       [](content::Runner& r) {
          Profile().economy.GetBooster(BoostersType::hint)->SetCount(0);
          Run(r, {"tap PlayBtn", "wait 0.5"});
        },
-       [](content::Runner& r) { Run(r, {"tap HintBtn", "wait 0.5"}); }},
-      {"skip level (booster)", {}, [](content::Runner& r) { Run(r, {"tap PlayBtn", "wait 0.5"}); },
-       [](content::Runner& r) { Run(r, {"tap SkipBtn", "wait 2"}); }},
-      {"unlock (random skin)", {}, [](content::Runner& r) {
+       [](content::Runner& r) {
+         Run(r, {"tap HintBtn", "wait 0.5"});
+       }},
+      {"skip level (booster)",
+       {},
+       [](content::Runner& r) {
+         Run(r, {"tap PlayBtn", "wait 0.5"});
+       },
+       [](content::Runner& r) {
+         Run(r, {"tap SkipBtn", "wait 2"});
+       }},
+      {"unlock (random skin)",
+       {},
+       [](content::Runner& r) {
          Profile().GetGems()->SetCount(600);
          Run(r, {"tap StoreTab", "wait 0.6"});
        },
-       [](content::Runner& r) { Run(r, {"tap ballRandomBtn", "wait 0.3"}); }},  // the charge and the unlock; the reveal then dresses the board
-      {"membership", {}, [](content::Runner&) {}, [](content::Runner& r) {
+       [](content::Runner& r) {
+         Run(r, {"tap ballRandomBtn", "wait 0.3"});
+       }},  // the charge and the unlock; the reveal then dresses the board
+      {"membership",
+       {},
+       [](content::Runner&) {},
+       [](content::Runner& r) {
          Buy(r, "VIPMembershipPanel/Box/purchaseBtn");
          r.Wait(3);  // the reload after 2 s
        }},
@@ -193,7 +232,8 @@ class CrashPoints : public FolderTest {
     platform::OpenDataFolder(dir);
     std::string seen = Observed(dir);
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
-      if (e.path().extension() == ".tmp" || e.path().filename() == "action.journal") seen += " left: " + e.path().filename().string();
+      if (e.path().extension() == ".tmp" || e.path().filename() == "action.journal")
+        seen += " left: " + e.path().filename().string();
     }
     platform::CloseDataFolder();
     std::filesystem::remove_all(dir);
@@ -247,9 +287,16 @@ TEST_F(CrashPoints, AWinKilledByStraceAtEachSyncRenameAndRemovalStartsOnTheState
   if (RunQuietly({"strace", "-V"}) != 0) GTEST_SKIP() << "no strace";
   std::ofstream(Path("win.txt")) << "tap PlayBtn\nwait 0.5\nplay-plan\nwait 4\ntap CollectBtn\nwait 2\n";
   auto game = [&](const std::string& dir, const std::string& script) {
-    return std::vector<std::string>{std::string(TUBESORT_BINARY_DIR) + "/tubesort-headless", "--data-dir", dir, "--pref", "IsTutorialOn=0",
-                                    "--pref", "EulaAccepted=1", "--catalogue",
-                                    std::string(TUBESORT_SOURCE_DIR) + "/tests/scene/data/levels_small.json", Path(script)};
+    return std::vector<std::string>{std::string(TUBESORT_BINARY_DIR) + "/tubesort-headless",
+                                    "--data-dir",
+                                    dir,
+                                    "--pref",
+                                    "IsTutorialOn=0",
+                                    "--pref",
+                                    "EulaAccepted=1",
+                                    "--catalogue",
+                                    std::string(TUBESORT_SOURCE_DIR) + "/tests/scene/data/levels_small.json",
+                                    Path(script)};
   };
   auto traced = [&](std::vector<std::string> extra, const std::vector<std::string>& run) {
     // LeakSanitizer cannot run under a tracer: a sanitizer build's game leaves it off here.
@@ -285,7 +332,8 @@ TEST_F(CrashPoints, AWinKilledByStraceAtEachSyncRenameAndRemovalStartsOnTheState
   int mixed = 0, killed = 0;
   for (const auto& [call, n] : points) {
     const std::string dir = Path("kill-" + call + std::to_string(n));
-    const int status = RunQuietly(traced({"-o", "/dev/null", "-e", "inject=" + call + ":signal=KILL:when=" + std::to_string(n)}, game(dir, "win.txt")));
+    const int status = RunQuietly(
+        traced({"-o", "/dev/null", "-e", "inject=" + call + ":signal=KILL:when=" + std::to_string(n)}, game(dir, "win.txt")));
     killed += WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL);
     platform::OpenDataFolder(dir);
     const std::string seen = Observed(dir);
@@ -295,7 +343,8 @@ TEST_F(CrashPoints, AWinKilledByStraceAtEachSyncRenameAndRemovalStartsOnTheState
       EXPECT_NE(before, after);
     } else if (seen != before && seen != after) {
       ++mixed;
-      ADD_FAILURE() << "killed at " << call << " " << n << ":\n  seen   " << seen << "\n  before " << before << "\n  after  " << after;
+      ADD_FAILURE() << "killed at " << call << " " << n << ":\n  seen   " << seen << "\n  before " << before << "\n  after  "
+                    << after;
     }
   }
   std::printf("win under strace: %zu crash points (%d killed), %d mixed states\n", points.size(), killed, mixed);

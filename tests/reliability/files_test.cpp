@@ -124,7 +124,8 @@ TEST_F(FilesTest, KeptAsideFilesAreTheNewestFewAndRemovalsAreLogged) {
   const std::string log = AllLog();
   EXPECT_NE(log.find("removed the old kept file"), std::string::npos) << log;
   // The newest is there, under the highest number; the oldest are gone.
-  EXPECT_EQ(Read("PlayerInfo.txt.bad." + std::to_string(platform::kKeptAside + 2)), "damaged " + std::to_string(platform::kKeptAside + 2));
+  EXPECT_EQ(Read("PlayerInfo.txt.bad." + std::to_string(platform::kKeptAside + 2)),
+            "damaged " + std::to_string(platform::kKeptAside + 2));
   EXPECT_EQ(Read("PlayerInfo.txt.bad"), "<missing>");
 }
 

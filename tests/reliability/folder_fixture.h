@@ -34,9 +34,7 @@ class FolderTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) const {
-    ASSERT_TRUE(platform::WriteFileAtomic(Path(name), bytes));
-  }
+  void Put(const std::string& name, const std::string& bytes) const { ASSERT_TRUE(platform::WriteFileAtomic(Path(name), bytes)); }
   std::string TmpName(const std::string& name) const { return platform::TempPathFor(Path(name)).substr(dir_.size() + 1); }
   std::string Read(const std::string& name) const { return platform::ReadWholeFile(Path(name)).value_or("<missing>"); }
   int CountFiles(const std::string& prefix) const {

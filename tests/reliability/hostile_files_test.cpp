@@ -39,10 +39,8 @@ TEST_F(HostileFiles, EachFileTheGameReadsAtStartIsRefusedWithAClearLine) {
     const char* said;  // the start of the line that refuses it
   };
   const File files[] = {
-      {"services.json", "services.json not read"},
-      {"RemoteConfig.json", "Remote config cache"},
-      {"analytics_queue.jsonl", "Analytics queue"},
-      {"AdsPlacementData.txt", "AdsPlacementData cache"},
+      {"services.json", "services.json not read"},           {"RemoteConfig.json", "Remote config cache"},
+      {"analytics_queue.jsonl", "Analytics queue"},          {"AdsPlacementData.txt", "AdsPlacementData cache"},
       {"catalogue.json", "Cannot read the level catalogue"},
   };
   for (const File& f : files) {
@@ -74,7 +72,8 @@ TEST_F(HostileFiles, EachFileTheGameReadsAtStartIsRefusedWithAClearLine) {
       const size_t at = log.find(f.said);
       ASSERT_NE(at, std::string::npos) << log;
       const std::string line = log.substr(at, log.find('\n', at) - at);
-      EXPECT_TRUE(line.find("more than the") != std::string::npos || line.find("not a regular file") != std::string::npos) << line;
+      EXPECT_TRUE(line.find("more than the") != std::string::npos || line.find("not a regular file") != std::string::npos)
+          << line;
     }
   }
 }

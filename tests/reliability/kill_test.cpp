@@ -105,8 +105,8 @@ pid_t StartHeadless(const std::string& dir) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    ::execl(binary.c_str(), binary.c_str(), "--data-dir", dir.c_str(), "--pref", "IsTutorialOn=0", "--pref", "EulaAccepted=1", "--catalogue",
-            kCatalogue.c_str(), kScript.c_str(), static_cast<char*>(nullptr));
+    ::execl(binary.c_str(), binary.c_str(), "--data-dir", dir.c_str(), "--pref", "IsTutorialOn=0", "--pref", "EulaAccepted=1",
+            "--catalogue", kCatalogue.c_str(), kScript.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   return pid;
@@ -167,8 +167,8 @@ TEST_F(KillTrials, EveryKillLeavesFilesThatReadAndAgree) {
       }
     }
   }
-  std::printf("kill trials: %d, unreadable files %d, fallbacks at the next start %d, disagreements %d\n", trials,
-              unreadable, fallbacks, disagreements);
+  std::printf("kill trials: %d, unreadable files %d, fallbacks at the next start %d, disagreements %d\n", trials, unreadable,
+              fallbacks, disagreements);
   EXPECT_EQ(unreadable + fallbacks + disagreements, 0) << first;
 }
 

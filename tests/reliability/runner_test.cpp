@@ -40,11 +40,20 @@ TEST_F(RunnerTest, ScriptLinesAreParsedOrRefusedWithTheirReason) {
     Kind kind;
   };
   const Case cases[] = {
-      {"", true, Kind::None},          {"# note", true, Kind::None},       {"tap tube 3", true, Kind::TapTube},
-      {"tap PlayBtn", true, Kind::Tap}, {"wait 0.5", true, Kind::Wait},     {"wait inf", false, Kind::None},
-      {"wait nan", false, Kind::None},  {"wait 1e300", false, Kind::None},  {"frames 99999999", false, Kind::None},
-      {"until-idle inf", false, Kind::None}, {"until-idle", true, Kind::UntilIdle}, {"tap tube x", false, Kind::None},
-      {"set-pref a b", true, Kind::SetPref}, {"bogus", false, Kind::None},
+      {"", true, Kind::None},
+      {"# note", true, Kind::None},
+      {"tap tube 3", true, Kind::TapTube},
+      {"tap PlayBtn", true, Kind::Tap},
+      {"wait 0.5", true, Kind::Wait},
+      {"wait inf", false, Kind::None},
+      {"wait nan", false, Kind::None},
+      {"wait 1e300", false, Kind::None},
+      {"frames 99999999", false, Kind::None},
+      {"until-idle inf", false, Kind::None},
+      {"until-idle", true, Kind::UntilIdle},
+      {"tap tube x", false, Kind::None},
+      {"set-pref a b", true, Kind::SetPref},
+      {"bogus", false, Kind::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -58,8 +67,8 @@ TEST_F(RunnerTest, ScriptLinesAreParsedOrRefusedWithTheirReason) {
     }
   }
   // A known command with the wrong words says its form, not "unknown command".
-  for (const auto& [line, form] : {std::pair{"set-pref", "set-pref KEY VALUE"}, std::pair{"drag x", "drag NAME DX DY"},
-                                   std::pair{"pause now", "pause"}}) {
+  for (const auto& [line, form] :
+       {std::pair{"set-pref", "set-pref KEY VALUE"}, std::pair{"drag x", "drag NAME DX DY"}, std::pair{"pause now", "pause"}}) {
     std::string error;
     EXPECT_FALSE(content::ParseRunnerCommand(line, &error).has_value()) << line;
     EXPECT_EQ(error, std::string("usage: ") + form) << line;
@@ -69,8 +78,8 @@ TEST_F(RunnerTest, ScriptLinesAreParsedOrRefusedWithTheirReason) {
 // Wins two levels, collecting each reward (every level is a new game scene and profile load).
 void WinTwoLevels(content::Runner& runner) {
   std::ostringstream out;
-  for (const char* line : {"tap PlayBtn", "until-idle 10", "play-plan", "wait 4", "tap CollectBtn", "until-idle 10",
-                           "play-plan", "wait 4", "tap CollectBtn", "until-idle 10"}) {
+  for (const char* line : {"tap PlayBtn", "until-idle 10", "play-plan", "wait 4", "tap CollectBtn", "until-idle 10", "play-plan",
+                           "wait 4", "tap CollectBtn", "until-idle 10"}) {
     ASSERT_TRUE(runner.Execute(line, out)) << line << "\n" << out.str();
   }
 }

@@ -43,7 +43,9 @@ pid_t StartGame(const std::string& dir, const std::string& errPath, int& scriptF
   return pid;
 }
 
-void Send(int fd, const std::string& lines) { ASSERT_EQ(::write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size())); }
+void Send(int fd, const std::string& lines) {
+  ASSERT_EQ(::write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+}
 
 int Finish(pid_t pid, int fd) {
   ::close(fd);

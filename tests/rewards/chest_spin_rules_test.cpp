@@ -55,8 +55,8 @@ TEST_F(InZone, IsoTextRoundTripsAndReadsOffsets) {
   const DateTime far = Utc("9999-12-31T23:59:59Z") + std::chrono::hours(24 * 400);
   ASSERT_TRUE(platform::ParseIsoTime(platform::IsoUtcText(far)).has_value()) << platform::IsoUtcText(far);
   EXPECT_EQ(platform::IsoUtcText(far), "9999-12-31T23:59:59Z");
-  for (const char* bad : {"", "2024-13-01T00:00:00Z", "2024-02-30T00:00:00Z", "2024-03-01T25:00:00Z", "yesterday",
-                          "2024-03-01T09:30:15Zjunk"}) {
+  for (const char* bad :
+       {"", "2024-13-01T00:00:00Z", "2024-02-30T00:00:00Z", "2024-03-01T25:00:00Z", "yesterday", "2024-03-01T09:30:15Zjunk"}) {
     EXPECT_FALSE(platform::ParseIsoTime(bad).has_value()) << bad;
   }
 }
@@ -77,8 +77,7 @@ TEST_F(InZone, LocaleFormsOfOlderFilesAreReadAsLocalTime) {
   }
   EXPECT_EQ(platform::ParseLocaleText("3/1/2024 10:30:15 PM", platform::DateOrder::MonthDayYear), t + std::chrono::hours(12));
   // A day above 12 in front is a day, whatever the order says.
-  EXPECT_EQ(platform::ParseLocaleText("13/3/2024 10:00", platform::DateOrder::MonthDayYear),
-            Utc("2024-03-13T09:00:00Z"));
+  EXPECT_EQ(platform::ParseLocaleText("13/3/2024 10:00", platform::DateOrder::MonthDayYear), Utc("2024-03-13T09:00:00Z"));
   for (const char* bad : {"", "garbage", "3/1/2024", "3/1/2024 13:00 PM", "3/32/2024 10:00"}) {
     EXPECT_FALSE(rr::ReadCollectedTime(bad, platform::DateOrder::MonthDayYear).has_value()) << bad;
   }
@@ -133,11 +132,11 @@ TEST(SpinRules, CooldownTextCountsTotalHoursAndNeverGoesNegative) {
     bool over;
     const char* text;
   };
-  for (const Case& c : {Case{23 + 59 / 60.0 + 30 / 3600.0, 24, false, "00:00:30"}, Case{0, 24, false, "24:00:00"},
-                        Case{1, 48, false, "47:00:00"}, Case{0, 72.5, false, "73:00:00"}, Case{24, 24, true, "00:00:00"},
-                        Case{30, 24, true, "00:00:00"},
-                        // Collected "later" than now (the clock set back): never more than a cooldown.
-                        Case{-2, 24, false, "24:00:00"}, Case{-121722.0, 24, false, "24:00:00"}}) {
+  for (const Case& c :
+       {Case{23 + 59 / 60.0 + 30 / 3600.0, 24, false, "00:00:30"}, Case{0, 24, false, "24:00:00"}, Case{1, 48, false, "47:00:00"},
+        Case{0, 72.5, false, "73:00:00"}, Case{24, 24, true, "00:00:00"}, Case{30, 24, true, "00:00:00"},
+        // Collected "later" than now (the clock set back): never more than a cooldown.
+        Case{-2, 24, false, "24:00:00"}, Case{-121722.0, 24, false, "24:00:00"}}) {
     const DateTime collected = at - std::chrono::milliseconds(static_cast<int64_t>(c.hoursAgo * 3600000.0));
     const rr::Cooldown cd = rr::CooldownAt(collected, at, c.available);
     EXPECT_TRUE(cd.running);
@@ -154,8 +153,8 @@ TEST(SpinRules, SegmentUnderThePointerFollowsTheAngle) {
     int segment;
   };
   // Positive angles turn the wheel counter-clockwise, bringing the clockwise neighbours up.
-  for (const Case& c : {Case{0, 0}, Case{22, 0}, Case{-22, 0}, Case{45, 1}, Case{-45, 7}, Case{-306.95f, 1},
-                        Case{360, 0}, Case{-720 - 90, 6}, Case{1e4f, 6}}) {
+  for (const Case& c : {Case{0, 0}, Case{22, 0}, Case{-22, 0}, Case{45, 1}, Case{-45, 7}, Case{-306.95f, 1}, Case{360, 0},
+                        Case{-720 - 90, 6}, Case{1e4f, 6}}) {
     EXPECT_EQ(rr::SegmentAtPointer(c.angle, 8), c.segment) << c.angle;
   }
   EXPECT_EQ(rr::SegmentAtPointer(10, 0), -1);

@@ -31,8 +31,16 @@ TEST(StoreRules, PageNamesAreOneBasedDecimalNumbers) {
   const struct {
     const char* name;
     std::optional<int> number;
-  } cases[] = {{"1", 1}, {"4", 4}, {"12", 12}, {"0", std::nullopt}, {"", std::nullopt}, {"-1", std::nullopt},
-               {"2a", std::nullopt}, {"Page2", std::nullopt}, {" 3", std::nullopt}, {"99999999999", std::nullopt}};
+  } cases[] = {{"1", 1},
+               {"4", 4},
+               {"12", 12},
+               {"0", std::nullopt},
+               {"", std::nullopt},
+               {"-1", std::nullopt},
+               {"2a", std::nullopt},
+               {"Page2", std::nullopt},
+               {" 3", std::nullopt},
+               {"99999999999", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(store_rules::PageNumber(c.name), c.number) << '"' << c.name << '"';
 }
 
@@ -40,9 +48,9 @@ TEST(StoreRules, DoubledOfferPriceKeepsDigitsAndPoints) {
   const struct {
     const char* label;
     std::optional<std::string> doubled;
-  } cases[] = {{"$1.99", "3.98"},      {"Rs 120", "240"}, {"1,99 \xE2\x82\xAC", "398"}, {"1.234.56", std::nullopt},
-               {"", std::nullopt},     {"FREE", std::nullopt}, {"$0.00", std::nullopt}, {"US$ 4.49", "8.98"},
-               {".5", "1"}};
+  } cases[] = {{"$1.99", "3.98"},          {"Rs 120", "240"},    {"1,99 \xE2\x82\xAC", "398"},
+               {"1.234.56", std::nullopt}, {"", std::nullopt},   {"FREE", std::nullopt},
+               {"$0.00", std::nullopt},    {"US$ 4.49", "8.98"}, {".5", "1"}};
   for (const auto& c : cases) {
     EXPECT_EQ(store_rules::DoubledPrice(store_rules::KeepPriceCharacters(c.label)), c.doubled) << c.label;
   }
@@ -56,7 +64,10 @@ TEST(StoreRules, DoubledPriceLabelKeepsTheCurrencyAndTheDecimalPoint) {
                {"1,99 \xE2\x82\xAC", "3,98 \xE2\x82\xAC"},
                {"US$ 4.49", "US$ 8.98"},
                {"Rs 120", "Rs 240"},
-               {"\xC2\xA5" "1,200", "\xC2\xA5" "2400"},
+               {"\xC2\xA5"
+                "1,200",
+                "\xC2\xA5"
+                "2400"},
                {"$1,299.50", "$2599.00"},
                {"0.05 BTC", "0.10 BTC"},
                {".5", "1.0"},
@@ -224,9 +235,9 @@ TEST(ClaimReward, CopiesOwnTheirRecords) {
 TEST(GiftBox, GemPrizeIsComputedInSixtyFourBitsAndClamped) {
   const struct {
     int32_t levelUpGems, fill, max, prize;
-  } cases[] = {{50, 10, 99999, 250},       {50, 3, 99999, 75},         {INT32_MAX, INT32_MAX, 99999, 99999},
-               {INT32_MAX, 2, INT32_MAX, INT32_MAX}, {-50, 10, 99999, 0}, {50, 10, 100, 100},
-               {INT32_MIN, INT32_MAX, 500, 0}};
+  } cases[] = {
+      {50, 10, 99999, 250}, {50, 3, 99999, 75}, {INT32_MAX, INT32_MAX, 99999, 99999}, {INT32_MAX, 2, INT32_MAX, INT32_MAX},
+      {-50, 10, 99999, 0},  {50, 10, 100, 100}, {INT32_MIN, INT32_MAX, 500, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(GiftBoxPanel::GemPrize(c.levelUpGems, c.fill, c.max), c.prize) << c.levelUpGems << " x " << c.fill;
   }

@@ -241,10 +241,11 @@ TEST_F(AroundBoard, AfterTheLastLevelTheNoticeShowsOnceAndTheMenuStaysUsable) {
 TEST_F(AroundBoard, ACatalogueLevelTheGameRefusesSaysWhyAndOffersSkipAndHome) {
   const std::string catalogue = dir_ + "/refused.json";
   // Level 2 holds fewer colours than its three full tubes need.
-  std::ofstream(catalogue) << R"({"levels": [)"
-                              R"({"levelNumber": 1, "starsEarned": 0, "containerCount": 4, "itemCount": 2, "items": [0, 1, 0, 1, 1, 0, 1, 0]},)"
-                              R"({"levelNumber": 2, "starsEarned": 0, "containerCount": 5, "itemCount": 3, "items": [2, 3, 0]},)"
-                              R"({"levelNumber": 3, "starsEarned": 0, "containerCount": 4, "itemCount": 2, "items": [1, 0, 1, 0, 0, 1, 0, 1]}]})";
+  std::ofstream(catalogue)
+      << R"({"levels": [)"
+         R"({"levelNumber": 1, "starsEarned": 0, "containerCount": 4, "itemCount": 2, "items": [0, 1, 0, 1, 1, 0, 1, 0]},)"
+         R"({"levelNumber": 2, "starsEarned": 0, "containerCount": 5, "itemCount": 3, "items": [2, 3, 0]},)"
+         R"({"levelNumber": 3, "starsEarned": 0, "containerCount": 4, "itemCount": 2, "items": [1, 0, 1, 0, 0, 1, 0, 1]}]})";
   content::RunnerOptions o = Options({{"IsTutorialOn", "0"}, {"currentLevel", "1"}, {"maxLevelsPlayed", "1"}});
   o.catalogueFile = catalogue;
   Runner& r = Start(o);

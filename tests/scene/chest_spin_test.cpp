@@ -205,8 +205,7 @@ TEST_F(ChestSpinTest, StoredTimesOfOtherLocalesZonesAndGarbage) {
   };
   // The clock is 2024-03-01 09:00 UTC; the cooldown is 24 h.
   for (const Case& c : {Case{"2024-03-01T10:00:00+02:00", 0, "TIME LEFT: 22:59:"},  // 08:00 UTC
-                        Case{"2024-02-28T09:00:00Z", 1, "SPIN & WIN"},
-                        Case{"not a time", 1, "SPIN & WIN"}}) {
+                        Case{"2024-02-28T09:00:00Z", 1, "SPIN & WIN"}, Case{"not a time", 1, "SPIN & WIN"}}) {
     content::Runner& r = Restart([&] {
       content::RunnerOptions o = Options({{"IsTutorialOn", "0"}, {"LastCollectedTime", c.stored}, {"currentLevel", "0"}});
       o.clock = kStart;

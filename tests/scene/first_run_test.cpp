@@ -247,7 +247,7 @@ TEST_F(FirstRun, SettingsSwitchesApplyAtOnceAndSurviveARestart) {
   Do("tap RateUsBtn");
   Do("tap PrivacyPolicyBtn");
   EXPECT_EQ(r.Dump()["openedURLs"], Json::array({"https://play.google.com/store/apps/details?id=com.tubesort.game",
-                                                  "https://tubesort.example.com/privacy"}));
+                                                 "https://tubesort.example.com/privacy"}));
 
   Runner& again = Restart(Options({{"IsTutorialOn", "0"}}));
   EXPECT_TRUE(AudioManager::instance->IsSfxMuted());

@@ -213,9 +213,9 @@ TEST_F(SceneTest, WinningTheLastLevelShowsTheEndScreen) {
 TEST_F(SceneTest, StuckAfterAMoveShowsTheAddTubeAlertAndLocksTheTubes) {
   // Four full tubes, none sorted: every move is refused and no plan exists.
   const std::string catalogue = dir_ + "/stuck.json";
-  ASSERT_TRUE(platform::WriteFileAtomic(
-      catalogue, R"({"levels":[{"levelNumber":1,"starsEarned":0,"containerCount":3,"itemCount":3,)"
-                 R"("items":[0,1,0,1, 1,2,1,2, 2,0,2,0]}]})"));
+  ASSERT_TRUE(platform::WriteFileAtomic(catalogue,
+                                        R"({"levels":[{"levelNumber":1,"starsEarned":0,"containerCount":3,"itemCount":3,)"
+                                        R"("items":[0,1,0,1, 1,2,1,2, 2,0,2,0]}]})"));
   content::RunnerOptions o = Options();
   o.catalogueFile = catalogue;
   content::Runner& r = Start(o);

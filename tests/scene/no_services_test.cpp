@@ -84,9 +84,9 @@ TEST_F(NoServices, TheGameOpensItsMenuAndEachServiceSaysOnceItIsUnavailable) {
   app_->Step(60 * 10);  // the ad manager's load retries, the store's start
   EXPECT_FALSE(platform::OpenURL("https://example.org/privacy"));
 
-  for (const char* line : {"Ads: no ad service installed", "Purchases: no store installed",
-                           "Analytics: no analytics service installed", "Remote config: no service installed",
-                           "Browser: no browser installed"}) {
+  for (const char* line :
+       {"Ads: no ad service installed", "Purchases: no store installed", "Analytics: no analytics service installed",
+        "Remote config: no service installed", "Browser: no browser installed"}) {
     int times = 0;
     for (const auto& [text, n] : said) times += text.find(line) != std::string::npos ? n : 0;
     EXPECT_EQ(times, 1) << line << "\n" << ::testing::PrintToString(said);

@@ -65,16 +65,19 @@ TEST_F(PlayFaults, ALoadFromALockedBoardStartsWithTapsAllowed) {
     void (*lock)(PlayFaults&);
   };
   const Case cases[] = {
-      {"restart mid-move", [](PlayFaults& t) {
+      {"restart mid-move",
+       [](PlayFaults& t) {
          t.Do("tap tube 0");
          t.Do("tap tube 2");
          t.Do("tap RestartBtn");
        }},
-      {"restart under a stuck alert", [](PlayFaults&) {
+      {"restart under a stuck alert",
+       [](PlayFaults&) {
          UiManager::instance->EnableNoAddTubeAlert(true);
          UiManager::instance->ResetLevel();
        }},
-      {"level skipped mid-move", [](PlayFaults& t) {
+      {"level skipped mid-move",
+       [](PlayFaults& t) {
          t.Do("tap tube 0");
          t.Do("tap tube 2");
          GameManager::GM->SkipLevel();
@@ -119,8 +122,8 @@ TEST_F(PlayFaults, AKillAfterCollectingALevelKeepsTheNewLevelAndTheReward) {
   if (child == 0) {
     const std::string bin = std::string(TUBESORT_BINARY_DIR) + "/tubesort-headless";
     const std::string catalogue = SmallCatalogue();
-    ::execl(bin.c_str(), bin.c_str(), "--data-dir", dir_.c_str(), "--catalogue", catalogue.c_str(), "--pref",
-            "IsTutorialOn=0", "--pref", "EulaAccepted=1", script.c_str(), static_cast<char*>(nullptr));
+    ::execl(bin.c_str(), bin.c_str(), "--data-dir", dir_.c_str(), "--catalogue", catalogue.c_str(), "--pref", "IsTutorialOn=0",
+            "--pref", "EulaAccepted=1", script.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   // Killed as soon as the store on disk holds the next level: nothing else is saved after it.
@@ -129,7 +132,8 @@ TEST_F(PlayFaults, AKillAfterCollectingALevelKeepsTheNewLevelAndTheReward) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
     std::ifstream in(prefsFile);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stored = text.find("\"currentLevel\"") != std::string::npos && Json::parse(text, nullptr, false).value("currentLevel", 0) == 1;
+    stored =
+        text.find("\"currentLevel\"") != std::string::npos && Json::parse(text, nullptr, false).value("currentLevel", 0) == 1;
   }
   ::kill(child, SIGKILL);
   int status = 0;

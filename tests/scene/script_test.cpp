@@ -64,8 +64,9 @@ TEST_F(SceneTest, ATapPressesInOneFrameAndClicksInTheNext) {
   r.Wait(0.5);
   PointerProbe* probe = platform::CreateGameObject("Probe")->AddComponent<PointerProbe>();
   UiManager::instance->pausePanel()->gameObject().SetActive(false);
-  platform::FindObject("PauseBtn")->GetComponent<platform::Button>()->onClick.AddListener(
-      [probe] { probe->clicks.push_back(platform::Time().frameCount); });
+  platform::FindObject("PauseBtn")->GetComponent<platform::Button>()->onClick.AddListener([probe] {
+    probe->clicks.push_back(platform::Time().frameCount);
+  });
   r.Frames(1);
   ASSERT_TRUE(Do("tap PauseBtn"));
   ASSERT_EQ(probe->downs.size(), 1u);

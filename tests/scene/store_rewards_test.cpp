@@ -217,8 +217,8 @@ TEST_F(RewardTest, EveryKindIsGrantedAndDescribed) {
   show(skin);
   EXPECT_EQ(Profile().GetLockedSkins(true).size(), 34u);
   const std::string name(ShapeTypeName(Claim().grantedReward()->skin->type));
-  EXPECT_FALSE(TileLocked("ballItems/" + std::to_string(static_cast<int>(Claim().grantedReward()->skin->type) / 9 + 1) +
-                          "/" + name))
+  EXPECT_FALSE(
+      TileLocked("ballItems/" + std::to_string(static_cast<int>(Claim().grantedReward()->skin->type) / 9 + 1) + "/" + name))
       << "the store's grid shows the skin unlocked";
   EXPECT_EQ(text(Claim().itemName), name);
   EXPECT_EQ(Claim().rewardToGiveImg->sprite, "BallsThumbnails/" + name);

@@ -48,8 +48,8 @@ TEST_F(UiTest, BoosterCounts) {
     bool unlimited;
     const char* shown;
   };
-  for (const Case& c : std::vector<Case>{{0, false, "0"}, {99, false, "99"}, {100, false, "99+"}, {250, false, "99+"},
-                                         {5, true, "\u221E"}}) {
+  for (const Case& c :
+       std::vector<Case>{{0, false, "0"}, {99, false, "99"}, {100, false, "99+"}, {250, false, "99+"}, {5, true, "\u221E"}}) {
     Booster* hint = profile->economy.GetBooster(BoostersType::hint);
     hint->SetCount(c.count);
     hint->isUnlimited = c.unlimited;
@@ -170,8 +170,7 @@ TEST_F(UiTest, InterstitialsOnlyWhereTheTuningAllows) {
   u->GamePlay();
   u->ResetLevel();
   runner_->Frames(2);
-  EXPECT_EQ(AdsManagerSort::instance->requestedPlacements(),
-            (std::vector<std::string>{"pause", "mainMenu", "play", "restart"}));
+  EXPECT_EQ(AdsManagerSort::instance->requestedPlacements(), (std::vector<std::string>{"pause", "mainMenu", "play", "restart"}));
   // Seconds into the run the start-up rule of the ad placement data holds every one back.
   EXPECT_EQ(platform::SimAds()->record().interstitialsShown, 0);
   platform::prefs::SetInt("RemoveAd", 1);
@@ -232,8 +231,8 @@ namespace {
 TEST_F(UiTest, SceneWiringIsComplete) {
   const SceneContext& scene = ui->scene();
   EXPECT_EQ(scene.Missing(), std::vector<std::string>{});
-  const std::vector<const ScenePanel*> panels = {scene.gameScreen, scene.mainMenu, scene.pause, scene.settings,
-                                                 scene.notices, scene.levels, scene.levelComplete, scene.boosterPrompt};
+  const std::vector<const ScenePanel*> panels = {scene.gameScreen, scene.mainMenu, scene.pause,         scene.settings,
+                                                 scene.notices,    scene.levels,   scene.levelComplete, scene.boosterPrompt};
   for (const ScenePanel* panel : panels) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->scene().ui, ui) << panel->gameObject().name;

@@ -93,8 +93,7 @@ TEST_F(AnalyticEventsTest, EventNamesAndParameters) {
          s.Log_VipSubscription_getEvent();
          s.Log_Custom_Event("buy_item_hint");
        },
-       {"first_rewarded", "third_rewarded", "fifth_rewarded", "tenth_rewarded", "log_vipSubscription_getEvent",
-        "buy_item_hint"}},
+       {"first_rewarded", "third_rewarded", "fifth_rewarded", "tenth_rewarded", "log_vipSubscription_getEvent", "buy_item_hint"}},
       {[](auto& s) {
          s.Log_Tutorial_Begin_getEvent();
          s.Log_Tutorial_Begin_getEvent();
@@ -136,8 +135,9 @@ TEST_F(AnalyticEventsTest, PurchaseVerificationReadsTheReceipt) {
     EXPECT_EQ(platform::ReadWholeFile(dir_ + "/analytics.jsonl").value_or("").find("GPA.1"), std::string::npos);
     EXPECT_EQ(p["publicKey"], "MIIBIjAN");
     EXPECT_EQ(p["price"], "4.99");
-    EXPECT_EQ(p["additionalParameters"],
-              platform::Json::parse(R"({"productId":"gems_pack_1","price":"4.99","currencySymbol":"EUR","transactionId":"T-1"})"));
+    EXPECT_EQ(
+        p["additionalParameters"],
+        platform::Json::parse(R"({"productId":"gems_pack_1","price":"4.99","currencySymbol":"EUR","transactionId":"T-1"})"));
     EXPECT_EQ(platform::LogContains("No receipt"), !good);
     platform::ClearLogLines();
   }

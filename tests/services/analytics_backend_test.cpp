@@ -130,7 +130,8 @@ TEST_F(AnalyticsBackendTest, EachServicePostsToItsOwnAddress) {
     });
   }
   server.Run();
-  std::ofstream(dir_ + "/services.json") << platform::Json{{"analytics_url", {{"progression", server.Url("/file")}, {"attribution", server.Url("/file")}}}}.dump();
+  std::ofstream(dir_ + "/services.json")
+      << platform::Json{{"analytics_url", {{"progression", server.Url("/file")}, {"attribution", server.Url("/file")}}}}.dump();
   EXPECT_EQ(content::SplitAnalyticsUrl("https://x.test/e?k=v")->first, "analytics");
   EXPECT_FALSE(content::SplitAnalyticsUrl("nosuch=https://x.test").has_value());
   content::ServiceOptions options;

@@ -34,7 +34,8 @@ class HttpTest : public ::testing::Test {
     s.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/doc"); });
     s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     for (int code : {301, 302, 303}) {
-      s.Post("/moved" + std::to_string(code), [code](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo", code); });
+      s.Post("/moved" + std::to_string(code),
+             [code](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo", code); });
     }
     s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.status = 201;

@@ -49,8 +49,7 @@ class SessionTest : public ServicesTest {
   static constexpr const char* kBannerRevenue =
       R"(ad_impression_max {"ad_platform":"AppLovin MAX","ad_source":"SimNetwork","ad_unit_name":"",)"
       R"("ad_format":"BANNER","value":0.0125,"currency":"USD"})";
-  static constexpr const char* kWinLevel =
-      "tap PlayBtn\nwait 0.3\nplay-plan\nwait 4\ntap CollectBtn\nwait 0.5\n";
+  static constexpr const char* kWinLevel = "tap PlayBtn\nwait 0.3\nplay-plan\nwait 4\ntap CollectBtn\nwait 0.5\n";
   // A reload from the board opens on the board: no PLAY to press.
   static constexpr const char* kWinShownLevel = "wait 0.3\nplay-plan\nwait 4\ntap CollectBtn\nwait 0.5\n";
 
@@ -60,12 +59,10 @@ class SessionTest : public ServicesTest {
 TEST_F(SessionTest, EventsOfOneSessionInOrder) {
   Start(Options());
   Run(std::string(kWinLevel) + "set-pref currentLevel 9\nreload\n" + kWinShownLevel + "tap HintBtn\nwait 1\n");
-  EXPECT_EQ(Sent("analytics"),
-            (std::vector<std::string>{"app_open", "app_install", "level_start {\"level\":1}", kBannerRevenue,
-                                      "level_end {\"level\":1}",
-                                      "level_start {\"level\":2}", "level_start {\"level\":10}",
-                                      "level_end {\"level\":10}", "level_10_complete", "level_start {\"level\":11}",
-                                      "powers_used_hint"}));
+  EXPECT_EQ(Sent("analytics"), (std::vector<std::string>{"app_open", "app_install", "level_start {\"level\":1}", kBannerRevenue,
+                                                         "level_end {\"level\":1}", "level_start {\"level\":2}",
+                                                         "level_start {\"level\":10}", "level_end {\"level\":10}",
+                                                         "level_10_complete", "level_start {\"level\":11}", "powers_used_hint"}));
   EXPECT_EQ(Sent("app_events"), (std::vector<std::string>{"app_launch", "app_install"}));
   const std::vector<std::string> progression = Sent("progression");
   EXPECT_EQ(std::vector<std::string>(progression.begin(), progression.begin() + 4),

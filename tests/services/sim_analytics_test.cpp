@@ -41,7 +41,8 @@ class AnalyticsRecordFile : public ServicesTest {};
 
 TEST_F(AnalyticsRecordFile, IsCutToItsNewestLinesPastItsCap) {
   const std::string filler(1000, 'x');
-  for (int i = 0; i < 3000; ++i) platform::AppendAnalyticsRecord("analytics", "log_event", "e" + std::to_string(i), {{"pad", filler}});
+  for (int i = 0; i < 3000; ++i)
+    platform::AppendAnalyticsRecord("analytics", "log_event", "e" + std::to_string(i), {{"pad", filler}});
   const std::string text = platform::ReadWholeFile(platform::AnalyticsLogPath()).value_or("");
   EXPECT_LE(text.size(), (1u << 20) + 2000);
   EXPECT_NE(text.find("\"name\":\"e2999\""), std::string::npos) << "the newest line stays";

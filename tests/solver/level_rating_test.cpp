@@ -88,7 +88,8 @@ TEST(CanonicalBoard, GeneratedDealsAgreeWithTheirShuffledCopies) {
     SolverBoard copy = board;
     // Rename colours by a rotation and reverse the tubes.
     for (ContainerPS& t : copy.tubes) {
-      for (int k = 0; k < t.items.size(); ++k) t.items[k].color = static_cast<ColorCode>((static_cast<int>(t.items[k].color) + 3) % 7);
+      for (int k = 0; k < t.items.size(); ++k)
+        t.items[k].color = static_cast<ColorCode>((static_cast<int>(t.items[k].color) + 3) % 7);
     }
     std::reverse(copy.tubes.begin(), copy.tubes.end());
     EXPECT_EQ(CanonicalBoard(copy), CanonicalBoard(board));

@@ -110,9 +110,8 @@ TEST_F(LevelWriterTest, NewStarRecordsAreWrittenOnlyWhenAValueIsStored) {
   // Index 2 is the third record, whatever its level number.
   w.WriteStarsData(2, 0.5f);
   EXPECT_TRUE(platform::LogContains("Stars data saved at " + Path("/StarsData.json")));
-  EXPECT_EQ(Read(LevelWriter::kStarsFile),
-            R"({"stars":[{"levelNumber":7,"starsValue":0.0},{"levelNumber":7,"starsValue":0.0},)"
-            R"({"levelNumber":3,"starsValue":0.5}]})");
+  EXPECT_EQ(Read(LevelWriter::kStarsFile), R"({"stars":[{"levelNumber":7,"starsValue":0.0},{"levelNumber":7,"starsValue":0.0},)"
+                                           R"({"levelNumber":3,"starsValue":0.5}]})");
 
   // Read back by the next run.
   LevelWriter next;

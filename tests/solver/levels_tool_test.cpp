@@ -89,8 +89,9 @@ TEST_F(LevelsTool, OptimalPrintsTheLeastMoves) {
 // A search past its limits gives up with one line naming the limit to raise and exit status 3
 // (not 1, the negative answer, nor an abort).
 TEST_F(LevelsTool, OptimalGivesUpAtItsLimitsWithItsOwnStatus) {
-  const std::string big = "famlmb,hglmmf,hicjeb,inicna,afcdee,chkeid,njhlkl,bdnncf,fihlig,bdkheg,gkajad,jdmacg,gflejb,"
-                          "nbjkkm,, --capacity 6";
+  const std::string big =
+      "famlmb,hglmmf,hicjeb,inicna,afcdee,chkeid,njhlkl,bdnncf,fihlig,bdkheg,gkajad,jdmacg,gflejb,"
+      "nbjkkm,, --capacity 6";
   Outcome o = Run("optimal --max-memory 1 " + big);
   EXPECT_EQ(o.code, 3) << o.err;
   EXPECT_EQ(o.out, "");
@@ -167,11 +168,10 @@ TEST_F(LevelsTool, CheckNamesTheLevelsItCannotSolve) {
   // has no spare at all; level 4 is short of balls.
   const std::string path = File("c.json");
   ASSERT_TRUE(platform::WriteFileAtomic(
-      path,
-      R"({"levels":[{"levelNumber":1,"containerCount":3,"itemCount":2,"items":[0,0,1,1,1,1,0,0]},)"
-      R"({"levelNumber":2,"containerCount":4,"itemCount":2,"items":[3,7,3,7,7,3,7,3]},)"
-      R"({"levelNumber":3,"containerCount":3,"itemCount":3,"items":[0,1,2,0,1,2,0,1,2,0,1,2]},)"
-      R"({"levelNumber":4,"containerCount":3,"itemCount":2,"items":[0,0,1]}]})"));
+      path, R"({"levels":[{"levelNumber":1,"containerCount":3,"itemCount":2,"items":[0,0,1,1,1,1,0,0]},)"
+            R"({"levelNumber":2,"containerCount":4,"itemCount":2,"items":[3,7,3,7,7,3,7,3]},)"
+            R"({"levelNumber":3,"containerCount":3,"itemCount":3,"items":[0,1,2,0,1,2,0,1,2,0,1,2]},)"
+            R"({"levelNumber":4,"containerCount":3,"itemCount":2,"items":[0,0,1]}]})"));
   const Outcome o = Run("check " + path);
   EXPECT_EQ(o.code, 1);
   EXPECT_NE(o.out.find("level 3 (number 3): no plan"), std::string::npos) << o.out;
@@ -182,7 +182,8 @@ TEST_F(LevelsTool, CheckNamesTheLevelsItCannotSolve) {
 
 TEST_F(LevelsTool, BadArgumentsAndFilesExitWithTwo) {
   ASSERT_TRUE(platform::WriteFileAtomic(File("bad.json"), "{\"levels\": [1"));
-  ASSERT_TRUE(platform::WriteFileAtomic(File("one.json"), R"({"levels":[{"levelNumber":1,"containerCount":3,"itemCount":1,"items":[0,0,0,0]}]})"));
+  ASSERT_TRUE(platform::WriteFileAtomic(File("one.json"),
+                                        R"({"levels":[{"levelNumber":1,"containerCount":3,"itemCount":1,"items":[0,0,0,0]}]})"));
   struct Case {
     std::string args;
     const char* fragment;

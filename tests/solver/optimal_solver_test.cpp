@@ -91,8 +91,7 @@ TEST(OptimalSolver, ExpandsAsManyPositionsAsTheRatingsWereMadeWithOnEveryBenchBo
 TEST(OptimalSolver, KnownOptimaOfTheTwelveColourAndSmallerBoards) {
   int checked = 0;
   for (const auto& row : BenchRows()) {
-    const bool quick = row.id.rfind("b10-", 0) == 0 || row.id.rfind("b12-", 0) == 0 || row.id == "b14-00" ||
-                       row.id == "b14-19";
+    const bool quick = row.id.rfind("b10-", 0) == 0 || row.id.rfind("b12-", 0) == 0 || row.id == "b14-00" || row.id == "b14-19";
     if (!quick) continue;
     CheckRow(row);
     ++checked;
@@ -175,13 +174,15 @@ TEST(OptimalSolver, EveryTubeSizeAgreesWithBreadthFirstSearch) {
     const int colours = capacity <= 3 ? 3 : 2;
     for (int deal = 0; deal < 3; ++deal) {
       std::string balls;
-      for (int c = 0; c < colours; ++c) balls += std::string(static_cast<size_t>(capacity), static_cast<char>('a' + (c * 7 + 10) % 18));
+      for (int c = 0; c < colours; ++c)
+        balls += std::string(static_cast<size_t>(capacity), static_cast<char>('a' + (c * 7 + 10) % 18));
       for (size_t i = balls.size(); i > 1; --i) {
         seed = seed * 1664525u + 1013904223u;
         std::swap(balls[i - 1], balls[(seed >> 8) % i]);
       }
       std::string text;
-      for (int t = 0; t < colours; ++t) text += balls.substr(static_cast<size_t>(t * capacity), static_cast<size_t>(capacity)) + ",";
+      for (int t = 0; t < colours; ++t)
+        text += balls.substr(static_cast<size_t>(t * capacity), static_cast<size_t>(capacity)) + ",";
       text += ",";  // two empty tubes
       const SolverBoard board = Board(text, capacity);
       const OptimalResult r = SolveOptimal(board);

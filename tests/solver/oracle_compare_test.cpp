@@ -21,8 +21,7 @@ struct Tally {
 
 // Compares one board, searched by `fast` over `host`; returns false (with a failure) on the
 // first difference.
-bool CompareWith(PuzzuleSolver& fast, SnapshotSolverHost& host, const test_boards::Case& c, bool compareKeys,
-                 Tally& tally) {
+bool CompareWith(PuzzuleSolver& fast, SnapshotSolverHost& host, const test_boards::Case& c, bool compareKeys, Tally& tally) {
   host.board = c.board;
   fast.stopSearchingTime = c.budget;
   const bool found = fast.PlayPuzzleSolverOnClick();
@@ -32,8 +31,8 @@ bool CompareWith(PuzzuleSolver& fast, SnapshotSolverHost& host, const test_board
   slow.itemCount = c.board.itemCount;
   const bool expected = slow.Solve(test_boards::ToOracle(c.board));
 
-  const std::string where = solver_board::BoardText(c.board) + " colours " + std::to_string(c.board.itemCount) +
-                            " budget " + std::to_string(c.budget);
+  const std::string where =
+      solver_board::BoardText(c.board) + " colours " + std::to_string(c.board.itemCount) + " budget " + std::to_string(c.budget);
   EXPECT_EQ(found, expected) << where;
   EXPECT_EQ(fast.GetTimer(), slow.timer) << where;
   EXPECT_EQ(fast.visited.size(), slow.visited.size()) << where;
@@ -94,8 +93,8 @@ void CompareMany(int perSize, uint64_t seed) {
       EXPECT_GT(tally.exhausted, 0) << tubes << " tubes";
     }
     ::testing::Test::RecordProperty("tubes_" + std::to_string(tubes), std::to_string(tally.solved) + " solved, " +
-                                                         std::to_string(tally.stuck) + " stuck, " +
-                                                         std::to_string(tally.exhausted) + " budget spent");
+                                                                          std::to_string(tally.stuck) + " stuck, " +
+                                                                          std::to_string(tally.exhausted) + " budget spent");
   }
 }
 

@@ -111,7 +111,8 @@ TEST(PuzzuleSolver, MoveRules) {
       // A full single-colour tube is never an origin; a matching top with room is.
       {"sorted is no origin", {{C::RED, C::RED, C::RED, C::RED}, {C::BLUE, C::RED}, {}}, {{1, 2}}},
       // Two uniform tubes of one colour pour into each other; only the first such is promoted.
-      {"uniform pair", {{C::GREEN, C::RED}, {C::RED}, {C::RED, C::RED}, {}},
+      {"uniform pair",
+       {{C::GREEN, C::RED}, {C::RED}, {C::RED, C::RED}, {}},
        {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {2, 0}, {2, 1}}},
       {"promotion within the first origin", {{C::BLUE, C::GREEN}, {}, {C::GREEN}}, {{0, 2}, {0, 1}, {2, 0}}},
       {"promotion from a later origin swaps with the first",
@@ -317,7 +318,10 @@ TEST(PuzzuleSolver, TheFirstLiveSolverIsRegistered) {
 TEST(PuzzuleSolver, NoAllocationPerSearchOnceWarm) {
   // Same search twice gives the same result from reused buffers; the benchmark counts the
   // allocations, this checks the reuse does not leak state between searches.
-  TestHost host(4, {{C::RED, C::BLUE, C::GREEN, C::RED}, {C::BLUE, C::GREEN, C::RED, C::BLUE}, {C::GREEN, C::RED, C::BLUE, C::GREEN}, {}, {}}, 3);
+  TestHost host(
+      4,
+      {{C::RED, C::BLUE, C::GREEN, C::RED}, {C::BLUE, C::GREEN, C::RED, C::BLUE}, {C::GREEN, C::RED, C::BLUE, C::GREEN}, {}, {}},
+      3);
   PuzzuleSolver solver(&host);
   const bool a = solver.PlayPuzzleSolverOnClick();
   const Moves planA = PlanOf(solver);

@@ -28,12 +28,8 @@ TEST(SolverBoard, TextErrors) {
     const char* fragment;
   };
   const std::vector<Case> cases = {
-      {"", 4, "empty"},
-      {"abcde,", 4, "capacity is 4"},
-      {"aZ,", 4, "not a colour letter"},
-      {"as", 4, "not a colour letter"},
-      {"ab", 0, "capacity"},
-      {"ab", 13, "capacity"},
+      {"", 4, "empty"},      {"abcde,", 4, "capacity is 4"}, {"aZ,", 4, "not a colour letter"}, {"as", 4, "not a colour letter"},
+      {"ab", 0, "capacity"}, {"ab", 13, "capacity"},
   };
   for (const Case& c : cases) {
     std::string error;

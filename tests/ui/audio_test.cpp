@@ -48,7 +48,8 @@ void RealTime(Harness& h, double seconds) {
 
 bool BoardUp() {
   const ContainerManager* cm = ContainerManager::CM;
-  return UiManager::instance != nullptr && cm != nullptr && !cm->containers.empty() && !AppConstant::isMainMenu(InputLock::Current());
+  return UiManager::instance != nullptr && cm != nullptr && !cm->containers.empty() &&
+         !AppConstant::isMainMenu(InputLock::Current());
 }
 
 TEST(Audio, TubeClickProducesSamples) {
@@ -74,7 +75,7 @@ TEST(Audio, TubeClickProducesSamples) {
     h.RunFor(1.0);
   }
   ASSERT_TRUE(BoardUp());
-  h.RunFor(2.0);  // the balls land
+  h.RunFor(2.0);     // the balls land
   RealTime(h, 0.8);  // whatever the buttons played has ended
 
   const std::uintmax_t before = std::filesystem::file_size(file);

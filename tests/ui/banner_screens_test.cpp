@@ -58,7 +58,12 @@ TEST(BannerScreens, GameScreenAndMainMenuLeaveRoomForTheBanner) {
   ASSERT_TRUE(h.Click(*platform::FindObject("PauseBtn")));
   h.RunFor(0.6);
   ASSERT_TRUE(h.Click(*platform::FindObject("HomeBtn")));
-  ASSERT_TRUE(h.RunUntil([] { return Shown(UiManager::instance->mainMenu()->menuPanelScroll) && !Shown(&UiManager::instance->gameScreen()->gameObject()); }, 5.0));
+  ASSERT_TRUE(h.RunUntil(
+      [] {
+        return Shown(UiManager::instance->mainMenu()->menuPanelScroll) &&
+               !Shown(&UiManager::instance->gameScreen()->gameObject());
+      },
+      5.0));
   h.RunFor(1.0);
   const platform::Picture menu = h.Screenshot();
   h.Keep(menu, "banner_menu");

@@ -41,8 +41,8 @@ UiManager* Ui() { return UiManager::instance; }
 
 bool GameScreen() {
   const ContainerManager* cm = ContainerManager::CM;
-  return Ui() != nullptr && Shown(&Ui()->gameScreen()->gameObject()) && !AppConstant::isMainMenu(InputLock::Current()) && cm != nullptr &&
-         !cm->containers.empty();
+  return Ui() != nullptr && Shown(&Ui()->gameScreen()->gameObject()) && !AppConstant::isMainMenu(InputLock::Current()) &&
+         cm != nullptr && !cm->containers.empty();
 }
 
 // The menu flag counts: a load that opens the game screen shows the page strip for the moment
@@ -53,7 +53,9 @@ bool MainMenu() {
          platform::FindObject("PlayBtn") != nullptr;
 }
 
-bool LevelCompleteShown() { return Ui() != nullptr && Ui()->levelCompletePanel() != nullptr && Shown(&Ui()->levelCompletePanel()->gameObject()); }
+bool LevelCompleteShown() {
+  return Ui() != nullptr && Ui()->levelCompletePanel() != nullptr && Shown(&Ui()->levelCompletePanel()->gameObject());
+}
 
 // Clicks a shown object by name; false when there is none.
 bool ClickNamed(Harness& h, const char* name) {
@@ -77,8 +79,8 @@ bool ReachMainMenu(Harness& h, bool* afterTutorial = nullptr) {
     if (h.RunUntil(MainMenu, 0.5)) return true;
     if (inTutorial && TutorialManager::instance == nullptr) {
       inTutorial = false;
-      const bool onLevelOne = h.RunUntil(
-          [] { return GameScreen() && LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 0; }, 3.0);
+      const bool onLevelOne =
+          h.RunUntil([] { return GameScreen() && LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 0; }, 3.0);
       if (afterTutorial != nullptr) *afterTutorial = onLevelOne;
     }
     if (platform::FindObject("AcceptBtn") != nullptr && UiManager::instance == nullptr) {
@@ -135,8 +137,7 @@ std::vector<BallCheck> CheckBoard(const platform::Picture& shot, Harness& h, std
         out.push_back(check);
         continue;
       }
-      const Rgb seen = Average(shot, static_cast<int>(at.x), static_cast<int>(at.y + 6 * scale),
-                               static_cast<int>(10 * scale));
+      const Rgb seen = Average(shot, static_cast<int>(at.x), static_cast<int>(at.y + 6 * scale), static_cast<int>(10 * scale));
       float own = 1e9f, other = 1e9f;
       for (ColorCode colour : colours) {
         const float d = Distance(seen, ToRgb(gm->colorManager.GetColor(colour)));
@@ -167,8 +168,7 @@ Rgb SeenOver(const platform::Picture& shot, Harness& h, const GameObject& o) {
   const platform::Rect r = o.GetComponent<platform::RectTransform>()->WorldRect();
   const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
   const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
-  return Median(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
-                static_cast<int>(b.y - a.y));
+  return Median(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y));
 }
 
 platform::Color ToColor(Rgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}; }
@@ -201,7 +201,8 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   if (!h.usesXdotool()) std::fprintf(stderr, "xdotool not found: clicking with SDL events instead\n");
 
   // The first screen of a fresh install.
-  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr || platform::FindObject("AcceptBtn") != nullptr; }, 10.0)) << "the game scene did not come up";
+  ASSERT_TRUE(h.RunUntil([] { return Ui() != nullptr || platform::FindObject("AcceptBtn") != nullptr; }, 10.0))
+      << "the game scene did not come up";
   h.RunFor(1.0);
   const platform::Picture first = h.Screenshot();
   h.Keep(first, "first_start");
@@ -235,8 +236,8 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
     const platform::Rect r = play->GetComponent<platform::RectTransform>()->WorldRect();
     const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
     const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
-    const Rgb seen = Median(menu, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
-                            static_cast<int>(b.y - a.y));
+    const Rgb seen =
+        Median(menu, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y));
     EXPECT_LT(Distance(seen, expected), 40.0f) << "PLAY is not drawn in its colours";
   }
 
@@ -262,8 +263,7 @@ TEST(ClickThrough, FreshInstallToLevelOneComplete) {
   int moves = 0;
   while (!gm->isLevelCompleted && moves < 40) {
     PuzzuleSolver* solver = gm->puzzleSolver;
-    ASSERT_TRUE(solver != nullptr && solver->answers &&
-                solver->movesPlayedFromSolver < static_cast<int>(solver->answers->size()))
+    ASSERT_TRUE(solver != nullptr && solver->answers && solver->movesPlayedFromSolver < static_cast<int>(solver->answers->size()))
         << "no plan to follow";
     const MoveItemPS move = (*solver->answers)[static_cast<size_t>(solver->movesPlayedFromSolver)];
     Container* from = ContainerManager::CM->GetContainer(move.origin.id);
@@ -397,8 +397,7 @@ TEST(ClickThrough, KeyboardOnlyFromAFreshInstallToLevelTwo) {
     float nearest = 1e9f;
     for (float up = 4; up <= 30; up += 1) {
       const platform::Vec2 at = h.app().CanvasToWindow({r.center().x, r.yMax() + up});
-      nearest = std::min(nearest, Distance(Average(shot, static_cast<int>(at.x), static_cast<int>(at.y), 0),
-                                           Rgb{255, 212, 46}));
+      nearest = std::min(nearest, Distance(Average(shot, static_cast<int>(at.x), static_cast<int>(at.y), 0), Rgb{255, 212, 46}));
     }
     EXPECT_LT(nearest, 60.0f) << "no gold ring above " << focused->gameObject().name;
     h.Keep(shot, "keyboard_focus");
@@ -421,8 +420,7 @@ TEST(ClickThrough, KeyboardOnlyFromAFreshInstallToLevelTwo) {
     Container* from = ContainerManager::CM->GetContainer(move.origin.id);
     ASSERT_TRUE(h.PressKey(static_cast<platform::KeyCode>(DigitKey(move.origin.id)[0]), DigitKey(move.origin.id)));
     ASSERT_TRUE(h.RunUntil([from] { return from->isSelected; }, 2.0)) << "the key did not lift a ball";
-    ASSERT_TRUE(h.PressKey(static_cast<platform::KeyCode>(DigitKey(move.destination.id)[0]),
-                           DigitKey(move.destination.id)));
+    ASSERT_TRUE(h.PressKey(static_cast<platform::KeyCode>(DigitKey(move.destination.id)[0]), DigitKey(move.destination.id)));
     ASSERT_TRUE(h.RunUntil([gm] { return !AppConstant::isEnableSelection(InputLock::Current()) || gm->isLevelCompleted; }, 2.0));
     ASSERT_TRUE(h.RunUntil([gm] { return BoardAtRest() || gm->isLevelCompleted; }, 5.0));
   }
@@ -430,8 +428,7 @@ TEST(ClickThrough, KeyboardOnlyFromAFreshInstallToLevelTwo) {
   ASSERT_TRUE(h.RunUntil([] { return platform::FindObject("CollectBtn") != nullptr; }, 10.0)) << "no COLLECT";
   h.RunFor(0.5);
   ASSERT_TRUE(FocusAndPress(h, "CollectBtn")) << "COLLECT never took the focus";
-  ASSERT_TRUE(h.RunUntil([] { return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 1 && GameScreen(); },
-                         10.0))
+  ASSERT_TRUE(h.RunUntil([] { return LevelManager::LM != nullptr && LevelManager::LM->currentLevel == 1 && GameScreen(); }, 10.0))
       << "level 2 did not come up";
 }
 
@@ -456,8 +453,7 @@ TEST(ClickThrough, NumberKeysTapTubes) {
 
 // Share of the pixels of a window rectangle that differ between two pictures by more than
 // `threshold`.
-float ChangedShare(const platform::Picture& a, const platform::Picture& b, int x0, int y0, int w, int h,
-                   float threshold) {
+float ChangedShare(const platform::Picture& a, const platform::Picture& b, int x0, int y0, int w, int h, float threshold) {
   int changed = 0, total = 0;
   for (int y = std::max(0, y0); y < std::min(a.height, y0 + h); y += 2) {
     for (int x = std::max(0, x0); x < std::min(a.width, x0 + w); x += 2) {
@@ -509,8 +505,8 @@ TEST(ClickThrough, RefusedPourShakesAndUndoFliesBack) {
   float most = 0;
   size_t mostAt = 0;
   for (size_t i = 0; i < shots.size(); ++i) {
-    const float share = ChangedShare(shots[i], still, static_cast<int>(a.x), static_cast<int>(a.y),
-                                     static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y), 40);
+    const float share = ChangedShare(shots[i], still, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                                     static_cast<int>(b.y - a.y), 40);
     if (share > most) {
       most = share;
       mostAt = i;
@@ -535,8 +531,8 @@ TEST(ClickThrough, RefusedPourShakesAndUndoFliesBack) {
   const Item* carried = destination->GetLastItem();
   ASSERT_NE(carried, nullptr);
   ASSERT_TRUE(ClickNamed(h, "UndoBtn"));
-  const float mouth = std::max(origin->transform().position().y, destination->transform().position().y) -
-                      board_layout::kTubeFootY;
+  const float mouth =
+      std::max(origin->transform().position().y, destination->transform().position().y) - board_layout::kTubeFootY;
   float highest = -1e9f;
   bool seenInFlight = false;
   for (int i = 0; i < 40 && !seenInFlight; ++i) {
@@ -550,8 +546,7 @@ TEST(ClickThrough, RefusedPourShakesAndUndoFliesBack) {
       if (seenInFlight) h.Keep(shot, "undo_in_flight");
     }
   }
-  EXPECT_TRUE(seenInFlight) << "the undone ball never showed above the tubes (highest " << highest << ", mouth "
-                            << mouth << ")";
+  EXPECT_TRUE(seenInFlight) << "the undone ball never showed above the tubes (highest " << highest << ", mouth " << mouth << ")";
   ASSERT_TRUE(h.RunUntil(BoardAtRest, 3.0));
   EXPECT_NE(std::find(origin->items.begin(), origin->items.end(), carried), origin->items.end())
       << "the ball is not back in its tube";

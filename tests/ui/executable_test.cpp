@@ -37,8 +37,8 @@ TEST(Executable, StartsOnAFreshFolderAndTakesAScreenshot) {
   fs::remove_all(dir);
   fs::create_directories(dir);  // a screenshot goes into a folder that is there
   const fs::path shot = dir / "shot.png";
-  const platform::ProcessResult run = RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640",
-                                               "--screenshot", shot.string(), "--after", "2", "--timing"});
+  const platform::ProcessResult run = RunGame(
+      {"--data-dir", (dir / "data").string(), "--size", "360x640", "--screenshot", shot.string(), "--after", "2", "--timing"});
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_NE(run.out.find("first frame"), std::string::npos) << run.out;
 
@@ -159,8 +159,8 @@ TEST(Executable, TheLevelWriterWritesNewLevelsToTheDataFolder) {
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   ASSERT_TRUE(platform::WriteFileAtomic((dir / "data" / "prefs.json").string(), R"({"EulaAccepted": 1, "IsTutorialOn": 0})"));
-  const platform::ProcessResult run = RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640",
-                                               "--level-writer", "1002", "--frames", "3000", "--timing"});
+  const platform::ProcessResult run = RunGame(
+      {"--data-dir", (dir / "data").string(), "--size", "360x640", "--level-writer", "1002", "--frames", "3000", "--timing"});
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const size_t at = run.out.find("frames ");
   ASSERT_NE(at, std::string::npos) << run.out;
@@ -177,8 +177,8 @@ TEST(Executable, DrawsTheBusyBoard) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path shot = dir / "board.png";
-  const platform::ProcessResult run = RunGame({"--demo", "--tubes", "18", "--data-dir", (dir / "data").string(),
-                                               "--screenshot", shot.string(), "--after", "2.5", "--timing"});
+  const platform::ProcessResult run = RunGame({"--demo", "--tubes", "18", "--data-dir", (dir / "data").string(), "--screenshot",
+                                               shot.string(), "--after", "2.5", "--timing"});
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const std::string& out = run.out;
   // The background, 18 tubes of two layers, 16 full tubes of 4 balls of two layers.
@@ -197,10 +197,9 @@ TEST(Executable, ARendererDrawingOnTheProcessorGivesWayToTheWindowSurface) {
   const fs::path dir = fs::path(TUBESORT_BINARY_DIR) / "ui-data" / ("path-" + std::to_string(getpid()));
   fs::remove_all(dir);
   const fs::path shot = dir / "shot.png";
-  const platform::ProcessResult run =
-      RunGame({"--data-dir", (dir / "data").string(), "--size", "360x640", "--screenshot", shot.string(), "--after",
-               "1", "--timing"},
-              false);
+  const platform::ProcessResult run = RunGame(
+      {"--data-dir", (dir / "data").string(), "--size", "360x640", "--screenshot", shot.string(), "--after", "1", "--timing"},
+      false);
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_NE(run.out.find("frames shown through the window surface ("), std::string::npos) << run.out;
   const std::optional<platform::Picture> image = platform::sdl::LoadPng(shot.string());

@@ -55,7 +55,8 @@ TEST(FirstRunScreens, AgreementConsentSlidersAndTheTutorialsHand) {
   ASSERT_TRUE(ClickNamed(h, "validateBtn"));
 
   // Then the agreement.
-  ASSERT_TRUE(h.RunUntil([] { return Shown(platform::FindObject("eula")) && platform::FindObject("GDPRCanvas") == nullptr; }, 5.0))
+  ASSERT_TRUE(
+      h.RunUntil([] { return Shown(platform::FindObject("eula")) && platform::FindObject("GDPRCanvas") == nullptr; }, 5.0))
       << "no agreement after the consent on a fresh install";
   h.RunFor(0.8);
   h.Keep(h.Screenshot(), "agreement");
@@ -75,9 +76,12 @@ TEST(FirstRunScreens, SettingsPanel) {
   options.returningPlayer = true;
   Harness h(options);
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(h.RunUntil([] { return UiManager::instance != nullptr && Shown(UiManager::instance->mainMenu()->menuPanelScroll) &&
-                                      AppConstant::isMainMenu(InputLock::Current()); },
-                         10.0));
+  ASSERT_TRUE(h.RunUntil(
+      [] {
+        return UiManager::instance != nullptr && Shown(UiManager::instance->mainMenu()->menuPanelScroll) &&
+               AppConstant::isMainMenu(InputLock::Current());
+      },
+      10.0));
   h.RunFor(0.5);
   ASSERT_TRUE(ClickNamed(h, "SettingsBtn"));
   ASSERT_TRUE(h.RunUntil([] { return Shown(&UiManager::instance->settingsPanel()->gameObject()); }, 2.0));

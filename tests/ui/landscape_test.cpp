@@ -28,8 +28,6 @@ using platform::GameObject;
 UiManager* Ui() { return UiManager::instance; }
 bool Shown(const GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
 
-
-
 // A tube's glass with a lifted ball over it, in window pixels.
 Box TubeBox(Harness& h, const Container& tube) {
   const platform::Vec3 p = tube.transform().position();
@@ -38,7 +36,6 @@ Box TubeBox(Harness& h, const Container& tube) {
   h.app().WorldToWindow({p.x + board_layout::kTubeWidth * 0.5f, p.y + board_layout::kTubeFootY, 0}, b);
   return {a.x, a.y, b.x, b.y};
 }
-
 
 bool MainMenu() {
   return Ui() != nullptr && Shown(Ui()->mainMenu()->menuPanelScroll) && !Shown(&Ui()->gameScreen()->gameObject());
@@ -53,13 +50,12 @@ HarnessOptions LandscapePlayerAt(int level, int width, int height) {
   HarnessOptions o;
   o.width = width;
   o.height = height;
-  o.intPrefs = {{"currentLevel", level}, {"maxLevelsPlayed", level}, {AppConstant::IsTutorialOn, 0}, {AppConstant::EulaAccepted, 1}};
+  o.intPrefs = {
+      {"currentLevel", level}, {"maxLevelsPlayed", level}, {AppConstant::IsTutorialOn, 0}, {AppConstant::EulaAccepted, 1}};
   return o;
 }
 
-bool OpenBoard(Harness& h) {
-  return h.RunUntil(MainMenu, 10.0) && h.Click(Named("PlayBtn")) && h.RunUntil(BoardAtRest, 6.0);
-}
+bool OpenBoard(Harness& h) { return h.RunUntil(MainMenu, 10.0) && h.Click(Named("PlayBtn")) && h.RunUntil(BoardAtRest, 6.0); }
 
 // No letterbox bars: the window's left and right strips show the scene, not one flat colour.
 void ExpectNoBars(const platform::Picture& shot) {
@@ -84,8 +80,8 @@ void ExpectLandscapeBoard(Harness& h, const platform::Picture& shot) {
   EXPECT_FALSE(caption.Overlaps(gems));
   EXPECT_FALSE(caption.Overlaps(pause));
   std::vector<Box> boosters;
-  for (const platform::Button* b : {Ui()->gameScreen()->undoBtn, Ui()->gameScreen()->hintBtn, Ui()->gameScreen()->addTubeBtn,
-                                    Ui()->gameScreen()->skipBtn}) {
+  for (const platform::Button* b :
+       {Ui()->gameScreen()->undoBtn, Ui()->gameScreen()->hintBtn, Ui()->gameScreen()->addTubeBtn, Ui()->gameScreen()->skipBtn}) {
     boosters.push_back(WindowBox(h, b->gameObject()));
     EXPECT_TRUE(boosters.back().Inside(inner)) << b->gameObject().name;
     EXPECT_FALSE(boosters.back().Overlaps(top)) << b->gameObject().name << " under the top bar";

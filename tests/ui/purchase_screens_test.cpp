@@ -40,9 +40,7 @@ float InkOf(const platform::Picture& shot, Harness& h, const char* path) {
   return InkOf(shot, h, *o);
 }
 
-bool AtHome() {
-  return Ui() != nullptr && Shown(Ui()->mainMenu()->menuPanelScroll) && !Shown(&Ui()->gameScreen()->gameObject());
-}
+bool AtHome() { return Ui() != nullptr && Shown(Ui()->mainMenu()->menuPanelScroll) && !Shown(&Ui()->gameScreen()->gameObject()); }
 
 bool CardShown() { return Shown(platform::FindObject("PurchaseCard")); }
 
@@ -61,7 +59,8 @@ TEST(PurchaseScreens, GemPacksCardOfferAnimationAndUnlimitedBoosters) {
   options.servicesJson = R"({"store": {"confirm": true}})";
   Harness h(options);
   ASSERT_TRUE(h.app().ok()) << h.app().error();
-  ASSERT_TRUE(h.RunUntil([] { return AtHome() && MyIAPManager::Instance != nullptr && MyIAPManager::Instance->initializationComplete; }, 10.0))
+  ASSERT_TRUE(h.RunUntil(
+      [] { return AtHome() && MyIAPManager::Instance != nullptr && MyIAPManager::Instance->initializationComplete; }, 10.0))
       << "no main menu with the store initialised";
   h.RunFor(0.5);
 

@@ -28,9 +28,6 @@ using platform::GameObject;
 UiManager* Ui() { return UiManager::instance; }
 bool Shown(const GameObject* o) { return o != nullptr && o->activeInHierarchy(); }
 
-
-
-
 float Ink(const platform::Picture& shot, const Box& b) {
   return InkShare(shot, static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1 - b.x0),
                   static_cast<int>(b.y1 - b.y0), 50.0f);
@@ -46,13 +43,12 @@ bool BoardAtRest() { return Ui() != nullptr && Shown(&Ui()->gameScreen()->gameOb
 // A player at level index `level` (reached and current), past the tutorial.
 HarnessOptions PlayerAt(int level) {
   HarnessOptions o;
-  o.intPrefs = {{"currentLevel", level}, {"maxLevelsPlayed", level}, {AppConstant::IsTutorialOn, 0}, {AppConstant::EulaAccepted, 1}};
+  o.intPrefs = {
+      {"currentLevel", level}, {"maxLevelsPlayed", level}, {AppConstant::IsTutorialOn, 0}, {AppConstant::EulaAccepted, 1}};
   return o;
 }
 
-bool OpenBoard(Harness& h) {
-  return h.RunUntil(MainMenu, 10.0) && h.Click(Named("PlayBtn")) && h.RunUntil(BoardAtRest, 6.0);
-}
+bool OpenBoard(Harness& h) { return h.RunUntil(MainMenu, 10.0) && h.Click(Named("PlayBtn")) && h.RunUntil(BoardAtRest, 6.0); }
 
 // The level caption keeps clear of the gem counter, and the outer tubes keep a margin from the
 // screen's edges without crowding each other, on the widest boards.

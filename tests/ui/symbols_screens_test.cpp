@@ -28,7 +28,8 @@ float MarkShows(Harness& h, const platform::Picture& on, const platform::Picture
   const platform::Vec3 p = ball.transform().position();
   if (!h.app().WorldToWindow(p, c) || !h.app().WorldToWindow({p.x + ball.size * 0.5f, p.y, p.z}, edge)) return 0;
   const int r = std::max(2, static_cast<int>((edge.x - c.x) / 3));
-  return Distance(Average(on, static_cast<int>(c.x), static_cast<int>(c.y), r), Average(off, static_cast<int>(c.x), static_cast<int>(c.y), r));
+  return Distance(Average(on, static_cast<int>(c.x), static_cast<int>(c.y), r),
+                  Average(off, static_cast<int>(c.x), static_cast<int>(c.y), r));
 }
 
 TEST(SymbolsScreens, EverySkinStyleShowsEachColoursMark) {

@@ -122,9 +122,9 @@ bool Harness::ClickAt(platform::Vec2 p) {
   const int y = static_cast<int>(std::lround(p.y));
   if (x < 0 || y < 0 || x >= app_->windowWidth() || y >= app_->windowHeight()) return false;
   if (xdotool_) {
-    const platform::ProcessResult r = platform::RunProcess({"xdotool", "mousemove", "--window",
-                                                            std::to_string(app_->NativeWindowId()), std::to_string(x),
-                                                            std::to_string(y), "click", "1"});
+    const platform::ProcessResult r =
+        platform::RunProcess({"xdotool", "mousemove", "--window", std::to_string(app_->NativeWindowId()), std::to_string(x),
+                              std::to_string(y), "click", "1"});
     if (r.exitCode != 0) return false;
   } else {
     app_->InjectClick(p);
@@ -136,14 +136,20 @@ bool Harness::Drag(const platform::GameObject& object, platform::Vec2 by) {
   platform::Vec2 from;
   if (!app_->ObjectToWindow(object, from)) return false;
   constexpr int kSteps = 8;
-  auto point = [&](int i) { return platform::Vec2{from.x + by.x * static_cast<float>(i) / kSteps, from.y + by.y * static_cast<float>(i) / kSteps}; };
+  auto point = [&](int i) {
+    return platform::Vec2{from.x + by.x * static_cast<float>(i) / kSteps, from.y + by.y * static_cast<float>(i) / kSteps};
+  };
   auto pointer = [&](const char* action, platform::Vec2 p, platform::sdl::SdlApp::PointerPhase phase) {
     if (!xdotool_) {
       app_->InjectPointer(phase, p);
       return true;
     }
-    std::vector<std::string> args{"xdotool", "mousemove", "--window", std::to_string(app_->NativeWindowId()),
-                                  std::to_string(std::lround(p.x)), std::to_string(std::lround(p.y))};
+    std::vector<std::string> args{"xdotool",
+                                  "mousemove",
+                                  "--window",
+                                  std::to_string(app_->NativeWindowId()),
+                                  std::to_string(std::lround(p.x)),
+                                  std::to_string(std::lround(p.y))};
     if (action != nullptr) args.insert(args.end(), {action, "1"});
     return platform::RunProcess(args).exitCode == 0;
   };
@@ -213,7 +219,9 @@ Rgb Average(const platform::Picture& p, int cx, int cy, int radius) {
   return {sum.r / static_cast<float>(n), sum.g / static_cast<float>(n), sum.b / static_cast<float>(n)};
 }
 
-float Distance(Rgb a, Rgb b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
+float Distance(Rgb a, Rgb b) {
+  return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
 
 namespace {
 
@@ -277,8 +285,8 @@ float InkOf(const platform::Picture& shot, Harness& h, const platform::GameObjec
   const platform::Rect r = rt->WorldRect();
   const platform::Vec2 a = h.app().CanvasToWindow({r.x, r.yMax()});
   const platform::Vec2 b = h.app().CanvasToWindow({r.xMax(), r.y});
-  return InkShare(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
-                  static_cast<int>(b.y - a.y), threshold);
+  return InkShare(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y),
+                  threshold);
 }
 
 HarnessOptions ReturningPlayerAt(int level) {
@@ -289,7 +297,8 @@ HarnessOptions ReturningPlayerAt(int level) {
 }
 
 bool OpenSettingsFromMenu(Harness& h) {
-  if (!h.RunUntil([] { return UiManager::instance != nullptr && platform::FindObject("PlayBtn") != nullptr; }, 10.0)) return false;
+  if (!h.RunUntil([] { return UiManager::instance != nullptr && platform::FindObject("PlayBtn") != nullptr; }, 10.0))
+    return false;
   h.RunFor(0.5);
   const platform::GameObject* tab = platform::FindObject("SettingsTab");
   if (tab == nullptr || !h.Click(*tab)) return false;

@@ -22,8 +22,8 @@ struct HarnessOptions {
   int height = 960;
   std::string audioDriver = "dummy";  // "disk" writes the mix to `diskAudioFile`
   std::string diskAudioFile;
-  bool musicOn = true;  // stored as the MusicOn preference before start
-  bool soundOn = true;  // the SoundOn preference
+  bool musicOn = true;           // stored as the MusicOn preference before start
+  bool soundOn = true;           // the SoundOn preference
   bool returningPlayer = false;  // the agreement answered and the tutorial played
   std::string servicesJson;      // written as services.json in the data folder before start
   // Int preferences stored before start (a player further on: "currentLevel", "maxLevelsPlayed").

@@ -53,12 +53,12 @@ class SystemdReminders : public NotificationService {
     const long seconds = std::max(1L, static_cast<long>(delaySeconds + 0.5));
     ProcessOptions merged;
     merged.mergeErr = true;
-    const ProcessResult r = RunProcess(
-        {"systemd-run", "--user", "--quiet", "--collect", std::string("--unit=") + kUnit,
-         "--on-active=" + std::to_string(seconds) + "s", "--timer-property=AccuracySec=1s",
-         "--timer-property=RemainAfterElapse=no", "--setenv=DBUS_SESSION_BUS_ADDRESS=" + SessionBus(), "notify-send",
-         "--app-name=tubesort", std::string("--icon=") + IconName(n.smallIcon), n.title, n.message},
-        merged);
+    const ProcessResult r =
+        RunProcess({"systemd-run", "--user", "--quiet", "--collect", std::string("--unit=") + kUnit,
+                    "--on-active=" + std::to_string(seconds) + "s", "--timer-property=AccuracySec=1s",
+                    "--timer-property=RemainAfterElapse=no", "--setenv=DBUS_SESSION_BUS_ADDRESS=" + SessionBus(), "notify-send",
+                    "--app-name=tubesort", std::string("--icon=") + IconName(n.smallIcon), n.title, n.message},
+                   merged);
     if (r.exitCode != 0) {
       LogWarning("Notifications: systemd-run did not take the reminder (" + r.out + ")");
       return;

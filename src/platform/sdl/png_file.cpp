@@ -31,8 +31,8 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
 bool SavePng(const std::string& path, const Picture& picture) {
   const std::vector<uint8_t> png = EncodePng(picture.width, picture.height, picture.rgba);
   if (png.empty()) {
-    LogWarning("PNG: cannot encode " + path + " (" + std::to_string(picture.width) + " x " +
-               std::to_string(picture.height) + ")");
+    LogWarning("PNG: cannot encode " + path + " (" + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+               ")");
     return false;
   }
   if (!WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {

@@ -26,8 +26,8 @@ inline uint32_t BlendOne(uint32_t d, uint32_t s, Tint t) {
   const __m128i zero = _mm_setzero_si128();
   __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(s)), zero);
   if (!t.identity()) {
-    const __m128i tint = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(t.a), static_cast<short>(t.r),
-                                       static_cast<short>(t.g), static_cast<short>(t.b));
+    const __m128i tint = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                                       static_cast<short>(t.b));
     s16 = _mm_srli_epi16(_mm_mullo_epi16(s16, tint), 8);
   }
   const __m128i k = _mm_sub_epi16(_mm_set1_epi16(256), _mm_shufflelo_epi16(s16, 0xff));
@@ -44,8 +44,8 @@ inline uint32_t BlendOne(uint32_t d, uint32_t s, Tint t) {
   if (sa == 0 && (sr | sg | sb) == 0) return d;
   const uint32_t k = 256 - sa;
   const uint32_t da = d >> 24, dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
-  return Pack(std::min(255u, sa + ((da * k) >> 8)), std::min(255u, sr + ((dr * k) >> 8)),
-              std::min(255u, sg + ((dg * k) >> 8)), std::min(255u, sb + ((db * k) >> 8)));
+  return Pack(std::min(255u, sa + ((da * k) >> 8)), std::min(255u, sr + ((dr * k) >> 8)), std::min(255u, sg + ((dg * k) >> 8)),
+              std::min(255u, sb + ((db * k) >> 8)));
 #endif
 }
 
@@ -58,11 +58,11 @@ __attribute__((target("avx2"))) void BlendRun8(uint32_t* dst, const uint32_t* sr
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   const __m256i k256 = _mm256_set1_epi16(256);
   const bool identity = t.identity();
-  const __m256i tint = _mm256_setr_epi16(
-      static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a),
-      static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a),
-      static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a),
-      static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a));
+  const __m256i tint =
+      _mm256_setr_epi16(static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a),
+                        static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a),
+                        static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a),
+                        static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
@@ -126,9 +126,9 @@ void BlendRun(uint32_t* dst, const uint32_t* src, int n, Tint t) {
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
   const __m128i k256 = _mm_set1_epi16(256);
   const bool identity = t.identity();
-  const __m128i tint = _mm_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
-                                     static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
-                                     static_cast<short>(t.g), static_cast<short>(t.b));
+  const __m128i tint =
+      _mm_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b),
+                    static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b));
   for (; i + 4 <= n; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     const __m128i alpha = _mm_and_si128(s, alphaMask);
@@ -151,17 +151,16 @@ void BlendRun(uint32_t* dst, const uint32_t* src, int n, Tint t) {
     __m128i dhi = _mm_unpackhi_epi8(d, zero);
     dlo = _mm_srli_epi16(_mm_mullo_epi16(dlo, _mm_sub_epi16(k256, alo)), 8);
     dhi = _mm_srli_epi16(_mm_mullo_epi16(dhi, _mm_sub_epi16(k256, ahi)), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                     _mm_packus_epi16(_mm_add_epi16(slo, dlo), _mm_add_epi16(shi, dhi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(_mm_add_epi16(slo, dlo), _mm_add_epi16(shi, dhi)));
   }
 #elif defined(__wasm_simd128__)
   // WebAssembly SIMD: the SSE2 loop's sums, four pixels in two 16-bit halves.
   const v128_t alphaMask = wasm_i32x4_splat(static_cast<int32_t>(0xff000000u));
   const v128_t k256 = wasm_i16x8_splat(256);
   const bool identity = t.identity();
-  const v128_t tint = wasm_i16x8_make(static_cast<int16_t>(t.b), static_cast<int16_t>(t.g), static_cast<int16_t>(t.r),
-                                      static_cast<int16_t>(t.a), static_cast<int16_t>(t.b), static_cast<int16_t>(t.g),
-                                      static_cast<int16_t>(t.r), static_cast<int16_t>(t.a));
+  const v128_t tint =
+      wasm_i16x8_make(static_cast<int16_t>(t.b), static_cast<int16_t>(t.g), static_cast<int16_t>(t.r), static_cast<int16_t>(t.a),
+                      static_cast<int16_t>(t.b), static_cast<int16_t>(t.g), static_cast<int16_t>(t.r), static_cast<int16_t>(t.a));
   for (; i + 4 <= n; i += 4) {
     const v128_t s = wasm_v128_load(src + i);
     if (identity && wasm_i32x4_all_true(wasm_i32x4_eq(wasm_v128_and(s, alphaMask), alphaMask))) {
@@ -226,8 +225,7 @@ void FillRun(uint32_t* dst, int n, uint32_t premultiplied) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
     __m128i dlo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), k), 8);
     __m128i dhi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), k), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                     _mm_packus_epi16(_mm_add_epi16(dlo, c), _mm_add_epi16(dhi, c)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(_mm_add_epi16(dlo, c), _mm_add_epi16(dhi, c)));
   }
 #endif
   for (; i < n; ++i) dst[i] = BlendOne(dst[i], premultiplied, Tint{});
@@ -306,8 +304,9 @@ inline uint32_t Sample(const Sprite& s, const IRect& part, float u, float v) {
   const uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t c = (Channel(p00, shift) * w00 + Channel(p10, shift) * w10 + Channel(p01, shift) * w01 +
-                        Channel(p11, shift) * w11 + 32768) >> 16;
+    const uint32_t c =
+        (Channel(p00, shift) * w00 + Channel(p10, shift) * w10 + Channel(p01, shift) * w01 + Channel(p11, shift) * w11 + 32768) >>
+        16;
     out |= std::min(255u, c) << shift;
   }
   return out;
@@ -415,8 +414,7 @@ struct EdgeSpan {
       return;
     }
     if (x1 < x0) return;
-    const float bound = std::clamp(slope * (py - a->y) + a->x - 0.5f, static_cast<float>(x0 - 2),
-                                   static_cast<float>(x1 + 2));
+    const float bound = std::clamp(slope * (py - a->y) + a->x - 0.5f, static_cast<float>(x0 - 2), static_cast<float>(x1 + 2));
     if (rising) {
       x0 = std::max(x0, static_cast<int>(std::floor(bound)) - 1);
     } else {
@@ -527,8 +525,8 @@ Sprite TintSprite(const Sprite& source, Tint t) {
   for (size_t i = 0; i < out.size(); ++i) {
     const uint32_t p = source.pixels[i];
     if (p == 0) continue;
-    out[i] = Pack(((p >> 24) * t.a) >> 8, (((p >> 16) & 0xff) * t.r) >> 8, (((p >> 8) & 0xff) * t.g) >> 8,
-                  ((p & 0xff) * t.b) >> 8);
+    out[i] =
+        Pack(((p >> 24) * t.a) >> 8, (((p >> 16) & 0xff) * t.r) >> 8, (((p >> 8) & 0xff) * t.g) >> 8, ((p & 0xff) * t.b) >> 8);
   }
   return MakeSprite(source.width, source.height, std::move(out));
 }
@@ -630,17 +628,14 @@ std::vector<StretchTap> StretchTaps(int first, int count, float origin, float sc
 }
 
 // Stretching without turning: the taps of every column and row are worked out once.
-void BlitStretched(const Frame& f, const Sprite& s, const IRect& part, const Placement& at, Tint tint,
-                   const IRect& clip) {
+void BlitStretched(const Frame& f, const Sprite& s, const IRect& part, const Placement& at, Tint tint, const IRect& clip) {
   const IRect box{static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
                   static_cast<int>(std::ceil(at.x + at.w)) - static_cast<int>(std::floor(at.x)),
                   static_cast<int>(std::ceil(at.y + at.h)) - static_cast<int>(std::floor(at.y))};
   const IRect r = box.Intersect(clip).Intersect(f.bounds());
   if (r.empty()) return;
-  const std::vector<StretchTap> tx =
-      StretchTaps(r.x, r.w, at.x, static_cast<float>(part.w) / at.w, at.flipX, part.w);
-  const std::vector<StretchTap> ty =
-      StretchTaps(r.y, r.h, at.y, static_cast<float>(part.h) / at.h, at.flipY, part.h);
+  const std::vector<StretchTap> tx = StretchTaps(r.x, r.w, at.x, static_cast<float>(part.w) / at.w, at.flipX, part.w);
+  const std::vector<StretchTap> ty = StretchTaps(r.y, r.h, at.y, static_cast<float>(part.h) / at.h, at.flipY, part.h);
   // A source row mixed across at the output's columns, kept for the next output rows (an
   // enlarged picture uses each source row for several): two of them, the rows above and below.
   struct Across {
@@ -678,8 +673,7 @@ void BlitStretched(const Frame& f, const Sprite& s, const IRect& part, const Pla
 
 }  // namespace
 
-void BlitTransformed(const Frame& f, const Sprite& s, const IRect& partIn, const Placement& at, Tint tint,
-                     const IRect& clip) {
+void BlitTransformed(const Frame& f, const Sprite& s, const IRect& partIn, const Placement& at, Tint tint, const IRect& clip) {
   if (tint.invisible() || s.pixels.empty() || at.w <= 0.0f || at.h <= 0.0f) return;
   const IRect part = partIn.Intersect(IRect{0, 0, s.width, s.height});
   if (part.empty()) return;
@@ -744,8 +738,8 @@ namespace {
 // every pixel sees the sums of the one-by-one loop; the tints, the texel look-ups and the blend
 // go four side by side with the same roundings. A skipped pixel takes a clear source, which
 // leaves what is there.
-__attribute__((target("avx2"))) int ShadeRow4(uint32_t* row, int x, int last, __m128& colour, __m128 step,
-                                              __m128& uv, __m128 uvStep, const Sprite* sprite) {
+__attribute__((target("avx2"))) int ShadeRow4(uint32_t* row, int x, int last, __m128& colour, __m128 step, __m128& uv,
+                                              __m128 uvStep, const Sprite* sprite) {
   const __m128 zero4 = _mm_setzero_ps(), one4 = _mm_set1_ps(1.0f);
   const __m128 k256 = _mm_set1_ps(256.0f), half = _mm_set1_ps(0.5f), visible = _mm_set1_ps(0.002f);
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
@@ -785,10 +779,8 @@ __attribute__((target("avx2"))) int ShadeRow4(uint32_t* row, int x, int last, __
       const __m128i at = _mm_add_epi32(_mm_mullo_epi32(sy, pitch), sx);
       // Four plain loads: quicker than a gather on many processors.
       const uint32_t* texels = sprite->pixels.data();
-      src = _mm_set_epi32(static_cast<int>(texels[_mm_extract_epi32(at, 3)]),
-                          static_cast<int>(texels[_mm_extract_epi32(at, 2)]),
-                          static_cast<int>(texels[_mm_extract_epi32(at, 1)]),
-                          static_cast<int>(texels[_mm_cvtsi128_si32(at)]));
+      src = _mm_set_epi32(static_cast<int>(texels[_mm_extract_epi32(at, 3)]), static_cast<int>(texels[_mm_extract_epi32(at, 2)]),
+                          static_cast<int>(texels[_mm_extract_epi32(at, 1)]), static_cast<int>(texels[_mm_cvtsi128_si32(at)]));
     } else {
       uv = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(uv, uvStep), uvStep), uvStep), uvStep);
     }
@@ -799,7 +791,7 @@ __attribute__((target("avx2"))) int ShadeRow4(uint32_t* row, int x, int last, __
     const __m128i tb = quantise(_mm_mul_ps(b, clampedA)), tg = quantise(_mm_mul_ps(g, clampedA));
     const __m128i tr = quantise(_mm_mul_ps(r, clampedA)), ta = quantise(a);
     // Back to pixel order: b g r a of each pixel in 16-bit lanes, two pixels a register.
-    const __m128i bg = _mm_packs_epi32(tb, tg), ra = _mm_packs_epi32(tr, ta);  // b0..b3 g0..g3, r0..r3 a0..a3
+    const __m128i bg = _mm_packs_epi32(tb, tg), ra = _mm_packs_epi32(tr, ta);        // b0..b3 g0..g3, r0..r3 a0..a3
     const __m128i br = _mm_unpacklo_epi16(bg, ra), ga = _mm_unpackhi_epi16(bg, ra);  // b0 r0 b1 r1.., g0 a0..
     const __m128i t01 = _mm_unpacklo_epi16(br, ga), t23 = _mm_unpackhi_epi16(br, ga);
     const __m128i slo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), t01), 8);
@@ -846,8 +838,8 @@ void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int ind
     const float dr = slope(a.r, b.r, cc.r), dg = slope(a.g, b.g, cc.g), db = slope(a.b, b.b, cc.b);
     const float da = slope(a.a, b.a, cc.a), du = slope(a.u, b.u, cc.u), dv = slope(a.v, b.v, cc.v);
     // One colour over the whole triangle and no picture: each row is one translucent run.
-    const bool flat = !textured && a.r == b.r && a.r == cc.r && a.g == b.g && a.g == cc.g && a.b == b.b &&
-                      a.b == cc.b && a.a == b.a && a.a == cc.a;
+    const bool flat = !textured && a.r == b.r && a.r == cc.r && a.g == b.g && a.g == cc.g && a.b == b.b && a.b == cc.b &&
+                      a.a == b.a && a.a == cc.a;
     uint32_t flatColour = 0;
     if (flat) {
       const Tint k = FastTint(a.r, a.g, a.b, a.a);
@@ -882,48 +874,50 @@ void DrawTriangles(const Frame& f, const Vertex* vs, const int* indices, int ind
       float u = a.u * l0 + b.u * l1 + cc.u * l2, v = a.v * l0 + b.v * l1 + cc.v * l2;
 #if defined(__SSE2__)
       {
-      // The same sums and roundings as the plain loop below, the four channels side by side:
-      // every lane adds, clamps and rounds exactly as its scalar does.
-      __m128 colour = _mm_set_ps(ca, cr, cg, cb);
-      const __m128 step = _mm_set_ps(da, dr, dg, db);
-      const __m128 zero4 = _mm_setzero_ps(), one4 = _mm_set1_ps(1.0f);
-      const __m128 k256 = _mm_set1_ps(256.0f), half = _mm_set1_ps(0.5f);
-      const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
-      const int texWidth = textured ? sprite->width : 1, texHeight = textured ? sprite->height : 1;
-      const uint32_t* texels = textured ? sprite->pixels.data() : nullptr;
-      const float texW = static_cast<float>(texWidth), texH = static_cast<float>(texHeight);
-      int x = first;
+        // The same sums and roundings as the plain loop below, the four channels side by side:
+        // every lane adds, clamps and rounds exactly as its scalar does.
+        __m128 colour = _mm_set_ps(ca, cr, cg, cb);
+        const __m128 step = _mm_set_ps(da, dr, dg, db);
+        const __m128 zero4 = _mm_setzero_ps(), one4 = _mm_set1_ps(1.0f);
+        const __m128 k256 = _mm_set1_ps(256.0f), half = _mm_set1_ps(0.5f);
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+        const int texWidth = textured ? sprite->width : 1, texHeight = textured ? sprite->height : 1;
+        const uint32_t* texels = textured ? sprite->pixels.data() : nullptr;
+        const float texW = static_cast<float>(texWidth), texH = static_cast<float>(texHeight);
+        int x = first;
 #if defined(TUBESORT_RASTER_AVX2)
-      if (last - first >= 3 && wideTriangleRows.load(std::memory_order_relaxed) && HasAvx2()) {
-        __m128 uv = _mm_set_ps(0.0f, 0.0f, v, u);
-        const __m128 uvStep = _mm_set_ps(0.0f, 0.0f, dv, du);
-        x = ShadeRow4(row, x, last, colour, step, uv, uvStep, textured ? sprite : nullptr);
-        ca = _mm_cvtss_f32(_mm_shuffle_ps(colour, colour, 0xff));
-        u = _mm_cvtss_f32(uv);
-        v = _mm_cvtss_f32(_mm_shuffle_ps(uv, uv, 0x55));
-      }
-#endif
-      for (; x <= last; ++x, colour = _mm_add_ps(colour, step), ca += da, u += du, v += dv) {
-        if (ca <= 0.002f) continue;
-        uint32_t src = 0xffffffffu;
-        if (textured) {
-          const int sx = std::clamp(static_cast<int>(u * texW), 0, texWidth - 1);
-          const int sy = std::clamp(static_cast<int>(v * texH), 0, texHeight - 1);
-          src = texels[static_cast<ptrdiff_t>(sy) * texWidth + sx];
-          if (src == 0) continue;
+        if (last - first >= 3 && wideTriangleRows.load(std::memory_order_relaxed) && HasAvx2()) {
+          __m128 uv = _mm_set_ps(0.0f, 0.0f, v, u);
+          const __m128 uvStep = _mm_set_ps(0.0f, 0.0f, dv, du);
+          x = ShadeRow4(row, x, last, colour, step, uv, uvStep, textured ? sprite : nullptr);
+          ca = _mm_cvtss_f32(_mm_shuffle_ps(colour, colour, 0xff));
+          u = _mm_cvtss_f32(uv);
+          v = _mm_cvtss_f32(_mm_shuffle_ps(uv, uv, 0x55));
         }
-        // Colours times the clamped alpha; the alpha lane times one (its clamp comes next).
-        const float clampedA = std::clamp(ca, 0.0f, 1.0f);
-        const __m128 scale = _mm_set_ps(1.0f, clampedA, clampedA, clampedA);
-        const __m128 q = _mm_add_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_mul_ps(colour, scale), zero4), one4), k256), half);
-        const __m128i tint = _mm_packs_epi32(_mm_cvttps_epi32(q), zero);
-        const __m128i s16 = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero), tint), 8);
-        const __m128i alpha = _mm_shufflelo_epi16(s16, 0xff);
-        const __m128i d16 = _mm_srli_epi16(
-            _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[x])), zero), _mm_sub_epi16(full, alpha)), 8);
-        row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s16, d16), zero)));
-      }
-      continue;
+#endif
+        for (; x <= last; ++x, colour = _mm_add_ps(colour, step), ca += da, u += du, v += dv) {
+          if (ca <= 0.002f) continue;
+          uint32_t src = 0xffffffffu;
+          if (textured) {
+            const int sx = std::clamp(static_cast<int>(u * texW), 0, texWidth - 1);
+            const int sy = std::clamp(static_cast<int>(v * texH), 0, texHeight - 1);
+            src = texels[static_cast<ptrdiff_t>(sy) * texWidth + sx];
+            if (src == 0) continue;
+          }
+          // Colours times the clamped alpha; the alpha lane times one (its clamp comes next).
+          const float clampedA = std::clamp(ca, 0.0f, 1.0f);
+          const __m128 scale = _mm_set_ps(1.0f, clampedA, clampedA, clampedA);
+          const __m128 q = _mm_add_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_mul_ps(colour, scale), zero4), one4), k256), half);
+          const __m128i tint = _mm_packs_epi32(_mm_cvttps_epi32(q), zero);
+          const __m128i s16 =
+              _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero), tint), 8);
+          const __m128i alpha = _mm_shufflelo_epi16(s16, 0xff);
+          const __m128i d16 = _mm_srli_epi16(
+              _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[x])), zero), _mm_sub_epi16(full, alpha)),
+              8);
+          row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s16, d16), zero)));
+        }
+        continue;
       }
 #endif
       for (int x = first; x <= last; ++x, cr += dr, cg += dg, cb += db, ca += da, u += du, v += dv) {

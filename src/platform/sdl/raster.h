@@ -90,8 +90,7 @@ struct Placement {
   float pivotX = 0, pivotY = 0;
   bool flipX = false, flipY = false;
 };
-void BlitTransformed(const Frame& f, const Sprite& s, const IRect& part, const Placement& at, Tint tint,
-                     const IRect& clip);
+void BlitTransformed(const Frame& f, const Sprite& s, const IRect& part, const Placement& at, Tint tint, const IRect& clip);
 
 // Triangles with per-vertex straight-alpha colours and, with a sprite, texture coordinates in
 // [0, 1] sampled nearest (the sprite is expected at about its drawn size).

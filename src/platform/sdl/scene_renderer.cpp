@@ -84,9 +84,7 @@ Viewport Viewport::Fit(int frameWidth, int frameHeight) {
   return v;
 }
 
-PointF Viewport::ToPixels(Vec2 c) const {
-  return {x + (c.x + canvas.x * 0.5f) * scale, y + (canvas.y * 0.5f - c.y) * scale};
-}
+PointF Viewport::ToPixels(Vec2 c) const { return {x + (c.x + canvas.x * 0.5f) * scale, y + (canvas.y * 0.5f - c.y) * scale}; }
 
 Vec2 Viewport::ToCanvas(float px, float py) const {
   return {(px - x) / scale - canvas.x * 0.5f, canvas.y * 0.5f - (py - y) / scale};
@@ -153,8 +151,8 @@ void SceneRenderer::Draw(const Frame& frame) {
     }
   }
 
-  const bool same = valid_ && frame.pixels == lastPixels_ && frame.width == lastWidth_ &&
-                    frame.height == lastHeight_ && frame.stride == lastStride_;
+  const bool same = valid_ && frame.pixels == lastPixels_ && frame.width == lastWidth_ && frame.height == lastHeight_ &&
+                    frame.stride == lastStride_;
   if (same) {
     FindDirty();
   } else {
@@ -254,8 +252,7 @@ void SceneRenderer::Add(Op op) {
   h = MixValue(h, op.bounds);
   if (op.kind == Op::kTriangles) {
     h = Mix(h, opIndices_.data() + op.indexStart, sizeof(int) * static_cast<size_t>(op.indexCount));
-    h = Mix(h, opVertices_.data() + op.vertexStart,
-            sizeof(Vertex) * (opVertices_.size() - static_cast<size_t>(op.vertexStart)));
+    h = Mix(h, opVertices_.data() + op.vertexStart, sizeof(Vertex) * (opVertices_.size() - static_cast<size_t>(op.vertexStart)));
   }
   op.hash = h;
   ops_.push_back(op);
@@ -311,8 +308,8 @@ void SceneRenderer::OpBlitTransformed(const Sprite& sprite, const IRect& part, c
   op.tint = tint;
   op.clip = clip;
   const RectF b = TurnedBounds(RectF{at.x, at.y, at.w, at.h}, at.degrees, PointF{at.pivotX, at.pivotY});
-  op.bounds = {static_cast<int>(std::floor(b.x)) - 1, static_cast<int>(std::floor(b.y)) - 1,
-               static_cast<int>(std::ceil(b.w)) + 3, static_cast<int>(std::ceil(b.h)) + 3};
+  op.bounds = {static_cast<int>(std::floor(b.x)) - 1, static_cast<int>(std::floor(b.y)) - 1, static_cast<int>(std::ceil(b.w)) + 3,
+               static_cast<int>(std::ceil(b.h)) + 3};
   Add(op);
 }
 
@@ -347,21 +344,13 @@ void SceneRenderer::Replay(const Op& op, const IRect& area) const {
   const IRect clip = op.clip.Intersect(area);
   if (clip.empty()) return;
   switch (op.kind) {
-    case Op::kFill:
-      FillRect(frame_, op.part, op.color, clip);
-      break;
-    case Op::kBlit:
-      Blit(frame_, *op.sprite, op.x, op.y, op.tint, clip);
-      break;
-    case Op::kBlitPart:
-      BlitPart(frame_, *op.sprite, op.part, op.x, op.y, op.tint, clip);
-      break;
-    case Op::kTransformed:
-      BlitTransformed(frame_, *op.sprite, op.part, op.at, op.tint, clip);
-      break;
+    case Op::kFill: FillRect(frame_, op.part, op.color, clip); break;
+    case Op::kBlit: Blit(frame_, *op.sprite, op.x, op.y, op.tint, clip); break;
+    case Op::kBlitPart: BlitPart(frame_, *op.sprite, op.part, op.x, op.y, op.tint, clip); break;
+    case Op::kTransformed: BlitTransformed(frame_, *op.sprite, op.part, op.at, op.tint, clip); break;
     case Op::kTriangles:
-      DrawTriangles(frame_, opVertices_.data() + op.vertexStart, opIndices_.data() + op.indexStart, op.indexCount,
-                    op.sprite, clip);
+      DrawTriangles(frame_, opVertices_.data() + op.vertexStart, opIndices_.data() + op.indexStart, op.indexCount, op.sprite,
+                    clip);
       break;
   }
 }
@@ -370,13 +359,11 @@ void SceneRenderer::Replay(const Op& op, const IRect& area) const {
 bool SceneRenderer::CoversOpaquely(const Op& op, const IRect& area) {
   if (!Contains(op.bounds, area)) return false;
   switch (op.kind) {
-    case Op::kFill:
-      return op.color.a == 255;
+    case Op::kFill: return op.color.a == 255;
     case Op::kBlit:
       // A whole-alpha tint keeps an opaque picture opaque (only its colour changes).
       return op.sprite->opaque && op.tint.a == 256;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -393,8 +380,7 @@ void SceneRenderer::MarkTiles(const IRect& rect, int order) {
   }
 }
 
-void SceneRenderer::MarkOp(const Op& op, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                           int order) {
+void SceneRenderer::MarkOp(const Op& op, const std::vector<Vertex>& vertices, const std::vector<int>& indices, int order) {
   if (op.kind != Op::kTriangles) {
     MarkTiles(op.bounds, order);
     return;
@@ -447,8 +433,7 @@ void SceneRenderer::FindDirty() {
     const int r0 = (b.y + kTile - 1) / kTile, r1 = last(b.y + b.h, frame_.height);
     for (int row = r0; row <= r1; ++row) {
       for (int c = c0; c <= c1; ++c) {
-        cover_[static_cast<size_t>(row) * static_cast<size_t>(tileColumns_) + static_cast<size_t>(c)] =
-            static_cast<int>(k);
+        cover_[static_cast<size_t>(row) * static_cast<size_t>(tileColumns_) + static_cast<size_t>(c)] = static_cast<int>(k);
       }
     }
   }
@@ -525,8 +510,7 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
           if (!comp->enabled()) continue;
           const auto* sprite = dynamic_cast<const SpriteRenderer*>(comp);
           const auto* trail = sprite == nullptr ? dynamic_cast<const TrailRenderer*>(comp) : nullptr;
-          const auto* emitter =
-              sprite == nullptr && trail == nullptr ? dynamic_cast<const ParticleEmitter*>(comp) : nullptr;
+          const auto* emitter = sprite == nullptr && trail == nullptr ? dynamic_cast<const ParticleEmitter*>(comp) : nullptr;
           if (sprite == nullptr && trail == nullptr && emitter == nullptr) continue;
           if (sprite != nullptr) {
             if (!sprite->sprite.empty()) items_.push_back({sprite->sortingOrder * 2, seq, kSprite, comp});
@@ -550,15 +534,9 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
   const double now = Time().time;
   for (const WorldItem& item : items_) {
     switch (item.kind) {
-      case kSprite:
-        DrawSprite(*static_cast<const SpriteRenderer*>(item.component));
-        break;
-      case kTrail:
-        DrawTrail(*static_cast<const TrailRenderer*>(item.component), now);
-        break;
-      default:
-        DrawParticles(*static_cast<const ParticleEmitter*>(item.component));
-        break;
+      case kSprite: DrawSprite(*static_cast<const SpriteRenderer*>(item.component)); break;
+      case kTrail: DrawTrail(*static_cast<const TrailRenderer*>(item.component), now); break;
+      default: DrawParticles(*static_cast<const ParticleEmitter*>(item.component)); break;
     }
   }
 }
@@ -659,8 +637,7 @@ void SceneRenderer::DrawTrail(const TrailRenderer& trail, double now) {
       indices_.insert(indices_.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
     }
   }
-  OpTriangles(vertices_.data(), indices_.data(), static_cast<int>(indices_.size()), &SoftStripe(),
-                canvasClip_);
+  OpTriangles(vertices_.data(), indices_.data(), static_cast<int>(indices_.size()), &SoftStripe(), canvasClip_);
 }
 
 void SceneRenderer::DrawParticles(const ParticleEmitter& emitter) {
@@ -695,8 +672,8 @@ void SceneRenderer::DrawParticles(const ParticleEmitter& emitter) {
 
 // ---- pictures ----
 
-void SceneRenderer::DrawSpriteRect(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color,
-                                   bool flipX, bool flipY, const IRect& clip) {
+void SceneRenderer::DrawSpriteRect(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color, bool flipX,
+                                   bool flipY, const IRect& clip) {
   if (sprite == nullptr) return;
   const Tint tint = ToTint(color);
   if (tint.invisible()) return;
@@ -707,8 +684,7 @@ void SceneRenderer::DrawSpriteRect(const Sprite* sprite, const RectF& dst, float
   if (!turned && !flipX && !flipY && sized->width == w && sized->height == h) {
     // A tinted picture held still (a ball of a colour) is drawn from its tinted copy.
     if (const Sprite* tinted = sprites_.Tinted(sized, tint)) {
-      OpBlit(*tinted, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), Tint{}, clip, sized,
-             tint);
+      OpBlit(*tinted, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), Tint{}, clip, sized, tint);
       return;
     }
     OpBlit(*sized, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), tint, clip);
@@ -729,8 +705,8 @@ void SceneRenderer::DrawSpriteRect(const Sprite* sprite, const RectF& dst, float
 
 // Turned about its centre, from a copy turned to one of a few angles (SpriteCache::TurnedCopy):
 // a plain blit in place of a turned one. false: drawn the ordinary way.
-bool SceneRenderer::DrawTurned(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color,
-                               int folds, const IRect& clip) {
+bool SceneRenderer::DrawTurned(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color, int folds,
+                               const IRect& clip) {
   if (std::fabs(pivot.x - dst.w * 0.5f) > 0.01f || std::fabs(pivot.y - dst.h * 0.5f) > 0.01f) return false;
   const Tint tint = ToTint(color);
   if (tint.invisible()) return true;
@@ -819,8 +795,7 @@ void SceneRenderer::DrawSliced(const Sprite& sprite, const SliceBorder& borderIn
   }
 }
 
-void SceneRenderer::DrawFilled(const Image& image, const Sprite* sprite, const RectF& dst, Color color,
-                               const IRect& clip) {
+void SceneRenderer::DrawFilled(const Image& image, const Sprite* sprite, const RectF& dst, Color color, const IRect& clip) {
   const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
   if (f <= 0.0f) return;
   const int w = static_cast<int>(std::lround(dst.w));
@@ -958,8 +933,7 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform* rt, float al
   const TextAlign align = text.alignment == TextAlignment::Left    ? TextAlign::Left
                           : text.alignment == TextAlignment::Right ? TextAlign::Right
                                                                    : TextAlign::Center;
-  const TextCache::Rendered* r =
-      texts_.Get(shown, px, text.bold, align, static_cast<int>(box.w), static_cast<int>(box.h));
+  const TextCache::Rendered* r = texts_.Get(shown, px, text.bold, align, static_cast<int>(box.w), static_cast<int>(box.h));
   if (r == nullptr) return;
   ++stats_.texts;
   const float tw = static_cast<float>(r->sprite.width), th = static_cast<float>(r->sprite.height);

@@ -45,8 +45,8 @@ struct Viewport {
   int frameWidth = 540;
   int frameHeight = 960;
   Vec2 canvas{1080, 1920};  // canvas units shown
-  float scale = 0.5f;  // frame pixels per canvas unit
-  float x = 0, y = 0;  // top-left corner of the canvas, frame pixels
+  float scale = 0.5f;       // frame pixels per canvas unit
+  float x = 0, y = 0;       // top-left corner of the canvas, frame pixels
   float width = 540, height = 960;
 
   static Viewport Fit(int frameWidth, int frameHeight);
@@ -118,10 +118,9 @@ class SceneRenderer {
   void DrawImage(const Image& image, const RectTransform& rt, float alpha, const IRect& clip);
   void DrawText(const Text& text, const RectTransform* rt, float alpha, const IRect& clip);
   // A sprite into a rectangle, turned (degrees clockwise on screen) about a point of it.
-  void DrawSpriteRect(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color, bool flipX,
-                      bool flipY, const IRect& clip);
-  bool DrawTurned(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color, int folds,
-                  const IRect& clip);
+  void DrawSpriteRect(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color, bool flipX, bool flipY,
+                      const IRect& clip);
+  bool DrawTurned(const Sprite* sprite, const RectF& dst, float degrees, PointF pivot, Color color, int folds, const IRect& clip);
   void DrawSliced(const Sprite& sprite, const SliceBorder& border, const RectF& dst, Color color, const IRect& clip);
   void DrawFilled(const Image& image, const Sprite* sprite, const RectF& dst, Color color, const IRect& clip);
   void FillRectF(const RectF& dst, Color color, float degrees, PointF pivot, const IRect& clip);
@@ -151,8 +150,7 @@ class SceneRenderer {
               Tint lookTint = {});
   void OpBlitPart(const Sprite& sprite, const IRect& part, int x, int y, Tint tint, const IRect& clip);
   void OpBlitTransformed(const Sprite& sprite, const IRect& part, const Placement& at, Tint tint, const IRect& clip);
-  void OpTriangles(const Vertex* vertices, const int* indices, int indexCount, const Sprite* sprite,
-                   const IRect& clip);
+  void OpTriangles(const Vertex* vertices, const int* indices, int indexCount, const Sprite* sprite, const IRect& clip);
   void Add(Op op);
   void Replay(const Op& op, const IRect& area) const;
   static bool CoversOpaquely(const Op& op, const IRect& area);

@@ -40,27 +40,17 @@ KeyCode ToKeyCode(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>('a' + (k - SDLK_a));
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return KeyCode::Escape;
+    case SDLK_AC_BACK: return KeyCode::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return KeyCode::Return;
-    case SDLK_SPACE:
-      return KeyCode::Space;
-    case SDLK_BACKSPACE:
-      return KeyCode::Backspace;
-    case SDLK_TAB:
-      return KeyCode::Tab;
-    case SDLK_UP:
-      return KeyCode::UpArrow;
-    case SDLK_DOWN:
-      return KeyCode::DownArrow;
-    case SDLK_LEFT:
-      return KeyCode::LeftArrow;
-    case SDLK_RIGHT:
-      return KeyCode::RightArrow;
-    default:
-      return KeyCode::None;
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    default: return KeyCode::None;
   }
 }
 
@@ -119,10 +109,10 @@ struct SdlApp::Impl {
   bool fingerDown = false;
   bool keepAwakeApplied = false;
   bool vsyncOn = false;
-  std::string presentPath;  // how frames are shown, and why
-  bool drewLast = false;     // the last frame composed something
-  bool idleWaited = false;   // the last frame ended sleeping until an event or a timer
-  bool stepOnly = false;     // the last frame composed only what its tweens' steps moved
+  std::string presentPath;            // how frames are shown, and why
+  bool drewLast = false;              // the last frame composed something
+  bool idleWaited = false;            // the last frame ended sleeping until an event or a timer
+  bool stepOnly = false;              // the last frame composed only what its tweens' steps moved
   Clock::time_point lastQuietLook{};  // the last frame that composed nothing
 
   Clock::time_point lastFrame{};
@@ -171,8 +161,8 @@ void SdlApp::Impl::Start() {
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            std::max(1, options.width), std::max(1, options.height), flags);
+  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
+                            std::max(1, options.height), flags);
   if (window == nullptr) {
     error = std::string("No window: ") + SDL_GetError();
     LogError(error);
@@ -288,8 +278,7 @@ void SdlApp::Impl::Present() {
   bool whole = false;
   if (streaming == nullptr || streamingWidth != frame.width || streamingHeight != frame.height) {
     if (streaming != nullptr) SDL_DestroyTexture(streaming);
-    streaming = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                  frame.height);
+    streaming = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
     streamingWidth = frame.width;
     streamingHeight = frame.height;
     whole = true;
@@ -344,7 +333,7 @@ bool SdlApp::Impl::InCanvas(float x, float y) const {
   SDL_GetWindowSize(window, &ww, &wh);
   FrameSize(pw, ph);
   return Viewport::Fit(pw, ph).Contains(x * static_cast<float>(pw) / static_cast<float>(std::max(1, ww)),
-                                       y * static_cast<float>(ph) / static_cast<float>(std::max(1, wh)));
+                                        y * static_cast<float>(ph) / static_cast<float>(std::max(1, wh)));
 }
 
 void SdlApp::Impl::UpdatePause() {
@@ -357,9 +346,7 @@ void SdlApp::Impl::UpdatePause() {
 
 void SdlApp::Impl::HandleEvent(const SDL_Event& e, SdlApp& app) {
   switch (e.type) {
-    case SDL_QUIT:
-      quit = true;
-      break;
+    case SDL_QUIT: quit = true; break;
     case SDL_APP_WILLENTERBACKGROUND:
       minimized = true;
       UpdatePause();
@@ -378,9 +365,7 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e, SdlApp& app) {
           renderer->Invalidate();
           break;
         }
-        case SDL_WINDOWEVENT_EXPOSED:
-          renderer->Invalidate();
-          break;
+        case SDL_WINDOWEVENT_EXPOSED: renderer->Invalidate(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           minimized = true;
@@ -401,11 +386,8 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e, SdlApp& app) {
           focused = true;
           UpdatePause();
           break;
-        case SDL_WINDOWEVENT_CLOSE:
-          quit = true;
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+        default: break;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -460,8 +442,7 @@ void SdlApp::Impl::HandleEvent(const SDL_Event& e, SdlApp& app) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -668,8 +649,8 @@ void SdlApp::SetWindowIcon(const Picture& icon) {
       icon.rgba.size() < static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height) * 4) {
     return;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width,
-                                                            icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32,
+                                                            icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (surface == nullptr) return;
   SDL_SetWindowIcon(impl_->window, surface);
   SDL_FreeSurface(surface);
@@ -706,8 +687,7 @@ void SdlApp::InjectPointer(PointerPhase phase, Vec2 windowPoint) {
 void SdlApp::InjectKey(KeyCode key) {
   SDL_Keycode sym = SDLK_UNKNOWN;
   const int k = static_cast<int>(key);
-  if ((k >= '0' && k <= '9') || (k >= 'a' && k <= 'z') || k == ' ' || k == '\r' || k == '\b' || k == '\t' ||
-      k == 27) {
+  if ((k >= '0' && k <= '9') || (k >= 'a' && k <= 'z') || k == ' ' || k == '\r' || k == '\b' || k == '\t' || k == 27) {
     sym = static_cast<SDL_Keycode>(k);  // SDL keycodes of these keys are their characters
   }
   switch (key) {

@@ -110,10 +110,10 @@ class SdlApp {
 
   // Timing of the last frame, milliseconds.
   struct FrameTiming {
-    double engine = 0;   // Engine::Frame
-    double draw = 0;     // building the frame
-    double present = 0;  // showing it
-    double total = 0;    // whole RunFrame without the cap's wait
+    double engine = 0;      // Engine::Frame
+    double draw = 0;        // building the frame
+    double present = 0;     // showing it
+    double total = 0;       // whole RunFrame without the cap's wait
     bool composed = false;  // something changed and was drawn and shown
   };
   const FrameTiming& lastFrameTiming() const;

@@ -39,8 +39,8 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open() {
   want.userdata = out.get();
   SDL_AudioSpec have{};
   // The device's rate and channel count are taken as they are; the samples stay 16-bit.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
-      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  const SDL_AudioDeviceID device =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device == 0) {
     LogWarning(std::string("Audio: no sound device (") + SDL_GetError() + "), running silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -148,8 +148,8 @@ void MixerAudioDevice::PlayOneShot(int channel, const std::shared_ptr<const Audi
 void MixerAudioDevice::Play(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) {
   EngineChannel& c = Channel(channel);
   c.volume = volume;
-  const bool streamed = loop && clip && !clip->samples.empty() && clip->sampleRate != frequency_ &&
-                        clip->Length() > kStreamedSeconds;
+  const bool streamed =
+      loop && clip && !clip->samples.empty() && clip->sampleRate != frequency_ && clip->Length() > kStreamedSeconds;
   SDL_AudioStream* stream =
       streamed ? SDL_NewAudioStream(AUDIO_S16SYS, 1, std::max(1, clip->sampleRate), AUDIO_S16SYS, 1, frequency_) : nullptr;
   const std::vector<int16_t>* samples = nullptr;

@@ -72,8 +72,8 @@ class MixerAudioDevice : public AudioDevice {
   uint64_t starts_ = 0;
   std::map<const AudioClip*, Converted> converted_;
   std::map<int, EngineChannel> channels_;
-  std::vector<Voice> voices_;   // the pool first, then the channels' own; guarded by the device lock
-  std::vector<int32_t> sums_;   // the audio thread's mixing buffer
+  std::vector<Voice> voices_;      // the pool first, then the channels' own; guarded by the device lock
+  std::vector<int32_t> sums_;      // the audio thread's mixing buffer
   std::vector<int16_t> streamed_;  // and a streamed voice's samples
   std::map<const AudioClip*, std::shared_ptr<const AudioClip>> streamedClips_;  // kept while streamed
 };

@@ -117,8 +117,8 @@ SDL_Surface* TextCache::Render(const std::string& text, int pixelSize, bool bold
   return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
 }
 
-const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align,
-                                          int maxWidth, int maxHeight) {
+const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align, int maxWidth,
+                                          int maxHeight) {
   if (text.empty() || !available() || pixelSize <= 0) return nullptr;
   Key key{text, pixelSize, std::max(0, maxWidth), std::max(0, maxHeight), bold, align};
   if (const Entry* cached = Find(key)) return cached->rendered.get();

@@ -66,9 +66,8 @@ class TextCache {
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
-      return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.pixelSize) << 1) ^
-             (static_cast<size_t>(k.maxWidth) << 9) ^ (static_cast<size_t>(k.maxHeight) << 21) ^
-             (k.bold ? 0x9e3779b9u : 0u) ^ (static_cast<size_t>(k.align) << 30);
+      return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.pixelSize) << 1) ^ (static_cast<size_t>(k.maxWidth) << 9) ^
+             (static_cast<size_t>(k.maxHeight) << 21) ^ (k.bold ? 0x9e3779b9u : 0u) ^ (static_cast<size_t>(k.align) << 30);
     }
   };
   struct Entry {

@@ -33,8 +33,7 @@ const Sprite* SpriteCache::ForSize(const Sprite* source, const IRect& part, int 
   // middle of a panel) gets its copy: drawn over and over under what moves on the panel, a
   // plain copy of pixels costs a fraction of stretching, and hides what lies under it.
   const size_t copyBytes = static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(uint32_t);
-  if (copyBytes > kLargeCopyBytes && w > part.w * kMaxEnlargement && h > part.h * kMaxEnlargement &&
-      !OpaquePart(source, part)) {
+  if (copyBytes > kLargeCopyBytes && w > part.w * kMaxEnlargement && h > part.h * kMaxEnlargement && !OpaquePart(source, part)) {
     return source;
   }
   if (part.x == 0 && part.y == 0 && part.w == source->width && part.h == source->height && w == source->width &&
@@ -110,10 +109,9 @@ const Sprite* SpriteCache::Tinted(const Sprite* sprite, Tint tint) {
   return tinted_.emplace(key, std::move(s)).first->second.sprite.get();
 }
 
-const SpriteCache::Turned* SpriteCache::TurnedCopy(const Sprite* source, float w, float h, float degrees, int folds,
-                                                    float fx, float fy) {
-  if (source == nullptr || source->pixels.empty() || folds < 1 || w <= 0 || h <= 0 || w > kMaxTurnedSide ||
-      h > kMaxTurnedSide) {
+const SpriteCache::Turned* SpriteCache::TurnedCopy(const Sprite* source, float w, float h, float degrees, int folds, float fx,
+                                                   float fy) {
+  if (source == nullptr || source->pixels.empty() || folds < 1 || w <= 0 || h <= 0 || w > kMaxTurnedSide || h > kMaxTurnedSide) {
     return nullptr;
   }
   const float period = 360.0f / static_cast<float>(folds);

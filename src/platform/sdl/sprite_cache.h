@@ -110,7 +110,7 @@ class SpriteCache {
       return h;
     }
   };
-  std::unordered_set<PartKey, PartHash> resampledParts_;  // resampled at some size already
+  std::unordered_set<PartKey, PartHash> resampledParts_;     // resampled at some size already
   std::unordered_map<PartKey, bool, PartHash> opaqueParts_;  // every pixel of the part opaque
   bool OpaquePart(const Sprite* source, const IRect& part);
   struct TintKey {

@@ -156,8 +156,8 @@ void SimAdService::After(double seconds, std::function<void()> fn) {
 void SimAdService::Pump(double now) {
   // Due notices in time order; a notice may schedule more (those wait for a later frame).
   std::vector<Scheduled> due;
-  auto split = std::stable_partition(scheduled_.begin(), scheduled_.end(),
-                                     [now](const Scheduled& s) { return s.due > now + 1e-9; });
+  auto split =
+      std::stable_partition(scheduled_.begin(), scheduled_.end(), [now](const Scheduled& s) { return s.due > now + 1e-9; });
   due.assign(std::make_move_iterator(split), std::make_move_iterator(scheduled_.end()));
   scheduled_.erase(split, scheduled_.end());
   std::sort(due.begin(), due.end(),
@@ -322,9 +322,7 @@ void SimAdService::EndShow(uint64_t show, bool completed) {
       reward();
       reward();
       break;
-    default:
-      reward();
-      break;
+    default: reward(); break;
   }
   if (settings.autoClose) hide();
 }

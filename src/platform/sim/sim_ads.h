@@ -51,14 +51,12 @@ struct SimAdSettings {
   float bannerHeight = 150;
   uint32_t seed = 1;
   PlacementFetch::Result placement = PlacementFetch::Result::Success;
-  std::string placementBody =
-      R"({"games":[{"bundleId":"com.tubesort.game","scenes":{},"remoteVariables":{}}]})";
+  std::string placementBody = R"({"games":[{"bundleId":"com.tubesort.game","scenes":{},"remoteVariables":{}}]})";
 };
 
 // Applies one KEY=VALUE setting; false (with the reason) for an unknown key or a bad value,
 // which leaves the settings as they were.
-bool ApplySimAdSetting(SimAdSettings& settings, const std::string& key, const std::string& value,
-                       std::string* error = nullptr);
+bool ApplySimAdSetting(SimAdSettings& settings, const std::string& key, const std::string& value, std::string* error = nullptr);
 
 class SimAdService : public AdService {
  public:

@@ -15,7 +15,6 @@
 #include "platform/main_loop.h"
 #include "platform/signing.h"
 
-
 namespace platform {
 namespace {
 
@@ -35,14 +34,12 @@ const signing::Key& RunKey(bool forger) {
   return other;
 }
 
-const char* const kOutcomes[] = {"success",          "cancelled",        "declined", "unavailable",      "duplicate",
+const char* const kOutcomes[] = {"success",          "cancelled",        "declined", "unavailable",       "duplicate",
                                  "deferred_approve", "deferred_decline", "pending",  "signature_invalid", "unknown"};
 const char* const kStores[] = {"GooglePlay", "AppleAppStore"};
 const char* const kTampers[] = {"", "forge", "alter", "other_product", "replay", "not_purchased"};
 
-bool OneOf(std::string_view v, const auto& list) {
-  return std::find(std::begin(list), std::end(list), v) != std::end(list);
-}
+bool OneOf(std::string_view v, const auto& list) { return std::find(std::begin(list), std::end(list), v) != std::end(list); }
 
 std::optional<bool> BoolText(std::string_view v) {
   if (v == "true" || v == "1") return true;
@@ -63,7 +60,9 @@ constexpr size_t kMaxReceiptBytes = 16 * 1024;
 constexpr int64_t kDayMs = 24LL * 3600 * 1000;
 
 // A subscription's period: a year for the yearly ones, else a month.
-int64_t PeriodMs(std::string_view productId) { return productId.find("year") != std::string_view::npos ? 365 * kDayMs : 30 * kDayMs; }
+int64_t PeriodMs(std::string_view productId) {
+  return productId.find("year") != std::string_view::npos ? 365 * kDayMs : 30 * kDayMs;
+}
 
 bool Listed(const std::vector<std::string>& list, std::string_view id) {
   return std::find(list.begin(), list.end(), id) != list.end();
@@ -176,7 +175,10 @@ bool ApplySimStoreSetting(SimStoreSettings& s, std::string_view key, std::string
     return true;
   }
   if (key == "refund" || key == "revoke" || key == "vanish" || key == "cancel") {
-    std::vector<std::string>& list = key == "refund" ? s.refund : key == "revoke" ? s.revoke : key == "vanish" ? s.vanish : s.cancel;
+    std::vector<std::string>& list = key == "refund"   ? s.refund
+                                     : key == "revoke" ? s.revoke
+                                     : key == "vanish" ? s.vanish
+                                                       : s.cancel;
     list.clear();
     std::string_view rest = value;
     while (!rest.empty()) {
@@ -351,8 +353,8 @@ std::optional<SimLedger> ParseSimLedger(std::string_view text, std::string* erro
       // Written since renewing subscriptions; older ledgers have neither.
       const std::optional<bool> autoRenewing = FlagOr(e, "auto_renewing", false);
       const std::optional<bool> cancelled = FlagOr(e, "cancelled", false);
-      if (!transaction || !product || !purchase || !expiry || deferred == nullptr || !deferred->is_boolean() ||
-          !autoRenewing || !cancelled) {
+      if (!transaction || !product || !purchase || !expiry || deferred == nullptr || !deferred->is_boolean() || !autoRenewing ||
+          !cancelled) {
         return fail(std::string("wrong shape: an entry of ") + list);
       }
       t.transactionId = std::move(*transaction);
@@ -384,8 +386,11 @@ std::string SimLedgerText(const SimLedger& l) {
   for (const auto* list : {&l.pending, &l.owned}) {
     Json a = Json::array();
     for (const SimTransaction& t : *list) {
-      Json e = {{"transaction", t.transactionId}, {"product", t.productId}, {"purchase", t.purchaseMs},
-                {"expiry", t.expiryMs}, {"deferred", t.deferred}};
+      Json e = {{"transaction", t.transactionId},
+                {"product", t.productId},
+                {"purchase", t.purchaseMs},
+                {"expiry", t.expiryMs},
+                {"deferred", t.deferred}};
       if (t.autoRenewing) e["auto_renewing"] = true;
       if (t.cancelled) e["cancelled"] = true;
       a.push_back(std::move(e));
@@ -561,8 +566,8 @@ void SimPurchases::Initialize(StoreListener* listener, std::vector<ProductDefini
     for (const SimOwnedProduct& o : settings_.owned) {
       if (Listed(settings_.refund, o.productId) || Listed(settings_.revoke, o.productId)) continue;
       // Owned without an expiry: a subscription renewing since its purchase.
-      reported_.push_back({"GPA.owned-" + o.productId, o.productId, o.purchaseMs != 0 ? o.purchaseMs : NowMs(), o.expiryMs,
-                           false, o.expiryMs == 0, false});
+      reported_.push_back({"GPA.owned-" + o.productId, o.productId, o.purchaseMs != 0 ? o.purchaseMs : NowMs(), o.expiryMs, false,
+                           o.expiryMs == 0, false});
     }
     for (auto* list : {&ledger_.owned, &reported_}) {
       for (SimTransaction& t : *list) {
@@ -605,9 +610,9 @@ void SimPurchases::InitiatePurchase(std::string_view productId) {
       unknown.id = id;
       const Product* known = WithID(id);
       if (listener_ != nullptr) {
-        listener_->OnPurchaseFailed(known != nullptr ? *known : unknown,
-                                    initialized_ ? PurchaseFailureReason::ProductUnavailable
-                                                 : PurchaseFailureReason::PurchasingUnavailable);
+        listener_->OnPurchaseFailed(known != nullptr ? *known : unknown, initialized_
+                                                                             ? PurchaseFailureReason::ProductUnavailable
+                                                                             : PurchaseFailureReason::PurchasingUnavailable);
       }
     });
     return;

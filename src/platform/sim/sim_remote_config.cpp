@@ -36,8 +36,7 @@ void SimRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/, std::functio
       std::lock_guard<std::mutex> inner(mutex_);
       const int64_t now = UnixTimeMs();
       switch (settings_.result) {
-        case SimFetchResult::Pending:
-          break;
+        case SimFetchResult::Pending: break;
         case SimFetchResult::Success:
           info_.lastFetchStatus = LastFetchStatus::Success;
           info_.lastFetchFailureReason = FetchFailureReason::Unknown;

@@ -30,8 +30,8 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
   while (keep < n) {
     const char c = first[keep];
     const bool digit = c >= '0' && c <= '9';
-    const bool exponent = c == 'e' || c == 'E' || ((c == '-' || c == '+') && keep > 0 &&
-                                                    (first[keep - 1] == 'e' || first[keep - 1] == 'E'));
+    const bool exponent =
+        c == 'e' || c == 'E' || ((c == '-' || c == '+') && keep > 0 && (first[keep - 1] == 'e' || first[keep - 1] == 'E'));
     if (!(digit || c == '.' || (c == '-' && keep == 0) || (exponent && format != chars_format::fixed))) break;
     ++keep;
   }

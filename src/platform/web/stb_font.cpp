@@ -167,7 +167,8 @@ StbFont::Coverage StbFont::Render(std::string_view text, int pixelSize, Align al
           const int tx = left + pen + x0 + x;
           if (tx < 0 || tx >= out.width) continue;
           uint8_t& d = out.alpha[static_cast<size_t>(ty) * static_cast<size_t>(out.width) + static_cast<size_t>(tx)];
-          d = static_cast<uint8_t>(std::min(255, d + glyphPixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]));
+          d = static_cast<uint8_t>(
+              std::min(255, d + glyphPixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]));
         }
       }
     });

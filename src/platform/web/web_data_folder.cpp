@@ -35,9 +35,7 @@ void SetPersistentDataPath(std::string path) {
   g_path = std::move(path);
 }
 
-bool FileExists(const std::string& path) {
-  return StagedBytes(path) != nullptr || web_file_size(path.data(), path.size()) >= 0;
-}
+bool FileExists(const std::string& path) { return StagedBytes(path) != nullptr || web_file_size(path.data(), path.size()) >= 0; }
 
 bool EntryExists(const std::string& path) {
   if (FileExists(path)) return true;

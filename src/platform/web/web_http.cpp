@@ -72,8 +72,10 @@ void HttpSend(HttpRequest request, std::function<void(HttpResponse)> answer) {
 // The page's answer to request `id`: `error` is 0 (an answer came), 1 no connection, 2 timeout;
 // the headers as "name: value" lines. Called by the page with strings in the module's memory
 // (malloc'd by it, freed here).
-extern "C" __attribute__((export_name("tubesort_http_answer"))) void tubesort_http_answer(
-    int32_t id, int32_t error, int32_t status, char* headers, size_t headersLen, char* body, size_t bodyLen) {
+extern "C" __attribute__((export_name("tubesort_http_answer"))) void tubesort_http_answer(int32_t id, int32_t error,
+                                                                                          int32_t status, char* headers,
+                                                                                          size_t headersLen, char* body,
+                                                                                          size_t bodyLen) {
   using namespace platform;
   auto it = InFlight().find(id);
   std::string headerText(headers != nullptr ? headers : "", headersLen);

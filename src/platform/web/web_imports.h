@@ -48,8 +48,8 @@ TUBESORT_IMPORT(open_url) int32_t web_open_url(const char* url, size_t urlLen);
 // fetch: the answer comes back through tubesort_http_answer(request, ...). The headers are
 // "name: value" lines.
 TUBESORT_IMPORT(http_send)
-void web_http_send(int32_t request, const char* method, size_t methodLen, const char* url, size_t urlLen,
-                   const char* headers, size_t headersLen, const char* body, size_t bodyLen, int32_t timeoutMs);
+void web_http_send(int32_t request, const char* method, size_t methodLen, const char* url, size_t urlLen, const char* headers,
+                   size_t headersLen, const char* body, size_t bodyLen, int32_t timeoutMs);
 
 // Milliseconds of performance.now().
 TUBESORT_IMPORT(now_ms) double web_now_ms();

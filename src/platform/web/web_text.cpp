@@ -43,8 +43,8 @@ TextCache::TextCache() {
 
 TextCache::~TextCache() = default;
 
-const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align,
-                                          int maxWidth, int maxHeight) {
+const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align, int maxWidth,
+                                          int maxHeight) {
   if (text.empty() || !available() || pixelSize <= 0) return nullptr;
   Key key{text, pixelSize, std::max(0, maxWidth), std::max(0, maxHeight), bold, align};
   if (const Entry* cached = Find(key)) return cached->rendered.get();

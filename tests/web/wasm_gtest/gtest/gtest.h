@@ -52,20 +52,18 @@ inline int Register(const char* name, void (*test)()) {
 
 }  // namespace wasm_gtest
 
-#define TEST(suite, name)                                                                           \
-  static void suite##_##name##_Test();                                                              \
-  [[maybe_unused]] static const int suite##_##name##_registered =                                   \
-      ::wasm_gtest::Register(#suite "." #name, &suite##_##name##_Test);                              \
+#define TEST(suite, name)                                               \
+  static void suite##_##name##_Test();                                  \
+  [[maybe_unused]] static const int suite##_##name##_registered =       \
+      ::wasm_gtest::Register(#suite "." #name, &suite##_##name##_Test); \
   static void suite##_##name##_Test()
 
 #define WASM_GTEST_EXPECT(ok, what) \
   if (ok) {                         \
-  } else                            \
-    ::wasm_gtest::Report(__FILE__, __LINE__, what)
+  } else ::wasm_gtest::Report(__FILE__, __LINE__, what)
 #define WASM_GTEST_ASSERT(ok, what) \
   if (ok) {                         \
-  } else                            \
-    return ::wasm_gtest::Return() = ::wasm_gtest::Report(__FILE__, __LINE__, what)
+  } else return ::wasm_gtest::Return() = ::wasm_gtest::Report(__FILE__, __LINE__, what)
 
 #define EXPECT_TRUE(c) WASM_GTEST_EXPECT((c), #c)
 #define EXPECT_FALSE(c) WASM_GTEST_EXPECT(!(c), "not " #c)
