@@ -32,7 +32,7 @@ list(REMOVE_ITEM web_platform
   ${CMAKE_SOURCE_DIR}/src/platform/signing.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/process.cpp)
 file(GLOB_RECURSE web_game CONFIGURE_DEPENDS
-  src/board/*.cpp src/levels/*.cpp src/solver/*.cpp src/economy/*.cpp src/rewards/*.cpp
+  src/board/*.cpp src/flow/*.cpp src/levels/*.cpp src/solver/*.cpp src/economy/*.cpp src/rewards/*.cpp
   src/presentation/*.cpp src/ads/*.cpp src/purchases/*.cpp src/services/*.cpp)
 file(GLOB web_content CONFIGURE_DEPENDS app/content/*.cpp app/web/*.cpp)
 list(REMOVE_ITEM web_content ${CMAKE_SOURCE_DIR}/app/content/runner.cpp)

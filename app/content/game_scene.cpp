@@ -36,7 +36,7 @@
 #include "levels/level_writer_link.h"
 #include "levels/levels_panel.h"
 #include "levels/power_up_manager.h"
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "levels/set_background.h"
 #include "levels/solver_link.h"
 #include "levels/ui_manager.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ads/rewarded_slot.h"
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "platform/ads.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/board_listener.h"
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "platform/scene.h"
 
 class BoardFlow : public platform::Component, public BoardListener {

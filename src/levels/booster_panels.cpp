@@ -4,7 +4,7 @@
 #include "economy/wallet.h"
 #include "levels/buy_powerup_gameplay_panel.h"
 #include "levels/powerup_button.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/crediting.h"
 #include "rewards/game_store_panel.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "levels/scene_panel.h"
-#include "levels/screen_flow.h"
+#include "flow/scene_panel.h"
+#include "flow/screen_flow.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 

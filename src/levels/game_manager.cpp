@@ -8,7 +8,7 @@
 #include "levels/power_up_manager.h"
 #include "levels/set_background.h"
 #include "levels/game_screen.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/data_folder.h"

@@ -8,7 +8,7 @@
 #include "board/color_manager.h"
 #include "economy/player_info.h"
 #include "economy/wallet.h"
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 

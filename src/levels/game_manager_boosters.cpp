@@ -7,7 +7,7 @@
 #include "levels/level_manager.h"
 #include "levels/game_screen.h"
 #include "levels/power_up_manager.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"

@@ -5,7 +5,7 @@
 
 #include "economy/economy.h"
 #include "board/input_lock.h"
-#include "levels/scene_panel.h"
+#include "flow/scene_panel.h"
 
 // A booster button's own display (stock, price or video), refreshed by the game screen.
 class BoosterButtonView {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/levels_data.h"
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
 #include "platform/ui.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/levels_data.h"
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "platform/scene.h"
 #include "solver/level_writer.h"
 

@@ -6,7 +6,7 @@
 #include "economy/app_constant.h"
 #include "levels/level_writer_link.h"
 #include "levels/set_background.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "rewards/level_complete_panel.h"

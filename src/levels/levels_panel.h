@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/scene_panel.h"
+#include "flow/scene_panel.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "platform/ui.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "economy/economy.h"
-#include "levels/scene_panel.h"
+#include "flow/scene_panel.h"
 
 class MainMenuBottomPanel;
 class NumberCounter;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "levels/scene_panel.h"
+#include "flow/scene_panel.h"
 
 class Toast;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The pause panel of the game screen: holds the tubes while shown.
-#include "levels/scene_panel.h"
+#include "flow/scene_panel.h"
 
 class PausePanel : public ScenePanel {
  public:

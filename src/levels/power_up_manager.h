@@ -8,7 +8,7 @@
 
 #include "board/board_state.h"
 #include "board/move.h"
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "platform/scene.h"
 
 class Container;

@@ -4,7 +4,7 @@
 
 #include "board/container_manager.h"
 #include "levels/game_manager.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/log.h"
 #include "solver/solver_board.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/board_state.h"
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
 #include "platform/worker.h"

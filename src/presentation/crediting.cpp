@@ -1,7 +1,7 @@
 #include "presentation/crediting.h"
 
 #include "economy/wallet.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "presentation/audio_manager.h"
 #include "presentation/number_counter.h"
 #include "services/remote_data_holder.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Gem and booster changes shared by the reward panels, the store and the boosters.
 #include "economy/economy.h"
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 
 namespace crediting {
 

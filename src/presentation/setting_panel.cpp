@@ -5,7 +5,7 @@
 
 #include "board/container_manager.h"
 #include "economy/app_constant.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/browser.h"
 #include "platform/catalogue.h"
 #include "platform/log.h"

@@ -4,7 +4,7 @@
 // remove-ads offer.
 #include <string>
 
-#include "levels/scene_panel.h"
+#include "flow/scene_panel.h"
 #include "platform/ui.h"
 
 class SettingPanel : public ScenePanel {

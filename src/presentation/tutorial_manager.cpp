@@ -4,7 +4,7 @@
 #include "board/container_manager.h"
 #include "board/input_lock.h"
 #include "economy/app_constant.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/analytics.h"
 #include "platform/input.h"
 #include "platform/log.h"

@@ -6,7 +6,7 @@
 #include "economy/app_constant.h"
 #include "economy/player_info.h"
 #include "economy/wallet.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

@@ -3,7 +3,7 @@
 // offer panels, the remove-ads pop-up and the VIP membership.
 #include <optional>
 
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "platform/purchases.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "platform/purchases.h"
 #include "platform/scene.h"
 #include "platform/ui.h"

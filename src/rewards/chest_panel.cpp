@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "presentation/audio_manager.h"

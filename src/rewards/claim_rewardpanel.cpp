@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "presentation/audio_manager.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "economy/wallet.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "presentation/crediting.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "economy/app_constant.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/log.h"
 #include "presentation/audio_manager.h"
 #include "presentation/crediting.h"

@@ -10,7 +10,7 @@
 #include "board/move.h"
 #include "economy/app_constant.h"
 #include "economy/wallet.h"
-#include "levels/screen_flow.h"
+#include "flow/screen_flow.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
 #include "presentation/crediting.h"

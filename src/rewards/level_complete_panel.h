@@ -5,7 +5,7 @@
 // the panel never moves on by itself.
 #include <string>
 
-#include "levels/scene_panel.h"
+#include "flow/scene_panel.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/tween.h"

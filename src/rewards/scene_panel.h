@@ -1,3 +1,3 @@
 #pragma once
 // The panels' base class lives beside the scene context.
-#include "levels/scene_panel.h"
+#include "flow/scene_panel.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ads/rewarded_slot.h"
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 

@@ -206,14 +206,22 @@ TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
     }
     return seen.count(start) > 0;
   };
-  const std::vector<std::string> kept = {"levels/ui_manager",           "levels/scene_context",
-                                         "levels/scene_panel",          "levels/screen_flow",
-                                         "levels/game_screen",          "levels/pause_panel",
-                                         "levels/settings_panel",       "levels/notice_panels",
-                                         "levels/board_flow",           "levels/buy_powerup_gameplay_panel",
-                                         "solver/level_writer",         "solver/level_generator",
-                                         "presentation/number_counter", "levels/main_menu_pages",
-                                         "levels/set_background",       "presentation/crediting",
+  const std::vector<std::string> kept = {"levels/ui_manager",
+                                         "flow/scene_context",
+                                         "flow/scene_panel",
+                                         "flow/screen_flow",
+                                         "levels/game_screen",
+                                         "levels/pause_panel",
+                                         "levels/settings_panel",
+                                         "levels/notice_panels",
+                                         "levels/board_flow",
+                                         "levels/buy_powerup_gameplay_panel",
+                                         "solver/level_writer",
+                                         "solver/level_generator",
+                                         "presentation/number_counter",
+                                         "levels/main_menu_pages",
+                                         "levels/set_background",
+                                         "presentation/crediting",
                                          "ads/ads_manager_sort"};
   std::vector<std::string> inCircle;
   for (const std::string& m : kept) {
@@ -223,13 +231,12 @@ TEST(IncludeGraph, NoModuleCircleThroughTheScreensAndTheirSeams) {
 }
 
 // The folders of src/ as layers, bottom first: a file includes its own folder and the layers
-// below it (src/README.md draws them). The scene context, the panel base and the screen-flow
-// seam are what every screen and panel is handed, so any flow layer may include them.
+// below it (src/README.md draws them). flow/ holds what every screen and panel is handed (the
+// scene context, the panel base, the screen-flow requests), below every layer that has panels.
 const std::map<std::string, int> kLayer = {
-    {"platform", 0},     {"board", 1}, {"economy", 2},   {"services", 3}, {"solver", 4},
-    {"presentation", 5}, {"ads", 6},   {"purchases", 7}, {"rewards", 8},  {"levels", 9},
+    {"platform", 0},     {"board", 1}, {"economy", 2},   {"services", 3}, {"solver", 4},  {"flow", 5},
+    {"presentation", 6}, {"ads", 7},   {"purchases", 8}, {"rewards", 9},  {"levels", 10},
 };
-const std::set<std::string> kSeams = {"levels/scene_context.h", "levels/scene_panel.h", "levels/screen_flow.h"};
 // The includes that still run upward: none is left, and none is added.
 const std::set<std::string> kUpwardToday = {};
 
@@ -244,7 +251,7 @@ TEST(IncludeGraph, EveryFolderIncludesOnlyItsLayerAndTheOnesBelow) {
     }
     for (const std::string& inc : includes) {
       const auto to = kLayer.find(Folder(inc));
-      if (to == kLayer.end() || to->second <= from->second || kSeams.count(inc) > 0) continue;
+      if (to == kLayer.end() || to->second <= from->second) continue;
       const std::string edge = file + " -> " + inc;
       if (kUpwardToday.count(edge) > 0) {
         seen.insert(edge);

@@ -1,4 +1,4 @@
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 
 #include <cassert>
 

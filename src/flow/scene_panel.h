@@ -11,7 +11,7 @@
 
 #include "economy/player_info.h"
 #include "economy/wallet.h"
-#include "levels/scene_context.h"
+#include "flow/scene_context.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
