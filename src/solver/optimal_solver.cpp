@@ -518,8 +518,11 @@ class AStar {
   bool Room(V& v, size_t least = 8) {
     if (v.size() < v.capacity()) return true;
     const size_t grown = std::max(least, v.capacity() * 2);
-    if (!Take((grown - v.capacity()) * sizeof(v[0]))) return false;
+    // The old buffer is there until its elements are in the new one.
+    if (!Take(grown * sizeof(v[0]))) return false;
+    const size_t old = Capacity(v);
     v.reserve(grown);
+    Give(old);
     return true;
   }
 
