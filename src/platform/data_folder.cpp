@@ -2,7 +2,6 @@
 // that finishes an interrupted action at the next start.
 #include "platform/data_folder.h"
 
-#include <map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,13 +13,11 @@
 #include <filesystem>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
 #include <sys/file.h>
 #include <mutex>
-#include <sstream>
 #include <utility>
 #include <vector>
 
