@@ -49,6 +49,13 @@ std::optional<Picture> LoadPng(const std::string& path) {
     LogWarning("PNG: cannot read " + path + ": " + image.message);
     return std::nullopt;
   }
+  // The header's size is the file's word: a hundred bytes can claim gigabytes of pixels.
+  if (image.width > kMaxPngSide || image.height > kMaxPngSide) {
+    LogWarning("PNG: cannot read " + path + ": " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               " is larger than " + std::to_string(kMaxPngSide) + " a side");
+    png_image_free(&image);
+    return std::nullopt;
+  }
   image.format = PNG_FORMAT_RGBA;
   Picture picture;
   picture.width = static_cast<int>(image.width);

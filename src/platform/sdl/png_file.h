@@ -13,7 +13,10 @@ namespace platform::sdl {
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
 // Written atomically; false with a log line on failure.
 bool SavePng(const std::string& path, const Picture& picture);
-// Any PNG libpng reads, as RGBA8; nullopt with a log line when it cannot be read.
+// Larger than any window the game opens (8192 a side).
+constexpr uint32_t kMaxPngSide = 16384;
+// Any PNG libpng reads up to kMaxPngSide a side, as RGBA8; nullopt with a log line when it
+// cannot be read.
 std::optional<Picture> LoadPng(const std::string& path);
 
 }  // namespace platform::sdl
