@@ -47,7 +47,6 @@ void Tube::HandleTap() {
   pour_ = ApplyPour(board->state, selected->id, id);
   carrying_ = pour_.count;
   inputLock->Acquire(LockReason::Move);
-  moving_ = true;
   if (BoardListener* flow = Listener()) flow->MoveStarted(pour_);
   StartCoroutine(MoveItem(selected));
 }
@@ -84,7 +83,6 @@ platform::Task Tube::MoveItem(Container* selectedContainer) {
     co_return;
   }
 
-  moving_ = false;
   if (inputLock != nullptr) inputLock->Release(LockReason::Move);
   if (BoardListener* l = Listener()) l->MoveEnded(pour_);
 }

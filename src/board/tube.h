@@ -30,13 +30,10 @@ class Tube : public Container {
 
   // The tap handler's decision without the pointer check (also used by the headless runner).
   void HandleTap();
-  // The move in progress on this tube (a chain of MoveItem tasks).
-  bool IsMoving() const { return moving_; }
 
  private:
   BoardListener* Listener() const;
   void Cue(BoardCue cue) const;
-  bool moving_ = false;
   Pour pour_;         // the move in progress, applied to the board state when it started
   int carrying_ = 0;  // its balls not yet taken from the source
 };

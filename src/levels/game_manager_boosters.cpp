@@ -2,7 +2,6 @@
 #include <string>
 
 #include "board/container_manager.h"
-#include "board/tube.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/game_screen.h"
@@ -63,15 +62,9 @@ void ResetSolver(GameManager& gm) {
 // would then be recorded against the wrong move: they wait until the move has ended.
 bool MoveRunning(const GameManager& gm, const char* booster) {
   const ContainerManager* cm = gm.scene().cm;
-  if (cm == nullptr) return false;
-  for (const Container* c : cm->containers) {
-    const auto* tube = dynamic_cast<const Tube*>(c);
-    if (tube != nullptr && tube->IsMoving()) {
-      platform::Log(std::string(booster) + " waits for the move in progress");
-      return true;
-    }
-  }
-  return false;
+  if (cm == nullptr || !cm->MoveRunning()) return false;
+  platform::Log(std::string(booster) + " waits for the move in progress");
+  return true;
 }
 
 // A tap beyond this many waiting ones is not taken (its click sounded; the log says so).
